@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build and the tests need, only when one is missing.
+KVT_PACKAGES=(
+    cmake g++ ninja-build pkg-config
+    qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
+    libpugixml-dev libgtest-dev libgmock-dev
+    libgsf-1-dev libxlsxwriter-dev
+    python3 python3-xlrd gnumeric
+)
+
+kvt_install_missing() {
+    local missing=()
+    for p in "${KVT_PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "Installing: ${missing[*]}"
+        local sudo=""
+        [ "$(id -u)" -ne 0 ] && sudo="sudo"
+        export DEBIAN_FRONTEND=noninteractive
+        $sudo apt-get update -qq
+        $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+    fi
+}

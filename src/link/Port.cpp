@@ -1,0 +1,9 @@
+#include "Port.h"
+
+#include <chrono>
+#include <thread>
+
+int TPort::SendBreak(int milliseconds) {
+    if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    return 0;
+}

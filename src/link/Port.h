@@ -1,0 +1,72 @@
+#pragma once
+// Abstract byte channel to the module. The packet link builds frames in the transmit buffer and
+// reads replies straight out of the receive buffer; the flags and counts below are shared with
+// the port's own threads and follow a strict store/load order (see ComPort.cpp).
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Port result codes.
+enum PortResult : int {
+    PortOk = 0,
+    PortNotOpen = -1,
+    PortCreateFailed = -2,
+    GetStateFailed = -3,
+    SetStateFailed = -4,
+    GetTimeoutsFailed = -5,
+    SetTimeoutsFailed = -6,
+    PurgeFailed = -7,
+    WriteBusy = -10,
+    BadLength = -11,
+    PortTimeout = -99,
+    ReplyIncomplete = -100,
+};
+
+class TPort {
+public:
+    TPort() = default;
+    TPort(const TPort&) = delete;
+    TPort& operator=(const TPort&) = delete;
+
+    virtual uint32_t GetWriteTimeout() const { return writeTimeout.load(std::memory_order_relaxed); }
+    virtual uint32_t GetReadTimeout() const { return readTimeout.load(std::memory_order_relaxed); }
+    virtual uint32_t GetBreakTimeout() const { return breakTimeout.load(std::memory_order_relaxed); }
+    virtual ~TPort() = default;
+
+    virtual int SetSettings(std::string_view settings) = 0;
+    // Writes the complete settings string into *out; -1 when out is null.
+    virtual int GetSettings(std::string* out) const = 0;
+    virtual int Open() = 0;
+    virtual int Close() = 0;
+    virtual bool IsOpen() const = 0;
+    virtual int Reset() = 0;
+    // Holds a break on the transmit line; the base class only waits.
+    virtual int SendBreak(int milliseconds);
+    // A null data pointer means the bytes are already in the transmit buffer.
+    virtual int Write(int count, const uint8_t* data) = 0;
+    virtual int StartWrite(int count, const uint8_t* data) = 0;
+    // A null destination means nothing is copied: the caller reads the receive buffer itself.
+    virtual int WaitReply(uint8_t* destination) = 0;
+    virtual int TakeReply(uint8_t* destination) = 0;
+
+    // Capacities of the buffers allocated by Open (0 while closed).
+    int32_t RxBufferCapacity() const { return rxCapacity; }
+    int32_t TxBufferCapacity() const { return txCapacity; }
+
+    // Shared with the packet link.
+    std::atomic<uint32_t> writeTimeout{0};
+    std::atomic<uint32_t> readTimeout{0};
+    std::atomic<uint32_t> breakTimeout{0};
+    uint8_t* rxBuffer = nullptr;
+    std::atomic<int32_t> rxCount{0};      // raised with release after the bytes are stored
+    uint8_t* txBuffer = nullptr;
+    std::atomic<int32_t> txCount{0};      // 0 = idle or finished; cleared with release after txOk
+    std::atomic<uint8_t> replyComplete{0}; // raised with release after the last rxCount update
+    std::atomic<uint8_t> txOk{0};         // 1 = the last write succeeded
+
+protected:
+    int32_t rxCapacity = 0;
+    int32_t txCapacity = 0;
+};
