@@ -1,0 +1,48 @@
+#pragma once
+// Identification of a KVT NB-IoT module and password access to it. Every operation body starts
+// with IdentifyDevice; bodies that change the module wrap their requests in Login and Logout.
+
+#include "PacketLink.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+// Login flags.
+enum LoginFlags : int {
+    TryDefaultMain = 1,
+    TryDefaultAlt = 2,
+    PromptMain = 4,
+    PromptAlt = 8,
+};
+
+// The factory password of a new module; the main window keeps the one in use as a setting.
+inline constexpr const char* kFactoryPassword = "58326147";
+inline constexpr int kPasswordLength = 8;
+
+// Password state shared between the worker (Login) and the user-interface thread (the prompt).
+struct TAccessState {
+    std::string defaultPassword = kFactoryPassword;  // tried silently first
+    QString promptText;       // what the password dialog shows
+    std::string passwordText; // 8-bit text of the last password tried
+    uint32_t promptResult = 0;  // modal result of the last prompt (1 = OK)
+    // Localised prompt texts, without the trailing ":".
+    QString enterMainText = QStringLiteral("Enter the device's main password");
+    QString enterAlternativeText = QStringLiteral("Enter the device's alternative password");
+    QString enterMainOrAlternativeText =
+        QStringLiteral("Enter the device's main or alternative password");
+    // Shows the prompt on the user-interface thread and waits for it: fills promptResult and
+    // passwordText. Without it the prompt counts as cancelled.
+    std::function<void()> showPrompt;
+};
+
+// The first n characters of text, or text padded with blanks to n characters.
+std::string PadPassword(std::string_view text, size_t n);
+
+int IdentifyDevice(TLinkContext& link);
+// 0 when access is granted, 4 when the prompt was cancelled, else the first answer other than
+// a wrong password (status 3).
+int Login(TLinkContext& link, TAccessState& access, int flags);
+int Logout(TLinkContext& link);
