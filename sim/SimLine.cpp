@@ -35,10 +35,14 @@ TSimLine::~TSimLine() {
 }
 
 bool TSimLine::WriteRaw(const std::vector<uint8_t>& bytes) {
+    return WriteRaw(bytes.data(), bytes.size());
+}
+
+bool TSimLine::WriteRaw(const uint8_t* bytes, size_t count) {
     if (masterFd < 0) return false;
     size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(masterFd, bytes.data() + done, bytes.size() - done);
+    while (done < count) {
+        ssize_t n = ::write(masterFd, bytes + done, count - done);
         if (n > 0) {
             done += static_cast<size_t>(n);
             continue;
@@ -80,8 +84,10 @@ std::vector<uint8_t> TSimLine::ReadAvailable(std::chrono::milliseconds timeout,
             }
         }
         ssize_t n = ::read(masterFd, chunk, sizeof chunk);
-        if (n > 0) out.insert(out.end(), chunk, chunk + n);
-        else if (!out.empty()) break;
+        if (n > 0)
+            out.insert(out.end(), chunk, chunk + n);
+        else if (!out.empty())
+            break;
     }
     return out;
 }
@@ -100,4 +106,4 @@ void TSimLine::HangUp() {
     keepSlaveFd = -1;
 }
 
-}  // namespace sim
+} // namespace sim

@@ -3,6 +3,7 @@
 // device, the simulator reads requests and writes replies on the master side.
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,7 +12,7 @@ namespace sim {
 
 class TSimLine {
 public:
-    TSimLine();  // opens the pseudo-terminal (raw mode); IsValid() tells whether that worked
+    TSimLine(); // opens the pseudo-terminal (raw mode); IsValid() tells whether that worked
     ~TSimLine();
     TSimLine(const TSimLine&) = delete;
     TSimLine& operator=(const TSimLine&) = delete;
@@ -22,10 +23,12 @@ public:
 
     // Writes the bytes on the line now (whole, retrying short writes). False on failure.
     bool WriteRaw(const std::vector<uint8_t>& bytes);
+    bool WriteRaw(const uint8_t* bytes, size_t count);
     // Reads what has arrived within the timeout; stops early after `quiet` of silence once
     // something has arrived. Returns the bytes read (possibly none).
-    std::vector<uint8_t> ReadAvailable(std::chrono::milliseconds timeout,
-                                       std::chrono::milliseconds quiet = std::chrono::milliseconds(5));
+    std::vector<uint8_t>
+    ReadAvailable(std::chrono::milliseconds timeout,
+                  std::chrono::milliseconds quiet = std::chrono::milliseconds(5));
     // Drops anything queued from the program.
     void Drain();
     // Closes the master side: the program's end sees a hung-up line.
@@ -33,8 +36,8 @@ public:
 
 private:
     int masterFd = -1;
-    int keepSlaveFd = -1;  // keeps the slave side alive between the program's opens
+    int keepSlaveFd = -1; // keeps the slave side alive between the program's opens
     std::string slavePath;
 };
 
-}  // namespace sim
+} // namespace sim
