@@ -1,0 +1,197 @@
+// The two threads of an open TComPort.
+
+#include "ComPort.h"
+
+#include "SerialDevice.h"
+
+#include <cerrno>
+#include <chrono>
+#include <limits>
+#include <poll.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace {
+
+// While the device reports ready but gives nothing (a hung-up line), the receive thread looks
+// at it again only this often.
+constexpr int kBackOffMs = 100;
+
+int PollTimeout(uint32_t ms) {
+    return ms > uint32_t{std::numeric_limits<int>::max()} ? std::numeric_limits<int>::max()
+                                                          : static_cast<int>(ms);
+}
+
+} // namespace
+
+// ---- receive thread ----
+
+std::unique_ptr<ReadComThread> ReadComThread::Start(TComPort* port) {
+    std::unique_ptr<ReadComThread> t(new ReadComThread(port));
+    if (!t->wake.IsValid()) return nullptr;
+    try {
+        t->thread = std::thread(&ReadComThread::Execute, t.get());
+    } catch (const std::system_error&) {
+        return nullptr;
+    }
+    return t;
+}
+
+ReadComThread::~ReadComThread() {
+    Terminate();
+    if (thread.joinable()) thread.join();
+}
+
+void ReadComThread::Terminate() {
+    terminated.store(true, std::memory_order_release);
+    wake.Signal();
+}
+
+void ReadComThread::CompleteReply() {
+    port->replyComplete.store(1, std::memory_order_release);
+    port->receiveWait.store(-1, std::memory_order_release);
+}
+
+void ReadComThread::Execute() {
+    TComPort& p = *port;
+    const int fd = p.handle;
+    // A reply ended on a chunk that did not fit: those bytes stay queued until the next Reset,
+    // and the device is not watched meanwhile (it would stay readable).
+    bool held = false;
+    // The device said "ready" but gave no bytes: hung up or failing. Only silence counts then.
+    bool backOff = false;
+    while (!terminated.load(std::memory_order_acquire)) {
+        p.receivePasses.fetch_add(1, std::memory_order_relaxed);
+        const int32_t wait = p.receiveWait.load(std::memory_order_acquire);
+        pollfd fds[2] = {{wake.Fd(), POLLIN, 0}, {fd, POLLIN, 0}};
+        const bool watchDevice = !held && !backOff;
+        const int timeout = held ? -1 : (backOff && wait < 0) ? kBackOffMs : wait;
+        const int r = ::poll(fds, watchDevice ? 2 : 1, timeout);
+        backOff = false;
+        if (r < 0) {
+            if (errno != EINTR) std::this_thread::sleep_for(std::chrono::milliseconds(kBackOffMs));
+            continue;
+        }
+        if (fds[0].revents != 0) {
+            wake.Clear();
+            held = false;
+            continue;
+        }
+        if (r == 0) {
+            // Silence for the break timeout after the last chunk ends the reply; the end of an
+            // idle back-off only means the device is watched again.
+            if (wait >= 0 && !held) CompleteReply();
+            continue;
+        }
+        const int queued = serial::QueuedInput(fd);
+        if (queued <= 0) {
+            backOff = true;
+            continue;
+        }
+        p.receiveWait.store(PollTimeout(p.breakTimeout.load(std::memory_order_relaxed)),
+                            std::memory_order_release);
+        const int32_t count = p.rxCount.load(std::memory_order_acquire);
+        if (int64_t{count} + queued < int64_t{p.rxCapacity}) {
+            const ssize_t n = ::read(fd, p.rxBuffer + count, static_cast<size_t>(queued));
+            if (n > 0) {
+                p.rxCount.store(count + static_cast<int32_t>(n), std::memory_order_release);
+            } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+                backOff = true; // end of file or EIO: the line went away
+            }
+            continue;
+        }
+        held = true;
+        CompleteReply();
+    }
+}
+
+// ---- transmit thread ----
+
+std::unique_ptr<WriteComThread> WriteComThread::Start(TComPort* port) {
+    std::unique_ptr<WriteComThread> t(new WriteComThread(port));
+    if (!t->wake.IsValid()) return nullptr;
+    try {
+        t->thread = std::thread(&WriteComThread::Execute, t.get());
+    } catch (const std::system_error&) {
+        return nullptr;
+    }
+    return t;
+}
+
+WriteComThread::~WriteComThread() {
+    Terminate();
+    if (thread.joinable()) thread.join();
+}
+
+void WriteComThread::Terminate() {
+    {
+        std::lock_guard lock(mutex);
+        terminated.store(true, std::memory_order_release);
+    }
+    resumed.notify_one();
+    wake.Signal();
+}
+
+void WriteComThread::Resume() {
+    {
+        std::lock_guard lock(mutex);
+        requested = true;
+    }
+    resumed.notify_one();
+}
+
+void WriteComThread::AbortWrite() {
+    abort.store(true, std::memory_order_release);
+    wake.Signal();
+}
+
+bool WriteComThread::Stopping() const {
+    return terminated.load(std::memory_order_acquire) || abort.load(std::memory_order_acquire);
+}
+
+bool WriteComThread::Send(int fd, const uint8_t* data, int32_t count) {
+    int32_t done = 0;
+    while (done < count) {
+        if (Stopping()) return false;
+        const ssize_t n = ::write(fd, data + done, static_cast<size_t>(count - done));
+        if (n > 0) {
+            done += static_cast<int32_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // Output queue full (slow line or flow control): wait for room or for a wake-up.
+            pollfd fds[2] = {{fd, POLLOUT, 0}, {wake.Fd(), POLLIN, 0}};
+            const int r = ::poll(fds, 2, -1);
+            if (r < 0 && errno != EINTR) return false;
+            if (fds[1].revents != 0) wake.Clear();
+            if ((fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return false;
+            continue;
+        }
+        return false; // EIO on a hung-up line, or nothing written
+    }
+    return true;
+}
+
+void WriteComThread::Execute() {
+    TComPort& p = *port;
+    const int fd = p.handle;
+    for (;;) {
+        {
+            std::unique_lock lock(mutex);
+            resumed.wait(
+                lock, [this] { return requested || terminated.load(std::memory_order_acquire); });
+            if (terminated.load(std::memory_order_acquire)) break;
+            requested = false;
+        }
+        const int32_t count = p.txCount.load(std::memory_order_acquire);
+        if (count <= 0) continue; // cleared by Reset before this thread got to it
+        wake.Clear();
+        bool ok = Send(fd, p.txBuffer, count);
+        if (terminated.load(std::memory_order_acquire)) break;
+        if (ok) ok = serial::DrainOutput(fd);
+        if (abort.load(std::memory_order_acquire)) ok = false;
+        p.txOk.store(ok ? 1 : 0, std::memory_order_release);
+        p.txCount.store(0, std::memory_order_release);
+    }
+}
