@@ -1,0 +1,18 @@
+#pragma once
+// What the information line shows for an operation and its result code.
+
+#include <QString>
+
+enum class InfoColour { ButtonFace, Yellow, Red };
+
+struct TResultMessage {
+    QString text;
+    InfoColour colour;
+};
+
+// The caption shown while operation n runs (empty for a number outside 0 to 17).
+// selector is the archive selector, which names operation 14.
+QString OperationCaption(int operation, int selector);
+
+// portName is the full saved name, as the user chose it.
+TResultMessage ResultMessage(int operation, int result, const QString& portName);
