@@ -1,0 +1,3 @@
+#include "BatteryCounterSteps.h"
+
+void ShowBatteryCounterStep(TMainForm&, int) {}

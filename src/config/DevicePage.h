@@ -1,0 +1,48 @@
+#pragma once
+// Device page: the module's identity (ID, software version, type) and its manufacture date,
+// serial number, network address and user ID. Its Write button starts operation 4.
+
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TMainForm;
+
+class TDevicePage : public QWidget {
+    Q_OBJECT
+public:
+    TDevicePage(TMainForm& form, QWidget* parent);
+
+    void ApplyTexts();
+
+    // Encodes the page into the configuration image and sets the device write flag; with a
+    // sender (the Write button) and cbSetDevice checked it also starts operation 4.
+    void DeviceBtnClick(bool withSender);
+    // A serial number ending in two digits gives the network address (00 gives 100).
+    void DeviceSerialNumberEditChange();
+
+    QWidget* DevicePanel = nullptr;
+    QLabel* IDLabel = nullptr;
+    QLabel* SoftVerLabel = nullptr;
+    QLabel* TypeLabel = nullptr;
+    QLabel* AssemblyDataLabel = nullptr;
+    QLabel* SerialNumberLabel = nullptr;
+    QLabel* NetAdrLabel = nullptr;
+    QLabel* UserIDLabel = nullptr;
+    QLineEdit* DeviceIDEdit = nullptr;
+    QLineEdit* DeviceSoftVerEdit = nullptr;
+    QLineEdit* DeviceTypeEdit = nullptr;
+    QLineEdit* DeviceAssemblyDataEdit = nullptr;
+    QLineEdit* DeviceSerialNumberEdit = nullptr;
+    QLineEdit* DeviceNetAdrEdit = nullptr;
+    QLineEdit* DeviceUserIDEdit = nullptr;
+    QCheckBox* cbSetManufDate = nullptr;
+    QCheckBox* cbSetDevice = nullptr;
+    QWidget* DeviceBtnPanel = nullptr;
+    QPushButton* DeviceBtn = nullptr;
+
+private:
+    TMainForm& form;
+};

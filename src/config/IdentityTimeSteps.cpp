@@ -1,0 +1,3 @@
+#include "IdentityTimeSteps.h"
+
+void ShowIdentityTimeStep(TMainForm&, int) {}
