@@ -1,0 +1,58 @@
+#pragma once
+// Texts of the port settings dialog and of the two password dialogs. The shared button and
+// error texts ("Common/...") live with the shell's texts.
+
+#include "TextDef.h"
+
+// Port settings dialog.
+inline constexpr TextDef kPortFormCaption{"PortForm/Caption", "COM port setting"};
+inline constexpr TextDef kPortFormPortLabelCaption{"PortForm/PortLabelCaption", "Port"};
+inline constexpr TextDef kPortFormPortComboBoxHint{"PortForm/PortComboBoxHint", "Port name"};
+inline constexpr TextDef kPortFormDatabitsLabelCaption{"PortForm/DatabitsLabelCaption",
+                                                       "Data bits"};
+inline constexpr TextDef kPortFormDatabitsComboBoxHint{"PortForm/DatabitsComboBoxHint",
+                                                       "Data bits number"};
+inline constexpr TextDef kPortFormParityLabelCaption{"PortForm/ParityLabelCaption",
+                                                     "Parity bit"};
+inline constexpr TextDef kPortFormParityComboBoxHint{"PortForm/ParityComboBoxHint",
+                                                     "Parity check"};
+inline constexpr TextDef kPortFormStopbitsLabelCaption{"PortForm/StopbitsLabelCaption",
+                                                       "Stop bits"};
+inline constexpr TextDef kPortFormStopbitsComboBoxHint{"PortForm/StopbitsComboBoxHint",
+                                                       "Stop bits number"};
+inline constexpr TextDef kPortFormBaudrateLabelCaption{"PortForm/BaudrateLabelCaption",
+                                                       "Baudrate"};
+inline constexpr TextDef kPortFormBaudrateComboBoxHint{"PortForm/BaudrateComboBoxHint",
+                                                       "Port baudrate"};
+inline constexpr TextDef kPortFormReadTimeoutLabelCaption{"PortForm/ReadTimeoutLabelCaption",
+                                                          "Response timeout, ms"};
+inline constexpr TextDef kPortFormReadTimeoutEditHint{"PortForm/ReadTimeoutEditHint",
+                                                      "Response waiting timeout"};
+inline constexpr TextDef kPortFormBreakTimeoutLabelCaption{"PortForm/BreakTimeoutLabelCaption",
+                                                           "Packet timeout, ms"};
+inline constexpr TextDef kPortFormBreakTimeoutEditHint{
+    "PortForm/BreakTimeoutEditHint", "Interbyte interval for end-of-response analysis"};
+
+// Password prompt.
+inline constexpr TextDef kPasswordFormCaption{"PasswordForm/Caption", "Password"};
+inline constexpr TextDef kPasswordFormLabelCaption{"PasswordForm/LabelCaption",
+                                                   "Enter password"};
+
+// Password change dialog.
+inline constexpr TextDef kPasswordFormChangeCaption{"PasswordForm/ChangeCaption",
+                                                    "Changing the device password"};
+inline constexpr TextDef kPasswordFormSelectCaption{"PasswordForm/SelectCaption", "Password"};
+inline constexpr TextDef kPasswordFormMainText{"PasswordForm/MainText", "main"};
+inline constexpr TextDef kPasswordFormAdditionalText{"PasswordForm/AdditionalText",
+                                                     "additional"};
+inline constexpr TextDef kPasswordFormNewLabelCaption{"PasswordForm/NewLabelCaption",
+                                                      "New password"};
+inline constexpr TextDef kPasswordFormConfirmLabelCaption{"PasswordForm/ConfirmLabelCaption",
+                                                          "Confirm password"};
+inline constexpr TextDef kPasswordFormCommentLabelCaption{
+    "PasswordForm/CommentLabelCaption", "Attention !!! The additional password allows you to "
+                                        "change only the parameters of the communication channel"};
+inline constexpr TextDef kPasswordFormNotMatchText{
+    "PasswordForm/NotMatchText", "Password confirmation does not match the new password!"};
+inline constexpr TextDef kPasswordFormRepeateInputText{"PasswordForm/RepeateInputText",
+                                                       "Repeat input"};

@@ -1,0 +1,206 @@
+#include "PortDialog.h"
+
+#include "DefaultTexts.h"
+#include "DialogFrame.h"
+#include "DialogTexts.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QShowEvent>
+#include <QVBoxLayout>
+#include <array>
+
+namespace {
+
+constexpr int kFallbackBaudIndex = 6;
+constexpr int kFallbackReadTimeout = 4000;
+constexpr int kFallbackBreakTimeout = 40;
+
+int IndexOrFallback(int index, int fallback) { return index < 0 ? fallback : index; }
+
+uint16_t TimeoutFromText(const QString& text, int fallback) {
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    return static_cast<uint16_t>(ok ? value : fallback);
+}
+
+QComboBox* NewList(const QStringList& items, QWidget* parent) {
+    auto* list = new QComboBox(parent);
+    list->addItems(items);
+    return list;
+}
+
+QLineEdit* NewDigitsEdit(QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    return edit;
+}
+
+} // namespace
+
+TPortSettings ApplyPortDialogChoice(const TPortSettings& current, const TPortDialogChoice& choice) {
+    TPortSettings result = current;
+    result.portName = choice.portName;
+    result.dataBitsIndex = IndexOrFallback(choice.dataBitsIndex, 0);
+    result.parityIndex = IndexOrFallback(choice.parityIndex, 0);
+    result.stopBitsIndex = IndexOrFallback(choice.stopBitsIndex, 0);
+    result.baudIndex = IndexOrFallback(choice.baudIndex, kFallbackBaudIndex);
+    result.readTimeout = TimeoutFromText(choice.readTimeoutText, kFallbackReadTimeout);
+    result.breakTimeout = TimeoutFromText(choice.breakTimeoutText, kFallbackBreakTimeout);
+    return result;
+}
+
+int ProposedBreakTimeout(int baudIndex) {
+    const QStringList& rates = BaudRateTexts();
+    if (baudIndex < 0 || baudIndex >= rates.size())
+        return -1;
+    const int baud = rates[baudIndex].toInt();
+    struct Step {
+        int baud;
+        int timeout;
+    };
+    static constexpr std::array<Step, 5> kSlowRates{
+        {{110, 900}, {300, 320}, {600, 160}, {1200, 80}, {2400, 40}}};
+    for (const Step& step : kSlowRates)
+        if (baud <= step.baud)
+            return step.timeout;
+    return 20;
+}
+
+TComDialog::TComDialog(QWidget* owner) : QDialog(owner) {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    PortLabel = new QLabel(this);
+    PortComboBox = new QComboBox(this);
+    DatabitsLabel = new QLabel(this);
+    DatabitsComboBox = NewList(DataBitsTexts(), this);
+    ParityLabel = new QLabel(this);
+    ParityComboBox = NewList(ParityNames(), this);
+    StopbitsLabel = new QLabel(this);
+    StopbitsComboBox = NewList(StopBitsTexts(), this);
+    BaudrateLabel = new QLabel(this);
+    BaudrateComboBox = NewList(BaudRateTexts(), this);
+    ReadTimeoutLabel = new QLabel(this);
+    ReadTimeoutEdit = NewDigitsEdit(this);
+    BreakTimeoutLabel = new QLabel(this);
+    BreakTimeoutEdit = NewDigitsEdit(this);
+    OKBtn = new QPushButton(this);
+    CancelBtn = new QPushButton(this);
+    OKBtn->setDefault(true);
+
+    auto* grid = new QGridLayout;
+    const std::array<std::pair<QLabel*, QWidget*>, 7> rows{{
+        {PortLabel, PortComboBox},
+        {DatabitsLabel, DatabitsComboBox},
+        {ParityLabel, ParityComboBox},
+        {StopbitsLabel, StopbitsComboBox},
+        {BaudrateLabel, BaudrateComboBox},
+        {ReadTimeoutLabel, ReadTimeoutEdit},
+        {BreakTimeoutLabel, BreakTimeoutEdit},
+    }};
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+        rows[row].first->setBuddy(rows[row].second);
+        grid->addWidget(rows[row].first, row, 0);
+        grid->addWidget(rows[row].second, row, 1);
+    }
+    grid->setColumnMinimumWidth(1, 120);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(CancelBtn);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+
+    // Only a rate the user picks proposes a packet timeout; preselecting must not.
+    connect(BaudrateComboBox, &QComboBox::activated, this, &TComDialog::BaudrateComboBoxChange);
+    connect(OKBtn, &QPushButton::clicked, this, [this] { done(1); });
+    connect(CancelBtn, &QPushButton::clicked, this, [this] { done(2); });
+
+    ApplyTexts();
+    setFixedSize(sizeHint());
+}
+
+void TComDialog::ApplyTexts() {
+    setWindowTitle(Tr(kPortFormCaption));
+    PortLabel->setText(LabelText(kPortFormPortLabelCaption));
+    PortComboBox->setToolTip(Tr(kPortFormPortComboBoxHint));
+    DatabitsLabel->setText(LabelText(kPortFormDatabitsLabelCaption));
+    DatabitsComboBox->setToolTip(Tr(kPortFormDatabitsComboBoxHint));
+    ParityLabel->setText(LabelText(kPortFormParityLabelCaption));
+    ParityComboBox->setToolTip(Tr(kPortFormParityComboBoxHint));
+    StopbitsLabel->setText(LabelText(kPortFormStopbitsLabelCaption));
+    StopbitsComboBox->setToolTip(Tr(kPortFormStopbitsComboBoxHint));
+    BaudrateLabel->setText(LabelText(kPortFormBaudrateLabelCaption));
+    BaudrateComboBox->setToolTip(Tr(kPortFormBaudrateComboBoxHint));
+    ReadTimeoutLabel->setText(LabelText(kPortFormReadTimeoutLabelCaption));
+    ReadTimeoutEdit->setToolTip(Tr(kPortFormReadTimeoutEditHint));
+    BreakTimeoutLabel->setText(LabelText(kPortFormBreakTimeoutLabelCaption));
+    BreakTimeoutEdit->setToolTip(Tr(kPortFormBreakTimeoutEditHint));
+    OKBtn->setText(Tr(kCommonBtnOKText));
+    CancelBtn->setText(Tr(kCommonBtnCancelText));
+}
+
+void TComDialog::SetSettings(const TPortSettings& settings) {
+    currentPortName = settings.portName;
+    // An index outside its table leaves the list without a selection.
+    DatabitsComboBox->setCurrentIndex(settings.dataBitsIndex < DatabitsComboBox->count()
+                                          ? settings.dataBitsIndex
+                                          : -1);
+    ParityComboBox->setCurrentIndex(
+        settings.parityIndex < ParityComboBox->count() ? settings.parityIndex : -1);
+    StopbitsComboBox->setCurrentIndex(
+        settings.stopBitsIndex < StopbitsComboBox->count() ? settings.stopBitsIndex : -1);
+    BaudrateComboBox->setCurrentIndex(
+        settings.baudIndex < BaudrateComboBox->count() ? settings.baudIndex : -1);
+    ReadTimeoutEdit->setText(QString::number(settings.readTimeout));
+    BreakTimeoutEdit->setText(QString::number(settings.breakTimeout));
+}
+
+TPortDialogChoice TComDialog::Choice() const {
+    TPortDialogChoice choice;
+    choice.portName = PortComboBox->currentIndex() < 0 ? QString() : PortComboBox->currentText();
+    choice.dataBitsIndex = DatabitsComboBox->currentIndex();
+    choice.parityIndex = ParityComboBox->currentIndex();
+    choice.stopBitsIndex = StopbitsComboBox->currentIndex();
+    choice.baudIndex = BaudrateComboBox->currentIndex();
+    choice.readTimeoutText = ReadTimeoutEdit->text();
+    choice.breakTimeoutText = BreakTimeoutEdit->text();
+    return choice;
+}
+
+void TComDialog::FormShow() {
+    CentreOnOwner(this, parentWidget());
+    FillPortList(PortComboBox, portSource ? portSource() : QList<TPortEntry>(), currentPortName);
+}
+
+void TComDialog::BaudrateComboBoxChange(int index) {
+    const int timeout = ProposedBreakTimeout(index);
+    if (timeout >= 0)
+        BreakTimeoutEdit->setText(QString::number(timeout));
+}
+
+void TComDialog::reject() { done(2); }
+
+void TComDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+bool RunPortDialog(QWidget* owner, TPortSettings& settings) {
+    TComDialog dialog(owner);
+    ScaleDialog(&dialog);
+    dialog.SetSettings(settings);
+    if (dialog.exec() != 1)
+        return false;
+    settings = ApplyPortDialogChoice(settings, dialog.Choice());
+    return true;
+}

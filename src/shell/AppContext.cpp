@@ -1,0 +1,30 @@
+#include "AppContext.h"
+
+#include "Language.h"
+#include "TextDef.h"
+
+namespace {
+
+TLanguage* currentLanguage = nullptr;
+QWidget* mainWindow = nullptr;
+int scaleStep = 100;
+
+} // namespace
+
+TLanguage* AppLanguage() { return currentLanguage; }
+
+void SetAppLanguage(TLanguage* language) {
+    currentLanguage = language;
+    if (language)
+        SetTextLookup([language](const QString& key, const QString& def) {
+            return language->GetText(key, def);
+        });
+    else
+        SetTextLookup(nullptr);
+}
+
+QWidget* AppMainWindow() { return mainWindow; }
+void SetAppMainWindow(QWidget* window) { mainWindow = window; }
+
+int AppScale() { return scaleStep; }
+void SetAppScale(int scale) { scaleStep = scale; }

@@ -1,0 +1,64 @@
+#pragma once
+// Texts of the shared "Common" family and of the shell (main window frame, scale menu, about
+// box, language change). Keys and English defaults side by side; see TextDef.h.
+
+#include "TextDef.h"
+
+// Buttons and captions shared by all dialogs.
+inline constexpr TextDef kCommonBtnOKText{"Common/BtnOKText", "OK"};
+inline constexpr TextDef kCommonBtnCancelText{"Common/BtnCancelText", "Cancel"};
+inline constexpr TextDef kCommonBtnYesText{"Common/BtnYesText", "Yes"};
+inline constexpr TextDef kCommonBtnNoText{"Common/BtnNoText", "No"};
+inline constexpr TextDef kCommonErrorText{"Common/ErrorText", "Error"};
+inline constexpr TextDef kCommonWarningText{"Common/WarningText", "Warning"};
+inline constexpr TextDef kCommonVersionText{"Common/VersionText", "Version"};
+inline constexpr TextDef kCommonInvalidParameterText{"Common/InvalidParameterText",
+                                                     "Invalid parameter value!"};
+// Name of the generic row of the parameter catalogue.
+inline constexpr TextDef kCommonParam4_0_0_0_0_0{"Common/Param4_0_0_0_0_0",
+                                                 "Device identification number"};
+
+// Scale items of the scale menu (commands 1034 to 1038).
+inline constexpr TextDef kMainFormSystemMenuCaption0{"MainForm/SystemMenuCaption0", "No scale"};
+inline constexpr TextDef kMainFormSystemMenuCaption1{"MainForm/SystemMenuCaption1", "Scale 1"};
+inline constexpr TextDef kMainFormSystemMenuCaption2{"MainForm/SystemMenuCaption2", "Scale 2"};
+inline constexpr TextDef kMainFormSystemMenuCaption3{"MainForm/SystemMenuCaption3", "Scale 3"};
+inline constexpr TextDef kMainFormSystemMenuCaption4{"MainForm/SystemMenuCaption4", "Scale 4"};
+
+// Main window frame.
+inline constexpr TextDef kMainFormHelpTipsPanelCaption{
+    "MainForm/HelpTipsPanelCaption",
+    "When the mouse cursor hovers over the interface elements, a tooltip is displayed"};
+inline constexpr TextDef kMainFormExitActionHint{"MainForm/ExitActionHint",
+                                                 "Exit from the program"};
+inline constexpr TextDef kMainFormReadActionHint{"MainForm/ReadActionHint",
+                                                 "Read device settings"};
+inline constexpr TextDef kMainFormWriteActionHint{"MainForm/WriteActionHint",
+                                                  "Write device settings"};
+inline constexpr TextDef kMainFormStopActionHint{"MainForm/StopActionHint",
+                                                 "Cancel an operation"};
+inline constexpr TextDef kMainFormSaveActionHint{"MainForm/SaveActionHint", "Save to file"};
+inline constexpr TextDef kMainFormLoadActionHint{"MainForm/LoadActionHint", "Load from file"};
+inline constexpr TextDef kMainFormAboutActionHint{"MainForm/AboutActionHint",
+                                                  "Information about the program"};
+inline constexpr TextDef kMainFormComBtnHint{
+    "MainForm/ComBtnHint", "Choosing a COM port for communication with the device"};
+inline constexpr TextDef kMainFormPasswordBtnHint{"MainForm/PasswordBtnHint",
+                                                  "Changing the device password"};
+inline constexpr TextDef kMainFormStateBtnHint{"MainForm/StateBtnHint",
+                                               "View the status of the device"};
+inline constexpr TextDef kMainFormComboLanguageHint{"MainForm/ComboLanguageHint",
+                                                    "Select the program language"};
+inline constexpr TextDef kMainFormConfigTabSheetCaption{"MainForm/ConfigTabSheetCaption",
+                                                        "Config"};
+inline constexpr TextDef kMainFormAccTabSheetCaption{"MainForm/AccTabSheetCaption",
+                                                     "Accumulations"};
+inline constexpr TextDef kMainFormEventsTabSheetCaption{"MainForm/EventsTabSheetCaption",
+                                                        "Events"};
+inline constexpr TextDef kMainFormWinsockErrorText{"MainForm/WinsockErrorText",
+                                                   "Winsock initialization error"};
+inline constexpr TextDef kMainFormChangeLanguageText{
+    "MainForm/ChangeLanguageText", "Please restart the program to change the language!"};
+
+// About box.
+inline constexpr TextDef kMainFormAboutMenuCaption{"MainForm/AboutMenuCaption", "About"};

@@ -1,0 +1,93 @@
+#include "Language.h"
+
+#include <QDir>
+#include <utility>
+
+namespace {
+
+const QString kLanguageDocId = QStringLiteral("language");
+
+} // namespace
+
+TLanguage::TLanguage(const QString& appTag, const QString& folder)
+    : appTag(appTag), folder(folder) {
+    const QDir dir(folder.isEmpty() ? QDir::currentPath() : folder);
+    const QStringList names =
+        dir.entryList({QStringLiteral("*.xml")}, QDir::Files | QDir::Hidden | QDir::System,
+                      QDir::Name);
+    for (const QString& name : names) {
+        TLangFile entry{name, QString()};
+        try {
+            TMyXmlFile file(PathOf(entry), appTag, kLanguageDocId, false);
+            entry.languageName = file.ReadString({}, QStringLiteral("name"), QString());
+        } catch (const XmlStoreError& error) {
+            if (error.Code() == XmlWrongDocument)
+                continue;
+            throw XmlStoreError(error.Message(), error.Code());
+        }
+        if (!entry.languageName.isEmpty())
+            languages.push_back(std::move(entry));
+    }
+    // Exchange sort by UTF-16 code units; entries of equal name keep the order it gives.
+    for (size_t i = 0; i + 1 < languages.size(); ++i)
+        for (size_t j = i + 1; j < languages.size(); ++j)
+            if (languages[j].languageName < languages[i].languageName)
+                std::swap(languages[i], languages[j]);
+}
+
+TLanguage::~TLanguage() = default;
+
+QString TLanguage::PathOf(const TLangFile& file) const {
+    // Without a folder the name stays as found, relative to the working folder.
+    return folder.isEmpty() ? file.fileName : QDir(folder).filePath(file.fileName);
+}
+
+const TLangFile* TLanguage::Find(const QString& name) const {
+    for (const TLangFile& file : languages)
+        if (file.languageName == name)
+            return &file;
+    return nullptr;
+}
+
+QString TLanguage::GetText(const QString& key, const QString& def) const {
+    if (!current)
+        return def;
+    return current->ReadString({}, key + QStringLiteral("/text"), def);
+}
+
+void TLanguage::SelectLanguage(const QString& name) {
+    current.reset();
+    currentName.clear();
+    if (name.isEmpty())
+        return;
+    const TLangFile* file = Find(name);
+    if (!file)
+        return;
+    try {
+        current = std::make_unique<TMyXmlFile>(PathOf(*file), appTag, kLanguageDocId, false);
+    } catch (const XmlStoreError&) {
+        return;
+    }
+    currentName = name;
+}
+
+QString TLanguage::PeekText(const QString& name, const QString& key, const QString& def) {
+    if (name.isEmpty())
+        return def;
+    const TLangFile* file = Find(name);
+    if (!file)
+        return QString();
+    try {
+        const TMyXmlFile other(PathOf(*file), appTag, kLanguageDocId, false);
+        currentName = name;
+        return other.ReadString({}, key + QStringLiteral("/text"), def);
+    } catch (const XmlStoreError&) {
+        return QString();
+    }
+}
+
+QString TLanguage::LanguageName(int index) const {
+    if (index < 0 || index >= LanguageCount())
+        return QString();
+    return languages[static_cast<size_t>(index)].languageName;
+}

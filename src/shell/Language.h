@@ -1,0 +1,50 @@
+#pragma once
+// Languages: XML store documents with id "language" lying in one folder, each naming its
+// language in the root attribute "name" and holding the text of key "Family/Name" in the
+// attribute "text" of the element Family/Name. One language is selected at start-up; a change
+// of language takes effect at the next start.
+
+#include "XmlFile.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+struct TLangFile {
+    QString fileName;     // as found, without folder
+    QString languageName; // the file's "name" attribute
+};
+
+class TLanguage {
+public:
+    // Scans "*.xml" in folder (the working folder when empty). Files of other kinds (code 1003)
+    // are skipped; any other XmlStoreError is raised again with its code.
+    explicit TLanguage(const QString& appTag, const QString& folder = QString());
+    ~TLanguage();
+    TLanguage(const TLanguage&) = delete;
+    TLanguage& operator=(const TLanguage&) = delete;
+
+    // The selected language's text of key, or def when nothing is selected or the key is
+    // missing (a present but empty text is returned as empty).
+    QString GetText(const QString& key, const QString& def) const;
+    // Opens the first language of that name as the current one; failures select nothing.
+    void SelectLanguage(const QString& name);
+    // One text of another language; records name as the current name (saved at close) without
+    // changing the texts in use.
+    QString PeekText(const QString& name, const QString& key, const QString& def);
+
+    int LanguageCount() const { return static_cast<int>(languages.size()); }
+    // Empty for an index outside the list.
+    QString LanguageName(int index) const;
+    const QString& CurrentLanguage() const { return currentName; }
+
+private:
+    const TLangFile* Find(const QString& name) const;
+    QString PathOf(const TLangFile& file) const;
+
+    QString appTag;
+    QString currentName;
+    std::vector<TLangFile> languages;
+    std::unique_ptr<TMyXmlFile> current;
+    QString folder;
+};

@@ -1,0 +1,94 @@
+#pragma once
+// The XML store: every file the program keeps (settings, languages, configurations) is a
+// document with the root <doc app=".." id=".." ver="1.0"> read and written through key paths.
+//
+// A key path is cut at "/": every piece followed by "/" is an element step (trimmed, empty steps
+// skipped), the piece after the last "/" names an attribute; when it is empty the path means the
+// text of the element reached. Reads never fail (they fall back to the caller's default), writes
+// return 0 or -2, and only opening raises XmlStoreError.
+
+#include <QString>
+#include <exception>
+#include <memory>
+#include <pugixml.hpp>
+
+// Application tag carried by every document of this program.
+inline constexpr char kXmlAppTag[] = "kvt-nbiot";
+
+enum XmlStoreCode : int {
+    XmlNoCode = 0,
+    XmlCreateFailed = 1001,
+    XmlLoadFailed = 1002,
+    XmlWrongDocument = 1003,
+    XmlFileMissing = 1004,
+    XmlSaveFailed = 1005,
+};
+
+class XmlStoreError : public std::exception {
+public:
+    XmlStoreError(QString message, int code);
+    const QString& Message() const { return message; }
+    int Code() const { return code; }
+    const char* what() const noexcept override { return utf8.c_str(); }
+
+private:
+    QString message;
+    int code;
+    std::string utf8;
+};
+
+// Element handle of a store; a null handle as start element means the root "doc".
+using TXmlElement = pugi::xml_node;
+
+class TMyXmlFile {
+public:
+    // Opens fileName, or creates it (saved at once) when it is missing and createIfMissing is
+    // set. Raises XmlStoreError with codes 1001 to 1005.
+    TMyXmlFile(const QString& fileName, const QString& appTag, const QString& docId,
+               bool createIfMissing);
+    ~TMyXmlFile();
+    TMyXmlFile(const TMyXmlFile&) = delete;
+    TMyXmlFile& operator=(const TMyXmlFile&) = delete;
+
+    const QString& FileName() const { return fileName; }
+
+    // Replaces the file atomically: a failed save leaves the previous file as it was.
+    // Raises XmlStoreError "Error saving XML file: <name>" (1005) when the file cannot be written.
+    void Save();
+
+    // Follows the element steps only (the final piece is ignored); null when a step is missing.
+    TXmlElement FindElement(TXmlElement start, const QString& path) const;
+    // Follows the element steps, appending every missing one.
+    TXmlElement GetOrCreateElement(TXmlElement start, const QString& path);
+
+    QString ReadString(TXmlElement start, const QString& path, const QString& def) const;
+    bool ReadBool(TXmlElement start, const QString& path, bool def) const;
+    int32_t ReadInteger(TXmlElement start, const QString& path, int32_t def) const;
+
+    // 0 done, -2 failed.
+    int WriteString(TXmlElement start, const QString& path, const QString& value);
+    int WriteBool(TXmlElement start, const QString& path, bool value);
+    int WriteInteger(TXmlElement start, const QString& path, int32_t value);
+
+    // Removes the attribute, or the element with everything below it; a missing path is no
+    // error. The root element itself is never removed.
+    void DeleteKey(TXmlElement start, const QString& path);
+
+private:
+    bool ReadValue(TXmlElement start, const QString& path, QString* value) const;
+    [[noreturn]] void Raise(const char* prefix, int code) const;
+
+    std::unique_ptr<pugi::xml_document> doc;
+    QString fileName;
+    QString appTag;
+    QString docId;
+    // How a loaded file was written, so that saving it keeps its declaration truthful.
+    pugi::xml_encoding encoding = pugi::encoding_utf8;
+    bool writeBom = false;
+};
+
+// Text-to-integer conversion of the store: the whole text, optional sign, decimal digits or
+// hexadecimal after "$" or "0x"; false when it does not convert or does not fit in 32 bits.
+bool XmlTextToInt(const QString& text, int32_t* value);
+// Removes leading and trailing characters up to and including the blank (U+0020).
+QString XmlTrim(const QString& text);
