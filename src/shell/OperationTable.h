@@ -1,0 +1,9 @@
+#pragma once
+// The bodies of the numbered operations.
+
+class TMainForm;
+
+using TOperationBody = int (*)(TMainForm&);
+
+// The body of operation n, or null for a number outside 0 to 17.
+TOperationBody OperationBodyOf(int operation);

@@ -1,0 +1,6 @@
+#pragma once
+// Operation 2: writes a new main or additional password into the module.
+
+class TMainForm;
+
+int ChangePassword(TMainForm& form);

@@ -1,0 +1,100 @@
+#include "SettingsFile.h"
+
+#include "Access.h"
+#include "XmlFile.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kWindowGroup = QStringLiteral("MainForm/");
+const QString kPortGroup = QStringLiteral("Com/");
+const QString kAccessGroup = QStringLiteral("Access/");
+
+int InRange(int value, int low, int high, int fallback) {
+    return value >= low && value <= high ? value : fallback;
+}
+
+// Deletes the group and creates it anew, so stale attributes disappear.
+TXmlElement RecreateGroup(TMyXmlFile& store, const QString& group) {
+    store.DeleteKey(TXmlElement(), group);
+    return store.GetOrCreateElement(TXmlElement(), group);
+}
+
+}  // namespace
+
+int ValidScaleStep(int value) {
+    return std::find(kScaleSteps.begin(), kScaleSteps.end(), value) != kScaleSteps.end() ? value
+                                                                                         : 100;
+}
+
+TWindowSettings ReadWindowSettings(const TMyXmlFile& store) {
+    TWindowSettings w;
+    const TXmlElement group = store.FindElement(TXmlElement(), kWindowGroup);
+    // A missing group makes every read fall back to its default.
+    const auto read = [&](const char* key, int def) {
+        return group ? store.ReadInteger(group, QString::fromLatin1(key), def) : def;
+    };
+    w.scale = ValidScaleStep(read("Scale", 100));
+    w.state = InRange(read("State", 1), 1, 3, 1);
+    w.left = read("Left", 8);
+    w.top = read("Top", 8);
+    w.width = read("Width", 640);
+    w.height = read("Height", 480);
+    return w;
+}
+
+void WriteWindowSettings(TMyXmlFile& store, const TWindowSettings& w) {
+    const TXmlElement group = RecreateGroup(store, kWindowGroup);
+    store.WriteInteger(group, QStringLiteral("Left"), w.left);
+    store.WriteInteger(group, QStringLiteral("Top"), w.top);
+    store.WriteInteger(group, QStringLiteral("Width"), w.width);
+    store.WriteInteger(group, QStringLiteral("Height"), w.height);
+    store.WriteInteger(group, QStringLiteral("State"), w.state);
+    store.WriteInteger(group, QStringLiteral("Scale"), w.scale);
+}
+
+TPortSettings ReadPortSettings(const TMyXmlFile& store) {
+    TPortSettings p;
+    const TXmlElement group = store.FindElement(TXmlElement(), kPortGroup);
+    const auto read = [&](const char* key, int def) {
+        return group ? store.ReadInteger(group, QString::fromLatin1(key), def) : def;
+    };
+    const QString name =
+        group ? store.ReadString(group, QStringLiteral("Name"), QStringLiteral("COM1"))
+              : QStringLiteral("COM1");
+    p.portName = name.isEmpty() ? QStringLiteral("COM1") : name;
+    p.baudIndex = InRange(read("Baudrate", 4), 0, 60, 4);
+    p.dataBitsIndex = InRange(read("Databits", 0), 0, 4, 0);
+    p.parityIndex = InRange(read("Parity", 2), 0, 20, 2);
+    p.stopBitsIndex = InRange(read("Stopbits", 0), 0, 12, 0);
+    // Truncated to the field's width before the range test.
+    const uint16_t readTimeout = static_cast<uint16_t>(read("ReadTimeout", 4000));
+    p.readTimeout = readTimeout < 100 ? 100 : readTimeout;
+    const uint16_t breakTimeout = static_cast<uint16_t>(read("BreakTimeout", 40));
+    p.breakTimeout = breakTimeout < 10 ? 10 : breakTimeout;
+    const uint8_t repeat = static_cast<uint8_t>(read("RepeateCount", 3));
+    p.repeatCount = repeat == 0 ? 1 : repeat;
+    return p;
+}
+
+void WritePortSettings(TMyXmlFile& store, const TPortSettings& p) {
+    const TXmlElement group = RecreateGroup(store, kPortGroup);
+    store.WriteString(group, QStringLiteral("Name"), p.portName);
+    store.WriteInteger(group, QStringLiteral("Baudrate"), p.baudIndex);
+    store.WriteInteger(group, QStringLiteral("Databits"), p.dataBitsIndex);
+    store.WriteInteger(group, QStringLiteral("Parity"), p.parityIndex);
+    store.WriteInteger(group, QStringLiteral("Stopbits"), p.stopBitsIndex);
+    store.WriteInteger(group, QStringLiteral("ReadTimeout"), p.readTimeout);
+    store.WriteInteger(group, QStringLiteral("BreakTimeout"), p.breakTimeout);
+    store.WriteInteger(group, QStringLiteral("RepeateCount"), p.repeatCount);
+}
+
+QString ReadDefaultPassword(const TMyXmlFile& store) {
+    return store.ReadString(TXmlElement(), kAccessGroup + QStringLiteral("DefaultPassword"),
+                            QString::fromLatin1(kFactoryPassword));
+}
+
+void WriteDefaultPassword(TMyXmlFile& store, const QString& password) {
+    store.WriteString(TXmlElement(), kAccessGroup + QStringLiteral("DefaultPassword"), password);
+}

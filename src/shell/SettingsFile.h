@@ -1,0 +1,37 @@
+#pragma once
+// The groups of the settings file that the main window reads at start and writes at close:
+// the window ("MainForm/"), the port ("Com/") and access ("Access/"). Values outside their
+// accepted range fall back as the settings table of the program says.
+
+#include "PortSettings.h"
+
+#include <QString>
+#include <array>
+
+class TMyXmlFile;
+
+inline constexpr char kSettingsAppTag[] = "kvt-nbiot";
+inline constexpr char kSettingsDocId[] = "setting";
+
+constexpr std::array<int, 5> kScaleSteps = {100, 90, 80, 70, 60};
+// A value that is not a scale step counts as 100.
+int ValidScaleStep(int value);
+
+struct TWindowSettings {
+    int scale = 100;
+    int state = 1;  // 1 normal, 2 minimized, 3 maximized
+    int left = 8;
+    int top = 8;
+    int width = 640;
+    int height = 480;
+};
+
+TWindowSettings ReadWindowSettings(const TMyXmlFile& store);
+void WriteWindowSettings(TMyXmlFile& store, const TWindowSettings& window);
+
+TPortSettings ReadPortSettings(const TMyXmlFile& store);
+void WritePortSettings(TMyXmlFile& store, const TPortSettings& port);
+
+// The password a login tries before it prompts: a setting, the factory password by default.
+QString ReadDefaultPassword(const TMyXmlFile& store);
+void WriteDefaultPassword(TMyXmlFile& store, const QString& password);
