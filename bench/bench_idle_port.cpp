@@ -1,0 +1,53 @@
+// CPU used by an open, idle serial port: both port threads should block without waking.
+// Opens a port on the simulator's line, stays idle for 5 s and prints the process CPU time as a
+// percentage of one core.
+
+#include "ComPort.h"
+#include "SimLine.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <thread>
+
+namespace {
+
+double ProcessCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+} // namespace
+
+int main() {
+    sim::TSimLine line;
+    if (!line.IsValid()) {
+        std::fprintf(stderr, "cannot open a pseudo-terminal\n");
+        return 1;
+    }
+    TComPort port;
+    port.SetSettings("com name=" + line.DevicePath() + " btime=40 rtime=4000 rbsz=1024 wbsz=1024");
+    const int opened = port.Open();
+    if (opened != 0) {
+        std::fprintf(stderr, "Open failed: %d\n", opened);
+        return 1;
+    }
+    port.Reset();
+
+    constexpr double kIdleSeconds = 5.0;
+    const double cpu0 = ProcessCpuSeconds();
+    const auto wall0 = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(kIdleSeconds));
+    const double cpu = ProcessCpuSeconds() - cpu0;
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+
+    std::printf("idle open port: %.3f s wall, %.6f s CPU, %.4f %% of one core, %llu receive "
+                "loop passes\n",
+                wall, cpu, 100.0 * cpu / wall,
+                static_cast<unsigned long long>(port.ReceiveLoopPasses()));
+    port.Close();
+    return 0;
+}
