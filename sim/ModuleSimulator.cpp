@@ -25,7 +25,8 @@ constexpr int kBitsPerByte = 11; // start, 8 data, parity, stop
 TModuleSimulator::TModuleSimulator() {
     devicePath = line.DevicePath();
     wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (line.IsValid() && wakeFd >= 0) thread = std::thread([this] { Serve(); });
+    valid = line.IsValid() && wakeFd >= 0;
+    if (valid) thread = std::thread([this] { Serve(); });
 }
 
 TModuleSimulator::~TModuleSimulator() {

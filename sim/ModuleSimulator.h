@@ -30,7 +30,8 @@ public:
     TModuleSimulator(const TModuleSimulator&) = delete;
     TModuleSimulator& operator=(const TModuleSimulator&) = delete;
 
-    bool IsValid() const { return line.IsValid() || hungUp.load(); }
+    // False when no pseudo-terminal could be opened; stays true after a hang-up fault.
+    bool IsValid() const { return valid; }
     // The path the program opens, such as /dev/pts/3.
     const std::string& DevicePath() const { return devicePath; }
     TModuleModel& Model() { return model; }
@@ -66,6 +67,7 @@ private:
     std::atomic<bool> stopping{false};
     std::atomic<bool> hungUp{false};
     int wakeFd = -1;
+    bool valid = false;
 
     mutable std::mutex recordMutex;
     mutable std::condition_variable recorded;
