@@ -124,8 +124,8 @@ void TModuleSimulator::OnRequest(TFrame request) {
 
 void TModuleSimulator::Send(const TReplyPlan& plan) {
     if (plan.hangUp) {
+        hungUp.store(true);  // before the program can see the line go
         line.HangUp();
-        hungUp.store(true);
         return;
     }
     const auto& bytes = plan.bytes;
