@@ -1,3 +1,68 @@
 #include "BatteryCounterSteps.h"
 
-void ShowBatteryCounterStep(TMainForm&, int) {}
+#include "BatteryPage.h"
+#include "CountersPage.h"
+#include "MainForm.h"
+#include "ReplyData.h"
+#include "TimeoutsPage.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+int SensorItemOfStep(int step) {
+    if (step >= 29 && step <= 36) return step - 28;
+    if (step == 39) return 10;
+    if (step == 40) return 11;
+    return 0;
+}
+
+void ShowBatteryCounterStep(TMainForm& form, int step) {
+    TCountersPage* counters = form.countersPage;
+    TBatteryPage* battery = form.batteryPage;
+    TTimeoutsPage* timeouts = form.timeoutsPage;
+    if (!counters || !battery || !timeouts) return;
+    const TReplyData reply = LastReply(form);
+    const bool ownCounter2 = form.config.firmwareVersion >= kFirmwareOwnCounter2;
+
+    if (const int item = SensorItemOfStep(step)) {
+        timeouts->EditOfItem(item)->setText(reply.U16Text(0));
+        return;
+    }
+    switch (step) {
+    case 27:
+        counters->DifferenceEdit->setText(reply.U32Text(0));
+        counters->Counter1Edit->setText(reply.U32Text(4));
+        counters->Counter2Edit->setText(reply.U32Text(8));
+        break;
+    case 28:
+        counters->Pulse1WeightMulEdit->setText(reply.U32Text(0));
+        counters->Pulse1WeightDivEdit->setText(reply.U32Text(4));
+        if (!ownCounter2) counters->MirrorWeight1();
+        break;
+    case 37:
+        counters->MaxCounter1Edit->setText(reply.U32Text(0));
+        if (!ownCounter2) counters->MirrorMax1();
+        break;
+    case 38:
+        battery->Battery1MaxEdit->setCurrentText(reply.U32Text(0));
+        battery->Battery1CurEdit->setText(reply.U32Text(4));
+        battery->Battery2MaxEdit->setCurrentText(reply.U32Text(12));
+        battery->Battery2CurEdit->setText(reply.U32Text(16));
+        break;
+    case 41:
+        counters->MaxCounter2Edit->setText(reply.U32Text(0));
+        counters->MaxCounter2Edit->setEnabled(true);
+        break;
+    case 42:
+        counters->Pulse2WeightMulEdit->setText(reply.U32Text(0));
+        counters->Pulse2WeightDivEdit->setText(reply.U32Text(4));
+        counters->Pulse2WeightMulEdit->setEnabled(true);
+        counters->Pulse2WeightDivEdit->setEnabled(true);
+        break;
+    case 43:
+        counters->MirrorCounter1();
+        break;
+    default:
+        break;
+    }
+}

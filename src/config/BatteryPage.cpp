@@ -1,12 +1,116 @@
 #include "BatteryPage.h"
 
 #include "MainForm.h"
+#include "NumberRules.h"
+#include "PageTexts.h"
+#include "PageWidgets.h"
 
-TBatteryPage::TBatteryPage(TMainForm& form, QWidget* parent) : QWidget(parent), form(form) {}
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 
-void TBatteryPage::ApplyTexts() {}
+namespace {
 
-void TBatteryPage::BatteryBtnClick(bool) {}
+constexpr uint32_t kBattery1Default = 1200000;
+constexpr uint32_t kBattery2Default = 17000000;
 
-void TBatteryPage::cbBatteryClick() {}
-void TBatteryPage::cbBatteryNewClick() {}
+QComboBox* MakeCapacityCombo(QWidget* parent, const char* name) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(QString::fromLatin1(name));
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->addItems(
+        {QStringLiteral("1200000"), QStringLiteral("17000000"), QStringLiteral("6000000")});
+    combo->setCurrentText(QStringLiteral("6000000"));
+    return combo;
+}
+
+} // namespace
+
+TBatteryPage::TBatteryPage(TMainForm& form, QWidget* parent) : QWidget(parent), form(form) {
+    setObjectName(QStringLiteral("BatteryTabSheet"));
+    auto* layout = new QVBoxLayout(this);
+    BatteryPanel = new QWidget(this);
+    BatteryPanel->setObjectName(QStringLiteral("BatteryPanel"));
+    auto* grid = new QGridLayout(BatteryPanel);
+
+    const auto addRow = [&](int row, QLabel*& label, QLabel*& maxLabel, QComboBox*& maxEdit,
+                            const char* maxName, QLabel*& curLabel, QLineEdit*& curEdit,
+                            const char* curName) {
+        label = new QLabel(BatteryPanel);
+        maxLabel = new QLabel(BatteryPanel);
+        maxEdit = MakeCapacityCombo(BatteryPanel, maxName);
+        curLabel = new QLabel(BatteryPanel);
+        curEdit = MakeEdit(BatteryPanel, curName);
+        SetDigitsOnly(curEdit);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(maxLabel, row, 1);
+        grid->addWidget(maxEdit, row, 2);
+        grid->addWidget(curLabel, row, 3);
+        grid->addWidget(curEdit, row, 4);
+    };
+    addRow(0, Battery1Label, Battery1MaxLabel, Battery1MaxEdit, "Battery1MaxEdit", Battery1CurLabel,
+           Battery1CurEdit, "Battery1CurEdit");
+    addRow(1, Battery2Label, Battery2MaxLabel, Battery2MaxEdit, "Battery2MaxEdit", Battery2CurLabel,
+           Battery2CurEdit, "Battery2CurEdit");
+
+    cbBattery = new QCheckBox(BatteryPanel);
+    cbBattery->setObjectName(QStringLiteral("cbBattery"));
+    cbBatteryNew = new QCheckBox(BatteryPanel);
+    cbBatteryNew->setObjectName(QStringLiteral("cbBatteryNew"));
+    grid->addWidget(cbBattery, 2, 2);
+    grid->addWidget(cbBatteryNew, 3, 2);
+    grid->setColumnStretch(5, 1);
+
+    layout->addWidget(BatteryPanel);
+    layout->addStretch(1);
+    BatteryBtn = AddWriteBar(layout, this, BatteryBtnPanel, "BatteryBtn");
+
+    connect(cbBattery, &QCheckBox::toggled, this, [this](bool) { cbBatteryClick(); });
+    connect(cbBatteryNew, &QCheckBox::toggled, this, [this](bool) { cbBatteryNewClick(); });
+    connect(BatteryBtn, &QPushButton::clicked, this, [this] { BatteryBtnClick(true); });
+    ApplyTexts();
+}
+
+void TBatteryPage::ApplyTexts() {
+    Battery1Label->setText(LabelText(kMainFormBattery1LabelCaption));
+    Battery2Label->setText(LabelText(kMainFormBattery2LabelCaption));
+    for (QLabel* label : {Battery1MaxLabel, Battery2MaxLabel})
+        label->setText(Tr(kMainFormBatteryMaxLabelCaption));
+    for (QLabel* label : {Battery1CurLabel, Battery2CurLabel})
+        label->setText(Tr(kMainFormBatteryCurLabelCaption));
+    Battery1MaxEdit->setToolTip(Tr(kMainFormBatteryMaxEditHint));
+    Battery2MaxEdit->setToolTip(Tr(kMainFormBatteryMaxEditHint));
+    Battery1CurEdit->setToolTip(Tr(kMainFormBatteryCurEditHint));
+    Battery2CurEdit->setToolTip(Tr(kMainFormBatteryCurEditHint));
+    cbBattery->setText(Tr(kMainFormBatteryCheckCaption));
+    cbBatteryNew->setText(Tr(kMainFormBatteryNewCheckCaption));
+    BatteryBtn->setText(Tr(kMainFormBatteryBtnCaption));
+    BatteryBtn->setToolTip(Tr(kMainFormBatteryBtnHint));
+}
+
+void TBatteryPage::BatteryBtnClick(bool withSender) {
+    TConfigImage& config = form.config;
+    config.battery1Max = NormaliseCombo32(*Battery1MaxEdit, kBattery1Default);
+    config.battery1Current = NormaliseEdit32(*Battery1CurEdit, config.battery1Max);
+    config.battery2Max = NormaliseCombo32(*Battery2MaxEdit, kBattery2Default);
+    config.battery2Current = NormaliseEdit32(*Battery2CurEdit, config.battery2Max);
+
+    uint32_t flags = 0;
+    if (cbBattery->isChecked()) flags |= BatterySet;
+    if (cbBatteryNew->isChecked()) flags |= BatteryNew;
+    config.batteryFlags = flags;
+    if (withSender && flags != 0) form.RunOperation(OpSetBattery);
+}
+
+void TBatteryPage::cbBatteryClick() {
+    if (cbBattery->isChecked()) cbBatteryNew->setChecked(false);
+}
+
+void TBatteryPage::cbBatteryNewClick() {
+    if (cbBatteryNew->isChecked()) cbBattery->setChecked(false);
+}

@@ -1,11 +1,123 @@
 #include "CountersPage.h"
 
 #include "MainForm.h"
+#include "NumberRules.h"
+#include "PageTexts.h"
+#include "PageWidgets.h"
 
-TCountersPage::TCountersPage(TMainForm& form, QWidget* parent) : QWidget(parent), form(form) {}
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 
-void TCountersPage::ApplyTexts() {}
+TCountersPage::TCountersPage(TMainForm& form, QWidget* parent) : QWidget(parent), form(form) {
+    setObjectName(QStringLiteral("CountersTabSheet"));
+    auto* layout = new QVBoxLayout(this);
+    CountersPanel = new QWidget(this);
+    CountersPanel->setObjectName(QStringLiteral("CountersPanel"));
+    auto* grid = new QGridLayout(CountersPanel);
+    const auto digits = [&](const char* name) {
+        QLineEdit* edit = MakeEdit(CountersPanel, name);
+        SetDigitsOnly(edit);
+        return edit;
+    };
+    const auto fixedLabel = [&](const char* text) {
+        return new QLabel(QString::fromUtf8(text), CountersPanel);
+    };
 
-void TCountersPage::CountersBtnClick(bool) {}
+    // Columns: heading, counter 1, "*"/"/"-separated weight parts, counter 2.
+    CountersLabel = new QLabel(CountersPanel);
+    WithoutWeightLabel = new QLabel(CountersPanel);
+    auto* headings = new QVBoxLayout;
+    headings->setSpacing(0);
+    headings->addWidget(CountersLabel);
+    headings->addWidget(WithoutWeightLabel);
+    grid->addLayout(headings, 0, 0);
+    Counter1Edit = digits("Counter1Edit");
+    Counter2Edit = digits("Counter2Edit");
+    grid->addWidget(Counter1Edit, 0, 1);
+    grid->addWidget(Counter2Edit, 0, 2);
+    DifferenceLabel = new QLabel(QStringLiteral("Δ:"), CountersPanel);
+    DifferenceEdit = MakeEdit(CountersPanel, "DifferenceEdit", true);
+    grid->addWidget(DifferenceLabel, 0, 3);
+    grid->addWidget(DifferenceEdit, 0, 4);
 
-void TCountersPage::MirrorCounter1() {}
+    MaxCounterLabel = new QLabel(CountersPanel);
+    MaxCounter1Edit = digits("MaxCounter1Edit");
+    MaxCounter2Edit = digits("MaxCounter2Edit");
+    grid->addWidget(MaxCounterLabel, 1, 0);
+    grid->addWidget(MaxCounter1Edit, 1, 1);
+    grid->addWidget(MaxCounter2Edit, 1, 2);
+
+    PulseWeightLabel = new QLabel(CountersPanel);
+    grid->addWidget(PulseWeightLabel, 2, 0);
+    const auto weight = [&](QLineEdit*& mul, const char* mulName, QLineEdit*& div,
+                            const char* divName, int column) {
+        mul = digits(mulName);
+        div = digits(divName);
+        auto* row = new QHBoxLayout;
+        row->addWidget(fixedLabel("*"));
+        row->addWidget(mul);
+        row->addWidget(fixedLabel("/"));
+        row->addWidget(div);
+        grid->addLayout(row, 2, column);
+    };
+    weight(Pulse1WeightMulEdit, "Pulse1WeightMulEdit", Pulse1WeightDivEdit, "Pulse1WeightDivEdit",
+           1);
+    weight(Pulse2WeightMulEdit, "Pulse2WeightMulEdit", Pulse2WeightDivEdit, "Pulse2WeightDivEdit",
+           2);
+
+    cbCounters = new QCheckBox(CountersPanel);
+    cbCounters->setObjectName(QStringLiteral("cbCounters"));
+    grid->addWidget(cbCounters, 3, 1);
+    grid->setColumnStretch(5, 1);
+
+    layout->addWidget(CountersPanel);
+    layout->addStretch(1);
+    CountersBtn = AddWriteBar(layout, this, CountersBtnPanel, "CountersBtn");
+    connect(CountersBtn, &QPushButton::clicked, this, [this] { CountersBtnClick(true); });
+    ApplyTexts();
+}
+
+void TCountersPage::ApplyTexts() {
+    CountersLabel->setText(LabelText(kMainFormCountersLabelCaption));
+    WithoutWeightLabel->setText(LabelText(kMainFormWithoutWeightLabelCaption));
+    MaxCounterLabel->setText(LabelText(kMainFormMaxCounterLabelCaption));
+    PulseWeightLabel->setText(LabelText(kMainFormPulseWeightLabelCaption));
+    cbCounters->setText(Tr(kMainFormCountersCheckCaption));
+    CountersBtn->setText(Tr(kMainFormCountersBtnCaption));
+    CountersBtn->setToolTip(Tr(kMainFormCountersBtnHint));
+}
+
+void TCountersPage::CountersBtnClick(bool withSender) {
+    TConfigImage& config = form.config;
+    config.counter1 = NormaliseEdit32(*Counter1Edit, 0);
+    config.counter2 = NormaliseEdit32(*Counter2Edit, 0);
+    config.counter1Max = NormaliseEdit32(*MaxCounter1Edit, 0);
+    config.counter2Max = NormaliseEdit32(*MaxCounter2Edit, 0);
+    config.weight1Multiplier = NormaliseEdit32(*Pulse1WeightMulEdit, 1);
+    config.weight1Divider = NormaliseEdit32(*Pulse1WeightDivEdit, 1);
+    config.weight2Multiplier = NormaliseEdit32(*Pulse2WeightMulEdit, 1);
+    config.weight2Divider = NormaliseEdit32(*Pulse2WeightDivEdit, 1);
+    config.countersFlags = cbCounters->isChecked() ? 1u : 0u;
+    if (withSender && config.countersFlags != 0) form.RunOperation(OpSetCounters);
+}
+
+void TCountersPage::MirrorCounter1() {
+    MirrorMax1();
+    MirrorWeight1();
+}
+
+void TCountersPage::MirrorMax1() {
+    MaxCounter2Edit->setText(MaxCounter1Edit->text());
+    MaxCounter2Edit->setEnabled(false);
+}
+
+void TCountersPage::MirrorWeight1() {
+    Pulse2WeightMulEdit->setText(Pulse1WeightMulEdit->text());
+    Pulse2WeightDivEdit->setText(Pulse1WeightDivEdit->text());
+    Pulse2WeightMulEdit->setEnabled(false);
+    Pulse2WeightDivEdit->setEnabled(false);
+}

@@ -24,6 +24,8 @@ public:
 
     // Counter 2's maximum and pulse weight take counter 1's texts and are disabled.
     void MirrorCounter1();
+    void MirrorMax1();
+    void MirrorWeight1();
 
     QWidget* CountersPanel = nullptr;
     QLabel* CountersLabel = nullptr;

@@ -1,5 +1,6 @@
 #include "DateTimeText.h"
 
+#include <QDateTime>
 #include <algorithm>
 
 namespace {
@@ -81,4 +82,11 @@ void DateTimeFromText(const QString& source, uint8_t* b) {
     if (!IsDigitAt(text, pos)) return;
     const unsigned seconds = ReadNumber(text, pos);
     if (seconds < 60) b[Seconds] = uint8_t(seconds);
+}
+
+TDateTimeBytes DateTimeBytesOf(const QDateTime& time) {
+    const QDate date = time.date();
+    const QTime clock = time.time();
+    return {uint8_t(clock.second()), uint8_t(clock.minute()), uint8_t(clock.hour()),
+            uint8_t(date.day()),     uint8_t(date.month()),   uint8_t(date.year() - 2000)};
 }

@@ -5,6 +5,8 @@
 #include "ConfigImage.h"
 
 #include <QString>
+
+class QDateTime;
 #include <cstdint>
 
 // Out-of-range parts show as "00"; the year byte always shows as 2000 + byte.
@@ -22,3 +24,6 @@ inline TDateTimeBytes DateTimeFromText(const QString& text) {
     DateTimeFromText(text, bytes.data());
     return bytes;
 }
+
+// A local date and time as the module keeps it (year - 2000 in the last byte).
+TDateTimeBytes DateTimeBytesOf(const QDateTime& time);

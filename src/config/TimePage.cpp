@@ -1,15 +1,198 @@
 #include "TimePage.h"
 
+#include "DateTimeText.h"
 #include "MainForm.h"
+#include "NumberRules.h"
+#include "PageTexts.h"
+#include "PageWidgets.h"
 
-TTimePage::TTimePage(TMainForm& form, QWidget* parent) : QWidget(parent), form(form) {}
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 
-void TTimePage::ApplyTexts() {}
+namespace {
 
-void TTimePage::TimeBtnClick(bool) {}
+constexpr int8_t kDefaultTimeZone = 3;
 
-void TTimePage::cbCurrentPCTimeClick() {}
-void TTimePage::cbCurrentTimeClick() {}
-void TTimePage::cbDisableDSClick() {}
-void TTimePage::cbAutoDSClick() {}
-void TTimePage::cbSetDSClick() {}
+QCheckBox* MakeCheck(QWidget* parent, const char* name) {
+    auto* box = new QCheckBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+void PutU16(uint8_t* at, uint16_t value) {
+    at[0] = uint8_t(value);
+    at[1] = uint8_t(value >> 8);
+}
+
+} // namespace
+
+QString TimeZoneText(int zone) {
+    return zone < 0 ? QString::number(zone) : QLatin1Char('+') + QString::number(zone);
+}
+
+TTimePage::TTimePage(TMainForm& form, QWidget* parent) : QWidget(parent), form(form) {
+    setObjectName(QStringLiteral("TimeTabSheet"));
+    auto* layout = new QVBoxLayout(this);
+    TimePanel = new QWidget(this);
+    TimePanel->setObjectName(QStringLiteral("TimePanel"));
+    auto* grid = new QGridLayout(TimePanel);
+    const auto label = [&](QLabel*& target, int row) {
+        target = new QLabel(TimePanel);
+        grid->addWidget(target, row, 0);
+    };
+
+    label(CurrentPCTimeLabel, 0);
+    CurrentPCTimeEdit = MakeEdit(TimePanel, "CurrentPCTimeEdit", true);
+    cbCurrentPCTime = MakeCheck(TimePanel, "cbCurrentPCTime");
+    grid->addWidget(CurrentPCTimeEdit, 0, 1, 1, 2);
+    grid->addWidget(cbCurrentPCTime, 0, 3);
+
+    label(CurrentTimeLabel, 1);
+    CurrentTimeEdit = MakeEdit(TimePanel, "CurrentTimeEdit");
+    cbCurrentTime = MakeCheck(TimePanel, "cbCurrentTime");
+    grid->addWidget(CurrentTimeEdit, 1, 1, 1, 2);
+    grid->addWidget(cbCurrentTime, 1, 3);
+
+    label(WorkingTimeLabel, 2);
+    WorkingTimeEdit = MakeEdit(TimePanel, "WorkingTimeEdit", true);
+    SetDigitsOnly(WorkingTimeEdit);
+    grid->addWidget(WorkingTimeEdit, 2, 1, 1, 2);
+
+    label(TimeSyncLabel, 3);
+    cbTimeSync = MakeCheck(TimePanel, "cbTimeSync");
+    grid->addWidget(cbTimeSync, 3, 1);
+
+    label(TimeZoneLabel, 4);
+    TimeZoneEdit = MakeEdit(TimePanel, "TimeZoneEdit");
+    LimitTyping(TimeZoneEdit, 3);
+    grid->addWidget(TimeZoneEdit, 4, 1);
+
+    label(DiffTimeLimitLabel, 5);
+    LowerLimitEdit = MakeEdit(TimePanel, "LowerLimitEdit");
+    UpperLimitEdit = MakeEdit(TimePanel, "UpperLimitEdit");
+    SetDigitsOnly(LowerLimitEdit, 5);
+    SetDigitsOnly(UpperLimitEdit, 5);
+    grid->addWidget(LowerLimitEdit, 5, 1);
+    grid->addWidget(UpperLimitEdit, 5, 2);
+
+    label(DaylightBeginLabel, 6);
+    DaylightBeginEdit = MakeEdit(TimePanel, "DaylightBeginEdit");
+    grid->addWidget(DaylightBeginEdit, 6, 1, 1, 2);
+    label(DaylightEndLabel, 7);
+    DaylightEndEdit = MakeEdit(TimePanel, "DaylightEndEdit");
+    grid->addWidget(DaylightEndEdit, 7, 1, 1, 2);
+
+    cbDisableDS = MakeCheck(TimePanel, "cbDisableDS");
+    cbAutoDS = MakeCheck(TimePanel, "cbAutoDS");
+    cbSetDS = MakeCheck(TimePanel, "cbSetDS");
+    auto* dsRow = new QHBoxLayout;
+    dsRow->addWidget(cbDisableDS);
+    dsRow->addWidget(cbAutoDS);
+    dsRow->addWidget(cbSetDS);
+    dsRow->addStretch(1);
+    grid->addLayout(dsRow, 8, 1, 1, 3);
+    grid->setColumnStretch(4, 1);
+
+    layout->addWidget(TimePanel);
+    layout->addStretch(1);
+    TimeBtn = AddWriteBar(layout, this, TimeBtnPanel, "TimeBtn");
+
+    // toggled also fires for programmatic changes, as the exclusive rules expect.
+    const auto onChecked = [this](QCheckBox* box, void (TTimePage::*handler)()) {
+        connect(box, &QCheckBox::toggled, this, [this, handler](bool) { (this->*handler)(); });
+    };
+    onChecked(cbCurrentPCTime, &TTimePage::cbCurrentPCTimeClick);
+    onChecked(cbCurrentTime, &TTimePage::cbCurrentTimeClick);
+    onChecked(cbDisableDS, &TTimePage::cbDisableDSClick);
+    onChecked(cbAutoDS, &TTimePage::cbAutoDSClick);
+    onChecked(cbSetDS, &TTimePage::cbSetDSClick);
+    connect(TimeBtn, &QPushButton::clicked, this, [this] { TimeBtnClick(true); });
+    ApplyTexts();
+}
+
+void TTimePage::ApplyTexts() {
+    CurrentPCTimeLabel->setText(LabelText(kMainFormCurrentPCTimeLabelCaption));
+    CurrentTimeLabel->setText(LabelText(kMainFormCurrentTimeLabelCaption));
+    WorkingTimeLabel->setText(LabelText(kMainFormWorkingTimeLabelCaption));
+    TimeSyncLabel->setText(LabelText(kMainFormTimeSyncLabelCaption));
+    cbTimeSync->setToolTip(Tr(kMainFormTimeSyncHint));
+    TimeZoneLabel->setText(LabelText(kMainFormTimeZoneLabelCaption));
+    TimeZoneEdit->setToolTip(Tr(kMainFormTimeZoneEditHint));
+    DiffTimeLimitLabel->setText(LabelText(kMainFormDiffTimeLimitLabelCaption));
+    DaylightBeginLabel->setText(LabelText(kMainFormDaylightBeginLabelCaption));
+    DaylightEndLabel->setText(LabelText(kMainFormDaylightEndLabelCaption));
+    cbCurrentPCTime->setText(Tr(kMainFormCurrentPCTimeCaption));
+    cbCurrentTime->setText(Tr(kMainFormCurrentTimeCaption));
+    cbDisableDS->setText(Tr(kMainFormDisableDSCaption));
+    cbAutoDS->setText(Tr(kMainFormAutoDSCaption));
+    cbSetDS->setText(Tr(kMainFormSetDSCaption));
+    TimeBtn->setText(Tr(kMainFormTimeBtnCaption));
+    TimeBtn->setToolTip(Tr(kMainFormTimeBtnHint));
+}
+
+void TTimePage::TimeBtnClick(bool withSender) {
+    TConfigImage& config = form.config;
+    config.currentTime = DateTimeFromText(CurrentTimeEdit->text());
+    CurrentTimeEdit->setText(DateTimeToText(config.currentTime));
+
+    config.timeSync[0] = cbTimeSync->isChecked() ? 1 : 0;
+    const int8_t zone = NumberFieldSigned8(TimeZoneEdit->text(), kDefaultTimeZone);
+    config.timeSync[1] = uint8_t(zone);
+    TimeZoneEdit->setText(TimeZoneText(zone));
+    PutU16(&config.timeSync[2], NormaliseEdit16(*LowerLimitEdit, 0));
+    PutU16(&config.timeSync[4], NormaliseEdit16(*UpperLimitEdit, 0));
+
+    config.daylightBegin = DateTimeFromText(DaylightBeginEdit->text());
+    DaylightBeginEdit->setText(DateTimeToText(config.daylightBegin));
+    config.daylightEnd = DateTimeFromText(DaylightEndEdit->text());
+    DaylightEndEdit->setText(DateTimeToText(config.daylightEnd));
+
+    uint32_t flags = TimeAlways;
+    if (cbCurrentPCTime->isChecked())
+        flags |= TimeSetPcClock;
+    else if (cbCurrentTime->isChecked())
+        flags |= TimeSetPageClock;
+    if (cbDisableDS->isChecked())
+        flags |= TimeDisableDs;
+    else if (cbAutoDS->isChecked())
+        flags |= TimeAutoDs;
+    else if (cbSetDS->isChecked())
+        flags |= TimeSetDsDates;
+    config.timeFlags = flags;
+
+    if (withSender) form.RunOperation(OpSetTime);
+}
+
+void TTimePage::cbCurrentPCTimeClick() {
+    if (cbCurrentPCTime->isChecked()) cbCurrentTime->setChecked(false);
+}
+
+void TTimePage::cbCurrentTimeClick() {
+    if (cbCurrentTime->isChecked()) cbCurrentPCTime->setChecked(false);
+}
+
+void TTimePage::cbDisableDSClick() {
+    if (!cbDisableDS->isChecked()) return;
+    cbAutoDS->setChecked(false);
+    cbSetDS->setChecked(false);
+    DaylightBeginEdit->setText(QStringLiteral("25-03-2000 02:00:00"));
+    DaylightEndEdit->setText(QStringLiteral("30-10-2100 03:00:00"));
+}
+
+void TTimePage::cbAutoDSClick() {
+    if (!cbAutoDS->isChecked()) return;
+    cbDisableDS->setChecked(false);
+    cbSetDS->setChecked(false);
+    DaylightBeginEdit->setText(QStringLiteral("00-00-2000 00:00:00"));
+    DaylightEndEdit->setText(QStringLiteral("00-00-2000 00:00:00"));
+}
+
+void TTimePage::cbSetDSClick() {
+    if (!cbSetDS->isChecked()) return;
+    cbDisableDS->setChecked(false);
+    cbAutoDS->setChecked(false);
+}

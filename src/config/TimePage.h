@@ -10,6 +10,9 @@ class QLineEdit;
 class QPushButton;
 class TMainForm;
 
+// A time zone as the page shows it: "-2", "+0", "+3".
+QString TimeZoneText(int zone);
+
 class TTimePage : public QWidget {
     Q_OBJECT
 public:

@@ -1,13 +1,116 @@
 #include "TimeoutsPage.h"
 
 #include "MainForm.h"
+#include "NumberRules.h"
+#include "PageTexts.h"
+#include "PageWidgets.h"
 
-TTimeoutsPage::TTimeoutsPage(TMainForm& form, QWidget* parent) : QWidget(parent), form(form) {}
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 
-void TTimeoutsPage::ApplyTexts() {}
+namespace {
 
-void TTimeoutsPage::TimeoutsBtnClick(bool) {}
+struct TTimingRow {
+    int item;
+    QLineEdit* TTimeoutsPage::*edit;
+    QLabel* TTimeoutsPage::*label;
+    const char* name;
+    const TextDef& caption;
+    const TextDef& hint;
+    bool visible;
+    uint16_t fallback;
+    int maxLength;
+};
 
-QLineEdit* TTimeoutsPage::EditOfItem(int) const {
+// In the order the page lays them out.
+const TTimingRow kRows[] = {
+    {1, &TTimeoutsPage::PollingPeriodEdit, &TTimeoutsPage::PollingPeriodLabel, "PollingPeriodEdit",
+     kMainFormPollingPeriodLabelCaption, kMainFormPollingPeriodEditHint, false, 375, 5},
+    {2, &TTimeoutsPage::LightingTimeEdit, &TTimeoutsPage::LightingTimeLabel, "LightingTimeEdit",
+     kMainFormLightingTimeLabelCaption, kMainFormLightingTimeEditHint, false, 5, 5},
+    {3, &TTimeoutsPage::DelayBeforeEdit, &TTimeoutsPage::DelayBeforeLabel, "DelayBeforeEdit",
+     kMainFormDelayBeforeLabelCaption, kMainFormDelayBeforeEditHint, false, 5, 5},
+    {4, &TTimeoutsPage::DelayBetweenEdit, &TTimeoutsPage::DelayBetweenLabel, "DelayBetweenEdit",
+     kMainFormDelayBetweenLabelCaption, kMainFormDelayBetweenEditHint, false, 10, 5},
+    {5, &TTimeoutsPage::ActivationTimeoutEdit, &TTimeoutsPage::ActivationTimeoutLabel,
+     "ActivationTimeoutEdit", kMainFormActivationTimeoutLabelCaption,
+     kMainFormActivationTimeoutEditHint, false, 3, 5},
+    {6, &TTimeoutsPage::DeactivationTimeoutEdit, &TTimeoutsPage::DeactivationTimeoutLabel,
+     "DeactivationTimeoutEdit", kMainFormDeactivationTimeoutLabelCaption,
+     kMainFormDeactivationTimeoutEditHint, false, 300, 5},
+    {7, &TTimeoutsPage::OptoOnTimeoutEdit, &TTimeoutsPage::OptoOnTimeoutLabel, "OptoOnTimeoutEdit",
+     kMainFormOptoOnTimeoutLabelCaption, kMainFormOptoOnTimeoutEditHint, true, 10, 5},
+    {8, &TTimeoutsPage::OptoOffTimeoutEdit, &TTimeoutsPage::OptoOffTimeoutLabel,
+     "OptoOffTimeoutEdit", kMainFormOptoOffTimeoutLabelCaption, kMainFormOptoOffTimeoutEditHint,
+     true, 30, 5},
+    {10, &TTimeoutsPage::DeactivatedPollingPeriodEdit,
+     &TTimeoutsPage::DeactivatedPollingPeriodLabel, "DeactivatedPollingPeriodEdit",
+     kMainFormDeactivatedPollingPeriodLabelCaption, kMainFormDeactivatedPollingPeriodEditHint,
+     false, 1000, 5},
+    {11, &TTimeoutsPage::NoiseFilterEdit, &TTimeoutsPage::NoiseFilterLabel, "NoiseFilterEdit",
+     kMainFormNoiseFilterLabelCaption, kMainFormNoiseFilterEditHint, true, 5, 4},
+};
+
+const TTimingRow* RowOfItem(int k) {
+    for (const TTimingRow& row : kRows)
+        if (row.item == k) return &row;
     return nullptr;
+}
+
+} // namespace
+
+TTimeoutsPage::TTimeoutsPage(TMainForm& form, QWidget* parent) : QWidget(parent), form(form) {
+    setObjectName(QStringLiteral("TimeoutsTabSheet"));
+    auto* layout = new QVBoxLayout(this);
+    TimeoutsPanel = new QWidget(this);
+    TimeoutsPanel->setObjectName(QStringLiteral("TimeoutsPanel"));
+    auto* grid = new QGridLayout(TimeoutsPanel);
+    int line = 0;
+    for (const TTimingRow& row : kRows) {
+        auto* label = new QLabel(TimeoutsPanel);
+        QLineEdit* edit = MakeEdit(TimeoutsPanel, row.name);
+        SetDigitsOnly(edit, row.maxLength);
+        this->*row.label = label;
+        this->*row.edit = edit;
+        grid->addWidget(label, line, 0);
+        grid->addWidget(edit, line, 1);
+        ++line;
+        // Hidden items keep their values through reads and writes all the same.
+        label->setVisible(row.visible);
+        edit->setVisible(row.visible);
+    }
+    grid->setColumnStretch(2, 1);
+
+    layout->addWidget(TimeoutsPanel);
+    layout->addStretch(1);
+    TimeoutsBtn = AddWriteBar(layout, this, TimeoutsBtnPanel, "TimeoutsBtn");
+    connect(TimeoutsBtn, &QPushButton::clicked, this, [this] { TimeoutsBtnClick(true); });
+    ApplyTexts();
+}
+
+void TTimeoutsPage::ApplyTexts() {
+    for (const TTimingRow& row : kRows) {
+        (this->*row.label)->setText(LabelText(row.caption));
+        (this->*row.edit)->setToolTip(Tr(row.hint));
+    }
+    TimeoutsBtn->setText(Tr(kMainFormTimeoutsBtnCaption));
+    TimeoutsBtn->setToolTip(Tr(kMainFormTimeoutsBtnHint));
+}
+
+void TTimeoutsPage::TimeoutsBtnClick(bool withSender) {
+    TConfigImage& config = form.config;
+    for (std::size_t i = 0; i < kSensorTimingItems.size(); ++i) {
+        const TTimingRow* row = RowOfItem(kSensorTimingItems[i]);
+        config.sensorTiming[i] = NormaliseEdit16(*(this->*row->edit), row->fallback);
+    }
+    config.sensorTimingFlags = 1;
+    if (withSender) form.RunOperation(OpSetTimeouts);
+}
+
+QLineEdit* TTimeoutsPage::EditOfItem(int k) const {
+    const TTimingRow* row = RowOfItem(k);
+    return row ? this->*row->edit : nullptr;
 }

@@ -1,0 +1,69 @@
+#include "PageWidgets.h"
+
+#include <QBoxLayout>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <algorithm>
+#include <cstring>
+
+QString LabelText(const TextDef& def) {
+    return Tr(def) + QLatin1Char(':');
+}
+
+QLineEdit* MakeEdit(QWidget* parent, const char* name, bool readOnly) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    if (readOnly) {
+        edit->setReadOnly(true);
+        QPalette palette = edit->palette();
+        palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+        edit->setPalette(palette);
+    }
+    return edit;
+}
+
+void SetDigitsOnly(QLineEdit* edit, int maxLength) {
+    const QString pattern =
+        maxLength > 0 ? QStringLiteral("[0-9]{0,%1}").arg(maxLength) : QStringLiteral("[0-9]*");
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
+}
+
+void LimitTyping(QLineEdit* edit, int maxLength) {
+    const QString pattern = QStringLiteral(".{0,%1}").arg(maxLength);
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
+}
+
+QPushButton* AddWriteBar(QBoxLayout* layout, QWidget* page, QWidget*& bar, const char* buttonName) {
+    auto* frame = new QFrame(page);
+    frame->setObjectName(QString::fromLatin1(buttonName) + QStringLiteral("Panel"));
+    frame->setFrameShape(QFrame::StyledPanel);
+    auto* row = new QHBoxLayout(frame);
+    row->setContentsMargins(6, 4, 6, 4);
+    auto* button = new QPushButton(frame);
+    button->setObjectName(QString::fromLatin1(buttonName));
+    QFont font = button->font();
+    font.setBold(true);
+    button->setFont(font);
+    button->setMinimumWidth(100);
+    row->addStretch(1);
+    row->addWidget(button);
+    layout->addWidget(frame);
+    bar = frame;
+    return button;
+}
+
+QString BytesText(const uint8_t* data, int length) {
+    if (!data || length <= 0) return QString();
+    const auto* end = std::find(data, data + length, uint8_t(0));
+    return QString::fromLatin1(reinterpret_cast<const char*>(data), int(end - data));
+}
+
+void TextToArea(const QString& text, char* area, std::size_t size) {
+    std::memset(area, 0, size);
+    if (size == 0) return;
+    const QByteArray bytes = text.toLatin1();
+    std::memcpy(area, bytes.constData(), std::min<std::size_t>(bytes.size(), size - 1));
+}
