@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
@@ -299,7 +300,7 @@ TEST_F(ComPortTest, ExchangeRequestAndReply) {
     std::copy(reply.begin(), reply.end(), port.txBuffer);
     EXPECT_EQ(port.Write(11, nullptr), 11);
     EXPECT_EQ(line.ReadAvailable(1000ms, 20ms), reply);
-    SUCCEED() << port.SendBreak(5);
+    EXPECT_EQ(port.SendBreak(5), 0);
 }
 
 TEST_F(ComPortTest, NoReplyTimesOut) {
