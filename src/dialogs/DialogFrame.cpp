@@ -7,8 +7,7 @@
 
 void ScaleDialog(QWidget* dialog) {
     const int scale = AppScale();
-    if (scale > 0)
-        ScaleWidgetTree(dialog, 100, scale);
+    if (scale > 0) ScaleWidgetTree(dialog, 100, scale);
 }
 
 QPoint CentredPosition(const QRect& ownerFrame, const QSize& frameSize) {
@@ -17,12 +16,12 @@ QPoint CentredPosition(const QRect& ownerFrame, const QSize& frameSize) {
 }
 
 void CentreOnOwner(QWidget* dialog, QWidget* owner) {
-    if (!owner)
-        owner = AppMainWindow();
-    if (!owner || owner == dialog)
-        return;
+    if (!owner) owner = AppMainWindow();
+    if (!owner || owner == dialog) return;
     owner = owner->window();
     dialog->move(CentredPosition(owner->frameGeometry(), dialog->frameGeometry().size()));
 }
 
-QString LabelText(const TextDef& def) { return Tr(def) + QLatin1Char(':'); }
+QString LabelText(const TextDef& def) {
+    return Tr(def) + QLatin1Char(':');
+}

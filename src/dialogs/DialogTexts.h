@@ -12,16 +12,13 @@ inline constexpr TextDef kPortFormDatabitsLabelCaption{"PortForm/DatabitsLabelCa
                                                        "Data bits"};
 inline constexpr TextDef kPortFormDatabitsComboBoxHint{"PortForm/DatabitsComboBoxHint",
                                                        "Data bits number"};
-inline constexpr TextDef kPortFormParityLabelCaption{"PortForm/ParityLabelCaption",
-                                                     "Parity bit"};
-inline constexpr TextDef kPortFormParityComboBoxHint{"PortForm/ParityComboBoxHint",
-                                                     "Parity check"};
+inline constexpr TextDef kPortFormParityLabelCaption{"PortForm/ParityLabelCaption", "Parity bit"};
+inline constexpr TextDef kPortFormParityComboBoxHint{"PortForm/ParityComboBoxHint", "Parity check"};
 inline constexpr TextDef kPortFormStopbitsLabelCaption{"PortForm/StopbitsLabelCaption",
                                                        "Stop bits"};
 inline constexpr TextDef kPortFormStopbitsComboBoxHint{"PortForm/StopbitsComboBoxHint",
                                                        "Stop bits number"};
-inline constexpr TextDef kPortFormBaudrateLabelCaption{"PortForm/BaudrateLabelCaption",
-                                                       "Baudrate"};
+inline constexpr TextDef kPortFormBaudrateLabelCaption{"PortForm/BaudrateLabelCaption", "Baudrate"};
 inline constexpr TextDef kPortFormBaudrateComboBoxHint{"PortForm/BaudrateComboBoxHint",
                                                        "Port baudrate"};
 inline constexpr TextDef kPortFormReadTimeoutLabelCaption{"PortForm/ReadTimeoutLabelCaption",
@@ -35,16 +32,14 @@ inline constexpr TextDef kPortFormBreakTimeoutEditHint{
 
 // Password prompt.
 inline constexpr TextDef kPasswordFormCaption{"PasswordForm/Caption", "Password"};
-inline constexpr TextDef kPasswordFormLabelCaption{"PasswordForm/LabelCaption",
-                                                   "Enter password"};
+inline constexpr TextDef kPasswordFormLabelCaption{"PasswordForm/LabelCaption", "Enter password"};
 
 // Password change dialog.
 inline constexpr TextDef kPasswordFormChangeCaption{"PasswordForm/ChangeCaption",
                                                     "Changing the device password"};
 inline constexpr TextDef kPasswordFormSelectCaption{"PasswordForm/SelectCaption", "Password"};
 inline constexpr TextDef kPasswordFormMainText{"PasswordForm/MainText", "main"};
-inline constexpr TextDef kPasswordFormAdditionalText{"PasswordForm/AdditionalText",
-                                                     "additional"};
+inline constexpr TextDef kPasswordFormAdditionalText{"PasswordForm/AdditionalText", "additional"};
 inline constexpr TextDef kPasswordFormNewLabelCaption{"PasswordForm/NewLabelCaption",
                                                       "New password"};
 inline constexpr TextDef kPasswordFormConfirmLabelCaption{"PasswordForm/ConfirmLabelCaption",

@@ -3,6 +3,7 @@
 #include "DefaultTexts.h"
 #include "DialogFrame.h"
 #include "DialogTexts.h"
+#include "ModalResult.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -21,7 +22,9 @@ constexpr int kFallbackBaudIndex = 6;
 constexpr int kFallbackReadTimeout = 4000;
 constexpr int kFallbackBreakTimeout = 40;
 
-int IndexOrFallback(int index, int fallback) { return index < 0 ? fallback : index; }
+int IndexOrFallback(int index, int fallback) {
+    return index < 0 ? fallback : index;
+}
 
 uint16_t TimeoutFromText(const QString& text, int fallback) {
     bool ok = false;
@@ -58,8 +61,7 @@ TPortSettings ApplyPortDialogChoice(const TPortSettings& current, const TPortDia
 
 int ProposedBreakTimeout(int baudIndex) {
     const QStringList& rates = BaudRateTexts();
-    if (baudIndex < 0 || baudIndex >= rates.size())
-        return -1;
+    if (baudIndex < 0 || baudIndex >= rates.size()) return -1;
     const int baud = rates[baudIndex].toInt();
     struct Step {
         int baud;
@@ -68,8 +70,7 @@ int ProposedBreakTimeout(int baudIndex) {
     static constexpr std::array<Step, 5> kSlowRates{
         {{110, 900}, {300, 320}, {600, 160}, {1200, 80}, {2400, 40}}};
     for (const Step& step : kSlowRates)
-        if (baud <= step.baud)
-            return step.timeout;
+        if (baud <= step.baud) return step.timeout;
     return 20;
 }
 
@@ -121,8 +122,8 @@ TComDialog::TComDialog(QWidget* owner) : QDialog(owner) {
 
     // Only a rate the user picks proposes a packet timeout; preselecting must not.
     connect(BaudrateComboBox, &QComboBox::activated, this, &TComDialog::BaudrateComboBoxChange);
-    connect(OKBtn, &QPushButton::clicked, this, [this] { done(1); });
-    connect(CancelBtn, &QPushButton::clicked, this, [this] { done(2); });
+    connect(OKBtn, &QPushButton::clicked, this, [this] { done(mrOk); });
+    connect(CancelBtn, &QPushButton::clicked, this, [this] { done(mrCancel); });
 
     ApplyTexts();
     setFixedSize(sizeHint());
@@ -151,9 +152,8 @@ void TComDialog::ApplyTexts() {
 void TComDialog::SetSettings(const TPortSettings& settings) {
     currentPortName = settings.portName;
     // An index outside its table leaves the list without a selection.
-    DatabitsComboBox->setCurrentIndex(settings.dataBitsIndex < DatabitsComboBox->count()
-                                          ? settings.dataBitsIndex
-                                          : -1);
+    DatabitsComboBox->setCurrentIndex(
+        settings.dataBitsIndex < DatabitsComboBox->count() ? settings.dataBitsIndex : -1);
     ParityComboBox->setCurrentIndex(
         settings.parityIndex < ParityComboBox->count() ? settings.parityIndex : -1);
     StopbitsComboBox->setCurrentIndex(
@@ -183,24 +183,23 @@ void TComDialog::FormShow() {
 
 void TComDialog::BaudrateComboBoxChange(int index) {
     const int timeout = ProposedBreakTimeout(index);
-    if (timeout >= 0)
-        BreakTimeoutEdit->setText(QString::number(timeout));
+    if (timeout >= 0) BreakTimeoutEdit->setText(QString::number(timeout));
 }
 
-void TComDialog::reject() { done(2); }
+void TComDialog::reject() {
+    done(mrCancel);
+}
 
 void TComDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    if (!event->spontaneous()) FormShow();
 }
 
 bool RunPortDialog(QWidget* owner, TPortSettings& settings) {
     TComDialog dialog(owner);
     ScaleDialog(&dialog);
     dialog.SetSettings(settings);
-    if (dialog.exec() != 1)
-        return false;
+    if (dialog.exec() != mrOk) return false;
     settings = ApplyPortDialogChoice(settings, dialog.Choice());
     return true;
 }

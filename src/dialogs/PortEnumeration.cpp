@@ -12,8 +12,7 @@ int CompareDigitRuns(QStringView a, QStringView b) {
         a = a.mid(1);
     while (b.size() > 1 && b.front() == u'0')
         b = b.mid(1);
-    if (a.size() != b.size())
-        return a.size() < b.size() ? -1 : 1;
+    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
     return a.compare(b);
 }
 
@@ -32,21 +31,18 @@ bool NaturalLess(const QString& a, const QString& b) {
         if (a[i].isDigit() && b[j].isDigit()) {
             const qsizetype endA = DigitRunEnd(a, i);
             const qsizetype endB = DigitRunEnd(b, j);
-            const int order = CompareDigitRuns(QStringView(a).mid(i, endA - i),
-                                               QStringView(b).mid(j, endB - j));
-            if (order != 0)
-                return order < 0;
+            const int order =
+                CompareDigitRuns(QStringView(a).mid(i, endA - i), QStringView(b).mid(j, endB - j));
+            if (order != 0) return order < 0;
             i = endA;
             j = endB;
             continue;
         }
-        if (a[i] != b[j])
-            return a[i] < b[j];
+        if (a[i] != b[j]) return a[i] < b[j];
         ++i;
         ++j;
     }
-    if ((a.size() - i) != (b.size() - j))
-        return (a.size() - i) < (b.size() - j);
+    if ((a.size() - i) != (b.size() - j)) return (a.size() - i) < (b.size() - j);
     return a < b; // equal by value but spelled differently ("ttyS01" / "ttyS1"): keep an order
 }
 
@@ -64,8 +60,7 @@ void FillPortList(QComboBox* list, QList<TPortEntry> ports, const QString& curre
     const bool present = std::any_of(ports.cbegin(), ports.cend(), [&](const TPortEntry& port) {
         return port.name == currentName;
     });
-    if (!present && !currentName.isEmpty())
-        ports.append({currentName, QString()});
+    if (!present && !currentName.isEmpty()) ports.append({currentName, QString()});
     for (const TPortEntry& port : ports) {
         list->addItem(port.name);
         if (!port.description.isEmpty())
