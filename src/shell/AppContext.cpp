@@ -11,7 +11,9 @@ int scaleStep = 100;
 
 } // namespace
 
-TLanguage* AppLanguage() { return currentLanguage; }
+TLanguage* AppLanguage() {
+    return currentLanguage;
+}
 
 void SetAppLanguage(TLanguage* language) {
     currentLanguage = language;
@@ -23,8 +25,16 @@ void SetAppLanguage(TLanguage* language) {
         SetTextLookup(nullptr);
 }
 
-QWidget* AppMainWindow() { return mainWindow; }
-void SetAppMainWindow(QWidget* window) { mainWindow = window; }
+QWidget* AppMainWindow() {
+    return mainWindow;
+}
+void SetAppMainWindow(QWidget* window) {
+    mainWindow = window;
+}
 
-int AppScale() { return scaleStep; }
-void SetAppScale(int scale) { scaleStep = scale; }
+int AppScale() {
+    return scaleStep;
+}
+void SetAppScale(int scale) {
+    scaleStep = scale;
+}

@@ -31,12 +31,10 @@ inline constexpr TextDef kMainFormHelpTipsPanelCaption{
     "When the mouse cursor hovers over the interface elements, a tooltip is displayed"};
 inline constexpr TextDef kMainFormExitActionHint{"MainForm/ExitActionHint",
                                                  "Exit from the program"};
-inline constexpr TextDef kMainFormReadActionHint{"MainForm/ReadActionHint",
-                                                 "Read device settings"};
+inline constexpr TextDef kMainFormReadActionHint{"MainForm/ReadActionHint", "Read device settings"};
 inline constexpr TextDef kMainFormWriteActionHint{"MainForm/WriteActionHint",
                                                   "Write device settings"};
-inline constexpr TextDef kMainFormStopActionHint{"MainForm/StopActionHint",
-                                                 "Cancel an operation"};
+inline constexpr TextDef kMainFormStopActionHint{"MainForm/StopActionHint", "Cancel an operation"};
 inline constexpr TextDef kMainFormSaveActionHint{"MainForm/SaveActionHint", "Save to file"};
 inline constexpr TextDef kMainFormLoadActionHint{"MainForm/LoadActionHint", "Load from file"};
 inline constexpr TextDef kMainFormAboutActionHint{"MainForm/AboutActionHint",
@@ -49,12 +47,10 @@ inline constexpr TextDef kMainFormStateBtnHint{"MainForm/StateBtnHint",
                                                "View the status of the device"};
 inline constexpr TextDef kMainFormComboLanguageHint{"MainForm/ComboLanguageHint",
                                                     "Select the program language"};
-inline constexpr TextDef kMainFormConfigTabSheetCaption{"MainForm/ConfigTabSheetCaption",
-                                                        "Config"};
+inline constexpr TextDef kMainFormConfigTabSheetCaption{"MainForm/ConfigTabSheetCaption", "Config"};
 inline constexpr TextDef kMainFormAccTabSheetCaption{"MainForm/AccTabSheetCaption",
                                                      "Accumulations"};
-inline constexpr TextDef kMainFormEventsTabSheetCaption{"MainForm/EventsTabSheetCaption",
-                                                        "Events"};
+inline constexpr TextDef kMainFormEventsTabSheetCaption{"MainForm/EventsTabSheetCaption", "Events"};
 inline constexpr TextDef kMainFormWinsockErrorText{"MainForm/WinsockErrorText",
                                                    "Winsock initialization error"};
 inline constexpr TextDef kMainFormChangeLanguageText{

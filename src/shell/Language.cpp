@@ -12,21 +12,18 @@ const QString kLanguageDocId = QStringLiteral("language");
 TLanguage::TLanguage(const QString& appTag, const QString& folder)
     : appTag(appTag), folder(folder) {
     const QDir dir(folder.isEmpty() ? QDir::currentPath() : folder);
-    const QStringList names =
-        dir.entryList({QStringLiteral("*.xml")}, QDir::Files | QDir::Hidden | QDir::System,
-                      QDir::Name);
+    const QStringList names = dir.entryList({QStringLiteral("*.xml")},
+                                            QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString& name : names) {
         TLangFile entry{name, QString()};
         try {
             TMyXmlFile file(PathOf(entry), appTag, kLanguageDocId, false);
             entry.languageName = file.ReadString({}, QStringLiteral("name"), QString());
         } catch (const XmlStoreError& error) {
-            if (error.Code() == XmlWrongDocument)
-                continue;
+            if (error.Code() == XmlWrongDocument) continue;
             throw XmlStoreError(error.Message(), error.Code());
         }
-        if (!entry.languageName.isEmpty())
-            languages.push_back(std::move(entry));
+        if (!entry.languageName.isEmpty()) languages.push_back(std::move(entry));
     }
     // Exchange sort by UTF-16 code units; entries of equal name keep the order it gives.
     for (size_t i = 0; i + 1 < languages.size(); ++i)
@@ -44,25 +41,21 @@ QString TLanguage::PathOf(const TLangFile& file) const {
 
 const TLangFile* TLanguage::Find(const QString& name) const {
     for (const TLangFile& file : languages)
-        if (file.languageName == name)
-            return &file;
+        if (file.languageName == name) return &file;
     return nullptr;
 }
 
 QString TLanguage::GetText(const QString& key, const QString& def) const {
-    if (!current)
-        return def;
+    if (!current) return def;
     return current->ReadString({}, key + QStringLiteral("/text"), def);
 }
 
 void TLanguage::SelectLanguage(const QString& name) {
     current.reset();
     currentName.clear();
-    if (name.isEmpty())
-        return;
+    if (name.isEmpty()) return;
     const TLangFile* file = Find(name);
-    if (!file)
-        return;
+    if (!file) return;
     try {
         current = std::make_unique<TMyXmlFile>(PathOf(*file), appTag, kLanguageDocId, false);
     } catch (const XmlStoreError&) {
@@ -72,11 +65,9 @@ void TLanguage::SelectLanguage(const QString& name) {
 }
 
 QString TLanguage::PeekText(const QString& name, const QString& key, const QString& def) {
-    if (name.isEmpty())
-        return def;
+    if (name.isEmpty()) return def;
     const TLangFile* file = Find(name);
-    if (!file)
-        return QString();
+    if (!file) return QString();
     try {
         const TMyXmlFile other(PathOf(*file), appTag, kLanguageDocId, false);
         currentName = name;
@@ -87,7 +78,6 @@ QString TLanguage::PeekText(const QString& name, const QString& key, const QStri
 }
 
 QString TLanguage::LanguageName(int index) const {
-    if (index < 0 || index >= LanguageCount())
-        return QString();
+    if (index < 0 || index >= LanguageCount()) return QString();
     return languages[static_cast<size_t>(index)].languageName;
 }

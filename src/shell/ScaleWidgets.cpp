@@ -30,13 +30,11 @@ void ScaleFont(QWidget* widget, bool isRoot, int num, int den) {
 }
 
 void ScaleLayout(QLayout* layout, int num, int den) {
-    if (!layout)
-        return;
+    if (!layout) return;
     const QMargins m = layout->contentsMargins();
     layout->setContentsMargins(ScaleValue(m.left(), num, den), ScaleValue(m.top(), num, den),
                                ScaleValue(m.right(), num, den), ScaleValue(m.bottom(), num, den));
-    if (layout->spacing() > 0)
-        layout->setSpacing(ScaleValue(layout->spacing(), num, den));
+    if (layout->spacing() > 0) layout->setSpacing(ScaleValue(layout->spacing(), num, den));
     for (int i = 0; i < layout->count(); ++i)
         ScaleLayout(layout->itemAt(i)->layout(), num, den);
 }
@@ -66,11 +64,9 @@ void ScaleOne(QWidget* widget, bool isRoot, int num, int den) {
 } // namespace
 
 void ScaleWidgetTree(QWidget* root, int numerator, int denominator) {
-    if (!root || numerator <= 0 || denominator <= 0 || numerator == denominator)
-        return;
+    if (!root || numerator <= 0 || denominator <= 0 || numerator == denominator) return;
     const QList<QWidget*> children = root->findChildren<QWidget*>();
     ScaleOne(root, true, numerator, denominator);
     for (QWidget* child : children)
-        if (!child->isWindow())
-            ScaleOne(child, false, numerator, denominator);
+        if (!child->isWindow()) ScaleOne(child, false, numerator, denominator);
 }

@@ -15,7 +15,9 @@ XmlStoreError::XmlStoreError(QString message, int code)
 namespace {
 
 // Raised by path resolution when the store has no document or no root.
-[[noreturn]] void Fail() { throw XmlStoreError(QStringLiteral("Fail"), XmlNoCode); }
+[[noreturn]] void Fail() {
+    throw XmlStoreError(QStringLiteral("Fail"), XmlNoCode);
+}
 
 bool IsTextNode(pugi::xml_node node) {
     return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
@@ -33,8 +35,7 @@ pugi::xml_node ChildElement(pugi::xml_node parent, const QString& name) {
 // content.
 pugi::xml_node TextChild(pugi::xml_node element) {
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())
-        if (IsTextNode(child))
-            return child;
+        if (IsTextNode(child)) return child;
     return {};
 }
 
@@ -50,8 +51,7 @@ bool SetElementText(pugi::xml_node element, const QString& value) {
         while (element.first_child())
             element.remove_child(element.first_child());
         text = element.append_child(pugi::node_pcdata);
-        if (!text)
-            return false;
+        if (!text) return false;
     }
     return text.set_value(utf8.constData());
 }
@@ -84,21 +84,18 @@ TMyXmlFile::TMyXmlFile(const QString& fileName, const QString& appTag, const QSt
 
     if (QFileInfo::exists(fileName)) {
         QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly))
-            Raise("Error loading XML file: ", XmlLoadFailed);
+        if (!file.open(QIODevice::ReadOnly)) Raise("Error loading XML file: ", XmlLoadFailed);
         const QByteArray data = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            Raise("Error loading XML file: ", XmlLoadFailed);
-        const unsigned flags = pugi::parse_default | pugi::parse_declaration |
-                               pugi::parse_comments | pugi::parse_pi;
+        if (file.error() != QFileDevice::NoError) Raise("Error loading XML file: ", XmlLoadFailed);
+        const unsigned flags =
+            pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi;
         const pugi::xml_parse_result parsed = doc->load_buffer(
             data.constData(), static_cast<size_t>(data.size()), flags, pugi::encoding_auto);
         // A document that parses but has no element at all lacks its root: a wrong document,
         // not a broken one.
         if (parsed.status == pugi::status_no_document_element)
             Raise("Error XML file: ", XmlWrongDocument);
-        if (!parsed)
-            Raise("Error loading XML file: ", XmlLoadFailed);
+        if (!parsed) Raise("Error loading XML file: ", XmlLoadFailed);
         encoding = parsed.encoding;
         writeBom = encoding != pugi::encoding_utf8 || StartsWithUtf8Bom(data);
 
@@ -110,8 +107,7 @@ TMyXmlFile::TMyXmlFile(const QString& fileName, const QString& appTag, const QSt
         return;
     }
 
-    if (!createIfMissing)
-        Raise("Error creating XML file: ", XmlFileMissing);
+    if (!createIfMissing) Raise("Error creating XML file: ", XmlFileMissing);
 
     pugi::xml_node declaration = doc->append_child(pugi::node_declaration);
     declaration.append_attribute("version") = "1.0";
@@ -126,20 +122,31 @@ TMyXmlFile::TMyXmlFile(const QString& fileName, const QString& appTag, const QSt
 TMyXmlFile::~TMyXmlFile() = default;
 
 void TMyXmlFile::Save() {
-    if (!doc)
-        Raise("Error saving XML file:", XmlNoCode);
+    if (!doc) Raise("Error saving XML file:", XmlNoCode);
     ByteWriter writer;
     unsigned flags = pugi::format_indent;
-    if (writeBom)
-        flags |= pugi::format_write_bom;
+    if (writeBom) flags |= pugi::format_write_bom;
     doc->save(writer, "\t", flags, encoding);
 
     // Written beside the old file, synced and renamed over it: a crash or a full disk leaves
     // either the old file or the new one, never a truncated mix.
+    // Unbuffered, so that a short write (disk full, size limit) shows here: a buffered QSaveFile
+    // loses it in the final flush and commits the truncated file.
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(writer.data) != writer.data.size() ||
-        !file.commit())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         Raise("Error saving XML file: ", XmlSaveFailed);
+    const char* bytes = writer.data.constData();
+    qint64 remaining = writer.data.size();
+    while (remaining > 0) {
+        const qint64 written = file.write(bytes, remaining);
+        if (written <= 0) {
+            file.cancelWriting();
+            Raise("Error saving XML file: ", XmlSaveFailed);
+        }
+        bytes += written;
+        remaining -= written;
+    }
+    if (!file.commit()) Raise("Error saving XML file: ", XmlSaveFailed);
 }
 
 namespace {
@@ -147,43 +154,34 @@ namespace {
 // The start element, or the root for a null start; null when neither exists or the start
 // belongs to another document.
 pugi::xml_node ResolveStart(const pugi::xml_document& doc, pugi::xml_node start) {
-    if (!start)
-        return doc.document_element();
-    if (start.type() != pugi::node_element || start.root() != doc)
-        return {};
+    if (!start) return doc.document_element();
+    if (start.type() != pugi::node_element || start.root() != doc) return {};
     return start;
 }
 
 } // namespace
 
 TXmlElement TMyXmlFile::FindElement(TXmlElement start, const QString& path) const {
-    if (!doc)
-        Fail();
+    if (!doc) Fail();
     pugi::xml_node element = ResolveStart(*doc, start);
-    if (!element)
-        return {};
+    if (!element) return {};
     for (const QString& step : ParseXmlPath(path).steps) {
         element = ChildElement(element, step);
-        if (!element)
-            return {};
+        if (!element) return {};
     }
     return element;
 }
 
 TXmlElement TMyXmlFile::GetOrCreateElement(TXmlElement start, const QString& path) {
-    if (!doc)
-        Fail();
+    if (!doc) Fail();
     pugi::xml_node element = ResolveStart(*doc, start);
-    if (!element)
-        Fail();
+    if (!element) Fail();
     for (const QString& step : ParseXmlPath(path).steps) {
         pugi::xml_node child = ChildElement(element, step);
         if (!child) {
-            if (!IsXmlName(step))
-                Fail();
+            if (!IsXmlName(step)) Fail();
             child = element.append_child(step.toUtf8().constData());
-            if (!child)
-                Fail();
+            if (!child) Fail();
         }
         element = child;
     }
@@ -191,25 +189,21 @@ TXmlElement TMyXmlFile::GetOrCreateElement(TXmlElement start, const QString& pat
 }
 
 bool TMyXmlFile::ReadValue(TXmlElement start, const QString& path, QString* value) const {
-    if (!doc)
-        Raise("Error reading XML file:", XmlNoCode);
+    if (!doc) Raise("Error reading XML file:", XmlNoCode);
     try {
         pugi::xml_node element = ResolveStart(*doc, start);
-        if (!element)
-            return false;
+        if (!element) return false;
         const TXmlPath parsed = ParseXmlPath(path);
         for (const QString& step : parsed.steps) {
             element = ChildElement(element, step);
-            if (!element)
-                return false;
+            if (!element) return false;
         }
         if (parsed.final.isEmpty()) {
             *value = XmlTrim(ElementText(element));
             return true;
         }
         const pugi::xml_attribute attribute = element.attribute(parsed.final.toUtf8().constData());
-        if (!attribute)
-            return false;
+        if (!attribute) return false;
         *value = XmlTrim(QString::fromUtf8(attribute.value()));
         return true;
     } catch (const std::exception&) {
@@ -224,12 +218,9 @@ QString TMyXmlFile::ReadString(TXmlElement start, const QString& path, const QSt
 
 bool TMyXmlFile::ReadBool(TXmlElement start, const QString& path, bool def) const {
     QString value;
-    if (!ReadValue(start, path, &value))
-        return def;
-    if (value == u"true" || value == u"TRUE" || value == u"True")
-        return true;
-    if (value == u"false" || value == u"FALSE" || value == u"False")
-        return false;
+    if (!ReadValue(start, path, &value)) return def;
+    if (value == u"true" || value == u"TRUE" || value == u"True") return true;
+    if (value == u"false" || value == u"FALSE" || value == u"False") return false;
     int32_t number;
     return XmlTextToInt(value, &number) ? number != 0 : def;
 }
@@ -241,34 +232,26 @@ int32_t TMyXmlFile::ReadInteger(TXmlElement start, const QString& path, int32_t 
 }
 
 int TMyXmlFile::WriteString(TXmlElement start, const QString& path, const QString& value) {
-    if (!doc)
-        Raise("Error writing XML file:", XmlNoCode);
+    if (!doc) Raise("Error writing XML file:", XmlNoCode);
     try {
         pugi::xml_node element = ResolveStart(*doc, start);
-        if (!element)
-            return -2;
+        if (!element) return -2;
         const TXmlPath parsed = ParseXmlPath(path);
         // pugixml would write any name as given and produce a file that no longer loads, so
         // names that XML does not allow are refused before anything is created.
         for (const QString& step : parsed.steps)
-            if (!IsXmlName(step))
-                return -2;
-        if (!parsed.final.isEmpty() && !IsXmlName(parsed.final))
-            return -2;
+            if (!IsXmlName(step)) return -2;
+        if (!parsed.final.isEmpty() && !IsXmlName(parsed.final)) return -2;
         for (const QString& step : parsed.steps) {
             pugi::xml_node child = ChildElement(element, step);
-            if (!child)
-                child = element.append_child(step.toUtf8().constData());
-            if (!child)
-                return -2;
+            if (!child) child = element.append_child(step.toUtf8().constData());
+            if (!child) return -2;
             element = child;
         }
-        if (parsed.final.isEmpty())
-            return SetElementText(element, value) ? 0 : -2;
+        if (parsed.final.isEmpty()) return SetElementText(element, value) ? 0 : -2;
         const QByteArray name = parsed.final.toUtf8();
         pugi::xml_attribute attribute = element.attribute(name.constData());
-        if (!attribute)
-            attribute = element.append_attribute(name.constData());
+        if (!attribute) attribute = element.append_attribute(name.constData());
         return attribute && attribute.set_value(value.toUtf8().constData()) ? 0 : -2;
     } catch (const std::exception&) {
         return -2;
@@ -284,17 +267,14 @@ int TMyXmlFile::WriteInteger(TXmlElement start, const QString& path, int32_t val
 }
 
 void TMyXmlFile::DeleteKey(TXmlElement start, const QString& path) {
-    if (!doc)
-        Raise("Error deleting in XML file:", XmlNoCode);
+    if (!doc) Raise("Error deleting in XML file:", XmlNoCode);
     try {
         pugi::xml_node element = ResolveStart(*doc, start);
-        if (!element)
-            return;
+        if (!element) return;
         const TXmlPath parsed = ParseXmlPath(path);
         for (const QString& step : parsed.steps) {
             element = ChildElement(element, step);
-            if (!element)
-                return;
+            if (!element) return;
         }
         if (!parsed.final.isEmpty()) {
             element.remove_attribute(parsed.final.toUtf8().constData());
@@ -302,8 +282,7 @@ void TMyXmlFile::DeleteKey(TXmlElement start, const QString& path) {
         }
         // Without its root the file could never be opened again.
         pugi::xml_node parent = element.parent();
-        if (parent && parent.type() != pugi::node_document)
-            parent.remove_child(element);
+        if (parent && parent.type() != pugi::node_document) parent.remove_child(element);
     } catch (const std::exception&) {
     }
 }

@@ -19,8 +19,7 @@ TXmlPath ParseXmlPath(const QString& path) {
     const QStringList pieces = path.split(QLatin1Char('/'));
     for (qsizetype i = 0; i + 1 < pieces.size(); ++i) {
         QString step = XmlTrim(pieces[i]);
-        if (!step.isEmpty())
-            result.steps.append(step);
+        if (!step.isEmpty()) result.steps.append(step);
     }
     result.final = XmlTrim(pieces.last());
     return result;
@@ -47,11 +46,9 @@ bool IsNameChar(char32_t c) {
 
 bool IsXmlName(const QString& name) {
     const std::u32string chars = name.toStdU32String();
-    if (chars.empty() || !IsNameStart(chars[0]))
-        return false;
+    if (chars.empty() || !IsNameStart(chars[0])) return false;
     for (char32_t c : chars)
-        if (!IsNameChar(c))
-            return false;
+        if (!IsNameChar(c)) return false;
     return true;
 }
 
@@ -72,8 +69,7 @@ bool XmlTextToInt(const QString& text, int32_t* value) {
         hex = true;
         i += 2;
     }
-    if (i == n)
-        return false;
+    if (i == n) return false;
     // Decimal must fit the signed range; hexadecimal may use all 32 bits ("$FFFFFFFF" is -1).
     const uint64_t limit = hex ? 0xFFFFFFFFull : (negative ? 0x80000000ull : 0x7FFFFFFFull);
     uint64_t magnitude = 0;
@@ -89,12 +85,10 @@ bool XmlTextToInt(const QString& text, int32_t* value) {
         else
             return false;
         magnitude = magnitude * (hex ? 16 : 10) + digit;
-        if (magnitude > limit)
-            return false;
+        if (magnitude > limit) return false;
     }
     uint32_t bits = static_cast<uint32_t>(magnitude);
-    if (negative)
-        bits = 0u - bits;
+    if (negative) bits = 0u - bits;
     *value = static_cast<int32_t>(bits);
     return true;
 }
