@@ -110,7 +110,9 @@ TAboutDialog::TAboutDialog(QWidget* owner) : QDialog(owner) {
     connect(ProgramIcon, &TClickLabel::clicked, this, &TAboutDialog::UrlLabelClick);
 }
 
-void TAboutDialog::reject() { done(mrOk); }
+void TAboutDialog::reject() {
+    done(mrOk);
+}
 
 void TAboutDialog::UrlLabelClick() {
     // A browser that does not open is not reported.

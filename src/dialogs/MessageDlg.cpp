@@ -51,8 +51,7 @@ void TPictureBox::SetPicture(const QPixmap& newPicture) {
 void TPictureBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Window));
-    if (!picture.isNull())
-        painter.drawPixmap(0, 0, picture);
+    if (!picture.isNull()) painter.drawPixmap(0, 0, picture);
 }
 
 TMessageDlg::TMessageDlg(QWidget* owner, int kind, const QString& text, const QString& caption,
@@ -81,8 +80,7 @@ TMessageDlg::TMessageDlg(QWidget* owner, int kind, const QString& text, const QS
     NoBtn->setObjectName(QStringLiteral("NoBtn"));
     NoBtn->setGeometry(kDesignNoBtn);
 
-    if (scale > 0)
-        ScaleWidgetTree(this, 100, scale);
+    if (scale > 0) ScaleWidgetTree(this, 100, scale);
 
     setWindowTitle(caption);
     Label->setText(text);
@@ -109,22 +107,23 @@ TMessageDlg::TMessageDlg(QWidget* owner, int kind, const QString& text, const QS
     connect(NoBtn, &QPushButton::clicked, this, [this] { done(mrNo); });
 }
 
-void TMessageDlg::reject() { done(escResult); }
+void TMessageDlg::reject() {
+    done(escResult);
+}
 
 void TMessageDlg::showEvent(QShowEvent* event) {
     // Laid out before the dialog centres itself on its owner, so it centres at its final size.
-    if (!event->spontaneous())
-        FormShow();
+    if (!event->spontaneous()) FormShow();
     QDialog::showEvent(event);
 }
 
 void TMessageDlg::FormShow() {
     const QFontMetrics metrics(Label->font());
-    QSize text = metrics.boundingRect(QRect(0, 0, 1 << 20, 1 << 20),
-                                      Qt::AlignHCenter | Qt::AlignTop, Label->text())
+    QSize text = metrics
+                     .boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::AlignHCenter | Qt::AlignTop,
+                                   Label->text())
                      .size();
-    if (Label->text().isEmpty())
-        text = QSize(0, metrics.height());
+    if (Label->text().isEmpty()) text = QSize(0, metrics.height());
 
     TMessageLayoutInput in;
     in.text = text;
@@ -138,8 +137,7 @@ void TMessageDlg::FormShow() {
     setFixedSize(layout.client);
     Label->setGeometry(layout.label);
     YesBtn->setGeometry(layout.yesBtn);
-    if (in.noBtnVisible)
-        NoBtn->setGeometry(layout.noBtn);
+    if (in.noBtnVisible) NoBtn->setGeometry(layout.noBtn);
 }
 
 int ShowMessageBox(QWidget* owner, int scale, const QString& caption, const QString& text,

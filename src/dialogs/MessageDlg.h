@@ -40,8 +40,7 @@ class TMessageDlg : public QDialog {
     Q_OBJECT
 public:
     // scale is the main window's scale step: the box is scaled by 100 / scale here, once.
-    TMessageDlg(QWidget* owner, int kind, const QString& text, const QString& caption,
-                int scale);
+    TMessageDlg(QWidget* owner, int kind, const QString& text, const QString& caption, int scale);
 
     int PictureIndex() const { return pictureIndex; }
 

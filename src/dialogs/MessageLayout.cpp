@@ -28,7 +28,6 @@ TMessageLayout ComputeMessageLayout(const TMessageLayoutInput& in) {
 
     out.client = QSize(clientWidth, clientHeight);
     out.yesBtn = QRect(QPoint(yesLeft, buttonTop), in.yesBtn);
-    if (in.noBtnVisible)
-        out.noBtn = QRect(QPoint(noLeft, buttonTop), in.noBtn);
+    if (in.noBtnVisible) out.noBtn = QRect(QPoint(noLeft, buttonTop), in.noBtn);
     return out;
 }

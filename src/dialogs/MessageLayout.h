@@ -7,11 +7,11 @@
 #include <QSize>
 
 struct TMessageLayoutInput {
-    QSize text;    // the message text as measured with the label's font
-    int labelTop;  // the label's top edge
-    QRect image;   // picture area
-    QSize yesBtn;  // size of YesBtn
-    QSize noBtn;   // size of NoBtn
+    QSize text;   // the message text as measured with the label's font
+    int labelTop; // the label's top edge
+    QRect image;  // picture area
+    QSize yesBtn; // size of YesBtn
+    QSize noBtn;  // size of NoBtn
     bool noBtnVisible;
 };
 
