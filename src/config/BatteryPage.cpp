@@ -77,8 +77,8 @@ TBatteryPage::TBatteryPage(TMainForm& form, QWidget* parent) : QWidget(parent), 
 }
 
 void TBatteryPage::ApplyTexts() {
-    Battery1Label->setText(LabelText(kMainFormBattery1LabelCaption));
-    Battery2Label->setText(LabelText(kMainFormBattery2LabelCaption));
+    Battery1Label->setText(TrColon(kMainFormBattery1LabelCaption));
+    Battery2Label->setText(TrColon(kMainFormBattery2LabelCaption));
     for (QLabel* label : {Battery1MaxLabel, Battery2MaxLabel})
         label->setText(Tr(kMainFormBatteryMaxLabelCaption));
     for (QLabel* label : {Battery1CurLabel, Battery2CurLabel})

@@ -82,10 +82,10 @@ TCountersPage::TCountersPage(TMainForm& form, QWidget* parent) : QWidget(parent)
 }
 
 void TCountersPage::ApplyTexts() {
-    CountersLabel->setText(LabelText(kMainFormCountersLabelCaption));
-    WithoutWeightLabel->setText(LabelText(kMainFormWithoutWeightLabelCaption));
-    MaxCounterLabel->setText(LabelText(kMainFormMaxCounterLabelCaption));
-    PulseWeightLabel->setText(LabelText(kMainFormPulseWeightLabelCaption));
+    CountersLabel->setText(TrColon(kMainFormCountersLabelCaption));
+    WithoutWeightLabel->setText(TrColon(kMainFormWithoutWeightLabelCaption));
+    MaxCounterLabel->setText(TrColon(kMainFormMaxCounterLabelCaption));
+    PulseWeightLabel->setText(TrColon(kMainFormPulseWeightLabelCaption));
     cbCounters->setText(Tr(kMainFormCountersCheckCaption));
     CountersBtn->setText(Tr(kMainFormCountersBtnCaption));
     CountersBtn->setToolTip(Tr(kMainFormCountersBtnHint));

@@ -57,13 +57,13 @@ TDevicePage::TDevicePage(TMainForm& form, QWidget* parent) : QWidget(parent), fo
 }
 
 void TDevicePage::ApplyTexts() {
-    IDLabel->setText(LabelText(kMainFormIDLabelCaption));
-    SoftVerLabel->setText(LabelText(kMainFormSoftVerLabelCaption));
-    TypeLabel->setText(LabelText(kMainFormTypeLabelCaption));
-    AssemblyDataLabel->setText(LabelText(kMainFormAssemblyDataLabelCaption));
-    SerialNumberLabel->setText(LabelText(kMainFormSerialNumberLabelCaption));
-    NetAdrLabel->setText(LabelText(kMainFormNetAdrLabelCaption));
-    UserIDLabel->setText(LabelText(kMainFormUserIDLabelCaption));
+    IDLabel->setText(TrColon(kMainFormIDLabelCaption));
+    SoftVerLabel->setText(TrColon(kMainFormSoftVerLabelCaption));
+    TypeLabel->setText(TrColon(kMainFormTypeLabelCaption));
+    AssemblyDataLabel->setText(TrColon(kMainFormAssemblyDataLabelCaption));
+    SerialNumberLabel->setText(TrColon(kMainFormSerialNumberLabelCaption));
+    NetAdrLabel->setText(TrColon(kMainFormNetAdrLabelCaption));
+    UserIDLabel->setText(TrColon(kMainFormUserIDLabelCaption));
     cbSetManufDate->setText(Tr(kMainFormSetManufCaption));
     cbSetDevice->setText(Tr(kMainFormSetDeviceCaption));
     DeviceBtn->setText(Tr(kMainFormDeviceBtnCaption));

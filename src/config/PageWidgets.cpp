@@ -9,10 +9,6 @@
 #include <algorithm>
 #include <cstring>
 
-QString LabelText(const TextDef& def) {
-    return Tr(def) + QLatin1Char(':');
-}
-
 QLineEdit* MakeEdit(QWidget* parent, const char* name, bool readOnly) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));

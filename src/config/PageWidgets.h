@@ -13,9 +13,6 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
-// A label text with the ":" that the page adds after the localised text.
-QString LabelText(const TextDef& def);
-
 // A named line edit; `readOnly` edits get the button-face background.
 QLineEdit* MakeEdit(QWidget* parent, const char* name, bool readOnly = false);
 // Accepts typed digits only, at most `maxLength` of them (0: no limit). The limits hold for

@@ -115,16 +115,16 @@ TTimePage::TTimePage(TMainForm& form, QWidget* parent) : QWidget(parent), form(f
 }
 
 void TTimePage::ApplyTexts() {
-    CurrentPCTimeLabel->setText(LabelText(kMainFormCurrentPCTimeLabelCaption));
-    CurrentTimeLabel->setText(LabelText(kMainFormCurrentTimeLabelCaption));
-    WorkingTimeLabel->setText(LabelText(kMainFormWorkingTimeLabelCaption));
-    TimeSyncLabel->setText(LabelText(kMainFormTimeSyncLabelCaption));
+    CurrentPCTimeLabel->setText(TrColon(kMainFormCurrentPCTimeLabelCaption));
+    CurrentTimeLabel->setText(TrColon(kMainFormCurrentTimeLabelCaption));
+    WorkingTimeLabel->setText(TrColon(kMainFormWorkingTimeLabelCaption));
+    TimeSyncLabel->setText(TrColon(kMainFormTimeSyncLabelCaption));
     cbTimeSync->setToolTip(Tr(kMainFormTimeSyncHint));
-    TimeZoneLabel->setText(LabelText(kMainFormTimeZoneLabelCaption));
+    TimeZoneLabel->setText(TrColon(kMainFormTimeZoneLabelCaption));
     TimeZoneEdit->setToolTip(Tr(kMainFormTimeZoneEditHint));
-    DiffTimeLimitLabel->setText(LabelText(kMainFormDiffTimeLimitLabelCaption));
-    DaylightBeginLabel->setText(LabelText(kMainFormDaylightBeginLabelCaption));
-    DaylightEndLabel->setText(LabelText(kMainFormDaylightEndLabelCaption));
+    DiffTimeLimitLabel->setText(TrColon(kMainFormDiffTimeLimitLabelCaption));
+    DaylightBeginLabel->setText(TrColon(kMainFormDaylightBeginLabelCaption));
+    DaylightEndLabel->setText(TrColon(kMainFormDaylightEndLabelCaption));
     cbCurrentPCTime->setText(Tr(kMainFormCurrentPCTimeCaption));
     cbCurrentTime->setText(Tr(kMainFormCurrentTimeCaption));
     cbDisableDS->setText(Tr(kMainFormDisableDSCaption));

@@ -93,7 +93,7 @@ TTimeoutsPage::TTimeoutsPage(TMainForm& form, QWidget* parent) : QWidget(parent)
 
 void TTimeoutsPage::ApplyTexts() {
     for (const TTimingRow& row : kRows) {
-        (this->*row.label)->setText(LabelText(row.caption));
+        (this->*row.label)->setText(TrColon(row.caption));
         (this->*row.edit)->setToolTip(Tr(row.hint));
     }
     TimeoutsBtn->setText(Tr(kMainFormTimeoutsBtnCaption));
