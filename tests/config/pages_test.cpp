@@ -5,6 +5,7 @@
 #include "CountersPage.h"
 #include "DateTimeText.h"
 #include "DevicePage.h"
+#include "Language.h"
 #include "TimePage.h"
 #include "TimeoutsPage.h"
 #include "support/FormFixture.h"
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -273,6 +275,30 @@ TEST_F(PagesTest, WriteButtonsCarryTheirTexts) {
     EXPECT_EQ(form.timeoutsPage->NoiseFilterLabel->text(),
               QStringLiteral("Pulse noise filter, ms:"));
     EXPECT_EQ(form.batteryPage->Battery2Label->text(), QStringLiteral("Battery 2 (NBIOT), uAh:"));
+}
+
+TEST_F(PagesTest, LanguageTextsKeepThePagesDecorations) {
+    QFile file(dir.filePath(QStringLiteral("test.xml")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<doc app="kvt-nbiot" id="language" ver="1.0" name="Test">
+  <MainForm>
+    <NoiseFilterLabelCaption text="Filtr"/>
+    <TimeZoneEditHint text="Zona"/>
+    <DeviceBtnCaption text="Zapis"/>
+  </MainForm>
+</doc>
+)");
+    file.close();
+    TMainForm& form = Form();
+    form.language->SelectLanguage(QStringLiteral("Test"));
+    form.ApplyTexts();
+    EXPECT_EQ(form.timeoutsPage->NoiseFilterLabel->text(), QStringLiteral("Filtr:"));
+    EXPECT_EQ(form.timePage->TimeZoneEdit->toolTip(), QStringLiteral("Zona"));
+    EXPECT_EQ(form.devicePage->DeviceBtn->text(), QStringLiteral("Zapis"));
+    // Keys the file lacks keep their English defaults.
+    EXPECT_EQ(form.timeoutsPage->OptoOnTimeoutLabel->text(),
+              QStringLiteral("Opto turn-on timeout, s:"));
 }
 
 } // namespace
