@@ -82,8 +82,13 @@ TEST(ReportFile, ReadOnlyFolderFailsAndKeepsTheOldFile) {
     QTemporaryDir dir;
     const QString folder = dir.filePath("locked");
     ASSERT_TRUE(QDir().mkdir(folder));
-    for (const QString& name : kNames)
+    // The old files themselves may be written by anyone: only the folder stands in the way.
+    const auto anyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                        QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    for (const QString& name : kNames) {
         WriteBytes(folder + "/" + name, "old contents");
+        ASSERT_TRUE(QFile::setPermissions(folder + "/" + name, anyone));
+    }
     const auto readable = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
                           QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
     ASSERT_TRUE(QFile::setPermissions(dir.path(), readable | QFileDevice::WriteOwner));
