@@ -91,8 +91,8 @@ void TChangePasswordDlg::ApplyTexts() {
     rgSelect->setTitle(Tr(kPasswordFormSelectCaption));
     rgSelectItems[0]->setText(Tr(kPasswordFormMainText));
     rgSelectItems[1]->setText(Tr(kPasswordFormAdditionalText));
-    NewLabel->setText(LabelText(kPasswordFormNewLabelCaption));
-    ConfirmLabel->setText(LabelText(kPasswordFormConfirmLabelCaption));
+    NewLabel->setText(TrColon(kPasswordFormNewLabelCaption));
+    ConfirmLabel->setText(TrColon(kPasswordFormConfirmLabelCaption));
     CommentLabel->setText(Tr(kPasswordFormCommentLabelCaption));
     OKBtn->setText(Tr(kCommonBtnOKText));
     CancelBtn->setText(Tr(kCommonBtnCancelText));

@@ -22,6 +22,3 @@ void CentreOnOwner(QWidget* dialog, QWidget* owner) {
     dialog->move(CentredPosition(owner->frameGeometry(), dialog->frameGeometry().size()));
 }
 
-QString LabelText(const TextDef& def) {
-    return Tr(def) + QLatin1Char(':');
-}

@@ -22,5 +22,3 @@ QPoint CentredPosition(const QRect& ownerFrame, const QSize& frameSize);
 // window system places it.
 void CentreOnOwner(QWidget* dialog, QWidget* owner);
 
-// A label's text: the localised text followed by ":".
-QString LabelText(const TextDef& def);

@@ -72,10 +72,10 @@ TParamDialog::TParamDialog(TDescribe describe, QWidget* owner)
     layout->addLayout(buttons);
 
     setWindowTitle(Tr(kParamFormCaption));
-    FuncLabel->setText(LabelText(kParamFormFuncLabelCaption));
+    FuncLabel->setText(TrColon(kParamFormFuncLabelCaption));
     const QString funcHint = Tr(kParamFormFuncEditHint) + QStringLiteral(": F=3,4");
     FuncEdit->setToolTip(funcHint);
-    ParamLabel->setText(LabelText(kParamFormParamLabelCaption));
+    ParamLabel->setText(TrColon(kParamFormParamLabelCaption));
     ParamEdit->setToolTip(Tr(kParamFormParamEditHint));
     OKBtn->setText(Tr(kCommonBtnOKText));
     CancelBtn->setText(Tr(kCommonBtnCancelText));

@@ -41,7 +41,7 @@ TPasswordDlg::TPasswordDlg(QWidget* owner) : QDialog(owner) {
 
 void TPasswordDlg::ApplyTexts() {
     setWindowTitle(Tr(kPasswordFormCaption));
-    PasswordLabel->setText(LabelText(kPasswordFormLabelCaption));
+    PasswordLabel->setText(TrColon(kPasswordFormLabelCaption));
     OKBtn->setText(Tr(kCommonBtnOKText));
     CancelBtn->setText(Tr(kCommonBtnCancelText));
     FitToContents();

@@ -131,19 +131,19 @@ TComDialog::TComDialog(QWidget* owner) : QDialog(owner) {
 
 void TComDialog::ApplyTexts() {
     setWindowTitle(Tr(kPortFormCaption));
-    PortLabel->setText(LabelText(kPortFormPortLabelCaption));
+    PortLabel->setText(TrColon(kPortFormPortLabelCaption));
     PortComboBox->setToolTip(Tr(kPortFormPortComboBoxHint));
-    DatabitsLabel->setText(LabelText(kPortFormDatabitsLabelCaption));
+    DatabitsLabel->setText(TrColon(kPortFormDatabitsLabelCaption));
     DatabitsComboBox->setToolTip(Tr(kPortFormDatabitsComboBoxHint));
-    ParityLabel->setText(LabelText(kPortFormParityLabelCaption));
+    ParityLabel->setText(TrColon(kPortFormParityLabelCaption));
     ParityComboBox->setToolTip(Tr(kPortFormParityComboBoxHint));
-    StopbitsLabel->setText(LabelText(kPortFormStopbitsLabelCaption));
+    StopbitsLabel->setText(TrColon(kPortFormStopbitsLabelCaption));
     StopbitsComboBox->setToolTip(Tr(kPortFormStopbitsComboBoxHint));
-    BaudrateLabel->setText(LabelText(kPortFormBaudrateLabelCaption));
+    BaudrateLabel->setText(TrColon(kPortFormBaudrateLabelCaption));
     BaudrateComboBox->setToolTip(Tr(kPortFormBaudrateComboBoxHint));
-    ReadTimeoutLabel->setText(LabelText(kPortFormReadTimeoutLabelCaption));
+    ReadTimeoutLabel->setText(TrColon(kPortFormReadTimeoutLabelCaption));
     ReadTimeoutEdit->setToolTip(Tr(kPortFormReadTimeoutEditHint));
-    BreakTimeoutLabel->setText(LabelText(kPortFormBreakTimeoutLabelCaption));
+    BreakTimeoutLabel->setText(TrColon(kPortFormBreakTimeoutLabelCaption));
     BreakTimeoutEdit->setToolTip(Tr(kPortFormBreakTimeoutEditHint));
     OKBtn->setText(Tr(kCommonBtnOKText));
     CancelBtn->setText(Tr(kCommonBtnCancelText));

@@ -98,6 +98,7 @@ struct TMainFormOptions {
     QString settingsPath;   // the settings file
     QString languageFolder; // where language files are scanned (the working folder)
     bool debugMode = false; // the command-line word DEBUG
+    QString demoPortName;   // demo mode: the simulated module's line, used but never saved
 };
 
 class TMainForm : public QMainWindow {
@@ -235,4 +236,6 @@ private:
     bool running = false;
     bool closing = false;
     QRect normalGeometry;
+    QString demoPortName;
+    QString savedPortName;  // what the settings file keeps while the demo line is in use
 };

@@ -1,0 +1,530 @@
+#include "MainForm.h"
+
+#include "AppContext.h"
+#include "ArchiveTabs.h"
+#include "BatteryPage.h"
+#include "NavigationTexts.h"
+#include "CountersPage.h"
+#include "DefaultTexts.h"
+#include "DevicePage.h"
+#include "Language.h"
+#include "PageControl.h"
+#include "ParamsPage.h"
+#include "ProtocolPage.h"
+#include "ScaleWidgets.h"
+#include "SettingsFile.h"
+#include "TimePage.h"
+#include "TimeoutsPage.h"
+#include "XmlFile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace {
+
+constexpr char kProductTitle[] = "NB-IoT module configurator - KVT NB-IoT";
+
+QToolButton* AddToolButton(QToolBar* bar, QStyle::StandardPixmap icon, const QString& name) {
+    auto* button = new QToolButton(bar);
+    button->setObjectName(name);
+    button->setIcon(bar->style()->standardIcon(icon));
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    bar->addWidget(button);
+    return button;
+}
+
+QAction* AddAction(QToolBar* bar, QStyle::StandardPixmap icon, const QString& name,
+                   const QKeySequence& shortcut = QKeySequence()) {
+    auto* action = new QAction(bar->style()->standardIcon(icon), QString(), bar);
+    action->setObjectName(name);
+    if (!shortcut.isEmpty()) {
+        action->setShortcut(shortcut);
+        action->setShortcutContext(Qt::ApplicationShortcut);
+    }
+    bar->addAction(action);
+    return action;
+}
+
+}  // namespace
+
+TMainForm::TMainForm(const TMainFormOptions& options, QWidget* parent) : QMainWindow(parent) {
+    // Construction: controls, application-wide filters, settings store and language.
+    BuildControls();
+    qApp->installEventFilter(this);
+    scale = 101;
+    debugMode = options.debugMode;
+
+    settings = std::make_unique<TMyXmlFile>(options.settingsPath,
+                                            QString::fromLatin1(kSettingsAppTag),
+                                            QString::fromLatin1(kSettingsDocId), true);
+    language = std::make_unique<TLanguage>(QString::fromLatin1(kXmlAppTag), options.languageFolder);
+    SetAppLanguage(language.get());
+    SetAppMainWindow(this);
+    language->SelectLanguage(
+        settings->ReadString(TXmlElement(), QStringLiteral("Language/"), QString()));
+    ApplyTexts();
+
+    cbLanguage->blockSignals(true);
+    cbLanguage->clear();
+    for (int i = 0; i < language->LanguageCount(); ++i)
+        cbLanguage->addItem(language->LanguageName(i));
+    cbLanguage->setCurrentIndex(cbLanguage->findText(language->CurrentLanguage(),
+                                                     Qt::MatchExactly | Qt::MatchCaseSensitive));
+    cbLanguage->blockSignals(false);
+
+    setWindowTitle(QString::fromLatin1(kProductTitle));
+    PageControl->setTabVisible(PageControl->indexOf(DebugTabSheet), debugMode);
+    PageControl->setCurrentWidget(ConfigTabSheet);
+    ShowConfigPage(devicePage, DeviceButton);
+    link.abortFlag.store(0, std::memory_order_release);
+
+    // Creation step: scale, window bounds, port settings, the last configuration.
+    SetScale(::ReadWindowSettings(*settings).scale);
+    ReadWindowSettings();
+    ReadPortSettings();
+    demoPortName = options.demoPortName;
+    if (!demoPortName.isEmpty()) {
+        savedPortName = portSettings.portName;
+        portSettings.portName = demoPortName;
+    }
+    BuildPortCaption();
+    paramsPage->ShowAvailableParams();
+    PageControlChange();
+}
+
+TMainForm::~TMainForm() {
+    qApp->removeEventFilter(this);
+    if (AppLanguage() == language.get()) SetAppLanguage(nullptr);
+    if (AppMainWindow() == this) SetAppMainWindow(nullptr);
+}
+
+void TMainForm::BuildControls() {
+    setMinimumSize(800, 600);
+    BuildToolBar();
+
+    auto* status = new QStatusBar(this);
+    RxTxPanel = new QLabel(status);
+    RxTxPanel->setObjectName(QStringLiteral("RxTxPanel"));
+    RxTxPanel->setFixedWidth(25);
+    RxTxPanel->setAlignment(Qt::AlignCenter);
+    RxTxPanel->setFrameShape(QFrame::Panel);
+    RxTxPanel->setFrameShadow(QFrame::Sunken);
+    InfoPanel = new QLabel(status);
+    InfoPanel->setObjectName(QStringLiteral("InfoPanel"));
+    InfoPanel->setAutoFillBackground(true);
+    InfoPanel->setFrameShape(QFrame::Panel);
+    InfoPanel->setFrameShadow(QFrame::Sunken);
+    InfoPanel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    status->addWidget(RxTxPanel);
+    status->addWidget(InfoPanel, 1);
+    status->setSizeGripEnabled(true);
+    setStatusBar(status);
+    ShowInfo(QString(), QColor(Qt::yellow));
+
+    // The worker hands each indicator character over without waiting for it to be painted.
+    link.indicatorSink = [this](char16_t c) {
+        QMetaObject::invokeMethod(
+            RxTxPanel, [this, c] { RxTxPanel->setText(QString(QChar(c))); },
+            Qt::QueuedConnection);
+    };
+
+    PageControl = new TPageControl(this);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    setCentralWidget(PageControl);
+    ConfigTabSheet = new QWidget(PageControl);
+    ConfigTabSheet->setObjectName(QStringLiteral("ConfigTabSheet"));
+    AccTabSheet = new QWidget(PageControl);
+    AccTabSheet->setObjectName(QStringLiteral("AccTabSheet"));
+    EventsTabSheet = new QWidget(PageControl);
+    EventsTabSheet->setObjectName(QStringLiteral("EventsTabSheet"));
+    DebugTabSheet = new QWidget(PageControl);
+    DebugTabSheet->setObjectName(QStringLiteral("DebugTabSheet"));
+    PageControl->addTab(ConfigTabSheet, QString());
+    PageControl->addTab(AccTabSheet, QString());
+    PageControl->addTab(EventsTabSheet, QString());
+    PageControl->addTab(DebugTabSheet, QStringLiteral("Debug"));
+    connect(PageControl, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
+
+    BuildConfigTab();
+
+    auto* accLayout = new QVBoxLayout(AccTabSheet);
+    accLayout->setContentsMargins(0, 0, 0, 0);
+    accTab = new TAccumulationsTab(*this, AccTabSheet);
+    accLayout->addWidget(accTab);
+    auto* eventsLayout = new QVBoxLayout(EventsTabSheet);
+    eventsLayout->setContentsMargins(0, 0, 0, 0);
+    eventsTab = new TEventsTab(*this, EventsTabSheet);
+    eventsLayout->addWidget(eventsTab);
+
+    BuildDebugTab();
+
+    Timer = new QTimer(this);
+    Timer->setInterval(500);
+    connect(Timer, &QTimer::timeout, this, [this] { TimerTimer(); });
+    Timer->start();
+}
+
+void TMainForm::BuildToolBar() {
+    ToolPanel = new QToolBar(this);
+    ToolPanel->setObjectName(QStringLiteral("ToolPanel"));
+    ToolPanel->setMovable(false);
+    ToolPanel->setFloatable(false);
+    ToolPanel->setIconSize(QSize(20, 20));
+    ToolPanel->setContextMenuPolicy(Qt::PreventContextMenu);
+    addToolBar(Qt::TopToolBarArea, ToolPanel);
+
+    ExitAction = AddAction(ToolPanel, QStyle::SP_DialogCloseButton, QStringLiteral("ExitAction"));
+    connect(ExitAction, &QAction::triggered, this, &QWidget::close);
+    ToolPanel->addSeparator();
+    ComBtn = new QToolButton(ToolPanel);
+    ComBtn->setObjectName(QStringLiteral("ComBtn"));
+    ComBtn->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
+    ComBtn->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    ToolPanel->addWidget(ComBtn);
+    connect(ComBtn, &QToolButton::clicked, this, [this] { ComBtnClick(); });
+    ToolPanel->addSeparator();
+    ReadAction = AddAction(ToolPanel, QStyle::SP_ArrowDown, QStringLiteral("ReadAction"),
+                           QKeySequence(Qt::CTRL | Qt::Key_R));
+    connect(ReadAction, &QAction::triggered, this, [this] { ReadActionExecute(); });
+    WriteAction = AddAction(ToolPanel, QStyle::SP_ArrowUp, QStringLiteral("WriteAction"),
+                            QKeySequence(Qt::CTRL | Qt::Key_W));
+    connect(WriteAction, &QAction::triggered, this, [this] { WriteActionExecute(); });
+    StopAction = AddAction(ToolPanel, QStyle::SP_BrowserStop, QStringLiteral("StopAction"),
+                           QKeySequence(Qt::CTRL | Qt::Key_C));
+    connect(StopAction, &QAction::triggered, this, [this] { StopActionExecute(); });
+    StopAction->setEnabled(false);
+    ToolPanel->addSeparator();
+    LoadAction = AddAction(ToolPanel, QStyle::SP_DialogOpenButton, QStringLiteral("LoadAction"));
+    SaveAction = AddAction(ToolPanel, QStyle::SP_DialogSaveButton, QStringLiteral("SaveAction"));
+    ToolPanel->addSeparator();
+    PasswordBtn = AddToolButton(ToolPanel, QStyle::SP_VistaShield, QStringLiteral("PasswordBtn"));
+    connect(PasswordBtn, &QToolButton::clicked, this, [this] { PasswordBtnClick(); });
+    StateBtn = AddToolButton(ToolPanel, QStyle::SP_ComputerIcon, QStringLiteral("StateBtn"));
+    connect(StateBtn, &QToolButton::clicked, this, [this] { StateBtnClick(); });
+
+    // Scale steps: window managers here show no application items in the window menu, so the
+    // five items live in a menu of the tool bar and in the window's context menu.
+    ScaleMenu = new QMenu(this);
+    for (size_t i = 0; i < ScaleActions.size(); ++i) {
+        QAction* action = ScaleMenu->addAction(QString());
+        action->setCheckable(true);
+        const int step = kScaleSteps[i];
+        connect(action, &QAction::triggered, this, [this, step] { SetScale(step); });
+        ScaleActions[i] = action;
+    }
+    ScaleBtn = AddToolButton(ToolPanel, QStyle::SP_TitleBarMaxButton, QStringLiteral("ScaleBtn"));
+    ScaleBtn->setMenu(ScaleMenu);
+    ScaleBtn->setPopupMode(QToolButton::InstantPopup);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { ScaleMenu->popup(mapToGlobal(pos)); });
+
+    auto* spacer = new QWidget(ToolPanel);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    ToolPanel->addWidget(spacer);
+    cbLanguage = new QComboBox(ToolPanel);
+    cbLanguage->setObjectName(QStringLiteral("cbLanguage"));
+    cbLanguage->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cbLanguage->setMinimumWidth(100);
+    ToolPanel->addWidget(cbLanguage);
+    connect(cbLanguage, &QComboBox::activated, this, [this] { LanguageComboChange(); });
+    AboutAction =
+        AddAction(ToolPanel, QStyle::SP_MessageBoxInformation, QStringLiteral("AboutAction"));
+    connect(AboutAction, &QAction::triggered, this, [this] { AboutActionExecute(); });
+}
+
+void TMainForm::BuildConfigTab() {
+    auto* layout = new QHBoxLayout(ConfigTabSheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    ButtonsPanel = new QFrame(ConfigTabSheet);
+    ButtonsPanel->setObjectName(QStringLiteral("ButtonsPanel"));
+    ButtonsPanel->setFixedWidth(125);
+    static_cast<QFrame*>(ButtonsPanel)->setFrameShape(QFrame::Panel);
+    static_cast<QFrame*>(ButtonsPanel)->setFrameShadow(QFrame::Sunken);
+    ButtonsPanel->setBackgroundRole(QPalette::Base);
+    ButtonsPanel->setAutoFillBackground(true);
+    auto* buttons = new QVBoxLayout(ButtonsPanel);
+    buttons->setContentsMargins(2, 2, 2, 2);
+    buttons->setSpacing(2);
+    ConfigButtons = new QButtonGroup(this);
+    ConfigButtons->setExclusive(true);
+
+    ConfigPageControl = new QStackedWidget(ConfigTabSheet);
+    ConfigPageControl->setObjectName(QStringLiteral("ConfigPageControl"));
+    layout->addWidget(ButtonsPanel);
+    layout->addWidget(ConfigPageControl, 1);
+
+    devicePage = new TDevicePage(*this, ConfigPageControl);
+    protocolPage = new TProtocolPage(*this, ConfigPageControl);
+    paramsPage = new TParamsPage(*this, ConfigPageControl);
+    timePage = new TTimePage(*this, ConfigPageControl);
+    batteryPage = new TBatteryPage(*this, ConfigPageControl);
+    countersPage = new TCountersPage(*this, ConfigPageControl);
+    timeoutsPage = new TTimeoutsPage(*this, ConfigPageControl);
+
+    const auto addPage = [&](QWidget* page, const char* name) {
+        ConfigPageControl->addWidget(page);
+        auto* button = new QToolButton(ButtonsPanel);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setCheckable(true);
+        button->setAutoRaise(true);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        button->setMinimumHeight(30);
+        ConfigButtons->addButton(button);
+        buttons->addWidget(button);
+        connect(button, &QToolButton::clicked, this,
+                [this, page, button] { ShowConfigPage(page, button); });
+        return button;
+    };
+    DeviceButton = addPage(devicePage, "DeviceButton");
+    ProtocolButton = addPage(protocolPage, "ProtocolButton");
+    ParamsButton = addPage(paramsPage, "ParamsButton");
+    TimeButton = addPage(timePage, "TimeButton");
+    BatteryButton = addPage(batteryPage, "BatteryButton");
+    CountersButton = addPage(countersPage, "CountersButton");
+    TimeoutsButton = addPage(timeoutsPage, "TimeoutsButton");
+    buttons->addStretch(1);
+}
+
+void TMainForm::BuildDebugTab() {
+    auto* layout = new QVBoxLayout(DebugTabSheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* bar = new QWidget(DebugTabSheet);
+    bar->setObjectName(QStringLiteral("DPanel"));
+    bar->setFixedHeight(25);
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(0, 0, 0, 0);
+    barLayout->setSpacing(0);
+    const auto addButton = [&](const char* name, const char* caption) {
+        auto* button = new QPushButton(QString::fromLatin1(caption), bar);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setFixedSize(25, 25);
+        barLayout->addWidget(button);
+        return button;
+    };
+    DebugClrBtn = addButton("DebugClrBtn", "CLR");
+    barLayout->addSpacing(6);
+    DebugResBtn = addButton("DebugResBtn", "RST");
+    DebugOffBtn = addButton("DebugOffBtn", "OFF");
+    barLayout->addSpacing(6);
+    DebugBufBtn = addButton("DebugBufBtn", "BUF");
+    barLayout->addStretch(1);
+    DebugMemo = new QPlainTextEdit(DebugTabSheet);
+    DebugMemo->setObjectName(QStringLiteral("DebugMemo"));
+    DebugMemo->setReadOnly(true);
+    layout->addWidget(bar);
+    layout->addWidget(DebugMemo, 1);
+
+    connect(DebugClrBtn, &QPushButton::clicked, DebugMemo, &QPlainTextEdit::clear);
+    // An operation already running refuses the request: RunOperation is not re-entered.
+    connect(DebugResBtn, &QPushButton::clicked, this, [this] {
+        if (!IsRunning()) RunOperation(OpDebugRes);
+    });
+    connect(DebugOffBtn, &QPushButton::clicked, this, [this] {
+        if (!IsRunning()) RunOperation(OpDebugOff);
+    });
+    connect(DebugBufBtn, &QPushButton::clicked, this, [this] {
+        if (!IsRunning()) RunOperation(OpDebugBuf);
+    });
+}
+
+void TMainForm::ShowConfigPage(QWidget* page, QToolButton* button) {
+    ConfigPageControl->setCurrentWidget(page);
+    ResetConfigButtonFonts();
+    button->setChecked(true);
+    QFont font = button->font();
+    font.setBold(true);
+    button->setFont(font);
+}
+
+void TMainForm::ResetConfigButtonFonts() {
+    for (QAbstractButton* button : ConfigButtons->buttons()) {
+        QFont font = button->font();
+        font.setBold(false);
+        button->setFont(font);
+    }
+}
+
+void TMainForm::ApplyTexts() {
+    InfoPanel->setText(Tr(kMainFormHelpTipsPanelCaption));
+    ExitAction->setToolTip(Tr(kMainFormExitActionHint));
+    ReadAction->setToolTip(Tr(kMainFormReadActionHint));
+    WriteAction->setToolTip(Tr(kMainFormWriteActionHint));
+    StopAction->setToolTip(Tr(kMainFormStopActionHint));
+    SaveAction->setToolTip(Tr(kMainFormSaveActionHint));
+    LoadAction->setToolTip(Tr(kMainFormLoadActionHint));
+    AboutAction->setToolTip(Tr(kMainFormAboutActionHint));
+    ComBtn->setToolTip(Tr(kMainFormComBtnHint));
+    PasswordBtn->setToolTip(Tr(kMainFormPasswordBtnHint));
+    StateBtn->setToolTip(Tr(kMainFormStateBtnHint));
+    cbLanguage->setToolTip(Tr(kMainFormComboLanguageHint));
+    PageControl->setTabText(PageControl->indexOf(ConfigTabSheet),
+                            Tr(kMainFormConfigTabSheetCaption));
+    PageControl->setTabText(PageControl->indexOf(AccTabSheet), Tr(kMainFormAccTabSheetCaption));
+    PageControl->setTabText(PageControl->indexOf(EventsTabSheet),
+                            Tr(kMainFormEventsTabSheetCaption));
+    static const std::array<const TextDef*, 5> scaleCaptions = {
+        &kMainFormSystemMenuCaption0, &kMainFormSystemMenuCaption1, &kMainFormSystemMenuCaption2,
+        &kMainFormSystemMenuCaption3, &kMainFormSystemMenuCaption4};
+    for (size_t i = 0; i < ScaleActions.size(); ++i)
+        ScaleActions[i]->setText(Tr(*scaleCaptions[i]));
+    ScaleBtn->setToolTip(ScaleActions[0]->text());
+
+    DeviceButton->setText(Tr(kMainFormDeviceButtonCaption));
+    ProtocolButton->setText(Tr(kMainFormProtocolButtonCaption));
+    ParamsButton->setText(Tr(kMainFormParamsButtonCaption));
+    TimeButton->setText(Tr(kMainFormTimeButtonCaption));
+    BatteryButton->setText(Tr(kMainFormBatteryButtonCaption));
+    CountersButton->setText(Tr(kMainFormCountersButtonCaption));
+    TimeoutsButton->setText(Tr(kMainFormTimeoutsButtonCaption));
+    devicePage->ApplyTexts();
+    protocolPage->ApplyTexts();
+    paramsPage->ApplyTexts();
+    timePage->ApplyTexts();
+    batteryPage->ApplyTexts();
+    countersPage->ApplyTexts();
+    timeoutsPage->ApplyTexts();
+    accTab->ApplyTexts();
+    eventsTab->ApplyTexts();
+}
+
+void TMainForm::ShowInfo(const QString& text, const QColor& colour) {
+    QPalette palette = InfoPanel->palette();
+    palette.setColor(QPalette::Window, colour);
+    InfoPanel->setPalette(palette);
+    InfoPanel->setText(text);
+}
+
+void TMainForm::SetScale(int value) {
+    value = ValidScaleStep(value);
+    if (value != scale) {
+        ScaleWidgetTree(this, scale, value);
+        scale = value;
+        SetAppScale(value);
+        for (size_t i = 0; i < ScaleActions.size(); ++i)
+            ScaleActions[i]->setChecked(kScaleSteps[i] == value);
+        PageControl->PageTabBar()->SetScale(value);
+        QFont hintFont = QToolTip::font();
+        hintFont.setPointSize(800 / value);
+        QToolTip::setFont(hintFont);
+    }
+    paramsPage->SelParamStringGrid->setColumnWidth(1, 15000 / scale);
+    paramsPage->AllParamStringGrid->setColumnWidth(1, 15000 / scale);
+}
+
+void TMainForm::BuildPortCaption() {
+    ComBtn->setText(::BuildPortCaption(portSettings));
+}
+
+void TMainForm::ReadWindowSettings() {
+    const TWindowSettings w = ::ReadWindowSettings(*settings);
+    setGeometry(w.left, w.top, std::max(w.width, minimumWidth()),
+                std::max(w.height, minimumHeight()));
+    normalGeometry = geometry();
+    if (w.state == 2)
+        setWindowState(Qt::WindowMinimized);
+    else if (w.state == 3)
+        setWindowState(Qt::WindowMaximized);
+    else
+        setWindowState(Qt::WindowNoState);
+}
+
+void TMainForm::ReadPortSettings() {
+    portSettings = ::ReadPortSettings(*settings);
+    link.repeatCount = portSettings.repeatCount;
+    access.defaultPassword = ReadDefaultPassword(*settings).toLatin1().toStdString();
+}
+
+void TMainForm::WriteSettings() {
+    TWindowSettings w;
+    w.state = (windowState() & Qt::WindowMinimized)   ? 2
+              : (windowState() & Qt::WindowMaximized) ? 3
+                                                      : 1;
+    const QRect normal = (w.state == 1) ? geometry() : normalGeometry;
+    w.left = normal.left();
+    w.top = normal.top();
+    w.width = normal.width();
+    w.height = normal.height();
+    w.scale = scale;
+    settings->WriteString(TXmlElement(), QStringLiteral("Language/"), language->CurrentLanguage());
+    WriteWindowSettings(*settings, w);
+    TPortSettings port = portSettings;
+    if (!demoPortName.isEmpty() && port.portName == demoPortName) port.portName = savedPortName;
+    WritePortSettings(*settings, port);
+    WriteDefaultPassword(*settings, QString::fromLatin1(access.defaultPassword.c_str()));
+}
+
+void TMainForm::PageControlChange() {
+    LoadAction->setEnabled(PageControl->currentWidget() == ConfigTabSheet && !IsRunning());
+}
+
+void TMainForm::LanguageComboChange() {
+    const QString name = cbLanguage->currentText();
+    ShowInfo(language->PeekText(name, QString::fromLatin1(kMainFormChangeLanguageText.key),
+                                QString::fromUtf8(kMainFormChangeLanguageText.text)),
+             QColor(Qt::yellow));
+    ToolPanel->setFocus();
+}
+
+void TMainForm::TimerTimer() {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate d = now.date();
+    const QTime t = now.time();
+    timePage->CurrentPCTimeEdit->setText(QString::asprintf("%02d.%02d.%d %02d:%02d:%02d", d.day(),
+                                                           d.month(), d.year(), t.hour(),
+                                                           t.minute(), t.second()));
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel && watched->isWidgetType()) {
+        // One line per wheel message, whatever its delta; a wheel over no control is dropped.
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        QWidget* target = QApplication::widgetAt(wheel->globalPosition().toPoint());
+        if (!target) return true;
+        // A scroll area's viewport passes keys nowhere: the control is its focusable parent.
+        while (target->focusPolicy() == Qt::NoFocus && target->parentWidget())
+            target = target->parentWidget();
+        const int delta = wheel->angleDelta().y();
+        if (delta == 0) return false;
+        QKeyEvent key(QEvent::KeyPress, delta > 0 ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(target, &key);
+        return true;
+    }
+    if (event->type() == QEvent::ToolTip) {
+        QFont hintFont = QToolTip::font();
+        if (hintFont.pointSize() != 800 / scale) {
+            hintFont.setPointSize(800 / scale);
+            QToolTip::setFont(hintFont);
+        }
+    }
+    // The restored rectangle is what the settings keep, also when closed maximized.
+    if (watched == this &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+         event->type() == QEvent::WindowStateChange) &&
+        !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        normalGeometry = geometry();
+    return QMainWindow::eventFilter(watched, event);
+}
