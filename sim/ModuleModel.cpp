@@ -152,9 +152,19 @@ TAnswer TModuleModel::ReadItem(std::span<const uint8_t> request) {
     return answer;
 }
 
+constexpr uint8_t kPasswordItem = 37;
+
 // Function 16: 00 10 P O data...
 TAnswer TModuleModel::WriteItem(std::span<const uint8_t> request) {
     if (request.size() < 4) return Status(kArgumentNotAvailable);
+    // P = 37 replaces the main (O = 0) or alternative (O = 1) password.
+    if (request[2] == kPasswordItem) {
+        if (request.size() != 12 || request[3] > 1) return Status(kArgumentNotAvailable);
+        // Handlers run under the model's lock: the fields are set directly.
+        const std::string password(request.begin() + 4, request.end());
+        (request[3] == 0 ? mainPassword : altPassword) = PadPassword(password);
+        return Status(kStatusOk);
+    }
     items[TItemKey{3, request[2], request[3], 0, 0}].assign(request.begin() + 4, request.end());
     return Status(kStatusOk);
 }

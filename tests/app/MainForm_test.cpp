@@ -2,6 +2,7 @@
 // module; result messages, Stop, login prompts, the settings file and the debug page.
 
 #include "FormFixture.h"
+#include "PageControl.h"
 #include "PacketLink.h"
 #include "XmlFile.h"
 
@@ -86,7 +87,6 @@ TEST_F(MainFormTest, DebugCommandsSendTheirFramesAndFillTheMemo) {
     for (int i = 0; i < 256; ++i)
         simulator.Model().SetItem(127, static_cast<uint8_t>(i), 0, 0,
                                   {static_cast<uint8_t>(i == 0 ? 0x0A : 0), 0xFF, 0, 0});
-    simulator.Model().SetItem(127, 0, 0, 0, {0x0A, 0xFF, 0x00, 0x00});
 
     f.DebugResBtn->click();
     EXPECT_EQ(Info(), QStringLiteral("Operation completed"));
@@ -98,6 +98,8 @@ TEST_F(MainFormTest, DebugCommandsSendTheirFramesAndFillTheMemo) {
     EXPECT_EQ(simulator.Requests().back(), WithCrc({0x00, 0x03, 0x7F, 0x00, 0x00, 0x01}));
 
     simulator.ClearRequests();
+    // The simulator's store took RST's empty write as the new item 127, 0: put the record back.
+    simulator.Model().SetItem(127, 0, 0, 0, {0x0A, 0xFF, 0x00, 0x00});
     f.DebugBufBtn->click();
     EXPECT_EQ(Info(), QStringLiteral("Operation completed"));
     EXPECT_EQ(simulator.RequestCount(), 2u + 256u);
