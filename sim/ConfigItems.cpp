@@ -165,6 +165,13 @@ TAnswer WriteItem(TModuleModel& model, std::span<const uint8_t> request, int ver
     case 33:
         if (o != 0 || size != 24) return bad();
         break;
+    case 37: // passwords, as the model itself takes them: O = 0 main, 1 alternative
+        if (o > 1 || size != 8) return bad();
+        if (o == 0)
+            model.SetMainPassword(std::string(data.begin(), data.end()));
+        else
+            model.SetAltPassword(std::string(data.begin(), data.end()));
+        return Status(TModuleModel::kStatusOk);
     default:
         break;
     }
