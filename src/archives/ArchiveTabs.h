@@ -1,23 +1,63 @@
 #pragma once
-// The Accumulations and Events tabs of the main window.
+// The Accumulations and Events tabs of the main window: their sub-pages, grids, weight check
+// boxes, the event mask check list, and the display steps that put replies into them.
+
+#include "ArchiveDecode.h"
 
 #include <QWidget>
+#include <array>
+#include <atomic>
+#include <cstdint>
 
-class QTabWidget;
+class QCheckBox;
+class QListWidget;
+class QTableWidget;
 class TMainForm;
+class TSubPageControl;
 
 class TAccumulationsTab : public QWidget {
     Q_OBJECT
 public:
     TAccumulationsTab(TMainForm& form, QWidget* parent);
     void ApplyTexts();
-    // Tag (1 to 3) of the sub-page in front.
+    // Tag of the sub-page in front: 1 daily, 2 monthly, 3 yearly.
     int ActiveTag() const;
 
-    QTabWidget* AccPageControl = nullptr;
+    // Grid, check box and with-weight flag of an archive kind (1 to 3); null / false otherwise.
+    QTableWidget* Grid(int kind) const;
+    QCheckBox* WeightBox(int kind) const;
+    bool WithWeight(int kind) const; // any thread
+
+    // Display step 9 for the kind: count 0 resets the grid, count k >= 1 puts the record into
+    // the k-th row, in the layout `withWeight` names.
+    void ShowRecord(int kind, int count, bool withWeight, const uint8_t* data, int length);
+    // The flag the last record was requested with: set by the worker before display step 9.
+    bool recordWithWeight = true;
+
+    TSubPageControl* AccPageControl = nullptr;
+    QWidget* AccDayTabSheet = nullptr;
+    QWidget* AccMonthTabSheet = nullptr;
+    QWidget* AccYearTabSheet = nullptr;
+    QTableWidget* sgAccDay = nullptr;
+    QTableWidget* sgAccMonth = nullptr;
+    QTableWidget* sgAccYear = nullptr;
+    QCheckBox* cbDailyWithWeight = nullptr;
+    QCheckBox* cbMonthlyWithWeight = nullptr;
+    QCheckBox* cbYearlyWithWeight = nullptr;
+
+    // Column widths and tab widths from the panel width and the scale step.
+    void AccPanelResize();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QWidget* MakeSheet(QTableWidget*& grid, QCheckBox*& box, int kind);
+
     TMainForm& form;
+    // The boxes' with-weight flags (their tags): set on the user-interface thread, read by the
+    // worker for the request.
+    std::array<std::atomic<int>, 3> weightTags{};
 };
 
 class TEventsTab : public QWidget {
@@ -25,9 +65,36 @@ class TEventsTab : public QWidget {
 public:
     TEventsTab(TMainForm& form, QWidget* parent);
     void ApplyTexts();
+    // Tag of the sub-page in front: 1 status, 2 archive, 3 masks.
     int ActiveTag() const;
 
-    QTabWidget* EventPageControl = nullptr;
+    // The kind's name from column 0 of the summary grid for codes 1 to 28, else "???".
+    QString EventName(int code) const;
+
+    // Display steps 4 to 7.
+    void ShowSummaryRow(int row, const uint8_t* data, int length);
+    void ShowArchiveRecord(int count, const uint8_t* data, int length);
+    void ShowMask(int value, const uint8_t* data, int length);
+    void CollectMask();
+    // Ticks the check list from bits 0 to 27 of the mask.
+    void ShowMaskChecks();
+
+    TSubPageControl* EventPageControl = nullptr;
+    QWidget* EventStateTabSheet = nullptr;
+    QWidget* EventArcTabSheet = nullptr;
+    QWidget* EventMaskTabSheet = nullptr;
+    QTableWidget* sgEventState = nullptr;
+    QTableWidget* sgEventArc = nullptr;
+    QListWidget* lbEventMask = nullptr;
+
+    // The mask the module is given: bits 0 to 27 follow the check list when it is written; the
+    // other bits keep their opening value.
+    std::array<uint8_t, kEventMaskSize> eventMask = kOpeningEventMask;
+
+    void EventsPanelResize();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     TMainForm& form;
