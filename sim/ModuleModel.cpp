@@ -68,6 +68,11 @@ void TModuleModel::SetHandler(uint8_t function, THandler handler) {
     handlers[function] = std::move(handler);
 }
 
+TModuleModel::THandler TModuleModel::Handler(uint8_t function) const {
+    std::lock_guard lock(mutex);
+    return handlers[function];
+}
+
 void TModuleModel::SetItem(uint8_t p, uint8_t o, uint8_t t, uint8_t u, std::vector<uint8_t> bytes,
                            uint8_t function) {
     std::lock_guard lock(mutex);

@@ -59,6 +59,8 @@ public:
 
     // Replaces the handler of one function code (an empty handler: function not available).
     void SetHandler(uint8_t function, THandler handler);
+    // The handler in place, so that a new one can answer some requests and pass the others on.
+    THandler Handler(uint8_t function) const;
 
     // Items read by functions 3 and 4. A function 16 write to P, O stores its data as the
     // function 3 item (P, O, 0, 0), so it reads back with the same P and O.
