@@ -3,6 +3,8 @@
 #include "AppContext.h"
 #include "ArchiveTabs.h"
 #include "BatteryPage.h"
+#include "ConfigFile.h"
+#include "ConfigFileActions.h"
 #include "NavigationTexts.h"
 #include "CountersPage.h"
 #include "DefaultTexts.h"
@@ -110,6 +112,8 @@ TMainForm::TMainForm(const TMainFormOptions& options, QWidget* parent) : QMainWi
         portSettings.portName = demoPortName;
     }
     BuildPortCaption();
+    // The configuration pages as they were left at the last close.
+    LoadConfigKeys(*this, *settings, TXmlElement());
     paramsPage->ShowAvailableParams();
     PageControlChange();
 }
@@ -218,6 +222,8 @@ void TMainForm::BuildToolBar() {
     ToolPanel->addSeparator();
     LoadAction = AddAction(ToolPanel, QStyle::SP_DialogOpenButton, QStringLiteral("LoadAction"));
     SaveAction = AddAction(ToolPanel, QStyle::SP_DialogSaveButton, QStringLiteral("SaveAction"));
+    connect(LoadAction, &QAction::triggered, this, [this] { LoadActionExecute(*this); });
+    connect(SaveAction, &QAction::triggered, this, [this] { SaveActionExecute(*this); });
     ToolPanel->addSeparator();
     PasswordBtn = AddToolButton(ToolPanel, QStyle::SP_VistaShield, QStringLiteral("PasswordBtn"));
     connect(PasswordBtn, &QToolButton::clicked, this, [this] { PasswordBtnClick(); });
@@ -476,6 +482,7 @@ void TMainForm::WriteSettings() {
     TPortSettings port = portSettings;
     if (!demoPortName.isEmpty() && port.portName == demoPortName) port.portName = savedPortName;
     WritePortSettings(*settings, port);
+    SaveConfigKeys(*this, *settings, TXmlElement());
     WriteDefaultPassword(*settings, QString::fromLatin1(access.defaultPassword.c_str()));
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+// Texts of the configuration file and report actions: dialog titles, filter names and the
+// status-line and error-box messages.
+
+#include "TextDef.h"
+
+inline constexpr TextDef kMainFormSaveCfgDialogTitle{"MainForm/SaveCfgDialogTitle",
+                                                     "Save configuration"};
+inline constexpr TextDef kMainFormSaveReportDialogTitle{"MainForm/SaveReportDialogTitle",
+                                                        "Save report"};
+inline constexpr TextDef kMainFormLoadCfgDialogTitle{"MainForm/LoadCfgDialogTitle",
+                                                     "Load configuration"};
+
+inline constexpr TextDef kMainFormSaveDialogCfgFiles{"MainForm/SaveDialogCfgFiles",
+                                                     "Configuration files"};
+inline constexpr TextDef kMainFormSaveDialogTxtFiles{"MainForm/SaveDialogTxtFiles",
+                                                     "Text report files"};
+inline constexpr TextDef kMainFormSaveDialogXlsFiles{"MainForm/SaveDialogXlsFiles",
+                                                     "Excel report files"};
+// The two report formats offered beside the text and .xls reports.
+inline constexpr TextDef kMainFormSaveDialogXlsxFiles{"MainForm/SaveDialogXlsxFiles",
+                                                      "Excel 2007 report files"};
+inline constexpr TextDef kMainFormSaveDialogCsvFiles{"MainForm/SaveDialogCsvFiles",
+                                                     "CSV report files"};
+inline constexpr TextDef kMainFormSaveDialogAllFiles{"MainForm/SaveDialogAllFiles", "All files"};
+
+inline constexpr TextDef kMainFormFileSavedText{"MainForm/FileSavedText", "File saved"};
+inline constexpr TextDef kMainFormFileNotSavedText{"MainForm/FileNotSavedText", "File not saved"};
+inline constexpr TextDef kMainFormFileLoadedText{"MainForm/FileLoadedText", "File loaded"};
+inline constexpr TextDef kMainFormFileNotLoadedText{"MainForm/FileNotLoadedText",
+                                                    "File not loaded"};
