@@ -118,7 +118,8 @@ TAnswer WriteGroup69(TModuleModel& model, uint8_t o, std::span<const uint8_t> da
 }
 
 // Function 16: 00 10 P O data...
-TAnswer WriteItem(TModuleModel& model, std::span<const uint8_t> request, int version) {
+TAnswer WriteItem(TModuleModel& model, std::span<const uint8_t> request, int version,
+                  const TModuleModel::THandler& next) {
     if (request.size() < 4) return Status(TModuleModel::kArgumentNotAvailable);
     const uint8_t p = request[2];
     const uint8_t o = request[3];
@@ -165,15 +166,8 @@ TAnswer WriteItem(TModuleModel& model, std::span<const uint8_t> request, int ver
     case 33:
         if (o != 0 || size != 24) return bad();
         break;
-    case 37: // passwords, as the model itself takes them: O = 0 main, 1 alternative
-        if (o > 1 || size != 8) return bad();
-        if (o == 0)
-            model.SetMainPassword(std::string(data.begin(), data.end()));
-        else
-            model.SetAltPassword(std::string(data.begin(), data.end()));
-        return Status(TModuleModel::kStatusOk);
-    default:
-        break;
+    default: // not a configuration item: the handler installed before answers it
+        return next ? next(model, request) : Status(TModuleModel::kFunctionNotAvailable);
     }
     return store(p, o, 0, 0, Bytes(data.begin(), data.end()));
 }
@@ -236,9 +230,10 @@ void InstallConfigItems(TModuleModel& model, std::string_view softwareVersion) {
     model.SetItem(69, 70, 0, 0, params);
     if (version >= 104) model.SetItem(69, 11, 0, 0, {1, 3, 30, 0, 0x58, 0x02});
 
-    model.SetHandler(16, [version](TModuleModel& m, std::span<const uint8_t> request) {
-        return WriteItem(m, request, version);
-    });
+    model.SetHandler(
+        16, [version, next = model.Handler(16)](TModuleModel& m, std::span<const uint8_t> request) {
+            return WriteItem(m, request, version, next);
+        });
 
     if (version < 104) {
         model.SetHandler(CmdIdentityWrite, {});

@@ -15,7 +15,8 @@ int SoftwareVersionNumber(std::string_view text);
 
 // Installs the items and the write handlers into the model. The version text decides which
 // items exist: counter 2's own maximum and weight from 1.03, time synchronisation and the
-// identity write from 1.04. Writes to items it does not know are stored as the model does.
+// identity write from 1.04. Writes to items outside the configuration go on to the function 16
+// handler that was in place before.
 void InstallConfigItems(TModuleModel& model, std::string_view softwareVersion = "1.04");
 
 } // namespace sim
