@@ -18,11 +18,19 @@ void PrintUsage(const char* program) {
                 program);
 }
 
+// Password bytes never reach the log: login frames (function 31) and password writes
+// (function 16, P = 37) show them as "**".
+bool IsSecretByte(const std::vector<uint8_t>& frame, size_t index) {
+    if (frame.size() < 2 || index < 4 || index + 2 >= frame.size()) return false;
+    return frame[1] == 31 || (frame[1] == 16 && frame.size() > 2 && frame[2] == 37);
+}
+
 std::string Hex(const std::vector<uint8_t>& bytes) {
     std::string text;
     char item[4];
-    for (uint8_t b : bytes) {
-        std::snprintf(item, sizeof item, "%02X ", b);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (IsSecretByte(bytes, i)) std::snprintf(item, sizeof item, "** ");
+        else std::snprintf(item, sizeof item, "%02X ", bytes[i]);
         text += item;
     }
     if (!text.empty()) text.pop_back();

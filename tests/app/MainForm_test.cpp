@@ -5,6 +5,7 @@
 #include "PageControl.h"
 #include "PacketLink.h"
 #include "XmlFile.h"
+#include "DevicePage.h"
 
 #include <QAction>
 #include <QDialog>
@@ -247,6 +248,52 @@ TEST_F(MainFormTest, ClosingDuringAnOperationEndsItAndSavesTheSettings) {
     TMyXmlFile saved(options.settingsPath, QStringLiteral("kvt-nbiot"), QStringLiteral("setting"),
                      false);
     EXPECT_EQ(saved.ReadInteger(TXmlElement(), QStringLiteral("Com/Baudrate"), -1), 12);
+}
+
+TEST_F(MainFormTest, UnusableSettingsFileStopsTheStartAndIsLeftUntouched) {
+    struct Case {
+        QByteArray content;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"<doc app=\"kvt-nbiot\" id=\"setting\"><unclosed>", "Error loading XML file: "},
+        {"this is not XML", "Error XML file: "},
+        {"<?xml version=\"1.0\"?><doc app=\"other\" id=\"setting\" ver=\"1.0\"/>",
+         "Error XML file: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        QFile file(options.settingsPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.content);
+        file.close();
+        try {
+            TMainForm broken(options);
+            ADD_FAILURE() << "the window was created";
+        } catch (const XmlStoreError& error) {
+            EXPECT_EQ(error.Message(), QString::fromLatin1(c.message) + options.settingsPath);
+        }
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), c.content);
+        file.close();
+    }
+}
+
+TEST_F(MainFormTest, LineHungUpMidOperationEndsWithItsMessageAndControlsComeBack) {
+    options.debugMode = true;
+    TMainForm& f = Form();
+    f.portSettings.readTimeout = 200;
+    simulator.Model().SetItem(127, 0, 0, 1, {0x02, 0x04});
+    simulator.AddFault(sim::TFault::HangUp());
+    f.DebugOffBtn->click();
+    EXPECT_TRUE(Info().startsWith(QStringLiteral("Timeout for waiting a reply from port")) ||
+                Info().startsWith(QStringLiteral("Error")))
+        << Info().toStdString();
+    EXPECT_EQ(InfoColour(), QColor(0xFF, 0, 0));
+    EXPECT_TRUE(f.ReadAction->isEnabled());
+    EXPECT_TRUE(f.StateBtn->isEnabled());
+    EXPECT_TRUE(f.devicePage->isEnabled());
+    EXPECT_FALSE(f.StopAction->isEnabled());
 }
 
 }  // namespace
