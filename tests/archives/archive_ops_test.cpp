@@ -1,0 +1,316 @@
+// The Accumulations and Events tabs end to end: the Read and Write actions through the runner,
+// the real serial port and the simulated module's archives; the frames sent and the grids shown.
+
+#include "ArchiveGrid.h"
+#include "ArchiveItems.h"
+#include "ArchiveTabs.h"
+#include "FormFixture.h"
+#include "PacketLink.h"
+#include "PageControl.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QListWidget>
+#include <QTableWidget>
+
+namespace {
+
+using Frame = std::vector<uint8_t>;
+
+Frame WithCrc(Frame bytes) {
+    const auto crc = Crc16(bytes.data(), static_cast<int>(bytes.size()));
+    bytes.push_back(crc[0]);
+    bytes.push_back(crc[1]);
+    return bytes;
+}
+
+Frame Read(uint8_t f, uint8_t p, uint8_t o, uint8_t t, uint8_t u) {
+    return WithCrc({0x00, f, p, o, t, u});
+}
+
+const Frame kIdentify = Read(3, 0, 0, 0, 0);
+const Frame kExpansion = Read(3, 68, 0, 0, 0);
+const Frame kLoginMain = WithCrc({0x00, 31, 0x00, 0x00, '5', '8', '3', '2', '6', '1', '4', '7'});
+const Frame kLogout = WithCrc({0x00, 32, 0x00, 0x00});
+
+sim::TAccRecord AccRecord(int i) {
+    sim::TAccRecord r;
+    r.counter1 = 100.5 + i;
+    r.counter2 = 50.25 + i;
+    r.difference = 50.25;
+    r.pulses1 = 1000 + i;
+    r.pulses2 = 500 + i;
+    r.pulseDifference = 500;
+    r.time = {0, 0, 0, uint8_t(1 + i), 3, 24};
+    r.order = uint16_t(100 - i);
+    return r;
+}
+
+std::vector<sim::TAccRecord> AccRecords(int n) {
+    std::vector<sim::TAccRecord> records;
+    for (int i = 0; i < n; ++i)
+        records.push_back(AccRecord(i));
+    return records;
+}
+
+class ArchiveOpsTest : public FormFixture {
+protected:
+    void SetUp() override {
+        FormFixture::SetUp();
+        archives = std::make_unique<sim::TArchiveItems>(simulator.Model());
+    }
+
+    void ReadOn(QWidget* tab, QWidget* sheet, QTabWidget* pages) {
+        Form().PageControl->setCurrentWidget(tab);
+        pages->setCurrentWidget(sheet);
+        Form().ReadAction->trigger();
+    }
+    void WriteOn(QWidget* tab, QWidget* sheet, QTabWidget* pages) {
+        Form().PageControl->setCurrentWidget(tab);
+        pages->setCurrentWidget(sheet);
+        Form().WriteAction->trigger();
+    }
+    void ReadAcc(QWidget* sheet) {
+        ReadOn(Form().AccTabSheet, sheet, Form().accTab->AccPageControl);
+    }
+    void ReadEvents(QWidget* sheet) {
+        ReadOn(Form().EventsTabSheet, sheet, Form().eventsTab->EventPageControl);
+    }
+
+    static QString Cell(QTableWidget* grid, int row, int column) {
+        return CellText(grid, row, column);
+    }
+
+    std::unique_ptr<sim::TArchiveItems> archives;
+};
+
+TEST_F(ArchiveOpsTest, DailyReadStopsAtStatus3AndTheWeightFlagPicksFunctionAndFormat) {
+    archives->SetAccArchive(sim::kDailyArchive, AccRecords(5));
+    TAccumulationsTab& tab = *Form().accTab;
+    tab.cbDailyWithWeight->setChecked(false);
+    ReadAcc(tab.AccDayTabSheet);
+    EXPECT_EQ(Info(), "Operation completed");
+
+    // Five records, then the read beyond the last one, which the exchange repeats (3 tries).
+    const auto requests = simulator.Requests();
+    ASSERT_EQ(requests.size(), 2u + 5u + 3u);
+    EXPECT_EQ(requests[0], kIdentify);
+    EXPECT_EQ(requests[1], kExpansion);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(requests[2 + i], Read(3, 42, uint8_t(0xFF - std::min(i, 5)), 0, 7)) << i;
+    QTableWidget* grid = tab.sgAccDay;
+    ASSERT_EQ(grid->rowCount(), 6);
+    EXPECT_EQ(Cell(grid, 0, 1), "Counter 1");
+    EXPECT_EQ(Cell(grid, 1, 0), "100");
+    EXPECT_EQ(Cell(grid, 1, 1), "1000");
+    EXPECT_EQ(Cell(grid, 1, 2), "500");
+    EXPECT_EQ(Cell(grid, 1, 3), "500");
+    EXPECT_EQ(Cell(grid, 1, 4), "01-03-2024 00:00:00");
+    EXPECT_EQ(Cell(grid, 5, 0), "96");
+    EXPECT_EQ(Cell(grid, 5, 1), "1004");
+
+    // Ticked again: doubles with function 4, and the grid starts afresh.
+    simulator.ClearRequests();
+    archives->SetAccArchive(sim::kDailyArchive, AccRecords(2));
+    tab.cbDailyWithWeight->setChecked(true);
+    ReadAcc(tab.AccDayTabSheet);
+    const auto again = simulator.Requests();
+    ASSERT_EQ(again.size(), 2u + 2u + 3u);
+    EXPECT_EQ(again[2], Read(4, 42, 0xFF, 0, 7));
+    EXPECT_EQ(again[4], Read(4, 42, 0xFD, 0, 7));
+    ASSERT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(Cell(grid, 1, 1), "100.500");
+    EXPECT_EQ(Cell(grid, 2, 2), "51.250");
+    EXPECT_EQ(Cell(grid, 2, 3), "50.250");
+}
+
+TEST_F(ArchiveOpsTest, LinkErrorAfterTenRecordsKeepsThoseRows) {
+    archives->SetAccArchive(sim::kMonthlyArchive, AccRecords(20));
+    int answered = 0;
+    simulator.SetObserver([this, &answered](const Frame&, const Frame&) {
+        if (++answered == 2 + 10) simulator.AddFault(sim::TFault::NoAnswer());
+    });
+    ReadAcc(Form().accTab->AccMonthTabSheet);
+    simulator.SetObserver({});
+    EXPECT_TRUE(Info().startsWith("Timeout for waiting a reply from port")) << Info().toStdString();
+    QTableWidget* grid = Form().accTab->sgAccMonth;
+    ASSERT_EQ(grid->rowCount(), 11);
+    EXPECT_EQ(Cell(grid, 10, 0), "91");
+    EXPECT_EQ(Cell(grid, 10, 1), "109.500");
+}
+
+TEST_F(ArchiveOpsTest, ShortRecordEndsWithLengthError) {
+    simulator.Model().SetItem(sim::kYearlyArchive, 0xFF, 0, 7, Frame(31, 0), 4);
+    ReadAcc(Form().accTab->AccYearTabSheet);
+    EXPECT_TRUE(Info().startsWith("Packet length error from port")) << Info().toStdString();
+    EXPECT_EQ(Form().accTab->sgAccYear->rowCount(), 2);
+}
+
+TEST_F(ArchiveOpsTest, NoToEitherQuestionSendsNothing) {
+    ModalAnswerer answerer([](QWidget* d) { static_cast<QDialog*>(d)->done(7); });
+    WriteOn(Form().AccTabSheet, Form().accTab->AccDayTabSheet, Form().accTab->AccPageControl);
+    EXPECT_EQ(Info(), "Operation completed");
+    WriteOn(Form().EventsTabSheet, Form().eventsTab->EventArcTabSheet,
+            Form().eventsTab->EventPageControl);
+    EXPECT_EQ(Info(), "Operation completed");
+    EXPECT_EQ(answerer.Count(), 2);
+    EXPECT_EQ(simulator.RequestCount(), 0u);
+}
+
+TEST_F(ArchiveOpsTest, YesClearsTheArchivesWithTheirCommands) {
+    archives->SetAccArchive(sim::kDailyArchive, AccRecords(3));
+    archives->SetEventArchive({{7, false, {}, 1}});
+    ModalAnswerer answerer([](QWidget* d) { static_cast<QDialog*>(d)->done(6); });
+    WriteOn(Form().AccTabSheet, Form().accTab->AccMonthTabSheet, Form().accTab->AccPageControl);
+    EXPECT_EQ(Info(), "Operation completed");
+    const std::vector<Frame> accFrames = {kIdentify,
+                                          kExpansion,
+                                          kLoginMain,
+                                          WithCrc({0x00, 0x1E, 0x2A}),
+                                          WithCrc({0x00, 0x1E, 0x2B}),
+                                          WithCrc({0x00, 0x1E, 0x2C}),
+                                          kLogout};
+    EXPECT_EQ(simulator.Requests(), accFrames);
+
+    simulator.ClearRequests();
+    WriteOn(Form().EventsTabSheet, Form().eventsTab->EventStateTabSheet,
+            Form().eventsTab->EventPageControl);
+    const std::vector<Frame> eventFrames = {
+        kIdentify, kExpansion, kLoginMain, WithCrc({0x00, 0x1E, 0x31}), WithCrc({0x00, 0x1E, 0x0F}),
+        kLogout};
+    EXPECT_EQ(simulator.Requests(), eventFrames);
+
+    // The module's daily archive is empty now: the grid keeps its heading and one empty row.
+    ReadAcc(Form().accTab->AccDayTabSheet);
+    EXPECT_EQ(Info(), "Operation completed");
+    EXPECT_EQ(Form().accTab->sgAccDay->rowCount(), 2);
+    EXPECT_EQ(Cell(Form().accTab->sgAccDay, 1, 0), "");
+}
+
+TEST_F(ArchiveOpsTest, SummaryOfEveryKindWithItsForm) {
+    sim::TEventSummary magnet;
+    magnet.form = 1;
+    magnet.count = 3;
+    magnet.first = {1, 2, 3, 4, 5, 24};
+    magnet.last = {6, 7, 8, 9, 10, 24};
+    archives->SetEventSummary(4, magnet);
+    sim::TEventSummary opto = magnet;
+    opto.form = 3;
+    opto.on = true;
+    opto.totalSeconds = 3600;
+    opto.lastSeconds = 60;
+    opto.counter1 = 11;
+    opto.counter2 = 22;
+    archives->SetEventSummary(5, opto);
+    archives->SetEventSummaryBytes(6, {0x05, 1, 0});
+
+    ReadEvents(Form().eventsTab->EventStateTabSheet);
+    EXPECT_EQ(Info(), "Operation completed");
+    const auto requests = simulator.Requests();
+    ASSERT_EQ(requests.size(), 2u + 28u);
+    EXPECT_EQ(requests[2], Read(3, 49, 0, 0, 1));
+    EXPECT_EQ(requests[29], Read(3, 49, 0, 0, 28));
+
+    QTableWidget* grid = Form().eventsTab->sgEventState;
+    ASSERT_EQ(grid->rowCount(), 29);
+    EXPECT_EQ(Cell(grid, 4, 0), "Magnetic field");
+    EXPECT_EQ(Cell(grid, 4, 1), "");
+    EXPECT_EQ(Cell(grid, 4, 2), "3");
+    EXPECT_EQ(Cell(grid, 4, 3), "04-05-2024 03:02:01");
+    EXPECT_EQ(Cell(grid, 4, 4), "09-10-2024 08:07:06");
+    for (int column = 5; column <= 8; ++column)
+        EXPECT_EQ(Cell(grid, 4, column), "") << column;
+    const QStringList optoRow = {
+        "Opto", "true", "3", "04-05-2024 03:02:01", "09-10-2024 08:07:06", "3600",
+        "60",   "11",   "22"};
+    for (int column = 0; column <= 8; ++column)
+        EXPECT_EQ(Cell(grid, 5, column), optoRow[column]) << column;
+    for (int column = 1; column <= 8; ++column) {
+        EXPECT_EQ(Cell(grid, 6, column), "???") << column;
+        EXPECT_EQ(Cell(grid, 1, column), "") << column;
+    }
+
+    // A failed summary request ends the read; the rows before it stay.
+    simulator.ClearRequests();
+    simulator.Model().SetHandler(3, [previous = simulator.Model().Handler(3)](
+                                        sim::TModuleModel& m, std::span<const uint8_t> r) {
+        if (r.size() == 6 && r[2] == 49 && r[5] == 5) return sim::TAnswer{7, {}, false};
+        return previous(m, r);
+    });
+    ReadEvents(Form().eventsTab->EventStateTabSheet);
+    EXPECT_EQ(Info(), "Exchange error: 'Device is busy'");
+    EXPECT_EQ(Cell(grid, 4, 2), "3");
+    EXPECT_EQ(Cell(grid, 5, 1), "");
+}
+
+TEST_F(ArchiveOpsTest, ArchiveRecordsWithRestartCauseMarkerAndUnknownCode) {
+    archives->SetEventArchive({
+        {1, false, sim::WithRestartCause({30, 20, 10, 15, 3, 24}, 0x0A), 12},
+        {40, true, {0, 0, 0, 1, 1, 24}, 11},
+        {5, false, {0, 0, 0, 2, 1, 24}, 10},
+    });
+    ReadEvents(Form().eventsTab->EventArcTabSheet);
+    EXPECT_EQ(Info(), "Operation completed");
+    const auto requests = simulator.Requests();
+    ASSERT_EQ(requests.size(), 2u + 3u + 3u);
+    EXPECT_EQ(requests[2], Read(3, 15, 0xFF, 0, 0));
+    EXPECT_EQ(requests[4], Read(3, 15, 0xFD, 0, 0));
+    EXPECT_EQ(requests[5], Read(3, 15, 0xFC, 0, 0));
+    // The month byte of the first record went out as 0x53.
+    EXPECT_EQ(sim::WithRestartCause({30, 20, 10, 15, 3, 24}, 0x0A)[4], 0x53);
+
+    QTableWidget* grid = Form().eventsTab->sgEventArc;
+    ASSERT_EQ(grid->rowCount(), 4);
+    const QString dot = QString::fromUtf16(u"\u25CF");
+    EXPECT_EQ(Cell(grid, 0, 2), dot);
+    const QStringList first = {"12", "15-03-2024 10:20:30", dot, "1", "Restart (0A)"};
+    const QStringList second = {"11", "01-01-2024 00:00:00", "", "40", "???"};
+    const QStringList third = {"10", "02-01-2024 00:00:00", dot, "5", "Opto"};
+    for (int column = 0; column < 5; ++column) {
+        EXPECT_EQ(Cell(grid, 1, column), first[column]) << column;
+        EXPECT_EQ(Cell(grid, 2, column), second[column]) << column;
+        EXPECT_EQ(Cell(grid, 3, column), third[column]) << column;
+    }
+}
+
+TEST_F(ArchiveOpsTest, MaskReadTicksTheListAndTheOpeningMaskIsWrittenAsIs) {
+    TEventsTab& tab = *Form().eventsTab;
+    // The opening mask: every kind but Send, Success send, Ack recv and Command recv.
+    ASSERT_EQ(tab.lbEventMask->count(), 28);
+    for (int i = 0; i < 28; ++i)
+        EXPECT_EQ(tab.lbEventMask->item(i)->checkState() == Qt::Checked,
+                  !(i == 6 || i == 7 || i == 9 || i == 10))
+            << i;
+    EXPECT_EQ(tab.lbEventMask->item(6)->text(), "Send");
+
+    WriteOn(Form().EventsTabSheet, tab.EventMaskTabSheet, tab.EventPageControl);
+    EXPECT_EQ(Info(), "Operation completed");
+    const std::vector<Frame> frames = {
+        kIdentify, kExpansion, kLoginMain,
+        WithCrc({0x00, 0x10, 0x0F, 0x01, 0x3F, 0xF9, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}), kLogout};
+    EXPECT_EQ(simulator.Requests(), frames);
+
+    // A read ticks exactly the bits of the module's first word; unticking one and writing
+    // changes that bit only.
+    archives->SetEventMask({0x05, 0x00, 0x00, 0x88, 0x00, 0x00, 0x00, 0x00});
+    simulator.ClearRequests();
+    ReadEvents(tab.EventMaskTabSheet);
+    EXPECT_EQ(Info(), "Operation completed");
+    EXPECT_EQ(simulator.Requests().back(), Read(3, 15, 0, 0, 1));
+    for (int i = 0; i < 28; ++i)
+        EXPECT_EQ(tab.lbEventMask->item(i)->checkState() == Qt::Checked,
+                  i == 0 || i == 2 || i == 27)
+            << i;
+    tab.lbEventMask->item(2)->setCheckState(Qt::Unchecked);
+    WriteOn(Form().EventsTabSheet, tab.EventMaskTabSheet, tab.EventPageControl);
+    EXPECT_EQ(archives->EventMask(), (Frame{0x01, 0x00, 0x00, 0xF8, 0xFF, 0xFF, 0xFF, 0xFF}));
+
+    // A mask reply shorter than 8 bytes.
+    simulator.Model().SetItem(15, 0, 0, 1, {0xFF, 0xFF});
+    ReadEvents(tab.EventMaskTabSheet);
+    EXPECT_TRUE(Info().startsWith("Packet length error from port"));
+    EXPECT_EQ(tab.lbEventMask->item(0)->checkState(), Qt::Unchecked);
+}
+
+} // namespace
