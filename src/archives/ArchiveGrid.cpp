@@ -70,6 +70,8 @@ QTableWidget* MakeArchiveGrid(QWidget* parent, int columns, const int* scale) {
     auto* grid = new QTableWidget(2, columns, parent);
     grid->horizontalHeader()->hide();
     grid->verticalHeader()->hide();
+    // The marker column is narrower than a header section's usual minimum.
+    grid->horizontalHeader()->setMinimumSectionSize(0);
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
