@@ -1,5 +1,6 @@
 // kvt-nbiot-sim: serves a simulated KVT NB-IoT module on a pseudo-terminal until stopped.
 
+#include "DemoModule.h"
 #include "ModuleSimulator.h"
 
 #include <cerrno>
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Cannot open a pseudo-terminal: %s\n", std::strerror(errno));
         return 1;
     }
+    sim::TDemoModule demo(simulator.Model());
     simulator.SetBaudRate(baud);
     if (!quiet) {
         simulator.SetObserver(

@@ -3,6 +3,7 @@
 // its message.
 
 #include "MainForm.h"
+#include "DemoModule.h"
 #include "ModuleSimulator.h"
 #include "XmlFile.h"
 
@@ -49,8 +50,10 @@ int main(int argc, char* argv[]) {
 
     // Demo mode: a simulated module on a pseudo-terminal of this process.
     std::unique_ptr<sim::TModuleSimulator> simulator;
+    std::unique_ptr<sim::TDemoModule> demoModule;
     if (demo) {
         simulator = std::make_unique<sim::TModuleSimulator>();
+        demoModule = std::make_unique<sim::TDemoModule>(simulator->Model());
         if (!simulator->IsValid()) {
             std::fprintf(stderr, "The simulated module could not be started.\n");
             return 1;
