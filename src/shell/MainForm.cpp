@@ -29,6 +29,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -65,6 +67,21 @@ QAction* AddAction(QToolBar* bar, QStyle::StandardPixmap icon, const QString& na
     }
     bar->addAction(action);
     return action;
+}
+
+// A key: the password button's picture (the platform's styles have none).
+QIcon KeyIcon() {
+    QPixmap pixmap(20, 20);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x9C, 0x6B, 0x00), 2));
+    painter.setBrush(QColor(0xF2, 0xC1, 0x2E));
+    painter.drawEllipse(QRectF(2, 5, 9, 9));
+    painter.drawLine(QPointF(11, 9.5), QPointF(18, 9.5));
+    painter.drawLine(QPointF(15, 9.5), QPointF(15, 13));
+    painter.drawLine(QPointF(18, 9.5), QPointF(18, 13));
+    return QIcon(pixmap);
 }
 
 }  // namespace
@@ -226,6 +243,7 @@ void TMainForm::BuildToolBar() {
     connect(SaveAction, &QAction::triggered, this, [this] { SaveActionExecute(*this); });
     ToolPanel->addSeparator();
     PasswordBtn = AddToolButton(ToolPanel, QStyle::SP_VistaShield, QStringLiteral("PasswordBtn"));
+    PasswordBtn->setIcon(KeyIcon());
     connect(PasswordBtn, &QToolButton::clicked, this, [this] { PasswordBtnClick(); });
     StateBtn = AddToolButton(ToolPanel, QStyle::SP_ComputerIcon, QStringLiteral("StateBtn"));
     connect(StateBtn, &QToolButton::clicked, this, [this] { StateBtnClick(); });

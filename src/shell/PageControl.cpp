@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QStyleOptionTab>
 #include <QStylePainter>
+#include <algorithm>
 
 namespace {
 constexpr int kTabWidth = 125;
@@ -25,7 +26,12 @@ int TPageTabBar::TabFontHeight(bool active) const {
 
 QSize TPageTabBar::tabSizeHint(int index) const {
     QSize size = QTabBar::tabSizeHint(index);
-    size.setWidth(kTabWidth * 100 / scale);
+    // The set tab width, widened where the active caption would not fit it.
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(TabFontHeight(true));
+    font.setWeight(QFont::Bold);
+    const int captionWidth = QFontMetrics(font).horizontalAdvance(tabText(index)) + 12;
+    size.setWidth(std::max(kTabWidth * 100 / scale, captionWidth));
     size.setHeight(TabFontHeight(true) + 10 * 100 / scale);
     return size;
 }
