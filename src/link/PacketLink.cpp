@@ -63,6 +63,43 @@ int CheckReply(const TPort& port) {
     return rx[3];
 }
 
+// Hands a frame to the traffic watcher, if there is one.
+void HandOver(TLinkContext& link, TrafficDirection direction, const uint8_t* data, int count,
+              int result) {
+    if (link.trafficSink != nullptr) link.trafficSink->Frame(direction, data, count, result);
+}
+
+// Send phase: the link bounds it with the read timeout, not the port's write timeout.
+int SendPhase(TLinkContext& link, TPort& port) {
+    const auto sendStart = Clock::now();
+    for (;;) {
+        if (link.Aborted()) return OperationAborted;
+        if (port.txCount.load(std::memory_order_acquire) == 0)
+            return port.txOk.load(std::memory_order_acquire) == 0 ? ErrorWritingPort : 0;
+        if (ElapsedMs(sendStart) > port.GetReadTimeout()) return WritingTimeout;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+}
+
+// Receive phase: the read timeout bounds the first byte and every gap between bytes.
+int ReceivePhase(TLinkContext& link, TPort& port) {
+    auto since = Clock::now();
+    int32_t lastCount = -1;
+    for (;;) {
+        if (link.Aborted()) return OperationAborted;
+        const int r = port.TakeReply(nullptr);
+        if (r == 0) return CheckReply(port);
+        if (r != ReplyIncomplete) return WaitingTimeout;
+        const int32_t count = port.rxCount.load(std::memory_order_acquire);
+        if (count != lastCount) {
+            lastCount = count;
+            since = Clock::now();
+        }
+        if (ElapsedMs(since) > port.GetReadTimeout()) return WaitingTimeout;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+}
+
 int ReadRequest(TLinkContext& link, uint8_t function, uint8_t p, uint8_t o, uint8_t t, uint8_t u,
                 int length, uint8_t* destination) {
     if (link.Aborted()) return OperationAborted;
@@ -123,37 +160,20 @@ int Transact(TLinkContext& link, int length) {
 
     if (port->Reset() < 0) return ErrorFlushPort;
     if (link.Aborted()) return OperationAborted;
-    if (port->StartWrite(length + 2, nullptr) != length + 2) return ErrorWritingPort;
-
-    // Send phase: the link bounds it with the read timeout, not the port's write timeout.
-    const auto sendStart = Clock::now();
-    for (;;) {
-        if (link.Aborted()) return OperationAborted;
-        if (port->txCount.load(std::memory_order_acquire) == 0) {
-            if (port->txOk.load(std::memory_order_acquire) == 0) return ErrorWritingPort;
-            break;
-        }
-        if (ElapsedMs(sendStart) > port->GetReadTimeout()) return WritingTimeout;
-        std::this_thread::sleep_for(kPollInterval);
+    if (port->StartWrite(length + 2, nullptr) != length + 2) {
+        HandOver(link, TrafficDirection::Sent, port->txBuffer, length + 2, ErrorWritingPort);
+        return ErrorWritingPort;
     }
+    int r = SendPhase(link, *port);
+    HandOver(link, TrafficDirection::Sent, port->txBuffer, length + 2, r);
+    if (r != 0) return r;
     ShowIndicator(link);
 
-    // Receive phase: the read timeout bounds the first byte and every gap between bytes.
-    auto since = Clock::now();
-    int32_t lastCount = -1;
-    for (;;) {
-        if (link.Aborted()) return OperationAborted;
-        const int r = port->TakeReply(nullptr);
-        if (r == 0) return CheckReply(*port);
-        if (r != ReplyIncomplete) return WaitingTimeout;
-        const int32_t count = port->rxCount.load(std::memory_order_acquire);
-        if (count != lastCount) {
-            lastCount = count;
-            since = Clock::now();
-        }
-        if (ElapsedMs(since) > port->GetReadTimeout()) return WaitingTimeout;
-        std::this_thread::sleep_for(kPollInterval);
-    }
+    r = ReceivePhase(link, *port);
+    const int32_t received = port->rxCount.load(std::memory_order_acquire);
+    HandOver(link, TrafficDirection::Received, port->rxBuffer,
+             std::clamp<int32_t>(received, 0, port->RxBufferCapacity()), r);
+    return r;
 }
 
 int TransactRetry(TLinkContext& link, int length, bool retry) {

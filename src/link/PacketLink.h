@@ -3,6 +3,7 @@
 // reply checks, the retry loop and the request builders used by every operation body.
 
 #include "Port.h"
+#include "Traffic.h"
 
 #include <array>
 #include <atomic>
@@ -55,6 +56,8 @@ struct TLinkContext {
     // Receives each activity-indicator character; called on the worker thread, must not wait.
     std::function<void(char16_t)> indicatorSink;
     uint32_t indicatorCounter = 0;      // never reset
+    // Receives every frame sent and every reply received; null when nobody watches.
+    TTrafficSink* trafficSink = nullptr;
 
     bool Aborted() const { return abortFlag.load(std::memory_order_acquire) != 0; }
 };

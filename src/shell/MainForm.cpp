@@ -17,6 +17,7 @@
 #include "SettingsFile.h"
 #include "TimePage.h"
 #include "TimeoutsPage.h"
+#include "TrafficPanel.h"
 #include "XmlFile.h"
 
 #include <QAction>
@@ -171,6 +172,12 @@ void TMainForm::BuildControls() {
             Qt::QueuedConnection);
     };
 
+    // The traffic panel starts hidden; the link hands it every frame.
+    addDockWidget(Qt::BottomDockWidgetArea, trafficPanel);
+    trafficPanel->hide();
+    trafficPanel->portName = [this] { return portSettings.portName; };
+    link.trafficSink = &trafficPanel->Sink();
+
     PageControl = new TPageControl(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
     setCentralWidget(PageControl);
@@ -247,6 +254,11 @@ void TMainForm::BuildToolBar() {
     connect(PasswordBtn, &QToolButton::clicked, this, [this] { PasswordBtnClick(); });
     StateBtn = AddToolButton(ToolPanel, QStyle::SP_ComputerIcon, QStringLiteral("StateBtn"));
     connect(StateBtn, &QToolButton::clicked, this, [this] { StateBtnClick(); });
+    trafficPanel = new TTrafficPanel(this);
+    TrafficAction = trafficPanel->toggleViewAction();
+    TrafficAction->setObjectName(QStringLiteral("TrafficAction"));
+    TrafficAction->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    ToolPanel->addAction(TrafficAction);
 
     // Scale steps: window managers here show no application items in the window menu, so the
     // five items live in a menu of the tool bar and in the window's context menu.
@@ -435,6 +447,7 @@ void TMainForm::ApplyTexts() {
     timeoutsPage->ApplyTexts();
     accTab->ApplyTexts();
     eventsTab->ApplyTexts();
+    trafficPanel->ApplyTexts();
 }
 
 void TMainForm::ShowInfo(const QString& text, const QColor& colour) {

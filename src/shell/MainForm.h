@@ -13,6 +13,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -47,6 +48,7 @@ class TTimeoutsPage;
 class TAccumulationsTab;
 class TEventsTab;
 class TStateDialog;
+class TTrafficPanel;
 
 // Operation numbers.
 enum Operation : int {
@@ -113,6 +115,11 @@ public:
     int UiRequest(int code, int value = 0);
     void DispatchUiRequest(int code, int& value);
     int ShowMessageBox(const QString& caption, const QString& text, int kind);
+    // Unattended use (the command line) answers in place of the dialogs, which are then never
+    // shown: the message boxes' modal result, and the password prompt's (mrOk with the password
+    // put into *password, or mrCancel). Unset, the dialogs are shown.
+    std::function<int(const QString& caption, const QString& text, int kind)> messageAnswer;
+    std::function<int(const QString& prompt, QString* password)> passwordAnswer;
     bool IsRunning() const;
     int LastResult() const { return lastResult; }
 
@@ -153,6 +160,8 @@ public:
     QToolButton* ComBtn = nullptr;
     QToolButton* PasswordBtn = nullptr;
     QToolButton* StateBtn = nullptr;
+    QAction* TrafficAction = nullptr;  // shows and hides the traffic panel
+    TTrafficPanel* trafficPanel = nullptr;
     QToolButton* ScaleBtn = nullptr;
     QMenu* ScaleMenu = nullptr;
     std::array<QAction*, 5> ScaleActions{};

@@ -22,6 +22,7 @@
 #include "RunnerTexts.h"
 #include "StatusOperation.h"
 #include "TimePage.h"
+#include "TrafficPanel.h"
 #include "TimeoutsPage.h"
 #include "WrapedThread.h"
 #include "XmlFile.h"
@@ -106,6 +107,7 @@ void TMainForm::RunOperation(int operation) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
             result = worker->Result();
+            trafficPanel->Drain();  // the operation's last frames before its result
             delete worker;  // waits for the thread to end
             worker = nullptr;
             link.port = nullptr;
@@ -173,10 +175,17 @@ void TMainForm::DispatchUiRequest(int code, int& value) {
 }
 
 int TMainForm::ShowMessageBox(const QString& caption, const QString& text, int kind) {
+    if (messageAnswer) return messageAnswer(caption, text, kind);
     return ::ShowMessageBox(caption, text, kind);
 }
 
 void TMainForm::ShowPasswordPrompt() {
+    if (passwordAnswer) {
+        QString password;
+        access.promptResult = static_cast<uint32_t>(passwordAnswer(access.promptText, &password));
+        access.passwordText = password.toLatin1().toStdString();
+        return;
+    }
     const TPasswordPromptAnswer answer = RunPasswordPrompt(this, access.promptText);
     access.promptResult = static_cast<uint32_t>(answer.result);
     access.passwordText = answer.password.toLatin1().toStdString();

@@ -1,0 +1,73 @@
+#pragma once
+// What went over the line: every frame the link sends and every reply it receives (complete or
+// not), handed from the worker thread to whoever watches (the traffic panel, the command line's
+// trace). The exchange never waits and never allocates for it: frames are copied into a ring of
+// preallocated records and the watcher is told at most once until it has drained the ring.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+enum class TrafficDirection : uint8_t { Sent, Received };
+
+// Receives the frames of every exchange; called on the worker thread, must not wait.
+class TTrafficSink {
+public:
+    virtual ~TTrafficSink() = default;
+    // A sent frame (result: the send phase's, 0 when it went out) or a reply as far as it
+    // arrived (result: the exchange's).
+    virtual void Frame(TrafficDirection direction, const uint8_t* data, int count, int result) = 0;
+};
+
+// Bytes [from, to) of a frame that carry a password: the eight password bytes of a login
+// request (function 31) and the data of a password write (function 16, P = 37). Empty (from ==
+// to) for every other frame.
+struct TSecretRange {
+    int from = 0;
+    int to = 0;
+};
+TSecretRange SecretRange(TrafficDirection direction, const uint8_t* data, int count);
+
+// Bytes kept of one frame; a longer one keeps its first bytes and its full length.
+inline constexpr int kTrafficFrameMax = 1040;
+
+struct TTrafficRecord {
+    int64_t timeMs = 0; // wall clock, milliseconds since the epoch
+    TrafficDirection direction = TrafficDirection::Sent;
+    int32_t result = 0;
+    int32_t length = 0;  // bytes of the frame; at most kTrafficFrameMax of them are kept
+    TSecretRange secret; // kept as zeros, never as the bytes that were sent
+    std::array<uint8_t, kTrafficFrameMax> bytes{};
+
+    int Kept() const { return length < kTrafficFrameMax ? length : kTrafficFrameMax; }
+};
+
+// Single producer (the worker thread) and single consumer (the user-interface thread).
+class TTrafficRing : public TTrafficSink {
+public:
+    static constexpr uint32_t kSlots = 128;
+
+    TTrafficRing();
+
+    // Producer: a full ring drops the frame and counts it.
+    void Frame(TrafficDirection direction, const uint8_t* data, int count, int result) override;
+
+    // Consumer: the oldest record, false when the ring is empty. Clears the told flag first, so
+    // a frame pushed while draining is told again.
+    bool Pop(TTrafficRecord& out);
+    // Frames dropped since the last call.
+    uint32_t TakeDropped() { return dropped.exchange(0, std::memory_order_acq_rel); }
+
+    // Called on the producer's thread after a push when the consumer has not been told since it
+    // last drained; set before the first exchange and left alone while one runs.
+    std::function<void()> notify;
+
+private:
+    std::unique_ptr<std::array<TTrafficRecord, kSlots>> records;
+    std::atomic<uint32_t> head{0}; // next slot to write (producer)
+    std::atomic<uint32_t> tail{0}; // next slot to read (consumer)
+    std::atomic<bool> told{false};
+    std::atomic<uint32_t> dropped{0};
+};

@@ -1,0 +1,111 @@
+#include "TrafficPanel.h"
+
+#include "AppContext.h"
+#include "DefaultTexts.h"
+#include "MessageDlg.h"
+#include "TextDef.h"
+#include "TrafficText.h"
+#include "TrafficTexts.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QVBoxLayout>
+
+TTrafficPanel::TTrafficPanel(QWidget* parent) : QDockWidget(parent) {
+    setObjectName(QStringLiteral("TrafficPanel"));
+    setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+    auto* body = new QWidget(this);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+    auto* bar = new QHBoxLayout;
+    const auto addButton = [&](const char* name) {
+        auto* button = new QPushButton(body);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setAutoDefault(false);
+        bar->addWidget(button);
+        return button;
+    };
+    ClearBtn = addButton("TrafficClearBtn");
+    CopyBtn = addButton("TrafficCopyBtn");
+    SaveBtn = addButton("TrafficSaveBtn");
+    bar->addStretch(1);
+    TrafficMemo = new QPlainTextEdit(body);
+    TrafficMemo->setObjectName(QStringLiteral("TrafficMemo"));
+    TrafficMemo->setReadOnly(true);
+    TrafficMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    TrafficMemo->setMaximumBlockCount(kMaxLines);
+    TrafficMemo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    layout->addLayout(bar);
+    layout->addWidget(TrafficMemo, 1);
+    setWidget(body);
+
+    connect(ClearBtn, &QPushButton::clicked, this, [this] { ClearBtnClick(); });
+    connect(CopyBtn, &QPushButton::clicked, this, [this] { CopyBtnClick(); });
+    connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
+
+    // The worker only posts a wake-up, at most one until the panel has drained the ring.
+    ring.notify = [this] {
+        QMetaObject::invokeMethod(this, &TTrafficPanel::Drain, Qt::QueuedConnection);
+    };
+    ApplyTexts();
+}
+
+void TTrafficPanel::ApplyTexts() {
+    setWindowTitle(Tr(kTrafficCaption));
+    toggleViewAction()->setText(Tr(kTrafficCaption));
+    toggleViewAction()->setToolTip(Tr(kTrafficActionHint));
+    ClearBtn->setText(Tr(kTrafficClearBtnCaption));
+    CopyBtn->setText(Tr(kTrafficCopyBtnCaption));
+    SaveBtn->setText(Tr(kTrafficSaveBtnCaption));
+}
+
+void TTrafficPanel::Drain() {
+    const QString port = portName ? portName() : QString();
+    TTrafficRecord record;
+    while (ring.Pop(record))
+        AddLine(TrafficLine(record, port));
+    if (const uint32_t lost = ring.TakeDropped(); lost != 0)
+        AddLine(Tr(kTrafficLostText) + QStringLiteral(": %1").arg(lost));
+}
+
+void TTrafficPanel::AddLine(const QString& line) {
+    TrafficMemo->appendPlainText(line);
+    emit LineAdded(line);
+}
+
+void TTrafficPanel::ClearBtnClick() {
+    TrafficMemo->clear();
+}
+
+void TTrafficPanel::CopyBtnClick() {
+    // The selection when there is one, else every line.
+    QString selected = TrafficMemo->textCursor().selectedText();
+    QApplication::clipboard()->setText(
+        selected.isEmpty() ? TrafficMemo->toPlainText()
+                           : selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
+}
+
+void TTrafficPanel::SaveBtnClick() {
+    const QString filter = Tr(kTrafficSaveDialogTxtFiles) + QStringLiteral(" (*.txt);;") +
+                           Tr(kTrafficSaveDialogAllFiles) + QStringLiteral(" (*)");
+    const QString path =
+        QFileDialog::getSaveFileName(this, Tr(kTrafficSaveDialogTitle), QString(), filter);
+    if (path.isEmpty()) return;
+    if (!SaveTo(path)) ShowMessageBox(Tr(kCommonErrorText), Tr(kTrafficNotSavedText), mkMessage);
+}
+
+bool TTrafficPanel::SaveTo(const QString& path) const {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
+    QString text = TrafficMemo->toPlainText();
+    if (!text.isEmpty()) text += QLatin1Char('\n');
+    file.write(text.toUtf8());
+    return file.commit();
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The traffic monitor's line for one frame: time stamp with milliseconds, direction, the bytes
+// in hexadecimal (password bytes as "**") and the exchange's result code and text.
+
+#include "Traffic.h"
+
+#include <QString>
+
+// The result text: "OK" for 0, else the words the information line shows for the code.
+QString TrafficResultText(int result, const QString& portName);
+QString TrafficLine(const TTrafficRecord& record, const QString& portName);
