@@ -2,6 +2,8 @@
 // window is created (a settings or language file that cannot be used) ends the process with
 // its message.
 
+#include "CliOptions.h"
+#include "CliRunner.h"
 #include "MainForm.h"
 #include "DemoModule.h"
 #include "ModuleSimulator.h"
@@ -32,8 +34,15 @@ QString DefaultSettingsPath() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // The command line runs the same window unseen.
+    const bool cli = IsCliInvocation(argc, argv);
+    if (cli) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QuietQtMessages();
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kvt-nbiot-config"));
+    if (cli) return RunCli(QCoreApplication::arguments(), DefaultSettingsPath());
 
     TMainFormOptions options;
     options.languageFolder = QDir::currentPath();

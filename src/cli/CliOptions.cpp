@@ -1,0 +1,241 @@
+#include "CliOptions.h"
+
+#include "PortSettings.h"
+
+#include <cstring>
+#include <map>
+#include <set>
+
+namespace {
+
+// Options that take a value, and the commands each belongs to (empty: every command).
+const std::map<QString, std::set<QString>>& ValueOptions() {
+    static const std::map<QString, std::set<QString>> options = {
+        {QStringLiteral("--port"), {}},
+        {QStringLiteral("--baud"), {}},
+        {QStringLiteral("--parity"), {}},
+        {QStringLiteral("--stop"), {}},
+        {QStringLiteral("--read-timeout"), {}},
+        {QStringLiteral("--break-timeout"), {}},
+        {QStringLiteral("--repeat"), {}},
+        {QStringLiteral("--settings"), {}},
+        {QStringLiteral("--password"), {}},
+        {QStringLiteral("--out"), {QStringLiteral("read-config"), QStringLiteral("read-archive")}},
+        {QStringLiteral("--in"), {QStringLiteral("write-config")}},
+        {QStringLiteral("--page"), {QStringLiteral("write-config")}},
+        {QStringLiteral("--polls"), {QStringLiteral("status")}},
+        {QStringLiteral("--mask"), {QStringLiteral("write-event-mask")}},
+        {QStringLiteral("--new"), {QStringLiteral("change-password")}},
+    };
+    return options;
+}
+
+const std::map<QString, std::set<QString>>& FlagOptions() {
+    static const std::map<QString, std::set<QString>> options = {
+        {QStringLiteral("--yes"), {}},
+        {QStringLiteral("--trace"), {}},
+        {QStringLiteral("--no-weight"), {QStringLiteral("read-archive")}},
+    };
+    return options;
+}
+
+// Commands and the words their argument may be (empty: no argument).
+const std::map<QString, QStringList>& Commands() {
+    static const std::map<QString, QStringList> commands = {
+        {QStringLiteral("ports"), {}},
+        {QStringLiteral("read-config"), {}},
+        {QStringLiteral("write-config"), {}},
+        {QStringLiteral("status"), {}},
+        {QStringLiteral("read-archive"),
+         {QStringLiteral("daily"), QStringLiteral("monthly"), QStringLiteral("yearly"),
+          QStringLiteral("event-status"), QStringLiteral("event-archive"),
+          QStringLiteral("event-mask")}},
+        {QStringLiteral("clear-archive"),
+         {QStringLiteral("accumulations"), QStringLiteral("events")}},
+        {QStringLiteral("write-event-mask"), {}},
+        {QStringLiteral("change-password"), {QStringLiteral("main"), QStringLiteral("additional")}},
+        {QStringLiteral("debug"),
+         {QStringLiteral("res"), QStringLiteral("off"), QStringLiteral("buf")}},
+    };
+    return commands;
+}
+
+std::optional<int> Number(const QString& text, int low, int high) {
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    if (!ok || value < low || value > high) return std::nullopt;
+    return value;
+}
+
+// Checks and stores one option's value; an error text, or empty.
+QString Store(TCliOptions& o, const QString& name, const QString& value) {
+    const auto number = [&](std::optional<int>& field, int low, int high) {
+        field = Number(value, low, high);
+        return field ? QString()
+                     : QStringLiteral("%1 takes a whole number from %2 to %3")
+                           .arg(name)
+                           .arg(low)
+                           .arg(high);
+    };
+    if (name == QLatin1String("--port")) {
+        if (value.isEmpty()) return QStringLiteral("--port takes a port name");
+        o.port = value;
+    } else if (name == QLatin1String("--baud")) {
+        const qsizetype index = BaudRateTexts().indexOf(value);
+        if (index < 0)
+            return QStringLiteral("--baud takes one of ") + BaudRateTexts().join(QLatin1Char(' '));
+        o.baudIndex = int(index);
+    } else if (name == QLatin1String("--parity")) {
+        static const QStringList names = {QStringLiteral("no"), QStringLiteral("odd"),
+                                          QStringLiteral("even"), QStringLiteral("mark"),
+                                          QStringLiteral("space")};
+        const qsizetype index = names.indexOf(value);
+        if (index < 0) return QStringLiteral("--parity takes no, odd, even, mark or space");
+        o.parityIndex = int(index);
+    } else if (name == QLatin1String("--stop")) {
+        const qsizetype index = StopBitsTexts().indexOf(value);
+        if (index < 0) return QStringLiteral("--stop takes 1, 1.5 or 2");
+        o.stopBitsIndex = int(index);
+    } else if (name == QLatin1String("--read-timeout")) {
+        return number(o.readTimeout, 100, 65535);
+    } else if (name == QLatin1String("--break-timeout")) {
+        return number(o.breakTimeout, 10, 65535);
+    } else if (name == QLatin1String("--repeat")) {
+        return number(o.repeatCount, 1, 255);
+    } else if (name == QLatin1String("--settings")) {
+        if (value.isEmpty()) return QStringLiteral("--settings takes a file name");
+        o.settingsPath = value;
+    } else if (name == QLatin1String("--password")) {
+        o.password = value;
+    } else if (name == QLatin1String("--out")) {
+        if (value.isEmpty()) return QStringLiteral("--out takes a file name");
+        o.out = value;
+    } else if (name == QLatin1String("--in")) {
+        if (value.isEmpty()) return QStringLiteral("--in takes a file name");
+        o.in = value;
+    } else if (name == QLatin1String("--page")) {
+        static const QStringList pages = {QStringLiteral("device"),  QStringLiteral("protocol"),
+                                          QStringLiteral("params"),  QStringLiteral("time"),
+                                          QStringLiteral("battery"), QStringLiteral("counters"),
+                                          QStringLiteral("timeouts")};
+        if (!pages.contains(value))
+            return QStringLiteral("--page takes one of ") + pages.join(QLatin1Char(' '));
+        o.page = value;
+    } else if (name == QLatin1String("--polls")) {
+        std::optional<int> polls;
+        if (QString error = number(polls, 1, 1000000); !error.isEmpty()) return error;
+        o.polls = *polls;
+    } else if (name == QLatin1String("--mask")) {
+        static const QString hexDigits = QStringLiteral("0123456789abcdefABCDEF");
+        if (value.size() != 16 ||
+            !std::all_of(value.begin(), value.end(), [](QChar c) { return hexDigits.contains(c); }))
+            return QStringLiteral("--mask takes 16 hexadecimal digits");
+        for (int i = 0; i < 8; ++i)
+            o.mask[i] = uint8_t(value.mid(2 * i, 2).toUInt(nullptr, 16));
+    } else if (name == QLatin1String("--new")) {
+        o.newPassword = value;
+    }
+    return QString();
+}
+
+TCliParse Fail(const QString& error) {
+    TCliParse parse;
+    parse.error = error;
+    return parse;
+}
+
+} // namespace
+
+TCliParse ParseCliArguments(const QStringList& arguments) {
+    TCliParse parse;
+    TCliOptions& o = parse.options;
+    QStringList words;
+    QStringList options; // for checking against the command once it is known
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        QString arg = arguments.at(i);
+        if (arg == QLatin1String("--cli")) continue;
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            o.help = true;
+            continue;
+        }
+        if (!arg.startsWith(QLatin1String("--"))) {
+            words << arg;
+            continue;
+        }
+        QString value;
+        bool inlineValue = false;
+        if (const qsizetype eq = arg.indexOf(QLatin1Char('=')); eq > 0) {
+            value = arg.mid(eq + 1);
+            arg.truncate(eq);
+            inlineValue = true;
+        }
+        if (ValueOptions().count(arg)) {
+            if (!inlineValue) {
+                if (i + 1 >= arguments.size()) return Fail(arg + QStringLiteral(" needs a value"));
+                value = arguments.at(++i);
+            }
+            if (QString error = Store(o, arg, value); !error.isEmpty()) return Fail(error);
+        } else if (FlagOptions().count(arg) && !inlineValue) {
+            if (arg == QLatin1String("--yes"))
+                o.yes = true;
+            else if (arg == QLatin1String("--trace"))
+                o.trace = true;
+            else
+                o.noWeight = true;
+        } else {
+            return Fail(QStringLiteral("unknown option ") + arguments.at(i));
+        }
+        options << arg;
+    }
+    if (o.help) {
+        parse.ok = true;
+        return parse;
+    }
+    if (words.isEmpty()) return Fail(QStringLiteral("no command given"));
+    o.command = words.takeFirst();
+    const auto command = Commands().find(o.command);
+    if (command == Commands().end()) return Fail(QStringLiteral("unknown command ") + o.command);
+    const QStringList& kinds = command->second;
+    if (!kinds.isEmpty()) {
+        if (words.isEmpty() || !kinds.contains(words.first()))
+            return Fail(o.command + QStringLiteral(" takes one of ") +
+                        kinds.join(QLatin1Char(' ')));
+        o.argument = words.takeFirst();
+    }
+    if (!words.isEmpty()) return Fail(QStringLiteral("unexpected argument ") + words.first());
+
+    for (const QString& option : options) {
+        const auto value = ValueOptions().find(option);
+        const std::set<QString>& owners =
+            value != ValueOptions().end() ? value->second : FlagOptions().at(option);
+        if (!owners.empty() && !owners.count(o.command))
+            return Fail(option + QStringLiteral(" does not belong to ") + o.command);
+    }
+    // What each command cannot do without.
+    if (o.command == QLatin1String("read-config") && o.out.isEmpty())
+        return Fail(QStringLiteral("read-config needs --out FILE"));
+    if (o.command == QLatin1String("write-config") && o.in.isEmpty())
+        return Fail(QStringLiteral("write-config needs --in FILE"));
+    if (o.command == QLatin1String("write-event-mask") &&
+        !options.contains(QStringLiteral("--mask")))
+        return Fail(QStringLiteral("write-event-mask needs --mask HEX"));
+    if (o.command == QLatin1String("change-password") && !o.newPassword)
+        return Fail(QStringLiteral("change-password needs --new TEXT"));
+    if (o.command == QLatin1String("read-archive")) {
+        const bool accumulation = o.argument == QLatin1String("daily") ||
+                                  o.argument == QLatin1String("monthly") ||
+                                  o.argument == QLatin1String("yearly");
+        if (o.noWeight && !accumulation)
+            return Fail(QStringLiteral("--no-weight belongs to daily, monthly and yearly"));
+        if (!o.out.isEmpty() && o.argument == QLatin1String("event-mask"))
+            return Fail(QStringLiteral("event-mask has no report to write"));
+    }
+    parse.ok = true;
+    return parse;
+}
+
+bool IsCliInvocation(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--cli") == 0) return true;
+    return false;
+}

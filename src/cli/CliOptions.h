@@ -1,0 +1,53 @@
+#pragma once
+// The command line's words: `--cli COMMAND [ARGUMENT] [OPTIONS]` taken apart and checked, with
+// nothing run yet. Anything that does not fit is a usage error.
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <optional>
+
+struct TCliOptions {
+    QString command;  // ports, read-config, write-config, status, read-archive, ...
+    QString argument; // the command's word: archive kind, password kind, debug request
+
+    // Port settings; unset ones keep the settings file's values.
+    std::optional<QString> port;
+    std::optional<int> baudIndex;
+    std::optional<int> parityIndex;
+    std::optional<int> stopBitsIndex;
+    std::optional<int> readTimeout;
+    std::optional<int> breakTimeout;
+    std::optional<int> repeatCount;
+
+    QString settingsPath;            // empty: the program's default
+    std::optional<QString> password; // "-": one line of standard input
+    bool yes = false;
+    bool trace = false;
+    bool help = false;
+
+    QString out;  // read-config, read-archive
+    QString in;   // write-config
+    QString page; // write-config: a single page's Write button
+    int polls = 1;
+    bool noWeight = false;
+    std::array<uint8_t, 8> mask{};      // write-event-mask
+    std::optional<QString> newPassword; // change-password; "-": one line of standard input
+};
+
+struct TCliParse {
+    bool ok = false;
+    TCliOptions options;
+    QString error; // what is wrong, for a usage error
+};
+
+// The arguments after the program name; "--cli" may stand anywhere and is dropped. "--help"
+// anywhere asks for the help text, whatever else is wrong.
+TCliParse ParseCliArguments(const QStringList& arguments);
+
+// True when the program was started as the command line.
+bool IsCliInvocation(int argc, char** argv);
+
+// The --help text.
+QString CliUsage();
