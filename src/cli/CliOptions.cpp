@@ -151,13 +151,14 @@ TCliParse ParseCliArguments(const QStringList& arguments) {
     TCliOptions& o = parse.options;
     QStringList words;
     QStringList options; // for checking against the command once it is known
+    if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
+        o.help = true;
+        parse.ok = true;
+        return parse;
+    }
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         QString arg = arguments.at(i);
         if (arg == QLatin1String("--cli")) continue;
-        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
-            o.help = true;
-            continue;
-        }
         if (!arg.startsWith(QLatin1String("--"))) {
             words << arg;
             continue;
@@ -186,10 +187,6 @@ TCliParse ParseCliArguments(const QStringList& arguments) {
             return Fail(QStringLiteral("unknown option ") + arguments.at(i));
         }
         options << arg;
-    }
-    if (o.help) {
-        parse.ok = true;
-        return parse;
     }
     if (words.isEmpty()) return Fail(QStringLiteral("no command given"));
     o.command = words.takeFirst();

@@ -1,0 +1,230 @@
+// The command line as a script meets it: the built program run as a child process against the
+// simulated module on a pseudo-terminal, with its settings file in a temporary folder.
+
+#include "ConfigFileActions.h"
+#include "DemoModule.h"
+#include "FormFixture.h"
+#include "MainForm.h"
+#include "ModuleSimulator.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+class CliProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(simulator.IsValid());
+    }
+
+    QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+
+    // Runs the program with the port and settings of this test before the given words.
+    TRun Run(const QStringList& words, const QByteArray& input = QByteArray()) {
+        QStringList arguments = {QStringLiteral("--cli")};
+        arguments << words;
+        arguments << QStringLiteral("--port") << QString::fromStdString(simulator.DevicePath())
+                  << QStringLiteral("--baud") << QStringLiteral("115200")
+                  << QStringLiteral("--read-timeout") << QStringLiteral("300")
+                  << QStringLiteral("--break-timeout") << QStringLiteral("10")
+                  << QStringLiteral("--settings") << Path("settings.xml");
+        return RunProgram(arguments, input);
+    }
+
+    TRun RunProgram(const QStringList& arguments, const QByteArray& input = QByteArray()) {
+        QProcess process;
+        process.setWorkingDirectory(dir.path());
+        process.start(QStringLiteral(KVT_PROGRAM), arguments);
+        EXPECT_TRUE(process.waitForStarted(10000));
+        if (!input.isEmpty()) process.write(input);
+        process.closeWriteChannel();
+        EXPECT_TRUE(process.waitForFinished(60000));
+        TRun run;
+        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+        run.err = QString::fromLocal8Bit(process.readAllStandardError());
+        return run;
+    }
+
+    // Function byte and P (byte 2) of every request since the last clear.
+    std::vector<std::pair<int, int>> RequestHeads() const {
+        std::vector<std::pair<int, int>> heads;
+        for (const auto& frame : simulator.Requests())
+            heads.emplace_back(frame.size() > 1 ? frame[1] : -1, frame.size() > 2 ? frame[2] : -1);
+        return heads;
+    }
+
+    QTemporaryDir dir;
+    sim::TModuleSimulator simulator;
+    sim::TDemoModule demo{simulator.Model()};
+};
+
+TEST_F(CliProgramTest, ReadThenWriteConfigSendsTheWindowsWriteFrames) {
+    const TRun read = Run({QStringLiteral("read-config"), QStringLiteral("--out"), Path("a.cfg")});
+    ASSERT_EQ(read.exitCode, 0) << read.err.toStdString();
+    EXPECT_TRUE(read.out.isEmpty());
+    EXPECT_TRUE(read.err.contains(QStringLiteral("Reading complete"))) << read.err.toStdString();
+    ASSERT_TRUE(QFile::exists(Path("a.cfg")));
+    // Created at start when missing, and never written back.
+    ASSERT_TRUE(QFile::exists(Path("settings.xml")));
+    QFile settingsFile(Path("settings.xml"));
+    ASSERT_TRUE(settingsFile.open(QIODevice::ReadOnly));
+    const QByteArray settingsBefore = settingsFile.readAll();
+    settingsFile.close();
+
+    simulator.ClearRequests();
+    const TRun write = Run({QStringLiteral("write-config"), QStringLiteral("--in"), Path("a.cfg")});
+    ASSERT_EQ(write.exitCode, 0) << write.err.toStdString();
+    EXPECT_TRUE(write.err.contains(QStringLiteral("Writing complete"))) << write.err.toStdString();
+    const auto cliHeads = RequestHeads();
+
+    // The window, loading the same file and pressing Write, sends the same requests.
+    simulator.ClearRequests();
+    {
+        TMainFormOptions options;
+        options.settingsPath = Path("window.xml");
+        options.languageFolder = dir.path();
+        TMainForm form(options);
+        form.portSettings.portName = QString::fromStdString(simulator.DevicePath());
+        form.portSettings.baudIndex = 12;
+        form.portSettings.readTimeout = 300;
+        form.portSettings.breakTimeout = 10;
+        const QString file = Path("a.cfg");
+        SetFileChooser([file](QWidget*, const TFileDialogRequest&) { return file; });
+        LoadActionExecute(form);
+        SetFileChooser({});
+        form.RunOperation(OpWriteConfig);
+        EXPECT_EQ(form.InfoPanel->text(), QStringLiteral("Writing complete"));
+    }
+    const auto windowHeads = RequestHeads();
+    EXPECT_EQ(cliHeads, windowHeads);
+    // Operation 1: login, block writes, logout.
+    ASSERT_FALSE(cliHeads.empty());
+    EXPECT_NE(std::find(cliHeads.begin(), cliHeads.end(), std::make_pair(31, 0)), cliHeads.end());
+    EXPECT_GE(std::count_if(cliHeads.begin(), cliHeads.end(),
+                            [](const auto& head) { return head.first == 16; }),
+              5);
+    EXPECT_EQ(cliHeads.back(), std::make_pair(32, 0));
+
+    ASSERT_TRUE(settingsFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(settingsFile.readAll(), settingsBefore);
+}
+
+TEST_F(CliProgramTest, SilentPortEndsWithTheTimeoutText) {
+    simulator.AddFault(sim::TFault::NoAnswer());
+    const TRun run = Run({QStringLiteral("read-config"), QStringLiteral("--out"), Path("a.cfg"),
+                          QStringLiteral("--read-timeout"), QStringLiteral("100"),
+                          QStringLiteral("--repeat"), QStringLiteral("1")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Timeout for waiting a reply from port ") +
+                                 QString::fromStdString(simulator.DevicePath())))
+        << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(Path("a.cfg")));
+}
+
+TEST_F(CliProgramTest, RefusedPasswordWithoutAnswerIsIllegalAccess) {
+    simulator.Model().SetMainPassword("11112222");
+    simulator.Model().SetAltPassword("11112222");
+    const QStringList words = {QStringLiteral("write-event-mask"), QStringLiteral("--mask"),
+                               QStringLiteral("3FF9FFFFFFFFFFFF")};
+    const TRun refused = Run(words);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("Exchange error: 'Illegal access'")))
+        << refused.err.toStdString();
+
+    // A wrong answer is given once, not asked for again and again.
+    const TRun wrong =
+        Run(QStringList(words) << QStringLiteral("--password") << QStringLiteral("99990000"));
+    EXPECT_EQ(wrong.exitCode, 1);
+    EXPECT_TRUE(wrong.err.contains(QStringLiteral("Exchange error: 'Illegal access'")));
+
+    // The right one, from standard input.
+    simulator.ClearRequests();
+    const TRun right =
+        Run(QStringList(words) << QStringLiteral("--password") << QStringLiteral("-"),
+            QByteArray("11112222\n"));
+    EXPECT_EQ(right.exitCode, 0) << right.err.toStdString();
+    EXPECT_TRUE(right.err.contains(QStringLiteral("Operation completed")));
+}
+
+TEST_F(CliProgramTest, UsageErrorsExitWithTwoAndHelpListsTheCommands) {
+    for (const QStringList& words :
+         {QStringList{QStringLiteral("--cli")},
+          QStringList{QStringLiteral("--cli"), QStringLiteral("nonsense")},
+          QStringList{QStringLiteral("--cli"), QStringLiteral("read-config")},
+          QStringList{QStringLiteral("--cli"), QStringLiteral("status"), QStringLiteral("--baud"),
+                      QStringLiteral("12345")}}) {
+        const TRun run = RunProgram(words);
+        EXPECT_EQ(run.exitCode, 2) << words.join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(run.err.isEmpty());
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+    const TRun help = RunProgram({QStringLiteral("--cli"), QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* word : {"ports", "read-config", "write-config", "status", "read-archive",
+                             "clear-archive", "write-event-mask", "change-password", "debug",
+                             "--password", "--yes", "--trace", "Exit status"})
+        EXPECT_TRUE(help.out.contains(QString::fromLatin1(word))) << word;
+}
+
+TEST_F(CliProgramTest, TraceShowsBothDirectionsAndHidesPasswords) {
+    const TRun run =
+        Run({QStringLiteral("change-password"), QStringLiteral("main"), QStringLiteral("--new"),
+             QStringLiteral("12345678"), QStringLiteral("--trace")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral(" TX 00 03 00 00 00 00 1B 44 | 0 OK")));
+    EXPECT_TRUE(run.err.contains(QStringLiteral(" RX 00 03 00 00 05 05")));
+    EXPECT_TRUE(run.err.contains(QStringLiteral(" TX 00 1F 00 00 ** ** ** ** ** ** ** ** ")));
+    EXPECT_TRUE(run.err.contains(QStringLiteral(" TX 00 10 25 00 ** ** ** ** ** ** ** ** ")));
+    // Neither the factory password nor the new one, in hexadecimal.
+    EXPECT_FALSE(run.err.contains(QStringLiteral("35 38 33 32 36 31 34 37")));
+    EXPECT_FALSE(run.err.contains(QStringLiteral("31 32 33 34 35 36 37 38")));
+    EXPECT_TRUE(run.err.endsWith(QStringLiteral("Password change completed\n")));
+    EXPECT_EQ(simulator.Model().MainPassword(), "12345678");
+}
+
+TEST_F(CliProgramTest, StatusPrintsEachSnapshot) {
+    const TRun run =
+        Run({QStringLiteral("status"), QStringLiteral("--polls"), QStringLiteral("2")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.count(QStringLiteral("Current time: ")), 2) << run.out.toStdString();
+    EXPECT_EQ(run.out.count(QStringLiteral("\n\n")), 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Operation completed")));
+}
+
+TEST_F(CliProgramTest, ArchivePrintedAsTheTextReportOrWrittenByExtension) {
+    const TRun printed = Run({QStringLiteral("read-archive"), QStringLiteral("monthly")});
+    ASSERT_EQ(printed.exitCode, 0) << printed.err.toStdString();
+    const QStringList lines = printed.out.split(QLatin1Char('\n'));
+    ASSERT_GT(lines.size(), 5);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Accumulations - Monthly")));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("+-")));
+
+    const TRun saved = Run({QStringLiteral("read-archive"), QStringLiteral("event-archive"),
+                            QStringLiteral("--out"), Path("events.csv")});
+    ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+    EXPECT_TRUE(saved.out.isEmpty());
+    EXPECT_TRUE(QFile::exists(Path("events.csv")));
+}
+
+TEST_F(CliProgramTest, ClearQuestionIsNoUnlessYes) {
+    const TRun no = Run({QStringLiteral("clear-archive"), QStringLiteral("accumulations")});
+    EXPECT_EQ(no.exitCode, 0);
+    EXPECT_TRUE(simulator.Model().ClearedArchives().empty());
+    const TRun yes = Run({QStringLiteral("clear-archive"), QStringLiteral("accumulations"),
+                          QStringLiteral("--yes")});
+    EXPECT_EQ(yes.exitCode, 0) << yes.err.toStdString();
+    EXPECT_EQ(simulator.Model().ClearedArchives(), (std::vector<uint8_t>{42, 43, 44}));
+}
+
+} // namespace
