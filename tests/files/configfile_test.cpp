@@ -155,21 +155,27 @@ protected:
     TMainFormOptions options;
 };
 
-// Every text, box and list of the seven pages, by object name; the PC clock is left out (a
-// timer writes it).
+// Every text, box and list of the seven pages, keyed by page and position (both windows are
+// built alike); the PC clock is left out (a timer writes it).
 QMap<QString, QString> PageControls(TMainForm& form) {
     QMap<QString, QString> values;
-    for (QWidget* w : form.ConfigPageControl->findChildren<QWidget*>()) {
-        const QString name = w->objectName();
-        if (name.isEmpty() || name == QLatin1String("CurrentPCTimeEdit")) continue;
-        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-            if (qobject_cast<QComboBox*>(edit->parentWidget())) continue;
-            values[name] = edit->text();
-        } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
-            values[name] = box->isChecked() ? QStringLiteral("[x]") : QStringLiteral("[ ]");
-        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-            values[name] =
-                QString::number(combo->currentIndex()) + QLatin1Char('/') + combo->currentText();
+    for (int p = 0; p < form.ConfigPageControl->count(); ++p) {
+        QWidget* page = form.ConfigPageControl->widget(p);
+        int position = 0;
+        for (QWidget* w : page->findChildren<QWidget*>()) {
+            ++position;
+            if (w == form.timePage->CurrentPCTimeEdit) continue;
+            const QString key = page->objectName() + QLatin1Char('#') + QString::number(position) +
+                                QLatin1Char(' ') + w->objectName();
+            if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+                if (qobject_cast<QComboBox*>(edit->parentWidget())) continue;
+                values[key] = edit->text();
+            } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
+                values[key] = box->isChecked() ? QStringLiteral("[x]") : QStringLiteral("[ ]");
+            } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+                values[key] = QString::number(combo->currentIndex()) + QLatin1Char('/') +
+                              combo->currentText();
+            }
         }
     }
     return values;
@@ -353,6 +359,7 @@ TEST_F(ConfigFileTest, SavedConfigurationLoadsBackTheSame) {
 
     auto second = NewForm(QStringLiteral("other.xml"));
     Load(*second, path);
+    ASSERT_GT(PageControls(*first).size(), 80) << "the comparison covers the pages' controls";
     EXPECT_EQ(PageControls(*second), PageControls(*first));
     EXPECT_EQ(second->protocolPage->PasswordEdit->text(), QStringLiteral("Pa55w0rd"));
     EXPECT_EQ(second->protocolPage->CipherKeyEdit->text(),
