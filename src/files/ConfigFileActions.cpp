@@ -9,6 +9,7 @@
 #include "XmlFile.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QVariant>
