@@ -165,8 +165,11 @@ TEST_F(PagesTest, TimeFlagsFollowTheExclusiveBoxes) {
 TEST_F(PagesTest, BatteryDefaultsAndTheNewBatteryBox) {
     TBatteryPage& page = *Form().batteryPage;
     TConfigImage& config = Form().config;
-    EXPECT_EQ(page.Battery1MaxEdit->currentText(), QStringLiteral("6000000"));
+    // The window's first start loads the configuration keys' defaults into the page.
+    EXPECT_EQ(page.Battery1MaxEdit->currentText(), QStringLiteral("1200000"));
 
+    page.Battery1MaxEdit->setCurrentText(QStringLiteral("6000000"));
+    page.Battery1CurEdit->clear();
     page.BatteryBtnClick(false);
     EXPECT_EQ(config.battery1Max, 6000000u);
     EXPECT_EQ(config.battery1Current, 6000000u); // empty current: the maximum

@@ -178,9 +178,9 @@ TEST_F(ProtocolPageTest, TextsWithDecorations) {
     EXPECT_EQ(p.PeriodComboBox->currentIndex(), 18);
     EXPECT_EQ(p.ProtocolBtn->text(), QStringLiteral("Write"));
     EXPECT_TRUE(p.ProtocolBtn->font().bold());
-    // Defaults of a new page.
+    // Defaults of a first start: the configuration keys' load defaults.
     EXPECT_EQ(p.ManufacturerEdit->text(), QStringLiteral("ORB"));
     EXPECT_EQ(p.SerialNumberEdit->text(), QStringLiteral("00000000"));
     EXPECT_EQ(p.ScramblingComboBox->currentText(), QStringLiteral("true"));
-    EXPECT_EQ(p.WaitCommandTimeoutEdit->text(), QStringLiteral("5000"));
+    EXPECT_EQ(p.WaitCommandTimeoutEdit->text(), QStringLiteral("10000"));
 }
