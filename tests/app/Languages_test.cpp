@@ -1,0 +1,80 @@
+// The language files that ship with the program: every text key of the program in each of them
+// and nothing else, each found by its name, and a window started in Russian speaking Russian.
+
+#include "FormFixture.h"
+#include "Language.h"
+#include "RunnerTexts.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace {
+
+QString SourceRoot() {
+    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../.."));
+}
+
+QString LangFolder() {
+    return QDir(SourceRoot()).filePath(QStringLiteral("lang"));
+}
+
+TEST(LanguageFilesTest, EachHoldsEveryKeyOfTheProgramAndNothingElse) {
+    QProcess check;
+    check.start(QStringLiteral("/usr/bin/python3"),
+                {QDir(SourceRoot()).filePath(QStringLiteral("scripts/texts.py")),
+                 QStringLiteral("check"),
+                 QDir(LangFolder()).filePath(QStringLiteral("English.xml")),
+                 QDir(LangFolder()).filePath(QStringLiteral("Russian.xml"))});
+    ASSERT_TRUE(check.waitForFinished(60000));
+    const QString report =
+        QString::fromUtf8(check.readAllStandardOutput() + check.readAllStandardError());
+    EXPECT_EQ(check.exitCode(), 0) << report.toStdString();
+    EXPECT_EQ(report.count(QStringLiteral(" keys of ")), 2) << report.toStdString();
+}
+
+TEST(LanguageFilesTest, BothAreListedLatinFirstAndTranslate) {
+    TLanguage language(QStringLiteral("kvt-nbiot"), LangFolder());
+    ASSERT_EQ(language.LanguageCount(), 2);
+    EXPECT_EQ(language.LanguageName(0), QStringLiteral("English"));
+    EXPECT_EQ(language.LanguageName(1), QStringLiteral("Русский"));
+
+    language.SelectLanguage(QStringLiteral("English"));
+    EXPECT_EQ(language.CurrentLanguage(), QStringLiteral("English"));
+    for (const TextDef* def : {&kMainFormWaitingTimeoutText, &kMainFormReadingCompleteText,
+                               &kMainFormClearAccQuestionText})
+        EXPECT_EQ(language.GetText(QString::fromLatin1(def->key), QString()),
+                  QString::fromUtf8(def->text));
+
+    language.SelectLanguage(QStringLiteral("Русский"));
+    EXPECT_EQ(language.GetText(QStringLiteral("Common/ErrorText"), QStringLiteral("Error")),
+              QStringLiteral("Ошибка"));
+    EXPECT_EQ(language.GetText(QStringLiteral("StateForm/State08Text"), QString()),
+              QStringLiteral("Проверка связи с модемом"));
+}
+
+class RussianWindowTest : public FormFixture {};
+
+TEST_F(RussianWindowTest, ResultsAreWordedInRussian) {
+    for (const char* name : {"English.xml", "Russian.xml"})
+        ASSERT_TRUE(QFile::copy(QDir(LangFolder()).filePath(QString::fromLatin1(name)),
+                                dir.filePath(QString::fromLatin1(name))));
+    QFile settings(options.settingsPath);
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<doc app=\"kvt-nbiot\" "
+                   "id=\"setting\" ver=\"1.0\"><Language>Русский</Language></doc>\n");
+    settings.close();
+
+    TMainForm& f = Form();
+    EXPECT_EQ(f.cbLanguage->currentText(), QStringLiteral("Русский"));
+    f.portSettings.readTimeout = 100;
+    f.portSettings.repeatCount = 1;
+    simulator.AddFault(sim::TFault::NoAnswer());
+    f.RunOperation(OpReadConfig);
+    EXPECT_EQ(Info(), QStringLiteral("Таймаут ожидания ответа от порта ") +
+                          QString::fromStdString(simulator.DevicePath()));
+}
+
+} // namespace
