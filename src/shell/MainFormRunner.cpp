@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <chrono>
 #include <thread>
@@ -102,10 +103,13 @@ void TMainForm::RunOperation(int operation) {
             worker = new TWrapedThread([this, body] { return body(*this); }, this,
                                        [this](int code, int& value) { DispatchUiRequest(code, value); });
             worker->start();
-            while (worker->Running()) {
-                QCoreApplication::processEvents(QEventLoop::AllEvents);
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
+            // Waits for messages rather than sleeping, so a UI request is served as soon as
+            // it is posted; the tick wakes the wait at least every 10 ms to see the end.
+            QTimer tick;
+            tick.start(10);
+            while (worker->Running())
+                QCoreApplication::processEvents(QEventLoop::AllEvents |
+                                                QEventLoop::WaitForMoreEvents);
             result = worker->Result();
             trafficPanel->Drain();  // the operation's last frames before its result
             delete worker;  // waits for the thread to end
