@@ -19,11 +19,14 @@ void PrintUsage(const char* program) {
                 program);
 }
 
-// Password bytes never reach the log: login frames (function 31) and password writes
-// (function 16, P = 37) show them as "**".
+// Secrets never reach the log: the bytes of login frames (function 31), password writes
+// (function 16, P = 37) and writes of the channel's access code and cipher key (P = 69,
+// O = 79 or 74) show as "**".
 bool IsSecretByte(const std::vector<uint8_t>& frame, size_t index) {
-    if (frame.size() < 2 || index < 4 || index + 2 >= frame.size()) return false;
-    return frame[1] == 31 || (frame[1] == 16 && frame.size() > 2 && frame[2] == 37);
+    if (frame.size() < 4 || index < 4 || index + 2 >= frame.size()) return false;
+    if (frame[1] == 31) return true;
+    if (frame[1] != 16) return false;
+    return frame[2] == 37 || (frame[2] == 69 && (frame[3] == 79 || frame[3] == 74));
 }
 
 std::string Hex(const std::vector<uint8_t>& bytes) {

@@ -11,16 +11,24 @@ constexpr uint8_t kWriteFunction = 16;
 constexpr uint8_t kPasswordItem = 37;
 constexpr int kLoginPasswordFrom = 4;
 constexpr int kLoginPasswordTo = 12;
+// The channel's access code and cipher key travel as writes of group 69.
+constexpr uint8_t kChannelGroup = 69;
+constexpr uint8_t kAccessCodeItem = 79;
+constexpr uint8_t kCipherKeyItem = 74;
 
 } // namespace
 
 TSecretRange SecretRange(TrafficDirection direction, const uint8_t* data, int count) {
-    // Only requests carry passwords; the frame's last two bytes are its CRC.
+    // Only requests carry secrets (passwords, the channel's access code and cipher key); the
+    // frame's last two bytes are its CRC.
     if (direction != TrafficDirection::Sent || data == nullptr || count < 4) return {};
     const int body = count - 2;
     if (data[1] == kLoginFunction)
         return {std::min(kLoginPasswordFrom, body), std::min(kLoginPasswordTo, body)};
     if (data[1] == kWriteFunction && data[2] == kPasswordItem) return {std::min(4, body), body};
+    if (data[1] == kWriteFunction && data[2] == kChannelGroup && body > 3 &&
+        (data[3] == kAccessCodeItem || data[3] == kCipherKeyItem))
+        return {std::min(4, body), body};
     return {};
 }
 

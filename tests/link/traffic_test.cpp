@@ -109,7 +109,7 @@ TEST_F(TrafficLinkTest, PasswordBytesNeverReachTheRing) {
     EXPECT_EQ(records[1].secret.from, records[1].secret.to);
 }
 
-TEST(TrafficSecretTest, RangesOfTheFramesThatCarryPasswords) {
+TEST(TrafficSecretTest, RangesOfTheFramesThatCarrySecrets) {
     struct Case {
         Bytes frame;
         TrafficDirection direction;
@@ -121,6 +121,10 @@ TEST(TrafficSecretTest, RangesOfTheFramesThatCarryPasswords) {
         {{0, 16, 37, 1, 0xAA, 0xBB}, TrafficDirection::Sent, 4, 4},
         {{0, 31, 0, 0, 1, 2, 0xAA, 0xBB}, TrafficDirection::Sent, 4, 6},
         {{0, 16, 20, 0, 1, 2, 0xAA, 0xBB}, TrafficDirection::Sent, 0, 0},
+        // The channel's access code (69, 79) and cipher key (69, 74) are secrets too.
+        {{0, 16, 69, 79, 2, 0, 'a', 'b', 0xAA, 0xBB}, TrafficDirection::Sent, 4, 8},
+        {{0, 16, 69, 74, 1, 0, 'k', 0xAA, 0xBB}, TrafficDirection::Sent, 4, 7},
+        {{0, 16, 69, 80, 1, 2, 3, 4, 0xAA, 0xBB}, TrafficDirection::Sent, 0, 0},
         {{0, 3, 37, 0, 0, 0, 0xAA, 0xBB}, TrafficDirection::Sent, 0, 0},
         {{0, 31, 0, 0, 0xAA, 0xBB}, TrafficDirection::Received, 0, 0},
     };
