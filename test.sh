@@ -1,11 +1,46 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with the tests and runs them through CTest.
+# Installs what is missing, builds everything with the tests and runs them through CTest. Then
+# the same suites again with AddressSanitizer and UndefinedBehaviorSanitizer, the link, port and
+# runner suites with ThreadSanitizer, and each fuzz target for a few seconds on its seed corpus,
+# each in a build directory of its own. KVT_SANITIZERS=0 runs the plain suites only.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
 kvt_install_missing
 BUILD_DIR=${BUILD_DIR:-build}
+JOBS=$(nproc)
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVT_BUILD_TESTS=ON
-cmake --build "$BUILD_DIR" -j"$(nproc)"
-cd "$BUILD_DIR"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 300
+cmake --build "$BUILD_DIR" -j"$JOBS"
+(cd "$BUILD_DIR" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$JOBS" --timeout 300)
+
+[ "${KVT_SANITIZERS:-1}" = "0" ] && exit 0
+export QT_QPA_PLATFORM=offscreen
+# Any sanitizer report fails the test that shows it.
+export ASAN_OPTIONS=halt_on_error=1:print_stacktrace=1:detect_leaks=1:strict_string_checks=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+# Qt is not built with ThreadSanitizer; the suppressions name only the orderings Qt makes.
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/sanitizers/tsan.supp"
+
+# Every suite with AddressSanitizer and UndefinedBehaviorSanitizer (benchmarks left out).
+SAN_DIR=${SAN_DIR:-build-san}
+cmake -S . -B "$SAN_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVT_BUILD_TESTS=ON \
+    -DKVT_BUILD_BENCH=OFF -DKVT_SANITIZE=address,undefined
+cmake --build "$SAN_DIR" -j"$JOBS"
+(cd "$SAN_DIR" && ctest --output-on-failure -j"$JOBS" --timeout 300)
+
+# The link, port and runner suites with ThreadSanitizer: only their binaries are built.
+TSAN_DIR=${TSAN_DIR:-build-tsan}
+TSAN_TESTS=(link/link_comport_test link/link_packetlink_test link/link_access_test
+    app/app_MainForm_test)
+cmake -S . -B "$TSAN_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVT_BUILD_TESTS=ON \
+    -DKVT_BUILD_BENCH=OFF -DKVT_SANITIZE=thread
+cmake --build "$TSAN_DIR" -j"$JOBS" --target "${TSAN_TESTS[@]##*/}"
+for t in "${TSAN_TESTS[@]}"; do
+    echo "ThreadSanitizer: $t"
+    "$TSAN_DIR/tests/$t" --gtest_brief=1
+done
+
+# Each fuzz target for a few seconds on its corpus (clang and its libFuzzer runtime).
+if command -v clang++ >/dev/null; then
+    BUILD_DIR=${FUZZ_DIR:-build-fuzz} bench/fuzz.sh "${KVT_FUZZ_SECONDS:-3}"
+fi

@@ -6,6 +6,7 @@ KVT_PACKAGES=(
     libpugixml-dev libgtest-dev libgmock-dev
     libgsf-1-dev libxlsxwriter-dev
     python3 python3-xlrd gnumeric
+    clang libclang-rt-14-dev
 )
 
 kvt_install_missing() {
