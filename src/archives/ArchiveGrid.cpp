@@ -121,10 +121,10 @@ bool CellNeedsHint(int columnWidth, int textWidth, int scale) {
 }
 
 TArchiveGridHints::TArchiveGridHints(QTableWidget* grid, const int* scale)
-    : QObject(grid), grid(grid), scale(scale) {}
+    : QObject(grid), grid(grid), viewport(grid->viewport()), scale(scale) {}
 
 bool TArchiveGridHints::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == grid->viewport()) {
+    if (watched == viewport) {
         if (event->type() == QEvent::MouseMove) {
             auto* move = static_cast<QMouseEvent*>(event);
             sgEventStateMouseMove(move->position().toPoint(), move->globalPosition().toPoint());

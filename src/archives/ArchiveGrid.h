@@ -52,6 +52,9 @@ private:
     void sgEventStateMouseMove(const QPoint& position, const QPoint& globalPosition);
 
     QTableWidget* grid;
+    // Kept apart from the grid: the viewport's last events (Destroy) arrive while the grid is
+    // already half destroyed and must not be asked for its viewport.
+    QObject* viewport;
     const int* scale;
 };
 
