@@ -67,6 +67,10 @@ TReplyPlan ApplyFaults(const std::vector<TFault>& faults, std::vector<uint8_t> r
             static_cast<size_t>(f.value) < reply.size())
             reply.resize(static_cast<size_t>(f.value));
     for (const TFault& f : faults)
+        if (f.kind == TFault::Kind::Insert && f.value >= 0)
+            reply.insert(reply.begin() + std::min<std::ptrdiff_t>(f.value, std::ssize(reply)),
+                         f.bytes.begin(), f.bytes.end());
+    for (const TFault& f : faults)
         if (f.kind == TFault::Kind::Noise)
             reply.insert(reply.begin(), f.bytes.begin(), f.bytes.end());
     for (const TFault& f : faults) {

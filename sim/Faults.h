@@ -22,6 +22,7 @@ struct TFault {
         Truncate,      // only the first `value` bytes of the reply
         Replace,       // `bytes` sent instead of the reply
         HangUp,        // close the line instead of answering
+        Insert,        // `bytes` put into the reply before its byte `value` (line noise inside)
     };
     static constexpr int kForever = -1;
 
@@ -58,6 +59,9 @@ struct TFault {
         return {Kind::Replace, 0, 0, std::move(bytes), times};
     }
     static TFault HangUp() { return {Kind::HangUp, 0, 0, {}, 1}; }
+    static TFault Insert(int offset, std::vector<uint8_t> bytes, int times = kForever) {
+        return {Kind::Insert, offset, 0, std::move(bytes), times};
+    }
 };
 
 // How one reply goes out on the line.
