@@ -29,6 +29,10 @@ TDemoModule::TDemoModule(TModuleModel& model) : model(model) {
     FillArchives();
     status->SetBatteries({3600000, 3310000, -12, 6000000, 5120000, -85});
     status->SetProgress({0x03, 0x01});
+    // The debug block: the OFF value and 256 records of the BUF trace.
+    model.SetItem(127, 0, 0, 1, {0x02, 0x04});
+    for (int i = 0; i < 256; ++i)
+        model.SetItem(127, uint8_t(i), 0, 0, {uint8_t(i), uint8_t(0xA0 + i % 16), 0x00, 0x01});
     Tick();
     thread = std::thread([this] { Run(); });
 }

@@ -158,10 +158,13 @@ TAnswer TModuleModel::ReadItem(std::span<const uint8_t> request) {
 }
 
 constexpr uint8_t kPasswordItem = 37;
+constexpr uint8_t kDebugBlock = 127;
 
 // Function 16: 00 10 P O data...
 TAnswer TModuleModel::WriteItem(std::span<const uint8_t> request) {
     if (request.size() < 4) return Status(kArgumentNotAvailable);
+    // P = 127 is the debug block: a write is the RES command and stores nothing.
+    if (request[2] == kDebugBlock) return Status(kStatusOk);
     // P = 37 replaces the main (O = 0) or alternative (O = 1) password.
     if (request[2] == kPasswordItem) {
         if (request.size() != 12 || request[3] > 1) return Status(kArgumentNotAvailable);

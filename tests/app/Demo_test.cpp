@@ -26,6 +26,11 @@ TEST_F(DemoTest, AnswersAWholeConfigurationReadAndItsArchives) {
     f.archiveSelector = 2;
     f.RunOperation(OpReadEvents);
     EXPECT_EQ(Info(), QStringLiteral("Operation completed"));
+
+    for (int op : {OpDebugRes, OpDebugOff, OpDebugBuf}) {
+        f.RunOperation(op);
+        EXPECT_EQ(Info(), QStringLiteral("Operation completed")) << op;
+    }
 }
 
 TEST_F(DemoTest, StatusAdvancesFromTickToTick) {

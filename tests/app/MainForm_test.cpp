@@ -99,8 +99,6 @@ TEST_F(MainFormTest, DebugCommandsSendTheirFramesAndFillTheMemo) {
     EXPECT_EQ(simulator.Requests().back(), WithCrc({0x00, 0x03, 0x7F, 0x00, 0x00, 0x01}));
 
     simulator.ClearRequests();
-    // The simulator's store took RST's empty write as the new item 127, 0: put the record back.
-    simulator.Model().SetItem(127, 0, 0, 0, {0x0A, 0xFF, 0x00, 0x00});
     f.DebugBufBtn->click();
     EXPECT_EQ(Info(), QStringLiteral("Operation completed"));
     EXPECT_EQ(simulator.RequestCount(), 2u + 256u);
