@@ -31,5 +31,7 @@ struct TByteView {
         std::memcpy(&value, &bits, sizeof value);
         return value;
     }
-    const uint8_t* At(int offset) const { return data + offset; }
+    // The bytes from `offset` on; null where the data does not reach (no pointer is formed
+    // outside the data, not even one that is never read).
+    const uint8_t* At(int offset) const { return Has(offset, 0) ? data + offset : nullptr; }
 };

@@ -18,5 +18,5 @@ QString FloatText(double value) {
 }
 
 QString DateTimeOrMissing(const uint8_t* bytes, bool present) {
-    return present ? DateTimeToText(bytes) : kMissingText;
+    return present && bytes ? DateTimeToText(bytes) : kMissingText;
 }

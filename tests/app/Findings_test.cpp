@@ -1,7 +1,9 @@
 // Faults the sanitizer trees and the fuzzers found, each kept as a test of its own. Some only
 // show their fault in the sanitizer trees (./test.sh runs every suite there too).
 
+#include "ArchiveDecode.h"
 #include "ArchiveGrid.h"
+#include "ByteView.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -26,6 +28,27 @@ TEST(FindingsTest, ArchiveGridWithItsHintsIsDestroyedWithoutTouchingTheGrid) {
     QApplication::sendEvent(grid->viewport(), &leave);
     EXPECT_TRUE(grid->toolTip().isEmpty());
     delete grid;
+}
+
+// The record decoders formed pointers to the date-time of a record the reply does not reach
+// (past its end, or from a null start for an empty reply) before checking it was there
+// (fuzzing, UndefinedBehaviorSanitizer: pointer overflow).
+TEST(FindingsTest, RecordDecodersFormNoPointerOutsideTheReply) {
+    const TByteView empty{nullptr, 0};
+    EXPECT_EQ(empty.At(0), nullptr);
+    EXPECT_EQ(empty.At(24), nullptr);
+    const uint8_t bytes[10] = {};
+    const TByteView shortView{bytes, 10};
+    EXPECT_EQ(shortView.At(10), bytes + 10);
+    EXPECT_EQ(shortView.At(11), nullptr);
+    EXPECT_EQ(shortView.At(-1), nullptr);
+
+    for (bool withWeight : {true, false}) {
+        const auto texts = AccRecordTexts(nullptr, 0, withWeight);
+        EXPECT_EQ(texts[4], QStringLiteral("???"));
+    }
+    const TEventRecordView record = EventRecordView(bytes, 4);
+    EXPECT_EQ(record.time, QStringLiteral("???"));
 }
 
 } // namespace
