@@ -1,0 +1,106 @@
+#pragma once
+// What the fuzz targets share: the offscreen application, one main window on a temporary
+// settings file, a port whose receive buffer holds the bytes under test, and input texts.
+
+#include "MainForm.h"
+#include "Port.h"
+
+#include <QApplication>
+#include <QString>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace fuzz {
+
+// Created on first use and kept for the whole run.
+inline QApplication& App() {
+    static int argc = 1;
+    static char name[] = "kvt-fuzz";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+inline QTemporaryDir& WorkDir() {
+    static QTemporaryDir* dir = new QTemporaryDir();
+    return *dir;
+}
+
+inline TMainForm& Form() {
+    static TMainForm* form = [] {
+        App();
+        TMainFormOptions options;
+        options.settingsPath = WorkDir().filePath(QStringLiteral("settings.xml"));
+        options.languageFolder = WorkDir().path();
+        return new TMainForm(options);
+    }();
+    return *form;
+}
+
+// A port that always holds one complete reply: the bytes under test, as the receive thread would
+// have stored them (at most the buffer size - 1). Writes succeed at once.
+class TReplyPort : public TPort {
+public:
+    static constexpr int32_t kSize = 1024;
+
+    TReplyPort() {
+        rxBuffer = rx.data();
+        txBuffer = tx.data();
+        rxCapacity = kSize;
+        txCapacity = kSize;
+        readTimeout = 1;
+        breakTimeout = 1;
+    }
+    void Load(const uint8_t* data, size_t size) {
+        const auto n = static_cast<int32_t>(std::min<size_t>(size, kSize - 1));
+        if (n > 0) std::memcpy(rx.data(), data, static_cast<size_t>(n));
+        rxCount.store(n, std::memory_order_release);
+        replyComplete.store(1, std::memory_order_release);
+    }
+
+    int SetSettings(std::string_view) override { return 0; }
+    int GetSettings(std::string* out) const override { return out ? 0 : -1; }
+    int Open() override { return 0; }
+    int Close() override { return 0; }
+    bool IsOpen() const override { return true; }
+    int Reset() override { return 0; } // the reply under test stays
+    int Write(int count, const uint8_t* data) override { return StartWrite(count, data); }
+    int StartWrite(int count, const uint8_t* data) override {
+        if (count < 0 || count > kSize) return BadLength;
+        if (data) std::memcpy(tx.data(), data, static_cast<size_t>(count));
+        txOk.store(1, std::memory_order_release);
+        txCount.store(0, std::memory_order_release);
+        return count;
+    }
+    int WaitReply(uint8_t*) override { return 0; }
+    int TakeReply(uint8_t*) override { return 0; }
+
+private:
+    std::array<uint8_t, kSize> rx{};
+    std::array<uint8_t, kSize> tx{};
+};
+
+inline QString Utf8(const uint8_t* data, size_t size) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+}
+inline QString Latin1(const uint8_t* data, size_t size) {
+    return QString::fromLatin1(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+}
+
+// A property that must hold for every input; a failure is a finding.
+#define FUZZ_CHECK(condition)                                                                      \
+    do {                                                                                           \
+        if (!(condition)) {                                                                        \
+            std::fprintf(stderr, "check failed: %s (%s:%d)\n", #condition, __FILE__, __LINE__);    \
+            std::abort();                                                                          \
+        }                                                                                          \
+    } while (0)
+
+} // namespace fuzz

@@ -1,0 +1,29 @@
+// LoadConfigKeys on an arbitrary configuration file: every key goes into its control or takes
+// its default, whatever the file holds; the pages then encode into the image as usual.
+
+#include "ConfigFile.h"
+#include "ConfigSteps.h"
+#include "FuzzSupport.h"
+#include "XmlFile.h"
+
+#include <QFile>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    TMainForm& form = fuzz::Form();
+    const QString name = fuzz::WorkDir().filePath(QStringLiteral("input.cfg"));
+    {
+        QFile file(name);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) std::abort();
+        file.write(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    }
+    try {
+        const TMyXmlFile store(name, QString::fromLatin1(kXmlAppTag), QStringLiteral("config"),
+                               false);
+        LoadConfigKeys(form, store, TXmlElement());
+        const int r = EncodeAllTabs(form);
+        FUZZ_CHECK(r == 0 || r == -123);
+    } catch (const XmlStoreError& error) {
+        FUZZ_CHECK(error.Code() >= XmlCreateFailed && error.Code() <= XmlSaveFailed);
+    }
+    return 0;
+}

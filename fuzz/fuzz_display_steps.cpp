@@ -1,0 +1,47 @@
+// Every display step of the main window fed an arbitrary reply: the configuration steps that
+// show the reply just received, the archive and event rows, the event masks and the debug
+// answers. With the first byte odd, the input is the configuration image instead (what a
+// configuration file or an earlier read left there), shown by the image steps.
+
+#include "ConfigSteps.h"
+#include "FuzzSupport.h"
+
+#include <QPlainTextEdit>
+#include <type_traits>
+
+static_assert(std::is_trivially_copyable_v<TConfigImage>);
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1) return 0;
+    TMainForm& form = fuzz::Form();
+    static fuzz::TReplyPort port;
+    form.link.port = &port;
+
+    if (data[0] & 1) {
+        TConfigImage image{};
+        std::memcpy(&image, data + 1, std::min(size - 1, sizeof image));
+        form.config = image;
+        for (int step = -1; step < 16; ++step)
+            ShowConfigStep(form, step);
+        (void)EncodeAllTabs(form);
+    } else {
+        port.Load(data + 1, size - 1);
+        for (int step = 16; step <= 45; ++step)
+            ShowConfigStep(form, step);
+        for (int code : {UiEventStateRow, UiEventArchiveRecord, UiAccRecord, UiEventMasks}) {
+            form.archiveSelector = 1 + data[0] / 2 % 3;
+            // The values the bodies pass: 0 prepares, then rows or records counted from 1.
+            for (int value = 0; value <= (code == UiEventMasks ? 1 : 4); ++value) {
+                int v = value;
+                form.DispatchUiRequest(code, v);
+            }
+        }
+        for (int code : {UiDebugRes, UiDebugOff, UiDebugBuf}) {
+            int v = 0;
+            form.DispatchUiRequest(code, v);
+        }
+        form.DebugMemo->clear();
+    }
+    form.link.port = nullptr;
+    return 0;
+}
