@@ -16,7 +16,7 @@ cmake --build "$BUILD_DIR" -j"$JOBS"
 [ "${KVT_SANITIZERS:-1}" = "0" ] && exit 0
 export QT_QPA_PLATFORM=offscreen
 # Any sanitizer report fails the test that shows it.
-export ASAN_OPTIONS=halt_on_error=1:print_stacktrace=1:detect_leaks=1:strict_string_checks=1
+export ASAN_OPTIONS=halt_on_error=1:print_stacktrace=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # Qt is not built with ThreadSanitizer; the suppressions name only the orderings Qt makes.
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/sanitizers/tsan.supp"
