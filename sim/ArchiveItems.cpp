@@ -1,5 +1,7 @@
 #include "ArchiveItems.h"
 
+#include "AnswerBytes.h"
+
 #include "PacketLink.h"
 
 #include <cstring>
@@ -14,33 +16,6 @@ constexpr uint8_t kAccRecordU = 7;
 constexpr uint8_t kEventMaskU = 1;
 constexpr uint8_t kEventMaskWriteO = 1;
 constexpr int kSummaryKinds = 32;
-
-void Put16(Bytes& out, uint16_t value) {
-    out.push_back(uint8_t(value));
-    out.push_back(uint8_t(value >> 8));
-}
-
-void Put32(Bytes& out, uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(uint8_t(value >> (8 * i)));
-}
-
-void PutDouble(Bytes& out, double value) {
-    uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    for (int i = 0; i < 8; ++i)
-        out.push_back(uint8_t(bits >> (8 * i)));
-}
-
-void PutTime(Bytes& out, const TDateTime& time) {
-    out.insert(out.end(), time.begin(), time.end());
-}
-
-TAnswer Status(uint8_t status) {
-    TAnswer answer;
-    answer.status = status;
-    return answer;
-}
 
 bool IsAccArchive(uint8_t p) {
     return p == kDailyArchive || p == kMonthlyArchive || p == kYearlyArchive;

@@ -1,5 +1,7 @@
 #include "ConfigItems.h"
 
+#include "AnswerBytes.h"
+
 #include "../src/config/IdentityCommand.h"
 
 #include <algorithm>
@@ -47,12 +49,6 @@ uint32_t Word32(std::span<const uint8_t> data, size_t offset) {
     for (int i = 3; i >= 0; --i)
         value = (value << 8) | data[offset + i];
     return value;
-}
-
-TAnswer Status(uint8_t status) {
-    TAnswer answer;
-    answer.status = status;
-    return answer;
 }
 
 // Sensor timing items k of R(24, 0, 0, k) with the values of a new module.

@@ -1,5 +1,7 @@
 #include "ModuleModel.h"
 
+#include "AnswerBytes.h"
+
 #include "PacketLink.h"
 
 #include <algorithm>
@@ -19,12 +21,6 @@ std::array<uint8_t, 8> PadPassword(std::string_view text) {
 
 std::string PasswordText(const std::array<uint8_t, 8>& password) {
     return std::string(password.begin(), password.end());
-}
-
-TAnswer Status(uint8_t status) {
-    TAnswer answer;
-    answer.status = status;
-    return answer;
 }
 
 } // namespace

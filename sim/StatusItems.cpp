@@ -1,5 +1,7 @@
 #include "StatusItems.h"
 
+#include "AnswerBytes.h"
+
 #include "PacketLink.h"
 
 #include <cstring>
@@ -13,28 +15,6 @@ using Bytes = std::vector<uint8_t>;
 constexpr uint8_t kCommandP = 69;
 constexpr uint8_t kRestartO = 240;
 constexpr uint8_t kTransmitO = 255;
-
-void Put32(Bytes& out, uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(uint8_t(value >> (8 * i)));
-}
-
-void PutDouble(Bytes& out, double value) {
-    uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    for (int i = 0; i < 8; ++i)
-        out.push_back(uint8_t(bits >> (8 * i)));
-}
-
-void PutTime(Bytes& out, const TDateTime& time) {
-    out.insert(out.end(), time.begin(), time.end());
-}
-
-TAnswer Status(uint8_t status) {
-    TAnswer answer;
-    answer.status = status;
-    return answer;
-}
 
 } // namespace
 
