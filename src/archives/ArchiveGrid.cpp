@@ -1,5 +1,7 @@
 #include "ArchiveGrid.h"
 
+#include "ParamGridDelegate.h"
+
 #include <QEvent>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -12,7 +14,6 @@
 namespace {
 
 constexpr int kRowHeight = 16;
-const QColor kSilver(0xC0, 0xC0, 0xC0);
 
 QTableWidgetItem* NewItem(bool heading) {
     auto* item = new QTableWidgetItem;
@@ -24,37 +25,9 @@ QTableWidgetItem* NewItem(bool heading) {
 
 void sgAccMonthDrawCell(QPainter* painter, const QRect& rect, const QString& text, int row,
                         int column, bool selected, const QFont& gridFont, const QPalette& palette) {
-    painter->save();
-    QFont font = gridFont;
-    const bool fixed = row == 0 || column == 0;
-    QColor background;
-    QColor textColour = palette.color(QPalette::Text);
-    if (row == 0) font.setBold(true);
-    if (fixed) {
-        background = palette.color(QPalette::Button);
-    } else if (selected) {
-        background = palette.color(QPalette::Highlight);
-        textColour = Qt::white;
-    } else if (row % 2 == 1) {
-        background = palette.color(QPalette::Base);
-    } else {
-        background = palette.color(QPalette::ToolTipBase);
-    }
-    painter->fillRect(rect, background);
-    painter->setFont(font);
-    painter->setPen(textColour);
-    const QFontMetrics metrics(font);
-    const int dy = (rect.height() - metrics.height()) / 2;
-    painter->drawText(QPoint(rect.left() + 2, rect.top() + dy + metrics.ascent()), text);
-
-    painter->setPen(kSilver);
-    painter->drawLine(rect.right(), rect.top() + 1, rect.right(), rect.bottom() - 1);
-    painter->drawLine(rect.left() + 1, rect.bottom(), rect.right() - 1, rect.bottom());
-    if (fixed) {
-        painter->drawLine(rect.right() - 1, rect.top() + 2, rect.right() - 1, rect.bottom() - 2);
-        painter->drawLine(rect.left() + 2, rect.bottom() - 1, rect.right() - 2, rect.bottom() - 1);
-    }
-    painter->restore();
+    // The heading row and the first column are fixed; only the heading is bold.
+    PaintStringGridCell(painter, rect, text, row, row == 0 || column == 0, row == 0, selected,
+                        gridFont, palette);
 }
 
 TArchiveGridDelegate::TArchiveGridDelegate(QObject* parent) : QStyledItemDelegate(parent) {}

@@ -14,13 +14,19 @@ void TParamGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 void SelParamStringGridDrawCell(QPainter* painter, const QRect& rect, const QString& text,
                                 int row, bool selected, const QFont& gridFont,
                                 const QPalette& palette) {
+    PaintStringGridCell(painter, rect, text, row, row == 0, row == 0, selected, gridFont, palette);
+}
+
+void PaintStringGridCell(QPainter* painter, const QRect& rect, const QString& text, int row,
+                         bool fixed, bool bold, bool selected, const QFont& gridFont,
+                         const QPalette& palette) {
     painter->save();
     QFont font = gridFont;
+    font.setBold(bold);
     QColor background;
     QColor textColour = palette.color(QPalette::Text);
-    if (row == 0) {
+    if (fixed) {
         background = palette.color(QPalette::Button);
-        font.setBold(true);
     } else if (selected) {
         background = palette.color(QPalette::Highlight);
         textColour = Qt::white;
@@ -39,7 +45,7 @@ void SelParamStringGridDrawCell(QPainter* painter, const QRect& rect, const QStr
     painter->setPen(QColor(0xC0, 0xC0, 0xC0));
     painter->drawLine(rect.right(), rect.top() + 1, rect.right(), rect.bottom() - 1);
     painter->drawLine(rect.left() + 1, rect.bottom(), rect.right() - 1, rect.bottom());
-    if (row == 0) {
+    if (fixed) {
         painter->drawLine(rect.right() - 1, rect.top() + 2, rect.right() - 1, rect.bottom() - 2);
         painter->drawLine(rect.left() + 2, rect.bottom() - 1, rect.right() - 2, rect.bottom() - 1);
     }

@@ -13,9 +13,14 @@ public:
                const QModelIndex& index) const override;
 };
 
-// Paints one cell the way both parameter grids and the archive grids' neighbours expect:
-// heading row bold on the fixed colour, selected cells highlighted, odd rows the grid's colour,
-// even rows the tooltip colour, silver right and bottom edges.
+// The string-grid cell look shared by the parameter and archive grids: fixed cells on the
+// button colour with a second inner edge, selected cells highlighted with white text, odd rows
+// the grid's colour and even rows the tooltip colour, silver right and bottom edges.
+void PaintStringGridCell(QPainter* painter, const QRect& rect, const QString& text, int row,
+                         bool fixed, bool bold, bool selected, const QFont& gridFont,
+                         const QPalette& palette);
+
+// The parameter grids: row 0 is the fixed, bold heading row.
 void SelParamStringGridDrawCell(QPainter* painter, const QRect& rect, const QString& text,
                                 int row, bool selected, const QFont& gridFont,
                                 const QPalette& palette);
