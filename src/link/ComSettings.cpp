@@ -7,7 +7,9 @@
 
 namespace {
 
-// Decimal integer with an optional sign, in the signed 32-bit range. An empty value is 0.
+// Decimal integer with an optional sign, from the signed 32-bit minimum to the unsigned 32-bit
+// maximum (the bit pattern is kept): GetSettings writes unsigned fields as unsigned decimals,
+// and its string must apply again. An empty value is 0.
 bool ParseNumber(std::string_view text, int32_t* number) {
     *number = 0;
     if (text.empty()) return true;
@@ -23,11 +25,11 @@ bool ParseNumber(std::string_view text, int32_t* number) {
         const char c = text[i];
         if (c < '0' || c > '9') return false;
         value = value * 10 + (c - '0');
-        if (value > int64_t{std::numeric_limits<int32_t>::max()} + 1) return false;
+        if (value > int64_t{std::numeric_limits<uint32_t>::max()}) return false;
     }
     if (negative) value = -value;
-    if (value > std::numeric_limits<int32_t>::max()) return false;
-    *number = static_cast<int32_t>(value);
+    if (value < std::numeric_limits<int32_t>::min()) return false;
+    *number = static_cast<int32_t>(static_cast<uint32_t>(value));
     return true;
 }
 

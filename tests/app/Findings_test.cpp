@@ -4,6 +4,7 @@
 #include "ArchiveDecode.h"
 #include "ArchiveGrid.h"
 #include "ByteView.h"
+#include "ComPort.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -49,6 +50,34 @@ TEST(FindingsTest, RecordDecodersFormNoPointerOutsideTheReply) {
     }
     const TEventRecordView record = EventRecordView(bytes, 4);
     EXPECT_EQ(record.time, QStringLiteral("???"));
+}
+
+// A negative or large number for an unsigned field was kept as its unsigned value, which
+// GetSettings wrote back and SetSettings then refused: the port's own settings string did not
+// apply again (fuzzing).
+TEST(FindingsTest, PortSettingsStringAppliesAgainWhateverItHolds) {
+    const char* const inputs[] = {
+        "com wtime=-90",
+        "com rtime=3000000000 btime=4294967295 baud=-1",
+        "com wbsz=4294967291 rbsz=2147483648 ritime=-2147483648",
+    };
+    for (const char* input : inputs) {
+        SCOPED_TRACE(input);
+        TComPort first;
+        ASSERT_EQ(first.SetSettings(input), 0);
+        std::string settings;
+        first.GetSettings(&settings);
+        TComPort second;
+        ASSERT_EQ(second.SetSettings(settings), 0);
+        std::string again;
+        second.GetSettings(&again);
+        EXPECT_EQ(again, settings);
+    }
+    TComPort port;
+    port.SetSettings("com wtime=-90 btime=4294967296 rtime=-2147483649");
+    EXPECT_EQ(port.GetWriteTimeout(), 4294967206u);
+    EXPECT_EQ(port.GetBreakTimeout(), 50u); // beyond 32 bits: not a number, kept
+    EXPECT_EQ(port.GetReadTimeout(), 2000u);
 }
 
 } // namespace
