@@ -14,13 +14,20 @@ int TWrapedThread::UiRequest(int code, int value) {
     requestCode = code;
     requestValue = value;
     if (dispatcher && uiObject) {
+        // Qt's queue and semaphore order the two sides already; the release/acquire pair on
+        // `handshake` states that order in a form every checker of the program can see.
+        const int ticket = handshake.load(std::memory_order_relaxed) + 1;
+        handshake.store(ticket, std::memory_order_release);
         QMetaObject::invokeMethod(
             uiObject,
-            [this] {
+            [this, ticket] {
+                (void)handshake.load(std::memory_order_acquire);
                 dispatcher(requestCode, requestValue);
                 QCoreApplication::processEvents();
+                handshake.store(ticket + 1, std::memory_order_release);
             },
             Qt::BlockingQueuedConnection);
+        (void)handshake.load(std::memory_order_acquire);
     }
     return requestValue;
 }
