@@ -82,7 +82,7 @@ TStateDialog::TStateDialog(QWidget* owner) : QDialog(owner) {
 
     auto* grid = new QGridLayout(this);
     grid->setSizeConstraint(QLayout::SetFixedSize);
-    auto row = [this, grid](int r, QWidget* caption, std::initializer_list<QWidget*> fields) {
+    auto row = [grid](int r, QWidget* caption, std::initializer_list<QWidget*> fields) {
         if (caption) grid->addWidget(caption, r, 0);
         auto* line = new QHBoxLayout;
         line->setSpacing(4);
