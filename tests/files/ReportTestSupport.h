@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
 #include <QString>
@@ -159,6 +160,29 @@ inline QList<QStringList> SheetRows(const TReportTable& t) {
 }
 
 // What ssconvert makes of a workbook: the rows of its first sheet.
+// The cell texts a reader script reported, row by row, trimmed.
+inline QList<QStringList> CellRows(const QJsonObject& book) {
+    QList<QStringList> rows;
+    for (const QJsonValue& row : book["cells"].toArray()) {
+        QStringList texts;
+        for (const QJsonValue& cell : row.toArray())
+            texts << cell.toString();
+        rows << Trimmed(texts);
+    }
+    return rows;
+}
+
+inline QList<QStringList> TrimmedSheetRows(const TReportTable& t) {
+    QList<QStringList> rows;
+    for (const QStringList& r : SheetRows(t))
+        rows << Trimmed(r);
+    return rows;
+}
+
+inline QJsonObject StyleAt(const QJsonObject& book, int row, int col) {
+    return book["styles"].toArray()[row].toArray()[col].toObject();
+}
+
 inline QList<QStringList> SsconvertRows(const QString& workbook, const QString& csvPath) {
     QByteArray out;
     QString err;

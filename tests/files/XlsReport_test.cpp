@@ -35,28 +35,6 @@ protected:
     QTemporaryDir dir;
 };
 
-QList<QStringList> CellRows(const QJsonObject& book) {
-    QList<QStringList> rows;
-    for (const QJsonValue& row : book["cells"].toArray()) {
-        QStringList texts;
-        for (const QJsonValue& cell : row.toArray())
-            texts << cell.toString();
-        rows << Trimmed(texts);
-    }
-    return rows;
-}
-
-QList<QStringList> TrimmedSheetRows(const TReportTable& t) {
-    QList<QStringList> rows;
-    for (const QStringList& r : SheetRows(t))
-        rows << Trimmed(r);
-    return rows;
-}
-
-QJsonObject StyleAt(const QJsonObject& book, int row, int col) {
-    return book["styles"].toArray()[row].toArray()[col].toObject();
-}
-
 QList<int> Borders(const QJsonObject& style) {
     QList<int> lines;
     for (const QJsonValue& v : style["borders"].toArray())

@@ -13,28 +13,6 @@ using namespace report_test;
 
 namespace {
 
-QList<QStringList> CellRows(const QJsonObject& book) {
-    QList<QStringList> rows;
-    for (const QJsonValue& row : book["cells"].toArray()) {
-        QStringList texts;
-        for (const QJsonValue& cell : row.toArray())
-            texts << cell.toString();
-        rows << Trimmed(texts);
-    }
-    return rows;
-}
-
-QList<QStringList> TrimmedSheetRows(const TReportTable& t) {
-    QList<QStringList> rows;
-    for (const QStringList& r : SheetRows(t))
-        rows << Trimmed(r);
-    return rows;
-}
-
-QJsonObject StyleAt(const QJsonObject& book, int row, int col) {
-    return book["styles"].toArray()[row].toArray()[col].toObject();
-}
-
 QJsonArray AllLines() {
     return QJsonArray{1, 1, 1, 1};
 }
