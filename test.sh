@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with the tests and runs them through CTest. Then
-# the same suites again with AddressSanitizer and UndefinedBehaviorSanitizer, the link, port and
-# thread suites with ThreadSanitizer, each in a build directory of its own. KVT_SANITIZERS=0 runs
-# the plain suites only; KVT_FUZZ_SECONDS=N also runs each fuzz target N seconds on its corpus.
+# the same suites again with AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz target
+# for a few seconds (KVT_FUZZ_SECONDS, default 3, 0 for none), and the suites of the program's
+# threads with ThreadSanitizer, each tree in a build directory of its own. KVT_SANITIZERS=0 runs
+# the plain suites only.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -21,19 +22,29 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # Qt is not built with ThreadSanitizer; the suppressions name only the orderings Qt makes.
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/sanitizers/tsan.supp"
 
-# Every suite with AddressSanitizer and UndefinedBehaviorSanitizer (benchmarks left out).
+# Every suite with AddressSanitizer and UndefinedBehaviorSanitizer, built by clang with the
+# libFuzzer targets in the same tree (benchmarks left out): one sanitizer build serves both.
 SAN_DIR=${SAN_DIR:-build-san}
 # Line tables only (-g1): enough for the reports' stacks, and much quicker to build.
-cmake -S . -B "$SAN_DIR" -G Ninja -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS=-g1 -DKVT_BUILD_TESTS=ON \
-    -DKVT_BUILD_BENCH=OFF -DKVT_SANITIZE=address,undefined
+cmake -S . -B "$SAN_DIR" -G Ninja -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS=-g1 \
+    -DCMAKE_CXX_COMPILER=clang++ -DKVT_FUZZ=ON \
+    -DKVT_SANITIZE=address,undefined -DKVT_BUILD_TESTS=ON -DKVT_BUILD_BENCH=OFF
 cmake --build "$SAN_DIR" -j"$JOBS"
 (cd "$SAN_DIR" && ctest --output-on-failure -j"$JOBS" --timeout 300)
 
-# The suites of the program's threads with ThreadSanitizer: the port's two threads, the link,
-# the worker with its UI requests and the traffic ring. Only their binaries are built.
+# Each fuzz target for a few seconds on its seed corpus; bench/fuzz.sh runs them for longer.
+KVT_FUZZ_SECONDS=${KVT_FUZZ_SECONDS:-3}
+if [ "$KVT_FUZZ_SECONDS" -gt 0 ]; then
+    JOBS=$JOBS BUILD_DIR=$SAN_DIR bench/fuzz.sh "$KVT_FUZZ_SECONDS"
+fi
+
+# The program's threads with ThreadSanitizer: the port's two threads, the link, the worker with
+# its UI requests, the traffic ring, and the runner with its wait loop, Stop and closing. Only
+# those suites are built.
 TSAN_DIR=${TSAN_DIR:-build-tsan}
 TSAN_TESTS=(link/link_comport_test link/link_packetlink_test link/link_access_test
-    link/link_wrapedthread_test link/link_traffic_test)
+    link/link_wrapedthread_test link/link_traffic_test app/app_MainForm_test
+    app/app_FaultInjection_test)
 cmake -S . -B "$TSAN_DIR" -G Ninja -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS=-g1 -DKVT_BUILD_TESTS=ON \
     -DKVT_BUILD_BENCH=OFF -DKVT_SANITIZE=thread
 cmake --build "$TSAN_DIR" -j"$JOBS" --target "${TSAN_TESTS[@]##*/}"
@@ -41,9 +52,3 @@ for t in "${TSAN_TESTS[@]}"; do
     echo "ThreadSanitizer: $t"
     "$TSAN_DIR/tests/$t" --gtest_brief=1
 done
-
-# Each fuzz target for a few seconds on its corpus (clang and its libFuzzer runtime): a clang
-# build of the whole program, so only on request.
-if [ "${KVT_FUZZ_SECONDS:-0}" -gt 0 ] && command -v clang++ >/dev/null; then
-    BUILD_DIR=${FUZZ_DIR:-build-fuzz} bench/fuzz.sh "$KVT_FUZZ_SECONDS"
-fi

@@ -10,9 +10,18 @@ shift || true
 BUILD_DIR=${BUILD_DIR:-build-fuzz}
 JOBS=${JOBS:-$(nproc)}
 
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKVT_FUZZ=ON \
-    -DKVT_BUILD_TESTS=OFF -DKVT_BUILD_BENCH=OFF >/dev/null
+# A tree of its own is configured on first use; an existing tree (such as the sanitizer tree of
+# ./test.sh, which also builds the tests) is used as it is, so long as it has the fuzz targets.
+if [ -f "$BUILD_DIR/CMakeCache.txt" ]; then
+    if ! grep -q '^KVT_FUZZ:BOOL=ON$' "$BUILD_DIR/CMakeCache.txt"; then
+        echo "$BUILD_DIR is not a fuzzing tree (configure it with clang and -DKVT_FUZZ=ON)" >&2
+        exit 2
+    fi
+else
+    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_COMPILER=clang++ -DKVT_FUZZ=ON \
+        -DKVT_BUILD_TESTS=OFF -DKVT_BUILD_BENCH=OFF >/dev/null
+fi
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
     for src in fuzz/fuzz_*.cpp; do targets+=("$(basename "$src" .cpp)"); done
