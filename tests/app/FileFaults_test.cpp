@@ -31,11 +31,15 @@ QByteArray ReadAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Runs save(0), save(1), ... in a child process and kills it after `delay`.
-void KillWhileSaving(const std::function<void(int)>& save, std::chrono::milliseconds delay) {
+// Runs save(1), save(2), ... in a child process and kills it after `delay`. The child's
+// scratch files (the .xlsx writer's) go to `scratch`, so the killed child leaves nothing behind
+// in the system's temporary folder.
+void KillWhileSaving(const std::function<void(int)>& save, std::chrono::milliseconds delay,
+                     const QString& scratch = {}) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        if (!scratch.isEmpty()) qputenv("TMPDIR", QFile::encodeName(scratch));
         for (int i = 1;; ++i)
             save(i);
     }
@@ -122,6 +126,7 @@ bool WholeReport(const QString& path) {
 
 TEST(FileFaultsTest, ReportsKilledMidSaveKeepAWholeFile) {
     QTemporaryDir dir;
+    QTemporaryDir scratch;
     for (const char* name : {"report.txt", "report.csv", "report.xls", "report.xlsx"}) {
         SCOPED_TRACE(name);
         const QString path = dir.filePath(QString::fromLatin1(name));
@@ -136,7 +141,7 @@ TEST(FileFaultsTest, ReportsKilledMidSaveKeepAWholeFile) {
         for (int delay : {15, 60, 110, 190}) {
             SCOPED_TRACE(delay);
             KillWhileSaving([&path](int i) { WriteReportFile(BigTable(i % 2), path); },
-                            std::chrono::milliseconds(delay));
+                            std::chrono::milliseconds(delay), scratch.path());
             if (text) {
                 const QByteArray bytes = ReadAll(path);
                 EXPECT_TRUE(bytes == whole[0] || bytes == whole[1]) << bytes.size() << " bytes";
