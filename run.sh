@@ -6,13 +6,11 @@ cd "$(dirname "$0")"
 source scripts/deps.sh
 kvt_install_missing
 BUILD_DIR=${BUILD_DIR:-build}
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The program and the simulator only; ./test.sh turns the suites and benchmarks on.
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVT_BUILD_TESTS=OFF \
+    -DKVT_BUILD_BENCH=OFF
 cmake --build "$BUILD_DIR" -j"$(nproc)"
-if [ -x "$BUILD_DIR/kvt-nbiot-config" ]; then
-    # The program finds its language files in its working folder.
-    PROGRAM="$(cd "$BUILD_DIR" && pwd)/kvt-nbiot-config"
-    cd lang
-    exec "$PROGRAM" "$@"
-fi
-echo "The main window is not built yet: starting the module simulator kvt-nbiot-sim instead."
-exec "$BUILD_DIR/sim/kvt-nbiot-sim"
+# The program finds its language files in its working folder.
+PROGRAM="$(cd "$BUILD_DIR" && pwd)/kvt-nbiot-config"
+cd lang
+exec "$PROGRAM" "$@"

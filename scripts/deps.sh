@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only when one is missing.
+#   kvt_install_missing        what building and running the program needs (./run.sh)
+#   kvt_install_missing test   also what the tests need: GoogleTest, the independent workbook
+#                              readers, clang with its sanitizer and libFuzzer runtimes (./test.sh)
 KVT_PACKAGES=(
     cmake g++ ninja-build pkg-config
     qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
-    libpugixml-dev libgtest-dev libgmock-dev
-    libgsf-1-dev libxlsxwriter-dev
+    libpugixml-dev libgsf-1-dev libxlsxwriter-dev
+)
+KVT_TEST_PACKAGES=(
+    libgtest-dev libgmock-dev
     python3 python3-xlrd gnumeric
     clang libclang-rt-14-dev
 )
 
 kvt_install_missing() {
+    local wanted=("${KVT_PACKAGES[@]}")
+    [ "${1:-}" = "test" ] && wanted+=("${KVT_TEST_PACKAGES[@]}")
     local missing=()
-    for p in "${KVT_PACKAGES[@]}"; do
+    for p in "${wanted[@]}"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
     if [ ${#missing[@]} -gt 0 ]; then
