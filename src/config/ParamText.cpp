@@ -91,36 +91,35 @@ TParamAreaWalk WalkParamArea(const uint8_t* area, int size) {
 
 bool EncodeParamTexts(const QStringList& texts, uint8_t* area, int size) {
     std::fill(area, area + size, uint8_t{0});
-    int i = 0;
     int end = 0;
     bool overflow = false;
+    std::vector<uint8_t> record;
     for (const QString& row : texts) {
         const QString text = row.trimmed();
         if (text.isEmpty()) continue;
         const TParamTextParts parts = SplitParamText(text);
         if (!parts.valid) continue;
-        if (i + 2 >= size) {
+        const std::vector<uint8_t> arguments = ParamArgumentBytes(parts.arguments);
+        const size_t length = 1 + arguments.size();
+        // A length the walk could not read back (256 or more) never fits.
+        if (length >= 256) {
             overflow = true;
             break;
         }
-        area[i] = kParamRecordMark;
-        const int lengthAt = i + 1;
-        area[i + 2] = static_cast<uint8_t>(ParamFunctionCode(parts.function));
-        i += 3;
-        for (const uint8_t byte : ParamArgumentBytes(parts.arguments)) {
-            if (i >= size) {
-                overflow = true;
-                break;
-            }
-            area[i++] = byte;
+        record.assign({kParamRecordMark});
+        // Lengths of 240 and more take the long form: 240, then the length in one more byte.
+        if (length >= 240) record.push_back(240);
+        record.push_back(static_cast<uint8_t>(length));
+        record.push_back(static_cast<uint8_t>(ParamFunctionCode(parts.function)));
+        record.insert(record.end(), arguments.begin(), arguments.end());
+        if (record.size() > static_cast<size_t>(size - end)) {
+            overflow = true;
+            break;
         }
-        if (overflow) break;
-        area[lengthAt] = static_cast<uint8_t>(i - lengthAt - 1);
-        end = i;
+        std::copy(record.begin(), record.end(), area + end);
+        end += static_cast<int>(record.size());
     }
-    // The area keeps only the whole records: a partly written one is cut off by the terminator.
-    if (end < size) {
-        std::fill(area + end, area + size, uint8_t{0});
-    }
+    // The area keeps only the whole records; the byte after the last one (zeroed above) ends
+    // the list when there is room.
     return !overflow;
 }

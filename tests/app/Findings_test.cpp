@@ -5,6 +5,7 @@
 #include "ArchiveGrid.h"
 #include "ByteView.h"
 #include "ComPort.h"
+#include "ParamText.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -78,6 +79,37 @@ TEST(FindingsTest, PortSettingsStringAppliesAgainWhateverItHolds) {
     EXPECT_EQ(port.GetWriteTimeout(), 4294967206u);
     EXPECT_EQ(port.GetBreakTimeout(), 50u); // beyond 32 bits: not a number, kept
     EXPECT_EQ(port.GetReadTimeout(), 2000u);
+}
+
+// The encoder wrote every record length as one byte, but the walk reads a length of 240 or more
+// as the long form: in an area larger than the module's, a long record read back as another
+// length and cut the list (fuzzing). Long records now take the long form; one the walk could
+// not read at all (256 bytes or more) does not fit.
+TEST(FindingsTest, LongParameterRecordsReadBackWhole) {
+    for (const int arguments : {238, 239, 254}) {
+        SCOPED_TRACE(arguments);
+        QString text = QStringLiteral("F=3, P=");
+        for (int k = 0; k < arguments; ++k)
+            text +=
+                QString::number(k % 200) + (k + 1 < arguments ? QStringLiteral(", ") : QString());
+        std::vector<uint8_t> area(300, 0xEE);
+        ASSERT_TRUE(EncodeParamTexts({text}, area.data(), int(area.size())));
+        const TParamAreaWalk walk = WalkParamArea(area.data(), int(area.size()));
+        EXPECT_EQ(walk.cut, -1);
+        ASSERT_EQ(walk.records.size(), 1u);
+        EXPECT_EQ(walk.records[0].length, arguments + 1);
+        EXPECT_EQ(walk.records[0].data, arguments + 1 >= 240 ? 3 : 2);
+        EXPECT_EQ(area[size_t(walk.records[0].data)], 3);
+        EXPECT_EQ(BuildParamText(area.data() + walk.records[0].data, walk.records[0].length), text);
+    }
+    QString tooLong = QStringLiteral("F=3, P=0");
+    for (int k = 0; k < 255; ++k)
+        tooLong += QStringLiteral(",1");
+    std::vector<uint8_t> area(1024, 0xEE);
+    EXPECT_FALSE(EncodeParamTexts({QStringLiteral("F=1, P=5"), tooLong}, area.data(), 1024));
+    const TParamAreaWalk walk = WalkParamArea(area.data(), 1024);
+    EXPECT_EQ(walk.cut, -1);
+    EXPECT_EQ(walk.records.size(), 1u);
 }
 
 } // namespace
