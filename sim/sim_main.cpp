@@ -2,6 +2,7 @@
 
 #include "DemoModule.h"
 #include "ModuleSimulator.h"
+#include "Traffic.h"
 
 #include <cerrno>
 #include <csignal>
@@ -19,22 +20,18 @@ void PrintUsage(const char* program) {
                 program);
 }
 
-// Secrets never reach the log: the bytes of login frames (function 31), password writes
-// (function 16, P = 37) and writes of the channel's access code and cipher key (P = 69,
-// O = 79 or 74) show as "**".
-bool IsSecretByte(const std::vector<uint8_t>& frame, size_t index) {
-    if (frame.size() < 4 || index < 4 || index + 2 >= frame.size()) return false;
-    if (frame[1] == 31) return true;
-    if (frame[1] != 16) return false;
-    return frame[2] == 37 || (frame[2] == 69 && (frame[3] == 79 || frame[3] == 74));
-}
-
-std::string Hex(const std::vector<uint8_t>& bytes) {
+// The log shows a frame in hexadecimal; the bytes that carry a secret (passwords, the channel's
+// access code and cipher key) show as "**", by the same rule as the program's traffic monitor.
+std::string Hex(const std::vector<uint8_t>& bytes, TrafficDirection direction) {
+    const TSecretRange secret = SecretRange(direction, bytes.data(), int(bytes.size()));
     std::string text;
     char item[4];
     for (size_t i = 0; i < bytes.size(); ++i) {
-        if (IsSecretByte(bytes, i)) std::snprintf(item, sizeof item, "** ");
-        else std::snprintf(item, sizeof item, "%02X ", bytes[i]);
+        if (int(i) >= secret.from && int(i) < secret.to) {
+            text += "** ";
+            continue;
+        }
+        std::snprintf(item, sizeof item, "%02X ", bytes[i]);
         text += item;
     }
     if (!text.empty()) text.pop_back();
@@ -83,8 +80,9 @@ int main(int argc, char** argv) {
     if (!quiet) {
         simulator.SetObserver(
             [](const std::vector<uint8_t>& request, const std::vector<uint8_t>& reply) {
-                std::printf("<- %s\n-> %s\n", Hex(request).c_str(),
-                            reply.empty() ? "(no answer)" : Hex(reply).c_str());
+                std::printf("<- %s\n-> %s\n", Hex(request, TrafficDirection::Sent).c_str(),
+                            reply.empty() ? "(no answer)"
+                                          : Hex(reply, TrafficDirection::Received).c_str());
                 std::fflush(stdout);
             });
     }

@@ -21,9 +21,10 @@ public:
     virtual void Frame(TrafficDirection direction, const uint8_t* data, int count, int result) = 0;
 };
 
-// Bytes [from, to) of a frame that carry a password: the eight password bytes of a login
-// request (function 31) and the data of a password write (function 16, P = 37). Empty (from ==
-// to) for every other frame.
+// Bytes [from, to) of a sent frame that carry a secret: the eight password bytes of a login
+// request (function 31), the data of a password write (function 16, P = 37) and of a write of
+// the channel's access code or cipher key (function 16, P = 69, O = 79 or 74). Empty (from ==
+// to) for every other frame and every reply.
 struct TSecretRange {
     int from = 0;
     int to = 0;
