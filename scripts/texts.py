@@ -6,7 +6,8 @@
   texts.py write FILE NAME [TSV]        writes a language file named NAME: the texts of TSV
                                         (key, tab, text a line) or the English defaults
   texts.py tsv FILE                     key, tab, text for every entry of a language file
-  texts.py check FILE...                every key in each file and nothing else; exit 1 if not
+  texts.py check FILE...                every key in each file and nothing else, and no key in
+                                        the code without its default; exit 1 if not
 """
 
 import os
@@ -21,6 +22,9 @@ STRING = r'"(?:[^"\\]|\\.)*"'
 # A TextDef: a named constant or an element of a table, {"Family/Name", "default"}.
 TEXTDEF = re.compile(r'\{\s*("[A-Za-z_]+/[A-Za-z0-9_]+")\s*,\s*((?:' + STRING + r'\s*)+)\}')
 CATALOGUE = re.compile(r'"((?:KVT_NBIOT|Common)/Param[0-9_]+)"\s*,\s*((?:' + STRING + r'\s*)+),')
+# Any other literal shaped like a text key: a key the code uses or builds without a TextDef.
+# "%1" and the like stand for a piece the code fills in at run time.
+LOOSE_KEY = re.compile(r'"([A-Z][A-Za-z_]*/[A-Za-z0-9_%]+(?:Caption|Hint|Text|Title|Item[0-9%]*))"')
 ESCAPES = {"n": "\n", "t": "\t", '"': '"', "\\": "\\", "'": "'"}
 
 
@@ -61,6 +65,29 @@ def default_texts():
                     raise SystemExit("%s: key %s has two defaults" % (path, key))
                 texts[key] = text
     return texts
+
+
+def loose_keys(defaults):
+    """Keys written in the code outside a TextDef that have no default: each with its place.
+    A key built at run time ("Family/Name%1Text") matches the defaults it can become."""
+    found = []
+    for path in sorted(source_files()):
+        with open(path, encoding="utf-8") as f:
+            source = f.read()
+        defined = {m.start(1) for p in (TEXTDEF, CATALOGUE) for m in p.finditer(source)}
+        for match in LOOSE_KEY.finditer(source):
+            if match.start() in defined:
+                continue
+            key = match.group(1)
+            if "%" in key:
+                pattern = re.compile(re.sub(r"%[0-9]+", "[0-9A-Za-z_]+", re.escape(key).replace("\\%", "%")) + "$")
+                if any(pattern.match(k) for k in defaults):
+                    continue
+            elif key in defaults:
+                continue
+            line = source.count("\n", 0, match.start()) + 1
+            found.append("%s:%d: %s" % (os.path.relpath(path, ROOT), line, key))
+    return found
 
 
 def file_texts(path):
@@ -138,7 +165,10 @@ def main(argv):
             print("%s\t%s" % (key, text.replace("\n", "\\n")))
         return 0
     if argv[1] == "check" and len(argv) > 2:
-        failed = False
+        loose = loose_keys(defaults)
+        for place in loose:
+            print("key without a default in the code: " + place)
+        failed = bool(loose)
         for path in argv[2:]:
             name, texts = file_texts(path)
             missing = sorted(set(defaults) - set(texts))

@@ -9,6 +9,7 @@
 #include "CountersPage.h"
 #include "DevicePage.h"
 #include "MainForm.h"
+#include "ModuleText.h"
 #include "PageControl.h"
 #include "ParamsPage.h"
 #include "PortEnumeration.h"
@@ -164,6 +165,10 @@ int TCliSession::Run() {
 
 int TCliSession::Result() {
     Err(form.InfoPanel->text());
+    // A page's Write refused by its encoder runs no operation, so the last result says nothing.
+    const uint32_t refused = form.config.encoderErrors;
+    if (refused & (DeviceTextUnheld | ProtocolTextUnheld)) return CliUsageError;
+    if (refused & ParamListOverflow) return CliFailed;
     return form.LastResult() == 0 ? CliSuccess : CliFailed;
 }
 
@@ -264,14 +269,14 @@ int TCliSession::WriteEventMask() {
 int TCliSession::ChangePassword() {
     QString text = *o.newPassword;
     if (text == QLatin1String("-")) text = StandardInputLine();
-    const QByteArray bytes = text.toLatin1();
-    if (text.size() > kPasswordLength || QString::fromLatin1(bytes) != text) {
-        Err(QStringLiteral("kvt-nbiot-config: the new password is at most 8 characters of "
-                           "Latin-1"));
+    const auto bytes = EncodeModuleText(text);
+    if (text.size() > kPasswordLength || !bytes) {
+        Err(QStringLiteral("kvt-nbiot-config: the new password is at most 8 characters of the "
+                           "code page %1")
+                .arg(CodePageName(ModuleCodePage())));
         return CliUsageError;
     }
-    form.newPassword =
-        PadPassword(std::string_view(bytes.constData(), size_t(bytes.size())), kPasswordLength);
+    form.newPassword = PadPassword(*bytes, kPasswordLength);
     form.passwordKind = o.argument == QLatin1String("main") ? 0 : 1;
     form.RunOperation(OpChangePassword);
     return Result();
@@ -325,6 +330,13 @@ int RunCli(const QStringList& arguments, const QString& defaultSettingsPath) {
     } catch (const XmlStoreError& error) {
         Err(error.Message());
         return CliFailed;
+    }
+    // The code page is a setting, known once the settings are read.
+    if (password && !ModuleCanHold(*password)) {
+        Err(QStringLiteral("kvt-nbiot-config: the password holds a character that the code page "
+                           "%1 cannot hold")
+                .arg(CodePageName(ModuleCodePage())));
+        return CliUsageError;
     }
     // The window is never shown nor closed, so its settings are never written back.
     TCliSession session(*form, o, password);

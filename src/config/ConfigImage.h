@@ -35,6 +35,9 @@ enum BatteryWriteFlags : uint32_t {
 // Encoder error flags.
 enum EncoderErrorFlags : uint32_t {
     ParamListOverflow = 1u << 2,
+    // A text of the page holds a character the module's code page cannot hold.
+    DeviceTextUnheld = 1u << 3,
+    ProtocolTextUnheld = 1u << 4,
 };
 
 constexpr int kParamAreaSize = 128;

@@ -68,5 +68,8 @@ int EncodeAllTabs(TMainForm& form) {
     if (form.batteryPage != nullptr) form.batteryPage->BatteryBtnClick(false);
     if (form.countersPage != nullptr) form.countersPage->CountersBtnClick(false);
     if (form.timeoutsPage != nullptr) form.timeoutsPage->TimeoutsBtnClick(false);
-    return (form.config.encoderErrors & ParamListOverflow) ? ManyParameters : 0;
+    const uint32_t errors = form.config.encoderErrors;
+    if (errors & ParamListOverflow) return ManyParameters;
+    if (errors & (DeviceTextUnheld | ProtocolTextUnheld)) return TextNotInCodePage;
+    return 0;
 }

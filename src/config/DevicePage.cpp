@@ -2,9 +2,11 @@
 
 #include "DateTimeText.h"
 #include "MainForm.h"
+#include "ModuleTextValidator.h"
 #include "NumberRules.h"
 #include "PageTexts.h"
 #include "PageWidgets.h"
+#include "RunnerTexts.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -35,6 +37,8 @@ TDevicePage::TDevicePage(TMainForm& form, QWidget* parent) : QWidget(parent), fo
     addRow(4, SerialNumberLabel, DeviceSerialNumberEdit, "DeviceSerialNumberEdit", false);
     addRow(5, NetAdrLabel, DeviceNetAdrEdit, "DeviceNetAdrEdit", false);
     addRow(6, UserIDLabel, DeviceUserIDEdit, "DeviceUserIDEdit", false);
+    LimitToModuleText(DeviceSerialNumberEdit);
+    LimitToModuleText(DeviceUserIDEdit);
 
     cbSetManufDate = new QCheckBox(DevicePanel);
     cbSetManufDate->setObjectName(QStringLiteral("cbSetManufDate"));
@@ -77,11 +81,19 @@ void TDevicePage::DeviceBtnClick(bool withSender) {
                                  : DateTimeFromText(DeviceAssemblyDataEdit->text());
     DeviceAssemblyDataEdit->setText(DateTimeToText(config.manufactureDate).left(10));
 
-    TextToArea(DeviceSerialNumberEdit->text(), config.serialNumber.data(),
-               config.serialNumber.size());
-    TextToArea(DeviceUserIDEdit->text(), config.userId.data(), config.userId.size());
+    config.encoderErrors &= ~uint32_t(DeviceTextUnheld);
+    const bool held =
+        TextToArea(DeviceSerialNumberEdit->text(), config.serialNumber.data(),
+                   config.serialNumber.size()) &
+        TextToArea(DeviceUserIDEdit->text(), config.userId.data(), config.userId.size());
 
     config.netAddress = NormaliseEdit16(*DeviceNetAdrEdit, 0);
+    if (!held) {
+        // Never a "?" in the module: the write waits until the text is one it can hold.
+        config.encoderErrors |= DeviceTextUnheld;
+        form.ShowInfo(Tr(kMainFormTextNotInCodePageText), QColor(0xFF, 0, 0));
+        return;
+    }
 
     config.deviceFlags = cbSetDevice->isChecked() ? 1u : 0u;
     if (withSender && config.deviceFlags != 0) form.RunOperation(OpSetDevice);

@@ -1,5 +1,7 @@
 #include "PageWidgets.h"
 
+#include "ModuleText.h"
+
 #include <QBoxLayout>
 #include <QFrame>
 #include <QLineEdit>
@@ -54,12 +56,14 @@ QPushButton* AddWriteBar(QBoxLayout* layout, QWidget* page, QWidget*& bar, const
 QString BytesText(const uint8_t* data, int length) {
     if (!data || length <= 0) return QString();
     const auto* end = std::find(data, data + length, uint8_t(0));
-    return QString::fromLatin1(reinterpret_cast<const char*>(data), int(end - data));
+    return DecodeModuleText(data, std::size_t(end - data));
 }
 
-void TextToArea(const QString& text, char* area, std::size_t size) {
+bool TextToArea(const QString& text, char* area, std::size_t size) {
+    if (size == 0) return true;
+    const auto bytes = EncodeModuleText(QStringView(text).left(qsizetype(size - 1)));
+    if (!bytes) return false;
     std::memset(area, 0, size);
-    if (size == 0) return;
-    const QByteArray bytes = text.toLatin1();
-    std::memcpy(area, bytes.constData(), std::min<std::size_t>(bytes.size(), size - 1));
+    std::memcpy(area, bytes->data(), bytes->size());
+    return true;
 }

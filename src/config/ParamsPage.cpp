@@ -172,15 +172,23 @@ TParamsPage::TParamsPage(TMainForm& form, QWidget* parent) : QWidget(parent), fo
 
     ShowCount(SelParamCountLabel, 0);
     ShowCount(AllParamCountLabel, 0);
+    ParamsPanel->installEventFilter(this);
 }
 
 QTableWidget* TParamsPage::MakeGrid() {
     auto* grid = new QTableWidget(2, 2, ParamsPanel);
-    grid->horizontalHeader()->hide();
+    // Row 0 keeps the headings as the grid's fixed row; the header shows them instead, so that
+    // the user can widen a column by its edge.
+    grid->setRowHidden(0, true);
+    QHeaderView* header = grid->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setStretchLastSection(false);
+    header->setHighlightSections(false);
+    header->setSectionsClickable(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    grid->horizontalHeader()->setStretchLastSection(true);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -191,6 +199,7 @@ QTableWidget* TParamsPage::MakeGrid() {
         auto* heading = new QTableWidgetItem;
         heading->setFlags(Qt::ItemIsEnabled);
         grid->setItem(0, column, heading);
+        grid->setHorizontalHeaderItem(column, new QTableWidgetItem);
     }
     grid->viewport()->setMouseTracking(true);
     grid->viewport()->installEventFilter(this);
@@ -205,6 +214,8 @@ void TParamsPage::ApplyTexts() {
     for (QTableWidget* grid : {SelParamStringGrid, AllParamStringGrid}) {
         grid->item(0, 0)->setText(Tr(kNameText));
         grid->item(0, 1)->setText(Tr(kFunctionText));
+        grid->horizontalHeaderItem(0)->setText(Tr(kNameText));
+        grid->horizontalHeaderItem(1)->setText(Tr(kFunctionText));
     }
     PgUpParamBtn->setToolTip(Tr(kPgUpParamBtnHint));
     UpParamBtn->setToolTip(Tr(kUpParamBtnHint));
@@ -453,7 +464,21 @@ void TParamsPage::EditParamMenuItemClick() {
     SetCellText(grid, y, 0, ResolveParamName(newText, index));
 }
 
+void TParamsPage::ParamsPanelResize() {
+    const int scale = form.scale > 0 ? form.scale : 100;
+    const int function = 15000 / scale;
+    const int name = std::max(0, ParamsPanel->width() - AllUpDnPanel->width() - function - 30);
+    for (QTableWidget* grid : {SelParamStringGrid, AllParamStringGrid}) {
+        grid->setColumnWidth(1, function);
+        grid->setColumnWidth(0, name);
+    }
+}
+
 bool TParamsPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ParamsPanel) {
+        if (event->type() == QEvent::Resize) ParamsPanelResize();
+        return QWidget::eventFilter(watched, event);
+    }
     QTableWidget* grid = nullptr;
     if (watched == SelParamStringGrid->viewport()) grid = SelParamStringGrid;
     if (watched == AllParamStringGrid->viewport()) grid = AllParamStringGrid;

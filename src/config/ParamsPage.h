@@ -83,6 +83,10 @@ public:
     QWidget* ParamsBtnPanel = nullptr;
     QPushButton* ParamsBtn = nullptr;
 
+    // Sizes both grids' columns to the panel and the scale: the function column a fixed width,
+    // the name column the rest. The user may widen either afterwards.
+    void ParamsPanelResize();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

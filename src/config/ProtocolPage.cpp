@@ -2,10 +2,14 @@
 
 #include "ConfigTexts.h"
 #include "MainForm.h"
+#include "ModuleText.h"
+#include "ModuleTextValidator.h"
 #include "NumberRules.h"
 #include "ParamsPage.h"
+#include "RunnerTexts.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -16,6 +20,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -27,10 +32,14 @@ QLineEdit* MakeEdit(QWidget* parent, int maxLength, const QString& text, bool di
     // The length limit binds typing only, as the validator does; texts set by the program (a
     // value read from the module) are shown whole.
     auto* edit = new QLineEdit(parent);
-    const QString count =
-        maxLength > 0 ? QStringLiteral("{0,%1}").arg(maxLength) : QStringLiteral("*");
-    const QString pattern = (digitsOnly ? QStringLiteral("[0-9]") : QStringLiteral(".")) + count;
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
+    if (digitsOnly) {
+        const QString count =
+            maxLength > 0 ? QStringLiteral("{0,%1}").arg(maxLength) : QStringLiteral("*");
+        const QString pattern = QStringLiteral("[0-9]") + count;
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
+    } else {
+        LimitToModuleText(edit, maxLength);
+    }
     edit->setText(text);
     return edit;
 }
@@ -55,34 +64,42 @@ void PutWord(std::array<uint8_t, 32>& block, int offset, uint16_t value) {
     block[offset + 1] = static_cast<uint8_t>(value >> 8);
 }
 
-// Stores up to Max characters of the edit as a counted item; returns the stored text.
-template <int Max> QString StoreCountedText(TCountedItem<Max>& item, const QString& text) {
-    const QByteArray bytes = text.toLatin1().left(Max);
+// Stores up to Max characters of the edit as a counted item and returns the stored text;
+// nothing, with the item untouched, when the module's code page cannot hold a character.
+template <int Max>
+std::optional<QString> StoreCountedText(TCountedItem<Max>& item, const QString& text) {
+    const QString kept = text.left(Max);
+    const auto bytes = EncodeModuleText(kept);
+    if (!bytes) return std::nullopt;
     item.data.fill(0);
-    item.count = static_cast<uint16_t>(bytes.size());
-    std::copy(bytes.begin(), bytes.end(), item.data.begin());
-    return QString::fromLatin1(bytes);
+    item.count = static_cast<uint16_t>(bytes->size());
+    std::copy(bytes->begin(), bytes->end(), item.data.begin());
+    return kept;
 }
 
+// The text of a counted item up to its first zero byte: a module may count more bytes than
+// its text has, and the padding must neither show nor go back with the next write.
 template <int Max> QString CountedText(const TCountedItem<Max>& item) {
     const int count = std::min<int>(item.count, Max);
-    return QString::fromLatin1(reinterpret_cast<const char*>(item.data.data()), count);
+    const uint8_t* begin = item.data.data();
+    const uint8_t* end = std::find(begin, begin + count, uint8_t(0));
+    return DecodeModuleText(begin, size_t(end - begin));
 }
 
 // A zero-terminated text area: zeroed, then at most size - 1 characters.
-template <size_t Size> QString StoreZeroText(std::array<uint8_t, Size>& area, const QString& text) {
-    const QByteArray bytes = text.toLatin1().left(static_cast<qsizetype>(Size) - 1);
+template <size_t Size>
+std::optional<QString> StoreZeroText(std::array<uint8_t, Size>& area, const QString& text) {
+    const QString kept = text.left(static_cast<qsizetype>(Size) - 1);
+    const auto bytes = EncodeModuleText(kept);
+    if (!bytes) return std::nullopt;
     area.fill(0);
-    std::copy(bytes.begin(), bytes.end(), area.begin());
-    return QString::fromLatin1(bytes);
+    std::copy(bytes->begin(), bytes->end(), area.begin());
+    return kept;
 }
 
 template <size_t Size> QString ZeroText(const std::array<uint8_t, Size>& area) {
-    size_t n = 0;
-    while (n < Size && area[n] != 0)
-        ++n;
-    return QString::fromLatin1(reinterpret_cast<const char*>(area.data()),
-                               static_cast<qsizetype>(n));
+    const auto* end = std::find(area.begin(), area.end(), uint8_t(0));
+    return DecodeModuleText(area.data(), size_t(end - area.begin()));
 }
 
 QString AddressText(const uint8_t* octets) {
@@ -417,14 +434,23 @@ void TProtocolPage::ProtocolBtnClick(bool withSender) {
     flags[0] = channel;
     flags[1] = content;
 
-    ManufacturerEdit->setText(StoreCountedText(cfg.manufacturerCode, ManufacturerEdit->text()));
+    // A text the module cannot hold stays as typed and stops the write below.
+    bool held = true;
+    const auto showStored = [&held](QLineEdit* edit, const std::optional<QString>& stored) {
+        if (stored)
+            edit->setText(*stored);
+        else
+            held = false;
+    };
+    showStored(ManufacturerEdit, StoreCountedText(cfg.manufacturerCode, ManufacturerEdit->text()));
 
     const bool kvtCode = DeviceCodeComboBox->currentIndex() == 0;
     cfg.deviceCode.count = 2;
     cfg.deviceCode.data = {static_cast<uint8_t>(kvtCode ? 5 : 0),
                            static_cast<uint8_t>(kvtCode ? 5 : 0)};
 
-    SerialNumberEdit->setText(StoreCountedText(cfg.packetSerialNumber, SerialNumberEdit->text()));
+    showStored(SerialNumberEdit,
+               StoreCountedText(cfg.packetSerialNumber, SerialNumberEdit->text()));
 
     const uint16_t address = NormaliseEdit16(*NetAddrEdit, 0);
     if (address > 255) {
@@ -436,14 +462,14 @@ void TProtocolPage::ProtocolBtnClick(bool withSender) {
         cfg.packetNetAddress.data = {static_cast<uint8_t>(address), 0};
     }
 
-    StoreCountedText(cfg.accessCode, PasswordEdit->text());
+    held = StoreCountedText(cfg.accessCode, PasswordEdit->text()).has_value() && held;
     const int cipher = CipherComboBox->currentIndex();
     cfg.cipherType.count = 1;
     cfg.cipherType.data = {static_cast<uint8_t>(cipher < 0 ? 0xFF : cipher), 0};
-    StoreCountedText(cfg.cipherKey, CipherKeyEdit->text());
+    held = StoreCountedText(cfg.cipherKey, CipherKeyEdit->text()).has_value() && held;
 
-    OperatorCodeEdit->setText(StoreZeroText(cfg.operatorCode, OperatorCodeEdit->text()));
-    OperatorAPNEdit->setText(StoreZeroText(cfg.apn, OperatorAPNEdit->text()));
+    showStored(OperatorCodeEdit, StoreZeroText(cfg.operatorCode, OperatorCodeEdit->text()));
+    showStored(OperatorAPNEdit, StoreZeroText(cfg.apn, OperatorAPNEdit->text()));
 
     const uint16_t clientPort = NormaliseEdit16(*ClientPortEdit, 5555);
     const uint16_t serverPort = NormaliseEdit16(*ServerPortEdit, 9999);
@@ -483,6 +509,12 @@ void TProtocolPage::ProtocolBtnClick(bool withSender) {
     PutWord(timing, 22, NormaliseEdit16(*RepeateTimeoutEdit, 3000));
     PutWord(timing, 24, 10000);
 
+    cfg.encoderErrors &= ~uint32_t(ProtocolTextUnheld);
+    if (!held) {
+        cfg.encoderErrors |= ProtocolTextUnheld;
+        form.ShowInfo(Tr(kMainFormTextNotInCodePageText), QColor(0xFF, 0, 0));
+        return;
+    }
     cfg.protocolFlagsWrite |= 1u;
     if (withSender) form.RunOperation(OpSetProtocol);
 }

@@ -7,6 +7,8 @@
 #include "DialogTexts.h"
 #include "MessageDlg.h"
 #include "ModalResult.h"
+#include "ModuleText.h"
+#include "ModuleTextValidator.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -25,6 +27,7 @@ QLineEdit* NewPasswordEdit(QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     edit->setMaxLength(kPasswordLength);
     edit->setEchoMode(QLineEdit::Password);
+    LimitToModuleText(edit, kPasswordLength);
     return edit;
 }
 
@@ -140,9 +143,9 @@ void TChangePasswordDlg::showEvent(QShowEvent* event) {
 
 TPasswordChange PasswordChangeOf(const TChangePasswordDlg& dialog) {
     TPasswordChange change;
-    const QByteArray typed = dialog.NewPasswordText().toLatin1();
-    change.newPassword =
-        PadPassword(std::string_view(typed.constData(), typed.size()), kPasswordLength);
+    // The edit takes only what the module's code page holds.
+    const std::string typed = EncodeModuleText(dialog.NewPasswordText()).value_or(std::string());
+    change.newPassword = PadPassword(typed, kPasswordLength);
     change.kind = static_cast<uint8_t>(dialog.SelectedKind());
     return change;
 }

@@ -34,6 +34,14 @@ inline constexpr TextDef kPortFormBreakTimeoutEditHint{
 inline constexpr TextDef kPasswordFormCaption{"PasswordForm/Caption", "Password"};
 inline constexpr TextDef kPasswordFormLabelCaption{"PasswordForm/LabelCaption", "Enter password"};
 
+// The login's prompt texts, by the passwords it asks for.
+inline constexpr TextDef kPasswordFormEnterMainOrAlternativeText{
+    "PasswordForm/EnterMainOrAlternativeText", "Enter the device's main or alternative password"};
+inline constexpr TextDef kPasswordFormEnterAlternativeText{
+    "PasswordForm/EnterAlternativeText", "Enter the device's alternative password"};
+inline constexpr TextDef kPasswordFormEnterMainText{"PasswordForm/EnterMainText",
+                                                    "Enter the device's main password"};
+
 // Password change dialog.
 inline constexpr TextDef kPasswordFormChangeCaption{"PasswordForm/ChangeCaption",
                                                     "Changing the device password"};

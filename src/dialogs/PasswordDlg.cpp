@@ -4,6 +4,7 @@
 #include "DialogFrame.h"
 #include "DialogTexts.h"
 #include "ModalResult.h"
+#include "ModuleTextValidator.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,6 +19,7 @@ TPasswordDlg::TPasswordDlg(QWidget* owner) : QDialog(owner) {
     PasswordLabel = new QLabel(this);
     Password = new QLineEdit(this);
     Password->setEchoMode(QLineEdit::Password);
+    LimitToModuleText(Password);
     OKBtn = new QPushButton(this);
     CancelBtn = new QPushButton(this);
     OKBtn->setDefault(true);

@@ -28,11 +28,11 @@ struct TAccessState {
     QString promptText;       // what the password dialog shows
     std::string passwordText; // 8-bit text of the last password tried
     uint32_t promptResult = 0;  // modal result of the last prompt (1 = OK)
-    // Localised prompt texts, without the trailing ":".
-    QString enterMainText = QStringLiteral("Enter the device's main password");
-    QString enterAlternativeText = QStringLiteral("Enter the device's alternative password");
-    QString enterMainOrAlternativeText =
-        QStringLiteral("Enter the device's main or alternative password");
+    // The three prompt texts in the current language, without the trailing ":"; the owner
+    // fills them from the localisation.
+    QString enterMainText;
+    QString enterAlternativeText;
+    QString enterMainOrAlternativeText;
     // Shows the prompt on the user-interface thread and waits for it: fills promptResult and
     // passwordText. Without it the prompt counts as cancelled.
     std::function<void()> showPrompt;

@@ -38,6 +38,7 @@ enum LinkResult : int {
     DeviceNotFound = -120,
     InvalidPassword = -121,
     ManyParameters = -123,
+    TextNotInCodePage = -124,
 };
 
 // Short command codes (function byte of a command frame).

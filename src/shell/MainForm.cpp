@@ -5,11 +5,13 @@
 #include "BatteryPage.h"
 #include "ConfigFile.h"
 #include "ConfigFileActions.h"
-#include "NavigationTexts.h"
 #include "CountersPage.h"
 #include "DefaultTexts.h"
 #include "DevicePage.h"
+#include "DialogTexts.h"
 #include "Language.h"
+#include "ModuleText.h"
+#include "NavigationTexts.h"
 #include "PageControl.h"
 #include "ParamsPage.h"
 #include "ProtocolPage.h"
@@ -438,6 +440,9 @@ void TMainForm::ApplyTexts() {
     BatteryButton->setText(Tr(kMainFormBatteryButtonCaption));
     CountersButton->setText(Tr(kMainFormCountersButtonCaption));
     TimeoutsButton->setText(Tr(kMainFormTimeoutsButtonCaption));
+    access.enterMainText = Tr(kPasswordFormEnterMainText);
+    access.enterAlternativeText = Tr(kPasswordFormEnterAlternativeText);
+    access.enterMainOrAlternativeText = Tr(kPasswordFormEnterMainOrAlternativeText);
     devicePage->ApplyTexts();
     protocolPage->ApplyTexts();
     paramsPage->ApplyTexts();
@@ -470,8 +475,7 @@ void TMainForm::SetScale(int value) {
         hintFont.setPointSize(800 / value);
         QToolTip::setFont(hintFont);
     }
-    paramsPage->SelParamStringGrid->setColumnWidth(1, 15000 / scale);
-    paramsPage->AllParamStringGrid->setColumnWidth(1, 15000 / scale);
+    paramsPage->ParamsPanelResize();
 }
 
 void TMainForm::BuildPortCaption() {
@@ -494,7 +498,11 @@ void TMainForm::ReadWindowSettings() {
 void TMainForm::ReadPortSettings() {
     portSettings = ::ReadPortSettings(*settings);
     link.repeatCount = portSettings.repeatCount;
-    access.defaultPassword = ReadDefaultPassword(*settings).toLatin1().toStdString();
+    SetModuleCodePage(ReadCodePage(*settings));
+    // A password the code page cannot hold matches no module (blanks are tried instead, and
+    // the prompt follows); the setting goes back to the file as it was.
+    defaultPasswordText = ReadDefaultPassword(*settings);
+    access.defaultPassword = EncodeModuleText(defaultPasswordText).value_or(std::string());
 }
 
 void TMainForm::WriteSettings() {
@@ -514,7 +522,8 @@ void TMainForm::WriteSettings() {
     if (!demoPortName.isEmpty() && port.portName == demoPortName) port.portName = savedPortName;
     WritePortSettings(*settings, port);
     SaveConfigKeys(*this, *settings, TXmlElement());
-    WriteDefaultPassword(*settings, QString::fromLatin1(access.defaultPassword.c_str()));
+    WriteDefaultPassword(*settings, defaultPasswordText);
+    WriteCodePage(*settings, ModuleCodePage());
 }
 
 void TMainForm::PageControlChange() {

@@ -132,6 +132,7 @@ public:
     // --- state shared with the operation bodies ---
     TLinkContext link;        // port, abort flag, repeat count, activity indicator
     TAccessState access;      // passwords and the prompt
+    QString defaultPasswordText; // the setting as the file holds it
     TPortSettings portSettings;
     TConfigImage config;
     int32_t archiveSelector = 0;

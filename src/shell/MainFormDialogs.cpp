@@ -4,6 +4,7 @@
 
 #include "AboutDialog.h"
 #include "ChangePasswordDlg.h"
+#include "DialogFrame.h"
 #include "PortDialog.h"
 #include "StatusOperation.h"
 
@@ -29,5 +30,6 @@ void TMainForm::StateBtnClick() {
 
 void TMainForm::AboutActionExecute() {
     TAboutDialog dialog(this);
+    ScaleDialog(&dialog);
     dialog.exec();
 }

@@ -13,6 +13,7 @@
 #include "DefaultTexts.h"
 #include "DevicePage.h"
 #include "MessageDlg.h"
+#include "ModuleText.h"
 #include "OperationTable.h"
 #include "PageControl.h"
 #include "ParamsPage.h"
@@ -22,8 +23,8 @@
 #include "RunnerTexts.h"
 #include "StatusOperation.h"
 #include "TimePage.h"
-#include "TrafficPanel.h"
 #include "TimeoutsPage.h"
+#include "TrafficPanel.h"
 #include "WrapedThread.h"
 #include "XmlFile.h"
 
@@ -187,12 +188,13 @@ void TMainForm::ShowPasswordPrompt() {
     if (passwordAnswer) {
         QString password;
         access.promptResult = static_cast<uint32_t>(passwordAnswer(access.promptText, &password));
-        access.passwordText = password.toLatin1().toStdString();
+        access.passwordText = EncodeModuleText(password).value_or(std::string());
         return;
     }
     const TPasswordPromptAnswer answer = RunPasswordPrompt(this, access.promptText);
     access.promptResult = static_cast<uint32_t>(answer.result);
-    access.passwordText = answer.password.toLatin1().toStdString();
+    // The prompt's edit takes only what the module's code page holds.
+    access.passwordText = EncodeModuleText(answer.password).value_or(std::string());
 }
 
 void TMainForm::ReadActionExecute() {

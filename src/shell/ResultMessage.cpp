@@ -60,6 +60,8 @@ TResultMessage ResultMessage(int operation, int result, const QString& portName)
     case DeviceNotFound: return red(kMainFormDeviceNotFoundText);
     case InvalidPassword: return red(kMainFormInvalidPasswordText);
     case ManyParameters: return red(kMainFormManyParametersText);
+    case TextNotInCodePage:
+        return red(kMainFormTextNotInCodePageText);
     default:
         return {Tr(kMainFormUndefinedErrorText) + QStringLiteral(" №") + QString::number(result),
                 InfoColour::Red};

@@ -75,6 +75,9 @@ inline constexpr TextDef kMainFormInvalidPasswordText{"MainForm/InvalidPasswordT
                                                       "Invalid password"};
 inline constexpr TextDef kMainFormManyParametersText{"MainForm/ManyParametersText",
                                                      "Too many parameters selected"};
+inline constexpr TextDef kMainFormTextNotInCodePageText{
+    "MainForm/TextNotInCodePageText",
+    "A text holds a character that the module's code page cannot hold"};
 inline constexpr TextDef kMainFormUndefinedErrorText{"MainForm/UndefinedErrorText",
                                                      "Undefined error"};
 inline constexpr TextDef kMainFormClearEventsQuestionText{"MainForm/ClearEventsQuestionText",

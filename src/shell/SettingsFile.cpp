@@ -10,6 +10,7 @@ namespace {
 const QString kWindowGroup = QStringLiteral("MainForm/");
 const QString kPortGroup = QStringLiteral("Com/");
 const QString kAccessGroup = QStringLiteral("Access/");
+const QString kCodePageKey = QStringLiteral("Texts/CodePage");
 
 int InRange(int value, int low, int high, int fallback) {
     return value >= low && value <= high ? value : fallback;
@@ -97,4 +98,14 @@ QString ReadDefaultPassword(const TMyXmlFile& store) {
 
 void WriteDefaultPassword(TMyXmlFile& store, const QString& password) {
     store.WriteString(TXmlElement(), kAccessGroup + QStringLiteral("DefaultPassword"), password);
+}
+
+TCodePage ReadCodePage(const TMyXmlFile& store) {
+    const QString name =
+        store.ReadString(TXmlElement(), kCodePageKey, QString::fromLatin1(kDefaultCodePageName));
+    return CodePageFromName(name).value_or(TCodePage::Windows1251);
+}
+
+void WriteCodePage(TMyXmlFile& store, TCodePage page) {
+    store.WriteString(TXmlElement(), kCodePageKey, CodePageName(page));
 }

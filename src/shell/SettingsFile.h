@@ -3,6 +3,7 @@
 // the window ("MainForm/"), the port ("Com/") and access ("Access/"). Values outside their
 // accepted range fall back as the settings table of the program says.
 
+#include "ModuleText.h"
 #include "PortSettings.h"
 
 #include <QString>
@@ -35,3 +36,8 @@ void WritePortSettings(TMyXmlFile& store, const TPortSettings& port);
 // The password a login tries before it prompts: a setting, the factory password by default.
 QString ReadDefaultPassword(const TMyXmlFile& store);
 void WriteDefaultPassword(TMyXmlFile& store, const QString& password);
+
+// The code page of the texts the module keeps ("Texts/CodePage"); another name than the two
+// accepted ones counts as the default.
+TCodePage ReadCodePage(const TMyXmlFile& store);
+void WriteCodePage(TMyXmlFile& store, TCodePage page);

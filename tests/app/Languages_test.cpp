@@ -55,18 +55,21 @@ TEST(LanguageFilesTest, BothAreListedLatinFirstAndTranslate) {
               QStringLiteral("Проверка связи с модемом"));
 }
 
-class RussianWindowTest : public FormFixture {};
+class RussianWindowTest : public FormFixture {
+protected:
+    void SetUp() override {
+        FormFixture::SetUp();
+        for (const char* name : {"English.xml", "Russian.xml"})
+            ASSERT_TRUE(QFile::copy(QDir(LangFolder()).filePath(QString::fromLatin1(name)),
+                                    dir.filePath(QString::fromLatin1(name))));
+        QFile settings(options.settingsPath);
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<doc app=\"kvt-nbiot\" "
+                       "id=\"setting\" ver=\"1.0\"><Language>Русский</Language></doc>\n");
+    }
+};
 
 TEST_F(RussianWindowTest, ResultsAreWordedInRussian) {
-    for (const char* name : {"English.xml", "Russian.xml"})
-        ASSERT_TRUE(QFile::copy(QDir(LangFolder()).filePath(QString::fromLatin1(name)),
-                                dir.filePath(QString::fromLatin1(name))));
-    QFile settings(options.settingsPath);
-    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-    settings.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<doc app=\"kvt-nbiot\" "
-                   "id=\"setting\" ver=\"1.0\"><Language>Русский</Language></doc>\n");
-    settings.close();
-
     TMainForm& f = Form();
     EXPECT_EQ(f.cbLanguage->currentText(), QStringLiteral("Русский"));
     f.portSettings.readTimeout = 100;
@@ -75,6 +78,24 @@ TEST_F(RussianWindowTest, ResultsAreWordedInRussian) {
     f.RunOperation(OpReadConfig);
     EXPECT_EQ(Info(), QStringLiteral("Таймаут ожидания ответа от порта ") +
                           QString::fromStdString(simulator.DevicePath()));
+}
+
+TEST_F(RussianWindowTest, LoginPromptsAreWordedInRussian) {
+    TMainForm& f = Form();
+    simulator.Model().SetMainPassword("11112222");
+    simulator.Model().SetAltPassword("11112222");
+    QStringList prompts;
+    f.passwordAnswer = [&prompts](const QString& prompt, QString*) {
+        prompts << prompt;
+        return 2;
+    };
+    f.newPassword = "12345678";
+    for (const uint8_t kind : {0, 1}) {
+        f.passwordKind = kind;
+        f.RunOperation(OpChangePassword);
+    }
+    EXPECT_EQ(prompts, QStringList({QStringLiteral("Введите основной пароль устройства:"),
+                                    QStringLiteral("Введите дополнительный пароль устройства:")}));
 }
 
 } // namespace

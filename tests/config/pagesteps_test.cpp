@@ -37,7 +37,8 @@ TEST(ReplyDecoding, TextsAndIdentity) {
     EXPECT_EQ(DeviceIdText(Reply({0xAB, 0x0C, 0x77})), QStringLiteral("0CAB"));
     EXPECT_EQ(DeviceIdText(Reply({0x05})), QStringLiteral("0005"));
     EXPECT_EQ(ReplyText(Reply({'1', '.', '0', '4', 0, 'x'})), QStringLiteral("1.04"));
-    EXPECT_EQ(ReplyText(Reply({'S', 0xE9})), QString::fromUtf8("Sé")); // 8-bit characters
+    // 8-bit characters in the module's code page, Windows-1251 by default.
+    EXPECT_EQ(ReplyText(Reply({'S', 0xE9, 0xB9})), QString::fromUtf8("Sй№"));
     EXPECT_EQ(ReplyText(TReplyData{}), QString());
 }
 

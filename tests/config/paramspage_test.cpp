@@ -2,6 +2,7 @@
 // moving, adding and removing, the mouse, the pop-up and the dialog.
 
 #include "ConfigSteps.h"
+#include "PageControl.h"
 #include "ParamDialog.h"
 #include "ParamsPage.h"
 #include "ProtocolPage.h"
@@ -9,12 +10,14 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QToolButton>
 #include <random>
 
 namespace {
@@ -243,4 +246,30 @@ TEST(ParamDialog, InvalidArgumentKeepsTheDialogOpen) {
     dialog.OKBtnClick();
     EXPECT_EQ(dialog.result(), 1);
     EXPECT_EQ(dialog.ParamEdit->text(), QStringLiteral("-1, 2"));
+}
+
+TEST_F(ParamsPageTest, ColumnsFillThePanelAtEachScaleAndStayResizable) {
+    TMainForm& f = Form();
+    f.show();
+    f.PageControl->setCurrentWidget(f.ConfigTabSheet);
+    f.ParamsButton->click();
+    for (const int scale : {100, 60}) {
+        f.SetScale(scale);
+        f.resize(1000 + scale, 700);
+        QApplication::processEvents();
+        const int function = 15000 / scale;
+        const int name = Page().ParamsPanel->width() - Page().AllUpDnPanel->width() - function - 30;
+        ASSERT_GT(name, 100);
+        for (QTableWidget* grid : {Sel(), All()}) {
+            EXPECT_EQ(grid->columnWidth(1), function) << scale;
+            EXPECT_EQ(grid->columnWidth(0), name) << scale;
+        }
+    }
+    // The header carries the headings and lets the user widen a column by its edge.
+    QHeaderView* header = Sel()->horizontalHeader();
+    EXPECT_FALSE(header->isHidden());
+    EXPECT_EQ(header->sectionResizeMode(0), QHeaderView::Interactive);
+    EXPECT_EQ(Sel()->horizontalHeaderItem(0)->text(), QStringLiteral("Name"));
+    EXPECT_TRUE(Sel()->isRowHidden(0));
+    f.hide();
 }

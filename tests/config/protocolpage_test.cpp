@@ -184,3 +184,18 @@ TEST_F(ProtocolPageTest, TextsWithDecorations) {
     EXPECT_EQ(p.ScramblingComboBox->currentText(), QStringLiteral("true"));
     EXPECT_EQ(p.WaitCommandTimeoutEdit->text(), QStringLiteral("10000"));
 }
+
+TEST_F(ProtocolPageTest, CountedTextsEndAtTheirFirstZeroByte) {
+    // A module may count more bytes than its text has; the padding must not come back.
+    Image().packetSerialNumber.count = 10;
+    Image().packetSerialNumber.data = {'A', 'B', 'C'};
+    Image().manufacturerCode.count = 4;
+    Image().manufacturerCode.data = {'O', 'R', 0, 'X'};
+    Page().ShowStep(0);
+    Page().ShowStep(2);
+    EXPECT_EQ(Page().SerialNumberEdit->text(), QStringLiteral("ABC"));
+    EXPECT_EQ(Page().ManufacturerEdit->text(), QStringLiteral("OR"));
+    Page().ProtocolBtnClick(false);
+    EXPECT_EQ(Image().packetSerialNumber.count, 3);
+    EXPECT_EQ(Image().manufacturerCode.count, 2);
+}

@@ -56,7 +56,7 @@ TEST(ChangePasswordDlg, SelectionShowsAndHidesTheAttentionText) {
     EXPECT_EQ(dialog.SelectedKind(), 0);
 }
 
-TEST(ChangePasswordDlg, NewPasswordIsPaddedLatin1) {
+TEST(ChangePasswordDlg, NewPasswordIsPaddedInTheModulesCodePage) {
     const struct {
         QString typed;
         int kind;
@@ -65,7 +65,7 @@ TEST(ChangePasswordDlg, NewPasswordIsPaddedLatin1) {
         {QStringLiteral("ab"), 0, "ab      "},
         {QString(), 1, "        "},
         {QStringLiteral("12345678"), 1, "12345678"},
-        {QStringLiteral("\u00e9x"), 0, "\xe9x      "},
+        {QStringLiteral("\u0439x"), 0, "\xe9x      "},
     };
     for (const auto& c : cases) {
         TChangePasswordDlg dialog;

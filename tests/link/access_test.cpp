@@ -34,6 +34,9 @@ protected:
         ASSERT_EQ(port.Open(), 0);
         link.port = &port;
         link.repeatCount = 3;
+        access.enterMainText = QStringLiteral("Main");
+        access.enterAlternativeText = QStringLiteral("Alternative");
+        access.enterMainOrAlternativeText = QStringLiteral("Main or alternative");
     }
 
     // Answers the prompts with the given texts in turn; an exhausted list cancels.
@@ -91,7 +94,7 @@ TEST_F(AccessTest, AllFourFlagsTryEachTypedPasswordAsMainThenAlternative) {
         LoginFrame(1, "abc     "), LoginFrame(0, "22222222"), LoginFrame(1, "22222222")};
     EXPECT_EQ(simulator.Requests(), expected);
     ASSERT_EQ(prompts.size(), 2u);
-    EXPECT_EQ(prompts[0], "Enter the device's main or alternative password:");
+    EXPECT_EQ(prompts[0], "Main or alternative:");
 }
 
 TEST_F(AccessTest, PromptTextsAndPaddingOfTypedPasswords) {
@@ -101,7 +104,7 @@ TEST_F(AccessTest, PromptTextsAndPaddingOfTypedPasswords) {
     const std::vector<Frame> expected = {LoginFrame(0, "        "), LoginFrame(0, "12345678")};
     EXPECT_EQ(simulator.Requests(), expected);
     ASSERT_EQ(prompts.size(), 3u);
-    EXPECT_EQ(prompts[0], "Enter the device's main password:");
+    EXPECT_EQ(prompts[0], "Main:");
 
     prompts.clear();
     AnswerPrompts({});
@@ -109,7 +112,7 @@ TEST_F(AccessTest, PromptTextsAndPaddingOfTypedPasswords) {
     simulator.Model().SetAltPassword("99999999");
     EXPECT_EQ(Login(link, access, TryDefaultAlt | PromptAlt), IllegalAccess);
     ASSERT_EQ(prompts.size(), 1u);
-    EXPECT_EQ(prompts[0], "Enter the device's alternative password:");
+    EXPECT_EQ(prompts[0], "Alternative:");
 }
 
 TEST_F(AccessTest, LoginIsNeverRetriedAndLogoutFrame) {
