@@ -103,9 +103,11 @@ int ApplyLineSettings(int fd, const TLineSettings& line) {
 
     termios2 t{};
     if (Ioctl(fd, TCGETS2, reinterpret_cast<long>(&t)) != 0) return GetStateFailed;
+    // Input parity checking stays off: with it Linux hands a byte with a parity error over as
+    // 0x00 (or marked with 0xFF 0x00), where the module's line delivers it as received and the
+    // link ignores line errors. The parity bit is still sent and expected on the wire.
     t.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF |
                    IXANY | INPCK | IGNPAR);
-    if (line.parity != 0) t.c_iflag |= INPCK;
     t.c_oflag &= ~OPOST;
     t.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     t.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS | CBAUD | CIBAUD);

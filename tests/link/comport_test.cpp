@@ -175,35 +175,34 @@ TEST_F(ComPortTest, SettingsStringTable) {
 // Line settings land on the real device: read back through a second descriptor on the line. A
 // pseudo-terminal forces 8 data bits and clears the parity enable bit itself, so the data size
 // and PARENB are outside what can be seen here; odd/mark/space, stop bits, CTS flow and the input
-// parity check are kept.
+// flags are kept.
 TEST_F(ComPortTest, LineSettingsOnTheDevice) {
     struct Case {
         const char* input;
         int result;
         tcflag_t set;   // c_cflag bits that must be on
         tcflag_t clear; // c_cflag bits that must be off
-        bool parityCheck;
     };
     const std::vector<Case> cases = {
-        {"com", 0, CREAD | CLOCAL, PARODD | CMSPAR | CSTOPB | CRTSCTS, true},
-        {"com data=7 parity=1 stop=2", 0, PARODD | CSTOPB, CMSPAR, true},
-        {"com parity=3", 0, CMSPAR | PARODD, CSTOPB, true},
-        {"com parity=4", 0, CMSPAR, PARODD, true},
-        {"com parity=0", 0, 0, PARODD | CMSPAR, false},
-        {"com ctsf=1", 0, CRTSCTS, 0, true},
-        {"com rtsc=2 ctsf=1", 0, CRTSCTS, 0, true},
-        {"com data=5 stop=1", 0, CSTOPB, 0, true},
-        {"com dtrc=0 rtsc=0 baud=12345", 0, 0, CSTOPB, true},
-        {"com stop=1", -4, 0, 0, true},
-        {"com data=5 stop=2", -4, 0, 0, true},
-        {"com data=9", -4, 0, 0, true},
-        {"com parity=5", -4, 0, 0, true},
-        {"com stop=3", -4, 0, 0, true},
-        {"com dsrf=1", -4, 0, 0, true},
-        {"com dtrc=2", -4, 0, 0, true},
-        {"com rtsc=2", -4, 0, 0, true},
-        {"com rtsc=3", -4, 0, 0, true},
-        {"com baud=", -4, 0, 0, true},
+        {"com", 0, CREAD | CLOCAL, PARODD | CMSPAR | CSTOPB | CRTSCTS},
+        {"com data=7 parity=1 stop=2", 0, PARODD | CSTOPB, CMSPAR},
+        {"com parity=3", 0, CMSPAR | PARODD, CSTOPB},
+        {"com parity=4", 0, CMSPAR, PARODD},
+        {"com parity=0", 0, 0, PARODD | CMSPAR},
+        {"com ctsf=1", 0, CRTSCTS, 0},
+        {"com rtsc=2 ctsf=1", 0, CRTSCTS, 0},
+        {"com data=5 stop=1", 0, CSTOPB, 0},
+        {"com dtrc=0 rtsc=0 baud=12345", 0, 0, CSTOPB},
+        {"com stop=1", -4, 0, 0},
+        {"com data=5 stop=2", -4, 0, 0},
+        {"com data=9", -4, 0, 0},
+        {"com parity=5", -4, 0, 0},
+        {"com stop=3", -4, 0, 0},
+        {"com dsrf=1", -4, 0, 0},
+        {"com dtrc=2", -4, 0, 0},
+        {"com rtsc=2", -4, 0, 0},
+        {"com rtsc=3", -4, 0, 0},
+        {"com baud=", -4, 0, 0},
     };
     const int watch = ::open(line.DevicePath().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
     ASSERT_GE(watch, 0);
@@ -217,7 +216,8 @@ TEST_F(ComPortTest, LineSettingsOnTheDevice) {
         ASSERT_EQ(::tcgetattr(watch, &t), 0);
         EXPECT_EQ(t.c_cflag & c.set, c.set);
         EXPECT_EQ(t.c_cflag & c.clear, 0u);
-        EXPECT_EQ((t.c_iflag & INPCK) != 0, c.parityCheck);
+        // A byte with a parity error arrives as received, never replaced.
+        EXPECT_EQ(t.c_iflag & (INPCK | PARMRK | IGNPAR), 0u);
         // Raw: no line editing, echo, signals, translation or software flow control.
         EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
         EXPECT_EQ(t.c_iflag & (ICRNL | INLCR | IGNCR | IXON | IXOFF | ISTRIP), 0u);
