@@ -177,6 +177,35 @@ TEST_F(CliProgramTest, UsageErrorsExitWithTwoAndHelpListsTheCommands) {
         EXPECT_TRUE(help.out.contains(QString::fromLatin1(word))) << word;
 }
 
+TEST_F(CliProgramTest, PasswordsGoInTheModulesCodePageOrAreRefused) {
+    // Windows-1251 by default: a Cyrillic password reaches the module as its bytes.
+    const TRun changed = Run({QStringLiteral("change-password"), QStringLiteral("main"),
+                              QStringLiteral("--new"), QStringLiteral("Тест")});
+    ASSERT_EQ(changed.exitCode, 0) << changed.err.toStdString();
+    EXPECT_EQ(simulator.Model().MainPassword(), "\xD2\xE5\xF1\xF2    ");
+
+    // Under latin1 the same letters cannot be sent: refused before a frame goes out.
+    QFile settings(Path("settings.xml"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<doc app=\"kvt-nbiot\" "
+                   "id=\"setting\" ver=\"1.0\"><Texts CodePage=\"latin1\"/></doc>\n");
+    settings.close();
+    simulator.ClearRequests();
+    const QStringList refusals[] = {
+        {QStringLiteral("change-password"), QStringLiteral("main"), QStringLiteral("--new"),
+         QStringLiteral("Тест")},
+        {QStringLiteral("write-event-mask"), QStringLiteral("--mask"),
+         QStringLiteral("3FF9FFFFFFFFFFFF"), QStringLiteral("--password"), QStringLiteral("Тест")},
+    };
+    for (const QStringList& words : refusals) {
+        const TRun refused = Run(words);
+        EXPECT_EQ(refused.exitCode, 2) << refused.err.toStdString();
+        EXPECT_TRUE(refused.err.contains(QStringLiteral("code page latin1")))
+            << refused.err.toStdString();
+    }
+    EXPECT_EQ(simulator.RequestCount(), 0u);
+}
+
 TEST_F(CliProgramTest, TraceShowsBothDirectionsAndHidesPasswords) {
     const TRun run =
         Run({QStringLiteral("change-password"), QStringLiteral("main"), QStringLiteral("--new"),
