@@ -18,6 +18,7 @@ const std::map<QString, std::set<QString>>& ValueOptions() {
         {QStringLiteral("--read-timeout"), {}},
         {QStringLiteral("--break-timeout"), {}},
         {QStringLiteral("--repeat"), {}},
+        {QStringLiteral("--frame-end"), {}},
         {QStringLiteral("--settings"), {}},
         {QStringLiteral("--password"), {}},
         {QStringLiteral("--out"), {QStringLiteral("read-config"), QStringLiteral("read-archive")}},
@@ -102,6 +103,10 @@ QString Store(TCliOptions& o, const QString& name, const QString& value) {
         return number(o.breakTimeout, 10, 65535);
     } else if (name == QLatin1String("--repeat")) {
         return number(o.repeatCount, 1, 255);
+    } else if (name == QLatin1String("--frame-end")) {
+        if (value != QLatin1String("on") && value != QLatin1String("off"))
+            return QStringLiteral("--frame-end takes on or off");
+        o.frameEnd = value == QLatin1String("on");
     } else if (name == QLatin1String("--settings")) {
         if (value.isEmpty()) return QStringLiteral("--settings takes a file name");
         o.settingsPath = value;

@@ -20,6 +20,7 @@ struct TCliOptions {
     std::optional<int> readTimeout;
     std::optional<int> breakTimeout;
     std::optional<int> repeatCount;
+    std::optional<bool> frameEnd;
 
     QString settingsPath;            // empty: the program's default
     std::optional<QString> password; // "-": one line of standard input

@@ -125,6 +125,7 @@ void TCliSession::Prepare() {
     if (o.readTimeout) port.readTimeout = uint16_t(*o.readTimeout);
     if (o.breakTimeout) port.breakTimeout = uint16_t(*o.breakTimeout);
     if (o.repeatCount) port.repeatCount = uint8_t(*o.repeatCount);
+    if (o.frameEnd) port.frameEnd = *o.frameEnd;
     form.BuildPortCaption();
 
     // Questions take the answer of --yes; other boxes are only reported.

@@ -40,6 +40,8 @@ QString CliUsage() {
         "  --read-timeout MS           reply timeout, 100 to 65535\n"
         "  --break-timeout MS          gap that ends a reply, 10 to 65535\n"
         "  --repeat N                  attempts per request, 1 to 255\n"
+        "  --frame-end on|off          end a reply at its checksum (on) or only after the\n"
+        "                              break timeout (off)\n"
         "  --settings FILE             the settings file (created when missing, never saved)\n"
         "  --password TEXT             answers the password prompt (once per command);\n"
         "                              without it the prompt counts as cancelled. TEXT \"-\"\n"

@@ -29,6 +29,12 @@ inline constexpr TextDef kPortFormBreakTimeoutLabelCaption{"PortForm/BreakTimeou
                                                            "Packet timeout, ms"};
 inline constexpr TextDef kPortFormBreakTimeoutEditHint{
     "PortForm/BreakTimeoutEditHint", "Interbyte interval for end-of-response analysis"};
+inline constexpr TextDef kPortFormFrameEndCheckBoxCaption{"PortForm/FrameEndCheckBoxCaption",
+                                                          "End replies at their checksum"};
+inline constexpr TextDef kPortFormFrameEndCheckBoxHint{
+    "PortForm/FrameEndCheckBoxHint",
+    "A reply that is whole (its header and checksum check out) ends after a pause of a few "
+    "characters instead of the packet timeout"};
 
 // Password prompt.
 inline constexpr TextDef kPasswordFormCaption{"PasswordForm/Caption", "Password"};

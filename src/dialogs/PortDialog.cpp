@@ -5,6 +5,7 @@
 #include "DialogTexts.h"
 #include "ModalResult.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -56,6 +57,7 @@ TPortSettings ApplyPortDialogChoice(const TPortSettings& current, const TPortDia
     result.baudIndex = IndexOrFallback(choice.baudIndex, kFallbackBaudIndex);
     result.readTimeout = TimeoutFromText(choice.readTimeoutText, kFallbackReadTimeout);
     result.breakTimeout = TimeoutFromText(choice.breakTimeoutText, kFallbackBreakTimeout);
+    result.frameEnd = choice.frameEnd;
     return result;
 }
 
@@ -91,6 +93,8 @@ TComDialog::TComDialog(QWidget* owner) : QDialog(owner) {
     ReadTimeoutEdit = NewDigitsEdit(this);
     BreakTimeoutLabel = new QLabel(this);
     BreakTimeoutEdit = NewDigitsEdit(this);
+    cbFrameEnd = new QCheckBox(this);
+    cbFrameEnd->setObjectName(QStringLiteral("cbFrameEnd"));
     OKBtn = new QPushButton(this);
     CancelBtn = new QPushButton(this);
     OKBtn->setDefault(true);
@@ -110,6 +114,7 @@ TComDialog::TComDialog(QWidget* owner) : QDialog(owner) {
         grid->addWidget(rows[row].first, row, 0);
         grid->addWidget(rows[row].second, row, 1);
     }
+    grid->addWidget(cbFrameEnd, int(rows.size()), 0, 1, 2);
     grid->setColumnMinimumWidth(1, 120);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -145,6 +150,8 @@ void TComDialog::ApplyTexts() {
     ReadTimeoutEdit->setToolTip(Tr(kPortFormReadTimeoutEditHint));
     BreakTimeoutLabel->setText(TrColon(kPortFormBreakTimeoutLabelCaption));
     BreakTimeoutEdit->setToolTip(Tr(kPortFormBreakTimeoutEditHint));
+    cbFrameEnd->setText(Tr(kPortFormFrameEndCheckBoxCaption));
+    cbFrameEnd->setToolTip(Tr(kPortFormFrameEndCheckBoxHint));
     OKBtn->setText(Tr(kCommonBtnOKText));
     CancelBtn->setText(Tr(kCommonBtnCancelText));
 }
@@ -162,6 +169,7 @@ void TComDialog::SetSettings(const TPortSettings& settings) {
         settings.baudIndex < BaudrateComboBox->count() ? settings.baudIndex : -1);
     ReadTimeoutEdit->setText(QString::number(settings.readTimeout));
     BreakTimeoutEdit->setText(QString::number(settings.breakTimeout));
+    cbFrameEnd->setChecked(settings.frameEnd);
 }
 
 TPortDialogChoice TComDialog::Choice() const {
@@ -173,6 +181,7 @@ TPortDialogChoice TComDialog::Choice() const {
     choice.baudIndex = BaudrateComboBox->currentIndex();
     choice.readTimeoutText = ReadTimeoutEdit->text();
     choice.breakTimeoutText = BreakTimeoutEdit->text();
+    choice.frameEnd = cbFrameEnd->isChecked();
     return choice;
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -24,6 +25,7 @@ struct TPortDialogChoice {
     int baudIndex = -1;
     QString readTimeoutText;
     QString breakTimeoutText;
+    bool frameEnd = true;
 };
 
 // The settings after OK: the choice with its fallbacks (baud 6, data bits 0, parity 0, stop bits
@@ -69,6 +71,7 @@ public:
     QLineEdit* ReadTimeoutEdit = nullptr;
     QLabel* BreakTimeoutLabel = nullptr;
     QLineEdit* BreakTimeoutEdit = nullptr;
+    QCheckBox* cbFrameEnd = nullptr;
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
 

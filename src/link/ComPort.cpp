@@ -7,6 +7,7 @@
 
 #include "SerialDevice.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <limits>
@@ -94,7 +95,16 @@ int TComPort::ApplyLineSettings() {
     line.rtsControl = rtsControl;
     line.ctsFlow = (ctsFlow & 1) != 0;
     line.dsrFlow = (dsrFlow & 1) != 0;
+    frameGapMs.store(FrameGapMs(baud, dataBits, parity, stopBits), std::memory_order_release);
     return serial::ApplyLineSettings(handle, line);
+}
+
+int TComPort::FrameGapMs(uint32_t baud, uint8_t dataBits, uint8_t parity, uint8_t stopBits) {
+    if (baud == 0) return 1;
+    // Half bits, so that 1.5 stop bits count exactly: start, data, parity, stop.
+    const uint64_t halfBits = 2u * (1u + dataBits + (parity != 0 ? 1u : 0u)) + 2u + stopBits;
+    const uint64_t microseconds = 1750000u * halfBits / baud;
+    return int(std::clamp<uint64_t>((microseconds + 999) / 1000, 1, 60000));
 }
 
 int TComPort::ApplyDriverTimeouts() {

@@ -34,6 +34,7 @@ private:
     explicit ReadComThread(TComPort* port) : port(port) {}
     void Execute();
     void CompleteReply();
+    bool ReplyIsWhole() const;
 
     TComPort* port;
     TWakeEvent wake;
@@ -88,6 +89,15 @@ public:
     int WaitReply(uint8_t* destination) override;
     int TakeReply(uint8_t* destination) override;
 
+    // Frame end: a reply also ends after a pause of 3.5 character times once the bytes gathered
+    // form a whole reply to the request in flight (see ReplyFrame.h); anything else still waits
+    // for the break timeout. Off by default: then the break timeout alone ends a reply.
+    void SetFrameEnd(bool on) { frameEnd.store(on, std::memory_order_release); }
+    bool FrameEnd() const { return frameEnd.load(std::memory_order_acquire); }
+    // The pause that lets the receive side look: 3.5 characters at the line settings, in whole
+    // milliseconds, at least 1.
+    static int FrameGapMs(uint32_t baud, uint8_t dataBits, uint8_t parity, uint8_t stopBits);
+
     // Passes through the receive thread's wait loop since construction: shows that an idle or
     // hung-up line does not make the thread spin.
     uint64_t ReceiveLoopPasses() const { return receivePasses.load(std::memory_order_relaxed); }
@@ -130,4 +140,7 @@ private:
     // gathered, the break timeout once one has begun.
     std::atomic<int32_t> receiveWait{-1};
     std::atomic<uint64_t> receivePasses{0};
+    std::atomic<bool> frameEnd{false};
+    // FrameGapMs of the line settings applied by the last Open.
+    std::atomic<int32_t> frameGapMs{1};
 };

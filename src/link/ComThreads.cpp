@@ -2,8 +2,10 @@
 
 #include "ComPort.h"
 
+#include "ReplyFrame.h"
 #include "SerialDevice.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <limits>
@@ -52,7 +54,14 @@ void ReadComThread::CompleteReply() {
     port->receiveWait.store(-1, std::memory_order_release);
 }
 
+bool ReadComThread::ReplyIsWhole() const {
+    const TComPort& p = *port;
+    return IsWholeReply(p.rxBuffer, p.rxCount.load(std::memory_order_acquire),
+                        p.replyHeader.load(std::memory_order_acquire));
+}
+
 void ReadComThread::Execute() {
+    using Clock = std::chrono::steady_clock;
     TComPort& p = *port;
     const int fd = p.handle;
     // A reply ended on a chunk that did not fit: those bytes stay queued until the next Reset,
@@ -60,12 +69,23 @@ void ReadComThread::Execute() {
     bool held = false;
     // The device said "ready" but gave no bytes: hung up or failing. Only silence counts then.
     bool backOff = false;
+    // Frame end: the bytes gathered so far have been looked at after a pause; the silence
+    // already waited since the last chunk; when the last chunk arrived.
+    bool looked = true;
+    int waited = 0;
+    Clock::time_point lastChunk{};
     while (!terminated.load(std::memory_order_acquire)) {
         p.receivePasses.fetch_add(1, std::memory_order_relaxed);
         const int32_t wait = p.receiveWait.load(std::memory_order_acquire);
         pollfd fds[2] = {{wake.Fd(), POLLIN, 0}, {fd, POLLIN, 0}};
         const bool watchDevice = !held && !backOff;
-        const int timeout = held ? -1 : (backOff && wait < 0) ? kBackOffMs : wait;
+        int timeout = held ? -1 : (backOff && wait < 0) ? kBackOffMs : wait;
+        const bool gathering = wait >= 0 && !held && !backOff;
+        const bool look = gathering && !looked && p.frameEnd.load(std::memory_order_acquire);
+        if (look)
+            timeout = std::min(timeout, p.frameGapMs.load(std::memory_order_acquire));
+        else if (gathering && waited > 0)
+            timeout = std::max(0, wait - waited);
         const int r = ::poll(fds, watchDevice ? 2 : 1, timeout);
         backOff = false;
         if (r < 0) {
@@ -75,11 +95,28 @@ void ReadComThread::Execute() {
         if (fds[0].revents != 0) {
             wake.Clear();
             held = false;
+            looked = true;
+            waited = 0;
             continue;
         }
         if (r == 0) {
+            if (look) {
+                // A pause of a few characters: a whole reply ends here; anything else waits
+                // out the rest of the break timeout, so a reply in bursts still joins up.
+                looked = true;
+                if (ReplyIsWhole()) {
+                    waited = 0;
+                    CompleteReply();
+                    continue;
+                }
+                waited = int(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastChunk)
+                        .count());
+                if (waited < wait) continue;
+            }
             // Silence for the break timeout after the last chunk ends the reply; the end of an
             // idle back-off only means the device is watched again.
+            waited = 0;
             if (wait >= 0 && !held) CompleteReply();
             continue;
         }
@@ -95,6 +132,9 @@ void ReadComThread::Execute() {
             const ssize_t n = ::read(fd, p.rxBuffer + count, static_cast<size_t>(queued));
             if (n > 0) {
                 p.rxCount.store(count + static_cast<int32_t>(n), std::memory_order_release);
+                looked = false;
+                waited = 0;
+                lastChunk = Clock::now();
             } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
                 backOff = true; // end of file or EIO: the line went away
             }

@@ -3,6 +3,7 @@
 // reply checks, the retry loop and the request builders used by every operation body.
 
 #include "Port.h"
+#include "ReplyFrame.h"
 #include "Traffic.h"
 
 #include <array>
@@ -62,11 +63,6 @@ struct TLinkContext {
 
     bool Aborted() const { return abortFlag.load(std::memory_order_acquire) != 0; }
 };
-
-// CRC-16/MODBUS value of the bytes.
-uint16_t Crc16Value(const uint8_t* data, int count);
-// The CRC in wire order: high byte first.
-std::array<uint8_t, 2> Crc16(const uint8_t* data, int count);
 
 // The 16 characters of the activity indicator.
 extern const char16_t kIndicatorText[16];

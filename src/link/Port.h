@@ -65,6 +65,9 @@ public:
     std::atomic<int32_t> txCount{0};      // 0 = idle or finished; cleared with release after txOk
     std::atomic<uint8_t> replyComplete{0}; // raised with release after the last rxCount update
     std::atomic<uint8_t> txOk{0};         // 1 = the last write succeeded
+    // The request in flight as PackReplyHeader gives it, stored before StartWrite; 0 = unknown.
+    // A port that ends replies at their checksum looks for a reply to it.
+    std::atomic<uint32_t> replyHeader{0};
 
 protected:
     int32_t rxCapacity = 0;

@@ -15,6 +15,7 @@ struct TPortSettings {
     uint16_t readTimeout = 4000;
     uint16_t breakTimeout = 40;
     uint8_t repeatCount = 3;
+    bool frameEnd = true; // a reply ends at its checksum, not only after the break timeout
 };
 
 const QStringList& DataBitsTexts();

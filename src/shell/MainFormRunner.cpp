@@ -90,6 +90,7 @@ void TMainForm::RunOperation(int operation) {
         // 3-6: a fresh port from the saved settings.
         delete port;
         port = new TComPort();
+        port->SetFrameEnd(portSettings.frameEnd);
         QString settingsString;
         if (!BuildSettingsString(portSettings, &settingsString) ||
             port->SetSettings(settingsString.toUtf8().toStdString()) < 0) {

@@ -76,6 +76,7 @@ TPortSettings ReadPortSettings(const TMyXmlFile& store) {
     p.breakTimeout = breakTimeout < 10 ? 10 : breakTimeout;
     const uint8_t repeat = static_cast<uint8_t>(read("RepeateCount", 3));
     p.repeatCount = repeat == 0 ? 1 : repeat;
+    p.frameEnd = read("FrameEnd", 1) != 0;
     return p;
 }
 
@@ -89,6 +90,7 @@ void WritePortSettings(TMyXmlFile& store, const TPortSettings& p) {
     store.WriteInteger(group, QStringLiteral("ReadTimeout"), p.readTimeout);
     store.WriteInteger(group, QStringLiteral("BreakTimeout"), p.breakTimeout);
     store.WriteInteger(group, QStringLiteral("RepeateCount"), p.repeatCount);
+    store.WriteInteger(group, QStringLiteral("FrameEnd"), p.frameEnd ? 1 : 0);
 }
 
 QString ReadDefaultPassword(const TMyXmlFile& store) {
