@@ -95,16 +95,16 @@ int TComPort::ApplyLineSettings() {
     line.rtsControl = rtsControl;
     line.ctsFlow = (ctsFlow & 1) != 0;
     line.dsrFlow = (dsrFlow & 1) != 0;
-    frameGapMs.store(FrameGapMs(baud, dataBits, parity, stopBits), std::memory_order_release);
+    frameGapUs.store(FrameGapUs(baud, dataBits, parity, stopBits), std::memory_order_release);
     return serial::ApplyLineSettings(handle, line);
 }
 
-int TComPort::FrameGapMs(uint32_t baud, uint8_t dataBits, uint8_t parity, uint8_t stopBits) {
-    if (baud == 0) return 1;
+int32_t TComPort::FrameGapUs(uint32_t baud, uint8_t dataBits, uint8_t parity, uint8_t stopBits) {
+    if (baud == 0) return 1000;
     // Half bits, so that 1.5 stop bits count exactly: start, data, parity, stop.
     const uint64_t halfBits = 2u * (1u + dataBits + (parity != 0 ? 1u : 0u)) + 2u + stopBits;
-    const uint64_t microseconds = 1750000u * halfBits / baud;
-    return int(std::clamp<uint64_t>((microseconds + 999) / 1000, 1, 60000));
+    const uint64_t microseconds = (1750000u * halfBits + baud - 1) / baud;
+    return int32_t(std::clamp<uint64_t>(microseconds, 1000, 60000000));
 }
 
 int TComPort::ApplyDriverTimeouts() {

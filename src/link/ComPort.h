@@ -94,9 +94,9 @@ public:
     // for the break timeout. Off by default: then the break timeout alone ends a reply.
     void SetFrameEnd(bool on) { frameEnd.store(on, std::memory_order_release); }
     bool FrameEnd() const { return frameEnd.load(std::memory_order_acquire); }
-    // The pause that lets the receive side look: 3.5 characters at the line settings, in whole
-    // milliseconds, at least 1.
-    static int FrameGapMs(uint32_t baud, uint8_t dataBits, uint8_t parity, uint8_t stopBits);
+    // The pause that lets the receive side look: 3.5 characters at the line settings, in
+    // microseconds, at least 1 ms.
+    static int32_t FrameGapUs(uint32_t baud, uint8_t dataBits, uint8_t parity, uint8_t stopBits);
 
     // Passes through the receive thread's wait loop since construction: shows that an idle or
     // hung-up line does not make the thread spin.
@@ -141,6 +141,6 @@ private:
     std::atomic<int32_t> receiveWait{-1};
     std::atomic<uint64_t> receivePasses{0};
     std::atomic<bool> frameEnd{false};
-    // FrameGapMs of the line settings applied by the last Open.
-    std::atomic<int32_t> frameGapMs{1};
+    // FrameGapUs of the line settings applied by the last Open.
+    std::atomic<int32_t> frameGapUs{1000};
 };

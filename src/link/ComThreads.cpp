@@ -19,6 +19,14 @@ namespace {
 // at it again only this often.
 constexpr int kBackOffMs = 100;
 
+// poll() to the microsecond (the pause that lets a reply end at its checksum is a few
+// characters, not whole milliseconds); a negative timeout waits for ever.
+int PollFor(pollfd* fds, nfds_t count, int64_t timeoutUs) {
+    if (timeoutUs < 0) return ::ppoll(fds, count, nullptr, nullptr);
+    const timespec limit{time_t(timeoutUs / 1000000), long(timeoutUs % 1000000) * 1000};
+    return ::ppoll(fds, count, &limit, nullptr);
+}
+
 int PollTimeout(uint32_t ms) {
     return ms > uint32_t{std::numeric_limits<int>::max()} ? std::numeric_limits<int>::max()
                                                           : static_cast<int>(ms);
@@ -72,21 +80,22 @@ void ReadComThread::Execute() {
     // Frame end: the bytes gathered so far have been looked at after a pause; the silence
     // already waited since the last chunk; when the last chunk arrived.
     bool looked = true;
-    int waited = 0;
+    int64_t waitedUs = 0;
     Clock::time_point lastChunk{};
     while (!terminated.load(std::memory_order_acquire)) {
         p.receivePasses.fetch_add(1, std::memory_order_relaxed);
         const int32_t wait = p.receiveWait.load(std::memory_order_acquire);
         pollfd fds[2] = {{wake.Fd(), POLLIN, 0}, {fd, POLLIN, 0}};
         const bool watchDevice = !held && !backOff;
-        int timeout = held ? -1 : (backOff && wait < 0) ? kBackOffMs : wait;
+        const int timeout = held ? -1 : (backOff && wait < 0) ? kBackOffMs : wait;
+        int64_t timeoutUs = timeout < 0 ? -1 : int64_t{timeout} * 1000;
         const bool gathering = wait >= 0 && !held && !backOff;
         const bool look = gathering && !looked && p.frameEnd.load(std::memory_order_acquire);
         if (look)
-            timeout = std::min(timeout, p.frameGapMs.load(std::memory_order_acquire));
-        else if (gathering && waited > 0)
-            timeout = std::max(0, wait - waited);
-        const int r = ::poll(fds, watchDevice ? 2 : 1, timeout);
+            timeoutUs = std::min<int64_t>(timeoutUs, p.frameGapUs.load(std::memory_order_acquire));
+        else if (gathering && waitedUs > 0)
+            timeoutUs = std::max<int64_t>(0, timeoutUs - waitedUs);
+        const int r = PollFor(fds, watchDevice ? 2 : 1, timeoutUs);
         backOff = false;
         if (r < 0) {
             if (errno != EINTR) std::this_thread::sleep_for(std::chrono::milliseconds(kBackOffMs));
@@ -96,7 +105,7 @@ void ReadComThread::Execute() {
             wake.Clear();
             held = false;
             looked = true;
-            waited = 0;
+            waitedUs = 0;
             continue;
         }
         if (r == 0) {
@@ -105,18 +114,18 @@ void ReadComThread::Execute() {
                 // out the rest of the break timeout, so a reply in bursts still joins up.
                 looked = true;
                 if (ReplyIsWhole()) {
-                    waited = 0;
+                    waitedUs = 0;
                     CompleteReply();
                     continue;
                 }
-                waited = int(
-                    std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastChunk)
-                        .count());
-                if (waited < wait) continue;
+                waitedUs =
+                    std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - lastChunk)
+                        .count();
+                if (waitedUs < int64_t{wait} * 1000) continue;
             }
             // Silence for the break timeout after the last chunk ends the reply; the end of an
             // idle back-off only means the device is watched again.
-            waited = 0;
+            waitedUs = 0;
             if (wait >= 0 && !held) CompleteReply();
             continue;
         }
@@ -133,7 +142,7 @@ void ReadComThread::Execute() {
             if (n > 0) {
                 p.rxCount.store(count + static_cast<int32_t>(n), std::memory_order_release);
                 looked = false;
-                waited = 0;
+                waitedUs = 0;
                 lastChunk = Clock::now();
             } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
                 backOff = true; // end of file or EIO: the line went away

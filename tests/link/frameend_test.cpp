@@ -48,22 +48,21 @@ TEST(ReplyFrameTest, AWholeReplyMatchesTheRequestAndItsChecksum) {
     }
 }
 
-TEST(ReplyFrameTest, PauseIsThreeAndAHalfCharactersInWholeMilliseconds) {
+TEST(ReplyFrameTest, PauseIsThreeAndAHalfCharactersAndAtLeastAMillisecond) {
     struct Case {
         uint32_t baud;
         uint8_t dataBits, parity, stopBits;
-        int ms;
+        int32_t us;
     } cases[] = {
-        {2400, 8, 2, 0, 17},  // 11 bits: 16.04 ms
-        {9600, 8, 2, 0, 5},   // 4.01 ms
-        {9600, 8, 0, 0, 4},   // 10 bits: 3.65 ms
-        {110, 7, 0, 2, 319},  // 10 bits with 2 stop bits: 318.2 ms
-        {1200, 5, 0, 1, 22},  // 1.5 stop bits: 8.5 bits, 21.9 ms
-        {115200, 8, 2, 0, 1}, // 0.33 ms: at least 1
-        {0, 8, 2, 0, 1},
+        {2400, 8, 2, 0, 16042},                         // 11 bits a character
+        {9600, 8, 2, 0, 4011},   {9600, 8, 0, 0, 3646}, // 10 bits
+        {110, 7, 0, 2, 318182},                         // 10 bits with 2 stop bits
+        {1200, 5, 0, 1, 21875},                         // 7.5 bits with 1.5 stop bits
+        {115200, 8, 2, 0, 1000},                        // 335 us: at least 1 ms
+        {0, 8, 2, 0, 1000},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TComPort::FrameGapMs(c.baud, c.dataBits, c.parity, c.stopBits), c.ms) << c.baud;
+        EXPECT_EQ(TComPort::FrameGapUs(c.baud, c.dataBits, c.parity, c.stopBits), c.us) << c.baud;
 }
 
 class FrameEndTest : public ::testing::Test {
