@@ -14,9 +14,10 @@ TCliParse Parse(std::initializer_list<const char*> words) {
 }
 
 TEST(CliOptionsTest, PortOptionsBecomeTableIndexes) {
-    const TCliParse p = Parse({"--cli", "status", "--port", "ttyUSB0", "--baud", "9600",
-                               "--parity=odd", "--stop", "1.5", "--read-timeout", "250",
-                               "--break-timeout", "15", "--repeat", "2", "--polls", "3"});
+    const TCliParse p =
+        Parse({"--cli", "status", "--port", "ttyUSB0", "--baud", "9600", "--parity=odd", "--stop",
+               "1.5", "--read-timeout", "250", "--break-timeout", "15", "--repeat", "2", "--polls",
+               "3", "--frame-end", "off"});
     ASSERT_TRUE(p.ok) << p.error.toStdString();
     EXPECT_EQ(p.options.command, QStringLiteral("status"));
     EXPECT_EQ(*p.options.port, QStringLiteral("ttyUSB0"));
@@ -27,6 +28,7 @@ TEST(CliOptionsTest, PortOptionsBecomeTableIndexes) {
     EXPECT_EQ(*p.options.breakTimeout, 15);
     EXPECT_EQ(*p.options.repeatCount, 2);
     EXPECT_EQ(p.options.polls, 3);
+    EXPECT_EQ(p.options.frameEnd, false);
     EXPECT_FALSE(p.options.settingsPath.size());
 }
 
@@ -58,6 +60,7 @@ TEST(CliOptionsTest, UsageErrors) {
         {"--cli", "clear-archive"},
         {"--cli", "clear-archive", "everything"},
         {"--cli", "write-event-mask"},
+        {"--cli", "status", "--frame-end", "yes"},
         {"--cli", "write-event-mask", "--mask", "0102"},
         {"--cli", "write-event-mask", "--mask", "01020304050607GG"},
         {"--cli", "change-password", "main"},

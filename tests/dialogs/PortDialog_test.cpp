@@ -7,6 +7,7 @@
 #include "ModalResult.h"
 #include "PortDialog.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -193,6 +194,9 @@ TEST(PortDialogRun, OkStoresTheChoice) {
         dialog->BaudrateComboBox->setCurrentIndex(16);
         dialog->ReadTimeoutEdit->clear();
         dialog->BreakTimeoutEdit->setText(QStringLiteral("70000"));
+        EXPECT_TRUE(dialog->cbFrameEnd->isChecked());
+        EXPECT_EQ(dialog->cbFrameEnd->text(), QStringLiteral("End replies at their checksum"));
+        dialog->cbFrameEnd->setChecked(false);
         dialog->OKBtn->click();
     });
     ASSERT_TRUE(RunPortDialog(nullptr, settings));
@@ -200,6 +204,7 @@ TEST(PortDialogRun, OkStoresTheChoice) {
     EXPECT_EQ(settings.baudIndex, 16);
     EXPECT_EQ(settings.readTimeout, 4000);
     EXPECT_EQ(settings.breakTimeout, 4464);
+    EXPECT_FALSE(settings.frameEnd);
     EXPECT_EQ(BuildPortCaption(settings), QStringLiteral("/dev/pts/9,8E1,921600"));
 }
 

@@ -34,6 +34,7 @@ TEST_F(SettingsFileTest, MissingGroupsGiveTheDefaults) {
     EXPECT_EQ(port.readTimeout, 4000);
     EXPECT_EQ(port.breakTimeout, 40);
     EXPECT_EQ(port.repeatCount, 3);
+    EXPECT_TRUE(port.frameEnd);
     const TWindowSettings window = ReadWindowSettings(*store);
     EXPECT_EQ(window.scale, 100);
     EXPECT_EQ(window.state, 1);
@@ -112,6 +113,7 @@ TEST_F(SettingsFileTest, WrittenGroupsReadBackAndDropStaleKeys) {
         port.portName = QStringLiteral("ttyUSB0");
         port.baudIndex = 16;
         port.repeatCount = 5;
+        port.frameEnd = false;
         WritePortSettings(*store, port);
         WriteWindowSettings(*store, TWindowSettings{80, 3, 10, 20, 900, 700});
         store->Save();
@@ -122,6 +124,7 @@ TEST_F(SettingsFileTest, WrittenGroupsReadBackAndDropStaleKeys) {
     const TPortSettings port = ReadPortSettings(*store);
     EXPECT_EQ(BuildPortCaption(port), QStringLiteral("ttyUSB0,8E1,921600"));
     EXPECT_EQ(port.repeatCount, 5);
+    EXPECT_FALSE(port.frameEnd);
     const TWindowSettings window = ReadWindowSettings(*store);
     EXPECT_EQ(window.scale, 80);
     EXPECT_EQ(window.state, 3);
