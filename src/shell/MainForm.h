@@ -244,6 +244,7 @@ private:
     int lastResult = 0;
     bool running = false;
     bool closing = false;
+    bool closePending = false;  // a close that waits for the running operation to end
     QRect normalGeometry;
     QString demoPortName;
     QString savedPortName;  // what the settings file keeps while the demo line is in use

@@ -131,6 +131,10 @@ void TMainForm::RunOperation(int operation) {
     PageControlChange();
     SetControlsEnabled(true);
     RxTxPanel->clear();
+    if (closePending) {
+        closePending = false;
+        close();
+    }
 }
 
 void TMainForm::ShowResult(int operation, int result) {
@@ -228,9 +232,16 @@ void TMainForm::StopActionExecute() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-    // A running operation stops at its next poll; the settings are written once, here.
     closing = true;
     link.abortFlag.store(1, std::memory_order_release);
+    // The worker may still be copying module data into the configuration image that the
+    // settings are taken from: it stops at its next poll, and the runner closes again then.
+    if (running) {
+        closePending = true;
+        event->ignore();
+        return;
+    }
+    // The settings are written once, here.
     WriteSettings();
     try {
         settings->Save();

@@ -239,8 +239,17 @@ TEST_F(MainFormTest, ClosingDuringAnOperationEndsItAndSavesTheSettings) {
     f.portSettings.baudIndex = 12;
     simulator.AddFault(sim::TFault::NoAnswer());
     f.show();
-    QTimer::singleShot(150, &f, [&f] { f.close(); });
+    int baudWhileRunning = 0;
+    QTimer::singleShot(150, &f, [&] {
+        f.close();
+        // Nothing is written while the worker may still touch the configuration image.
+        ASSERT_TRUE(f.IsRunning());
+        const TMyXmlFile early(options.settingsPath, QStringLiteral("kvt-nbiot"),
+                               QStringLiteral("setting"), false);
+        baudWhileRunning = early.ReadInteger(TXmlElement(), QStringLiteral("Com/Baudrate"), -1);
+    });
     f.DebugResBtn->click();
+    EXPECT_NE(baudWhileRunning, 12);
     EXPECT_EQ(Info(), QStringLiteral("Operation aborted"));
     EXPECT_FALSE(f.isVisible());
     TMyXmlFile saved(options.settingsPath, QStringLiteral("kvt-nbiot"), QStringLiteral("setting"),
