@@ -4,6 +4,7 @@
 #include "FormFixture.h"
 #include "PageControl.h"
 #include "PacketLink.h"
+#include "TerminationSignals.h"
 #include "XmlFile.h"
 #include "DevicePage.h"
 
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <csignal>
 
 namespace {
 
@@ -250,6 +252,33 @@ TEST_F(MainFormTest, ClosingDuringAnOperationEndsItAndSavesTheSettings) {
     });
     f.DebugResBtn->click();
     EXPECT_NE(baudWhileRunning, 12);
+    EXPECT_EQ(Info(), QStringLiteral("Operation aborted"));
+    EXPECT_FALSE(f.isVisible());
+    TMyXmlFile saved(options.settingsPath, QStringLiteral("kvt-nbiot"), QStringLiteral("setting"),
+                     false);
+    EXPECT_EQ(saved.ReadInteger(TXmlElement(), QStringLiteral("Com/Baudrate"), -1), 12);
+}
+
+TEST_F(MainFormTest, TerminateSignalCancelsAnOpenQuestionAndClosesOnceTheOperationEnds) {
+    TMainForm& f = Form();
+    f.portSettings.baudIndex = 12;
+    f.show();
+    TTerminationSignals terminationSignals;
+    ASSERT_TRUE(terminationSignals.IsValid());
+    terminationSignals.SetWindow(&f);
+    // The question is answered by the signal alone. Left open, it gets Yes after a while, and the
+    // clearing requests would show it.
+    ModalAnswerer answerer([](QWidget*) { ::raise(SIGTERM); });
+    QTimer fallback;
+    QObject::connect(&fallback, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->done(ResultYes);
+    });
+    fallback.start(5000);
+    f.PageControl->setCurrentWidget(f.AccTabSheet);
+    f.WriteAction->trigger();
+    EXPECT_EQ(answerer.Count(), 1);
+    EXPECT_EQ(simulator.RequestCount(), 0u);
     EXPECT_EQ(Info(), QStringLiteral("Operation aborted"));
     EXPECT_FALSE(f.isVisible());
     TMyXmlFile saved(options.settingsPath, QStringLiteral("kvt-nbiot"), QStringLiteral("setting"),
