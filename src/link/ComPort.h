@@ -88,6 +88,9 @@ public:
     int WaitReply(uint8_t* destination) override;
     int TakeReply(uint8_t* destination) override;
 
+    // The last Open's failure to open the device.
+    const TOpenFailure& OpenFailure() const { return openFailure; }
+
     // Passes through the receive thread's wait loop since construction: shows that an idle or
     // hung-up line does not make the thread spin.
     uint64_t ReceiveLoopPasses() const { return receivePasses.load(std::memory_order_relaxed); }
@@ -107,6 +110,7 @@ private:
     int CopyReply(uint8_t* destination);
 
     int handle = -1;
+    TOpenFailure openFailure;
     std::unique_ptr<ReadComThread> readThread;
     std::unique_ptr<WriteComThread> writeThread;
     uint32_t rxBufferSize = 256;

@@ -240,6 +240,7 @@ private:
     void ShowResult(int operation, int result);
 
     TComPort* port = nullptr;
+    TOpenFailure openFailure; // why the last operation's port could not be opened
     TWrapedThread* worker = nullptr;
     int lastResult = 0;
     bool running = false;

@@ -77,6 +77,7 @@ void TMainForm::RunOperation(int operation) {
     link.abortFlag.store(0, std::memory_order_release);
     StopAction->setEnabled(true);
     lastResult = 0;
+    openFailure = TOpenFailure();
     ShowInfo(InfoPanel->text(), palette().color(QPalette::Button));
     LoadAction->setEnabled(false);
     SaveAction->setEnabled(false);
@@ -95,6 +96,7 @@ void TMainForm::RunOperation(int operation) {
             result = PortSetupFailed;
         } else if (port->Open() < 0) {
             result = ErrorOpenPort;
+            openFailure = port->OpenFailure();
         } else {
             // 7-9: the body on the worker; UI requests and Stop are served by this loop.
             ShowInfo(OperationCaption(operation, archiveSelector), palette().color(QPalette::Button));
@@ -138,8 +140,11 @@ void TMainForm::RunOperation(int operation) {
 }
 
 void TMainForm::ShowResult(int operation, int result) {
-    const TResultMessage message = ResultMessage(operation, result, portSettings.portName);
+    const TResultMessage message =
+        ResultMessage(operation, result, portSettings.portName, &openFailure);
     ShowInfo(message.text, ColourOf(message.colour, this));
+    // No frame tells the traffic panel why nothing went over the line.
+    if (result == ErrorOpenPort) trafficPanel->AddResult(result, message.text);
 }
 
 int TMainForm::UiRequest(int code, int value) {

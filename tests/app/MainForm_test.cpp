@@ -1,12 +1,14 @@
 // The main window end to end: operations through the runner, the real port and the simulated
 // module; result messages, Stop, login prompts, the settings file and the debug page.
 
-#include "FormFixture.h"
-#include "PageControl.h"
-#include "PacketLink.h"
-#include "TerminationSignals.h"
-#include "XmlFile.h"
+#include "ComPort.h"
 #include "DevicePage.h"
+#include "FormFixture.h"
+#include "PacketLink.h"
+#include "PageControl.h"
+#include "TerminationSignals.h"
+#include "TrafficPanel.h"
+#include "XmlFile.h"
 
 #include <QAction>
 #include <QDialog>
@@ -163,12 +165,44 @@ TEST_F(MainFormTest, SilentModuleAndMissingPortNameTheFullSavedPortName) {
     simulator.ClearRequests();
     f.portSettings.portName = QStringLiteral("ttyKVTMISSING (USB)");
     f.DebugResBtn->click();
-    EXPECT_EQ(Info(), QStringLiteral("Error opening port ttyKVTMISSING (USB)"));
+    EXPECT_EQ(Info(), QStringLiteral("Error opening port ttyKVTMISSING (USB): No such file or "
+                                     "directory"));
     EXPECT_EQ(InfoColour(), QColor(0xFF, 0, 0));
     EXPECT_EQ(simulator.RequestCount(), 0u);
     EXPECT_TRUE(f.ReadAction->isEnabled());
     EXPECT_TRUE(f.ComBtn->isEnabled());
     EXPECT_FALSE(f.StopAction->isEnabled());
+}
+
+TEST_F(MainFormTest, PortThatCannotBeOpenedSaysWhyInTheInformationLineAndTheTrafficPanel) {
+    options.debugMode = true;
+    TMainForm& f = Form();
+    const QString device = QString::fromStdString(simulator.DevicePath());
+    // Another program holds the simulator's line.
+    TComPort holder;
+    ASSERT_EQ(holder.SetSettings("com name=" + simulator.DevicePath()), 0);
+    ASSERT_EQ(holder.Open(), 0);
+    struct Case {
+        QString portName;
+        QString text;
+    };
+    const Case cases[] = {
+        {device, QStringLiteral("Error opening port ") + device +
+                     QStringLiteral(": Device or resource busy (another program uses the port)")},
+        {QStringLiteral("/dev/kvt-no-such-port"),
+         QStringLiteral("Error opening port /dev/kvt-no-such-port: No such file or directory")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.portName.toStdString());
+        f.portSettings.portName = c.portName;
+        f.trafficPanel->TrafficMemo->clear();
+        f.DebugResBtn->click();
+        EXPECT_EQ(Info(), c.text);
+        const QString traffic = f.trafficPanel->TrafficMemo->toPlainText();
+        EXPECT_TRUE(traffic.endsWith(QStringLiteral(" | -101 ") + c.text)) << traffic.toStdString();
+        EXPECT_EQ(traffic.count(QLatin1Char('\n')), 0);
+    }
+    EXPECT_EQ(simulator.RequestCount(), 0u);
 }
 
 TEST_F(MainFormTest, StopDuringAnExchangeEndsYellowAborted) {
