@@ -100,12 +100,14 @@ TEST_F(MainFormTest, DebugCommandsSendTheirFramesAndFillTheMemo) {
     EXPECT_EQ(requests[2], WithCrc({0x00, 0x10, 0x7F, 0x00}));
 
     f.DebugOffBtn->click();
-    EXPECT_EQ(simulator.Requests().back(), WithCrc({0x00, 0x03, 0x7F, 0x00, 0x00, 0x01}));
+    const auto offRequests = simulator.Requests();
+    ASSERT_FALSE(offRequests.empty());
+    EXPECT_EQ(offRequests.back(), WithCrc({0x00, 0x03, 0x7F, 0x00, 0x00, 0x01}));
 
     simulator.ClearRequests();
     f.DebugBufBtn->click();
     EXPECT_EQ(Info(), QStringLiteral("Operation completed"));
-    EXPECT_EQ(simulator.RequestCount(), 2u + 256u);
+    ASSERT_EQ(simulator.RequestCount(), 2u + 256u);
     EXPECT_EQ(simulator.Requests()[2 + 255], WithCrc({0x00, 0x03, 0x7F, 0xFF, 0x00, 0x00}));
 
     const QStringList lines = f.DebugMemo->toPlainText().split(QLatin1Char('\n'));

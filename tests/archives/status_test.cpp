@@ -221,6 +221,7 @@ TEST_F(StatusTest, TransmitTriesTheAlternativePasswordAndACancelledPromptKeepsPo
     }
     EXPECT_EQ(transmits, 1);
     EXPECT_EQ(restarts, 0);
+    ASSERT_FALSE(requests.empty());
     EXPECT_EQ(requests.back(), kBattery);
 }
 
