@@ -48,6 +48,11 @@ std::vector<TModuleSimulator::TFrame> TModuleSimulator::Requests() const {
     return requests;
 }
 
+std::vector<TModuleSimulator::TTiming> TModuleSimulator::Timings() const {
+    std::lock_guard lock(recordMutex);
+    return timings;
+}
+
 size_t TModuleSimulator::RequestCount() const {
     std::lock_guard lock(recordMutex);
     return requests.size();
@@ -56,6 +61,7 @@ size_t TModuleSimulator::RequestCount() const {
 void TModuleSimulator::ClearRequests() {
     std::lock_guard lock(recordMutex);
     requests.clear();
+    timings.clear();
 }
 
 bool TModuleSimulator::WaitForRequests(size_t count, std::chrono::milliseconds timeout) const {
@@ -105,13 +111,14 @@ void TModuleSimulator::Serve() {
 }
 
 void TModuleSimulator::OnRequest(TFrame request) {
+    const auto received = Clock::now();
+    const TReplyPlan plan = faults.Apply(model.Answer(request));
     {
         std::lock_guard lock(recordMutex);
         requests.push_back(request);
+        timings.push_back({received, Clock::now()});
     }
     recorded.notify_all();
-
-    const TReplyPlan plan = faults.Apply(model.Answer(request));
     Send(plan);
 
     TObserver notify;

@@ -40,6 +40,14 @@ public:
     std::vector<TFrame> Requests() const;
     size_t RequestCount() const;
     void ClearRequests();
+    // For each recorded request: when it had arrived in full, and when its reply began to go out
+    // (or was dropped). Bounds the program's pauses from below: a reply cannot reach the program
+    // before `replied`, and a request was sent before its `received`.
+    struct TTiming {
+        std::chrono::steady_clock::time_point received;
+        std::chrono::steady_clock::time_point replied;
+    };
+    std::vector<TTiming> Timings() const;
     // Waits until at least `count` requests have been received; false on timeout.
     bool WaitForRequests(size_t count, std::chrono::milliseconds timeout) const;
 
@@ -72,6 +80,7 @@ private:
     mutable std::mutex recordMutex;
     mutable std::condition_variable recorded;
     std::vector<TFrame> requests;
+    std::vector<TTiming> timings;
     TObserver observer;
 
     std::thread thread;

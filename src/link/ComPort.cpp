@@ -8,6 +8,7 @@
 #include "SerialDevice.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <limits>
@@ -123,8 +124,14 @@ int TComPort::Open() {
 
 int TComPort::OpenChannel() {
     if (!CreateReceiveBuffer() || !CreateTransmitBuffer()) return PortCreateFailed;
-    handle = serial::OpenDevice(serial::DevicePath(name));
-    if (handle < 0) return PortCreateFailed;
+    openFailure = TOpenFailure();
+    const std::string path = serial::DevicePath(name);
+    handle = serial::OpenDevice(path);
+    if (handle < 0) {
+        openFailure.error = errno;
+        if (openFailure.error == EACCES) openFailure.group = serial::DeviceGroup(path);
+        return PortCreateFailed;
+    }
     int r = ApplyLineSettings();
     if (r < 0) return r;
     r = ApplyDriverTimeouts();

@@ -97,6 +97,8 @@ public:
     // The pause that lets the receive side look: 3.5 characters at the line settings, in
     // microseconds, at least 1 ms.
     static int32_t FrameGapUs(uint32_t baud, uint8_t dataBits, uint8_t parity, uint8_t stopBits);
+    // The last Open's failure to open the device.
+    const TOpenFailure& OpenFailure() const { return openFailure; }
 
     // Passes through the receive thread's wait loop since construction: shows that an idle or
     // hung-up line does not make the thread spin.
@@ -117,6 +119,7 @@ private:
     int CopyReply(uint8_t* destination);
 
     int handle = -1;
+    TOpenFailure openFailure;
     std::unique_ptr<ReadComThread> readThread;
     std::unique_ptr<WriteComThread> writeThread;
     uint32_t rxBufferSize = 256;

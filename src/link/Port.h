@@ -24,6 +24,13 @@ enum PortResult : int {
     ReplyIncomplete = -100,
 };
 
+// Why the device could not be opened: errno of the failed call (0 when the open failed for
+// another reason, or did not fail) and, when access was denied, the group that owns the device.
+struct TOpenFailure {
+    int error = 0;
+    std::string group;
+};
+
 class TPort {
 public:
     TPort() = default;

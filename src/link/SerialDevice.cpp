@@ -5,9 +5,12 @@
 #include <asm/termbits.h>
 #include <cerrno>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace serial {
 
@@ -56,12 +59,34 @@ int OpenDevice(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return -1;
     // Only terminals: a name must not turn the port into some other file.
-    if (!::isatty(fd) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int error = 0;
+    if (!::isatty(fd)) error = ENOTTY;
+    // Another program's lock says what a second open of an exclusive terminal says.
+    else if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        error = errno == EWOULDBLOCK ? EBUSY : errno;
+    if (error != 0) {
         ::close(fd);
+        errno = error;
         return -1;
     }
     ::ioctl(fd, TIOCEXCL);
     return fd;
+}
+
+std::string DeviceGroup(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::string();
+    // The reentrant lookup: no static entry shared with any other caller in the process. A group
+    // with a long member list needs a larger buffer.
+    struct group entry {};
+    struct group* found = nullptr;
+    for (size_t size = 4096; size <= (size_t{1} << 20); size *= 2) {
+        std::vector<char> buffer(size);
+        const int r = ::getgrgid_r(info.st_gid, &entry, buffer.data(), buffer.size(), &found);
+        if (r == 0 && found != nullptr) return found->gr_name;
+        if (r != ERANGE) break;
+    }
+    return std::to_string(info.st_gid);
 }
 
 void CloseDevice(int fd) {

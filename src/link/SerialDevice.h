@@ -24,8 +24,12 @@ struct TLineSettings {
 std::string DevicePath(std::string_view name);
 
 // Opens a terminal device read/write, non-blocking, not as controlling terminal, for exclusive
-// use. Returns the descriptor or -1.
+// use. Returns the descriptor, or -1 with errno saying why (EBUSY when another program holds
+// the device, ENOTTY for a file that is no terminal).
 int OpenDevice(const std::string& path);
+// The name of the group that owns the device (its number when it has no name), empty when the
+// device cannot be examined.
+std::string DeviceGroup(const std::string& path);
 void CloseDevice(int fd);
 
 // Raw mode with the given line settings and modem lines. Returns 0, GetStateFailed or

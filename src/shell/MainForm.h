@@ -241,10 +241,12 @@ private:
     void ShowResult(int operation, int result);
 
     TComPort* port = nullptr;
+    TOpenFailure openFailure; // why the last operation's port could not be opened
     TWrapedThread* worker = nullptr;
     int lastResult = 0;
     bool running = false;
     bool closing = false;
+    bool closePending = false;  // a close that waits for the running operation to end
     QRect normalGeometry;
     QString demoPortName;
     QString savedPortName;  // what the settings file keeps while the demo line is in use

@@ -78,6 +78,7 @@ void TMainForm::RunOperation(int operation) {
     link.abortFlag.store(0, std::memory_order_release);
     StopAction->setEnabled(true);
     lastResult = 0;
+    openFailure = TOpenFailure();
     ShowInfo(InfoPanel->text(), palette().color(QPalette::Button));
     LoadAction->setEnabled(false);
     SaveAction->setEnabled(false);
@@ -97,6 +98,7 @@ void TMainForm::RunOperation(int operation) {
             result = PortSetupFailed;
         } else if (port->Open() < 0) {
             result = ErrorOpenPort;
+            openFailure = port->OpenFailure();
         } else {
             // 7-9: the body on the worker; UI requests and Stop are served by this loop.
             ShowInfo(OperationCaption(operation, archiveSelector), palette().color(QPalette::Button));
@@ -133,11 +135,18 @@ void TMainForm::RunOperation(int operation) {
     PageControlChange();
     SetControlsEnabled(true);
     RxTxPanel->clear();
+    if (closePending) {
+        closePending = false;
+        close();
+    }
 }
 
 void TMainForm::ShowResult(int operation, int result) {
-    const TResultMessage message = ResultMessage(operation, result, portSettings.portName);
+    const TResultMessage message =
+        ResultMessage(operation, result, portSettings.portName, &openFailure);
     ShowInfo(message.text, ColourOf(message.colour, this));
+    // No frame tells the traffic panel why nothing went over the line.
+    if (result == ErrorOpenPort) trafficPanel->AddResult(result, message.text);
 }
 
 int TMainForm::UiRequest(int code, int value) {
@@ -231,9 +240,16 @@ void TMainForm::StopActionExecute() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-    // A running operation stops at its next poll; the settings are written once, here.
     closing = true;
     link.abortFlag.store(1, std::memory_order_release);
+    // The worker may still be copying module data into the configuration image that the
+    // settings are taken from: it stops at its next poll, and the runner closes again then.
+    if (running) {
+        closePending = true;
+        event->ignore();
+        return;
+    }
+    // The settings are written once, here.
     WriteSettings();
     try {
         settings->Save();

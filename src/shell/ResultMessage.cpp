@@ -4,6 +4,7 @@
 #include "RunnerTexts.h"
 
 #include <array>
+#include <cerrno>
 
 QString OperationCaption(int operation, int selector) {
     static const std::array<const TextDef*, 15> captions = {
@@ -23,7 +24,20 @@ QString OperationCaption(int operation, int selector) {
     }
 }
 
-TResultMessage ResultMessage(int operation, int result, const QString& portName) {
+QString OpenFailureReason(const TOpenFailure& failure) {
+    if (failure.error == 0) return QString();
+    QString reason = QStringLiteral(": ") + qt_error_string(failure.error);
+    if (failure.error == EACCES && !failure.group.empty())
+        reason += QStringLiteral(" (") +
+                  Tr(kMainFormOpenDeniedText).arg(QString::fromStdString(failure.group)) +
+                  QLatin1Char(')');
+    else if (failure.error == EBUSY)
+        reason += QStringLiteral(" (") + Tr(kMainFormOpenBusyText) + QLatin1Char(')');
+    return reason;
+}
+
+TResultMessage ResultMessage(int operation, int result, const QString& portName,
+                             const TOpenFailure* openFailure) {
     const auto withPort = [&](const TextDef& def) {
         return TResultMessage{Tr(def) + QLatin1Char(' ') + portName, InfoColour::Red};
     };
@@ -49,7 +63,11 @@ TResultMessage ResultMessage(int operation, int result, const QString& portName)
     case ExchangeError: return red(kMainFormExchangeErrorText);
     case OperationAborted: return {Tr(kMainFormOperationAbortedText), InfoColour::Yellow};
     case PortSetupFailed: return withPort(kMainFormPortSetupFailedText);
-    case ErrorOpenPort: return withPort(kMainFormErrorOpenPortText);
+    case ErrorOpenPort: {
+        TResultMessage message = withPort(kMainFormErrorOpenPortText);
+        if (openFailure != nullptr) message.text += OpenFailureReason(*openFailure);
+        return message;
+    }
     case ErrorFlushPort: return withPort(kMainFormErrorFlushPortText);
     case ErrorWritingPort: return withPort(kMainFormErrorWritingPortText);
     case WritingTimeout: return withPort(kMainFormWritingTimeoutText);

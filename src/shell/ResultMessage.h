@@ -3,6 +3,8 @@
 
 #include <QString>
 
+struct TOpenFailure;
+
 enum class InfoColour { ButtonFace, Yellow, Red };
 
 struct TResultMessage {
@@ -14,5 +16,10 @@ struct TResultMessage {
 // selector is the archive selector, which names operation 14.
 QString OperationCaption(int operation, int selector);
 
-// portName is the full saved name, as the user chose it.
-TResultMessage ResultMessage(int operation, int result, const QString& portName);
+// portName is the full saved name, as the user chose it. openFailure, when given, says why the
+// device could not be opened; it adds to ErrorOpenPort's text only.
+TResultMessage ResultMessage(int operation, int result, const QString& portName,
+                             const TOpenFailure* openFailure = nullptr);
+
+// ": <the system's reason>" with the way out where there is one; empty without an error number.
+QString OpenFailureReason(const TOpenFailure& failure);

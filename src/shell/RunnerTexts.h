@@ -55,6 +55,12 @@ inline constexpr TextDef kMainFormPortSetupFailedText{"MainForm/PortSetupFailedT
                                                       "Port setup failed"};
 inline constexpr TextDef kMainFormErrorOpenPortText{"MainForm/ErrorOpenPortText",
                                                     "Error opening port"};
+// Ways out after the system's reason why the port could not be opened; %1 is the group's name.
+inline constexpr TextDef kMainFormOpenDeniedText{
+    "MainForm/OpenDeniedText",
+    "the device belongs to the group %1: add your user to it and log in again"};
+inline constexpr TextDef kMainFormOpenBusyText{"MainForm/OpenBusyText",
+                                               "another program uses the port"};
 inline constexpr TextDef kMainFormErrorFlushPortText{"MainForm/ErrorFlushPortText",
                                                      "Error flushing port"};
 inline constexpr TextDef kMainFormErrorWritingPortText{"MainForm/ErrorWritingPortText",

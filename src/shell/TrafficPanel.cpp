@@ -75,6 +75,10 @@ void TTrafficPanel::Drain() {
         AddLine(Tr(kTrafficLostText) + QStringLiteral(": %1").arg(lost));
 }
 
+void TTrafficPanel::AddResult(int result, const QString& text) {
+    AddLine(TrafficResultLine(QDateTime::currentMSecsSinceEpoch(), result, text));
+}
+
 void TTrafficPanel::AddLine(const QString& line) {
     TrafficMemo->appendPlainText(line);
     emit LineAdded(line);

@@ -24,6 +24,8 @@ public:
 
     // Moves the frames handed over so far into the list (user-interface thread).
     void Drain();
+    // A result that no frame carries, with its text, stamped now.
+    void AddResult(int result, const QString& text);
     void ClearBtnClick();
     void CopyBtnClick();
     void SaveBtnClick();

@@ -11,9 +11,20 @@ QString TrafficResultText(int result, const QString& portName) {
     return ResultMessage(-1, result, portName).text;
 }
 
+namespace {
+
+QString TimeStamp(int64_t timeMs) {
+    return QDateTime::fromMSecsSinceEpoch(timeMs).toString(QStringLiteral("HH:mm:ss.zzz"));
+}
+
+} // namespace
+
+QString TrafficResultLine(int64_t timeMs, int result, const QString& text) {
+    return TimeStamp(timeMs) + QStringLiteral(" | %1 %2").arg(result).arg(text);
+}
+
 QString TrafficLine(const TTrafficRecord& record, const QString& portName) {
-    QString line =
-        QDateTime::fromMSecsSinceEpoch(record.timeMs).toString(QStringLiteral("HH:mm:ss.zzz"));
+    QString line = TimeStamp(record.timeMs);
     line += QLatin1Char(' ');
     line +=
         Tr(record.direction == TrafficDirection::Sent ? kTrafficSentText : kTrafficReceivedText);

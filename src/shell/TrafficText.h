@@ -9,3 +9,6 @@
 // The result text: "OK" for 0, else the words the information line shows for the code.
 QString TrafficResultText(int result, const QString& portName);
 QString TrafficLine(const TTrafficRecord& record, const QString& portName);
+// A line without a frame: a result of the operation that no exchange carried (the port that
+// could not be opened).
+QString TrafficResultLine(int64_t timeMs, int result, const QString& text);

@@ -7,6 +7,7 @@
 #include "MainForm.h"
 #include "DemoModule.h"
 #include "ModuleSimulator.h"
+#include "TerminationSignals.h"
 #include "XmlFile.h"
 
 #include <QApplication>
@@ -43,6 +44,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kvt-nbiot-config"));
     if (cli) return RunCli(QCoreApplication::arguments(), DefaultSettingsPath());
+    // Before the window exists, so that no terminate signal finds the default action.
+    TTerminationSignals terminationSignals;
 
     TMainFormOptions options;
     options.languageFolder = QDir::currentPath();
@@ -78,6 +81,7 @@ int main(int argc, char* argv[]) {
         QMessageBox::critical(nullptr, QStringLiteral("Error"), error.Message());
         return 1;
     }
+    terminationSignals.SetWindow(form.get());
     form->show();
     const int code = app.exec();
     form.reset();

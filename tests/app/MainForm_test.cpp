@@ -1,11 +1,14 @@
 // The main window end to end: operations through the runner, the real port and the simulated
 // module; result messages, Stop, login prompts, the settings file and the debug page.
 
-#include "FormFixture.h"
-#include "PageControl.h"
-#include "PacketLink.h"
-#include "XmlFile.h"
+#include "ComPort.h"
 #include "DevicePage.h"
+#include "FormFixture.h"
+#include "PacketLink.h"
+#include "PageControl.h"
+#include "TerminationSignals.h"
+#include "TrafficPanel.h"
+#include "XmlFile.h"
 
 #include <QAction>
 #include <QDialog>
@@ -15,6 +18,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <csignal>
 
 namespace {
 
@@ -96,12 +100,14 @@ TEST_F(MainFormTest, DebugCommandsSendTheirFramesAndFillTheMemo) {
     EXPECT_EQ(requests[2], WithCrc({0x00, 0x10, 0x7F, 0x00}));
 
     f.DebugOffBtn->click();
-    EXPECT_EQ(simulator.Requests().back(), WithCrc({0x00, 0x03, 0x7F, 0x00, 0x00, 0x01}));
+    const auto offRequests = simulator.Requests();
+    ASSERT_FALSE(offRequests.empty());
+    EXPECT_EQ(offRequests.back(), WithCrc({0x00, 0x03, 0x7F, 0x00, 0x00, 0x01}));
 
     simulator.ClearRequests();
     f.DebugBufBtn->click();
     EXPECT_EQ(Info(), QStringLiteral("Operation completed"));
-    EXPECT_EQ(simulator.RequestCount(), 2u + 256u);
+    ASSERT_EQ(simulator.RequestCount(), 2u + 256u);
     EXPECT_EQ(simulator.Requests()[2 + 255], WithCrc({0x00, 0x03, 0x7F, 0xFF, 0x00, 0x00}));
 
     const QStringList lines = f.DebugMemo->toPlainText().split(QLatin1Char('\n'));
@@ -161,12 +167,44 @@ TEST_F(MainFormTest, SilentModuleAndMissingPortNameTheFullSavedPortName) {
     simulator.ClearRequests();
     f.portSettings.portName = QStringLiteral("ttyKVTMISSING (USB)");
     f.DebugResBtn->click();
-    EXPECT_EQ(Info(), QStringLiteral("Error opening port ttyKVTMISSING (USB)"));
+    EXPECT_EQ(Info(), QStringLiteral("Error opening port ttyKVTMISSING (USB): No such file or "
+                                     "directory"));
     EXPECT_EQ(InfoColour(), QColor(0xFF, 0, 0));
     EXPECT_EQ(simulator.RequestCount(), 0u);
     EXPECT_TRUE(f.ReadAction->isEnabled());
     EXPECT_TRUE(f.ComBtn->isEnabled());
     EXPECT_FALSE(f.StopAction->isEnabled());
+}
+
+TEST_F(MainFormTest, PortThatCannotBeOpenedSaysWhyInTheInformationLineAndTheTrafficPanel) {
+    options.debugMode = true;
+    TMainForm& f = Form();
+    const QString device = QString::fromStdString(simulator.DevicePath());
+    // Another program holds the simulator's line.
+    TComPort holder;
+    ASSERT_EQ(holder.SetSettings("com name=" + simulator.DevicePath()), 0);
+    ASSERT_EQ(holder.Open(), 0);
+    struct Case {
+        QString portName;
+        QString text;
+    };
+    const Case cases[] = {
+        {device, QStringLiteral("Error opening port ") + device +
+                     QStringLiteral(": Device or resource busy (another program uses the port)")},
+        {QStringLiteral("/dev/kvt-no-such-port"),
+         QStringLiteral("Error opening port /dev/kvt-no-such-port: No such file or directory")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.portName.toStdString());
+        f.portSettings.portName = c.portName;
+        f.trafficPanel->TrafficMemo->clear();
+        f.DebugResBtn->click();
+        EXPECT_EQ(Info(), c.text);
+        const QString traffic = f.trafficPanel->TrafficMemo->toPlainText();
+        EXPECT_TRUE(traffic.endsWith(QStringLiteral(" | -101 ") + c.text)) << traffic.toStdString();
+        EXPECT_EQ(traffic.count(QLatin1Char('\n')), 0);
+    }
+    EXPECT_EQ(simulator.RequestCount(), 0u);
 }
 
 TEST_F(MainFormTest, StopDuringAnExchangeEndsYellowAborted) {
@@ -239,8 +277,44 @@ TEST_F(MainFormTest, ClosingDuringAnOperationEndsItAndSavesTheSettings) {
     f.portSettings.baudIndex = 12;
     simulator.AddFault(sim::TFault::NoAnswer());
     f.show();
-    QTimer::singleShot(150, &f, [&f] { f.close(); });
+    int baudWhileRunning = 0;
+    QTimer::singleShot(150, &f, [&] {
+        f.close();
+        // Nothing is written while the worker may still touch the configuration image.
+        ASSERT_TRUE(f.IsRunning());
+        const TMyXmlFile early(options.settingsPath, QStringLiteral("kvt-nbiot"),
+                               QStringLiteral("setting"), false);
+        baudWhileRunning = early.ReadInteger(TXmlElement(), QStringLiteral("Com/Baudrate"), -1);
+    });
     f.DebugResBtn->click();
+    EXPECT_NE(baudWhileRunning, 12);
+    EXPECT_EQ(Info(), QStringLiteral("Operation aborted"));
+    EXPECT_FALSE(f.isVisible());
+    TMyXmlFile saved(options.settingsPath, QStringLiteral("kvt-nbiot"), QStringLiteral("setting"),
+                     false);
+    EXPECT_EQ(saved.ReadInteger(TXmlElement(), QStringLiteral("Com/Baudrate"), -1), 12);
+}
+
+TEST_F(MainFormTest, TerminateSignalCancelsAnOpenQuestionAndClosesOnceTheOperationEnds) {
+    TMainForm& f = Form();
+    f.portSettings.baudIndex = 12;
+    f.show();
+    TTerminationSignals terminationSignals;
+    ASSERT_TRUE(terminationSignals.IsValid());
+    terminationSignals.SetWindow(&f);
+    // The question is answered by the signal alone. Left open, it gets Yes after a while, and the
+    // clearing requests would show it.
+    ModalAnswerer answerer([](QWidget*) { ::raise(SIGTERM); });
+    QTimer fallback;
+    QObject::connect(&fallback, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->done(ResultYes);
+    });
+    fallback.start(5000);
+    f.PageControl->setCurrentWidget(f.AccTabSheet);
+    f.WriteAction->trigger();
+    EXPECT_EQ(answerer.Count(), 1);
+    EXPECT_EQ(simulator.RequestCount(), 0u);
     EXPECT_EQ(Info(), QStringLiteral("Operation aborted"));
     EXPECT_FALSE(f.isVisible());
     TMyXmlFile saved(options.settingsPath, QStringLiteral("kvt-nbiot"), QStringLiteral("setting"),

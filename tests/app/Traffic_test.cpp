@@ -68,7 +68,7 @@ TEST_F(TrafficPanelTest, KeepsTheLatestTenThousandLines) {
         f.trafficPanel->TrafficMemo->appendPlainText(QStringLiteral("line %1").arg(i));
     f.RunOperation(OpReadConfig);
     const QStringList lines = Lines();
-    EXPECT_EQ(lines.size(), TTrafficPanel::kMaxLines);
+    ASSERT_EQ(lines.size(), TTrafficPanel::kMaxLines);
     EXPECT_TRUE(lines.last().contains(QStringLiteral(" RX ")));
 }
 

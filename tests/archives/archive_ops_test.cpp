@@ -297,6 +297,7 @@ TEST_F(ArchiveOpsTest, MaskReadTicksTheListAndTheOpeningMaskIsWrittenAsIs) {
     simulator.ClearRequests();
     ReadEvents(tab.EventMaskTabSheet);
     EXPECT_EQ(Info(), "Operation completed");
+    ASSERT_GT(simulator.RequestCount(), 0u);
     EXPECT_EQ(simulator.Requests().back(), Read(3, 15, 0, 0, 1));
     for (int i = 0; i < 28; ++i)
         EXPECT_EQ(tab.lbEventMask->item(i)->checkState() == Qt::Checked,

@@ -4,6 +4,7 @@
 #include "FormFixture.h"
 #include "PacketLink.h"
 #include "StateDialog.h"
+#include "StatusDecode.h"
 #include "StatusItems.h"
 
 #include <QCheckBox>
@@ -221,6 +222,7 @@ TEST_F(StatusTest, TransmitTriesTheAlternativePasswordAndACancelledPromptKeepsPo
     }
     EXPECT_EQ(transmits, 1);
     EXPECT_EQ(restarts, 0);
+    ASSERT_FALSE(requests.empty());
     EXPECT_EQ(requests.back(), kBattery);
 }
 
@@ -228,10 +230,11 @@ TEST_F(StatusTest, FailedPollEndsTheOperationAndTheDialogGoes) {
     simulator.Model().RemoveItem(33, 0, 0, 0);
     EXPECT_EQ(RunStatus([](TStateDialog&, int) { return true; }), 0);
     EXPECT_EQ(Info(), "Exchange error: 'Parameter not available'");
-    // A 20-byte battery reply ends the poll with a length error.
-    simulator.Model().SetItem(33, 0, 0, 0, Frame(20, 0));
-    RunStatus([](TStateDialog&, int) { return true; });
-    EXPECT_TRUE(Info().startsWith("Packet length error from port"));
+    // A battery reply one byte short of its block ends the poll with a length error.
+    simulator.Model().SetItem(33, 0, 0, 0, Frame(kBatteryBlockSize - 1, 0));
+    // Taken as whole, the reply would let the polls go on: the dialog ends them after a few.
+    EXPECT_EQ(RunStatus([](TStateDialog&, int n) { return n < 3; }), 0);
+    EXPECT_TRUE(Info().startsWith("Packet length error from port")) << Info().toStdString();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The command line as a script meets it: the built program run as a child process against the
 // simulated module on a pseudo-terminal, with its settings file in a temporary folder.
 
+#include "ComPort.h"
 #include "ConfigFileActions.h"
 #include "DemoModule.h"
 #include "FormFixture.h"
@@ -130,6 +131,23 @@ TEST_F(CliProgramTest, SilentPortEndsWithTheTimeoutText) {
                                  QString::fromStdString(simulator.DevicePath())))
         << run.err.toStdString();
     EXPECT_FALSE(QFile::exists(Path("a.cfg")));
+}
+
+TEST_F(CliProgramTest, PortHeldByAnotherProgramSaysSo) {
+    TComPort holder;
+    ASSERT_EQ(holder.SetSettings("com name=" + simulator.DevicePath()), 0);
+    ASSERT_EQ(holder.Open(), 0);
+    const TRun run =
+        Run({QStringLiteral("debug"), QStringLiteral("res"), QStringLiteral("--trace")});
+    EXPECT_EQ(run.exitCode, 1);
+    const QString text =
+        QStringLiteral("Error opening port ") + QString::fromStdString(simulator.DevicePath()) +
+        QStringLiteral(": Device or resource busy (another program uses the port)");
+    // The trace line and the result.
+    EXPECT_TRUE(run.err.contains(QStringLiteral(" | -101 ") + text + QLatin1Char('\n')))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.endsWith(text + QLatin1Char('\n'))) << run.err.toStdString();
+    EXPECT_EQ(simulator.RequestCount(), 0u);
 }
 
 TEST_F(CliProgramTest, RefusedPasswordWithoutAnswerIsIllegalAccess) {

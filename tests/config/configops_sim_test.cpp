@@ -213,22 +213,41 @@ TEST_F(ConfigOpsTest, ManufacturerAnswerOfSevenBytesStopsTheRead) {
 
 TEST_F(ConfigOpsTest, AnswersOutsideTheirLengthsEndTheRead) {
     struct Case {
-        int p, o;
+        int p, o, t, u;
         Bytes data;
-    } cases[] = {
-        {69, 76, {2}},             // shorter than a count
-        {69, 77, Bytes(13, '1')},  // longer than 12
-        {69, 81, Bytes(9, '1')},   // operator code over 8
-        {69, 82, Bytes(101, 'a')}, // APN over 100
-        {69, 70, Bytes(129, 0)},   // parameter area over 128
-        {69, 71, Bytes(15, 0)},    // flags block under 16
-        {69, 80, Bytes(7, 0)},     // server block under 8
     };
+    std::vector<Case> cases = {
+        {69, 76, 0, 0, {2}},             // shorter than a count
+        {69, 77, 0, 0, Bytes(13, '1')},  // longer than 12
+        {69, 81, 0, 0, Bytes(9, '1')},   // operator code over 8
+        {69, 82, 0, 0, Bytes(101, 'a')}, // APN over 100
+        {69, 70, 0, 0, Bytes(129, 0)},   // parameter area over 128
+        {69, 71, 0, 0, Bytes(15, 0)},    // flags block under 16
+        {69, 72, 0, 0, Bytes(31, 0)},    // timing block under 32
+        {69, 80, 0, 0, Bytes(7, 0)},     // server block under 8
+        // Every other item read with a minimum length, one byte short.
+        {21, 0, 0, 0, {}},            // network address
+        {22, 0, 0, 0, {}},            // user ID
+        {32, 0, 0, 0, Bytes(5, 0)},   // current time
+        {32, 0, 0, 255, Bytes(3, 0)}, // working time
+        {69, 11, 0, 0, Bytes(5, 0)},  // time synchronisation
+        {27, 0, 0, 0, Bytes(5, 0)},   // daylight saving begins
+        {28, 0, 0, 0, Bytes(5, 0)},   // daylight saving ends
+        {1, 0, 0, 7, Bytes(11, 0)},   // counters
+        {24, 0, 0, 9, Bytes(1, 0)},   // maximum of counter 1
+        {24, 0, 0, 0, Bytes(7, 0)},   // pulse weight 1
+        {24, 0, 0, 13, Bytes(1, 0)},  // maximum of counter 2
+        {24, 0, 0, 12, Bytes(7, 0)},  // pulse weight 2
+    };
+    for (const uint8_t item : kSensorTimingItems)
+        cases.push_back({24, 0, 0, item, Bytes(1, 0)}); // sensor timing
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.p << "," << c.o << "," << c.t << "," << c.u);
         Module("1.04");
-        simulator.Model().SetItem(uint8_t(c.p), uint8_t(c.o), 0, 0, c.data);
-        EXPECT_EQ(Run(OpReadConfig), PacketLengthError) << c.p << "," << c.o;
-        EXPECT_EQ(Reads().back(), (Read{c.p, c.o, 0, 0}));
+        simulator.Model().SetItem(uint8_t(c.p), uint8_t(c.o), uint8_t(c.t), uint8_t(c.u), c.data);
+        EXPECT_EQ(Run(OpReadConfig), PacketLengthError);
+        ASSERT_FALSE(Reads().empty());
+        EXPECT_EQ(Reads().back(), (Read{c.p, c.o, c.t, c.u}));
     }
 }
 

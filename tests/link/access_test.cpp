@@ -121,6 +121,7 @@ TEST_F(AccessTest, LoginIsNeverRetriedAndLogoutFrame) {
     EXPECT_EQ(simulator.RequestCount(), 1u);
     simulator.ClearRequests();
     EXPECT_EQ(Logout(link), 0);
+    ASSERT_EQ(simulator.RequestCount(), 1u);
     EXPECT_EQ(simulator.Requests()[0], WithCrc({0x00, 0x20, 0x00, 0x00}));
 }
 

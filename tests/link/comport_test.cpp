@@ -8,10 +8,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <fcntl.h>
 #include <functional>
+#include <grp.h>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -238,11 +242,15 @@ TEST_F(ComPortTest, OpenWithSettingsTheLineCannotTakeLeavesNothingBehind) {
 }
 
 TEST_F(ComPortTest, OpenOnAMissingDeviceFailsAndLeavesNothingBehind) {
-    for (const char* name : {"/dev/kvt-no-such-port", "ttyKvtNoSuchPort", "/dev/null"}) {
+    const std::pair<const char*, int> cases[] = {
+        {"/dev/kvt-no-such-port", ENOENT}, {"ttyKvtNoSuchPort", ENOENT}, {"/dev/null", ENOTTY}};
+    for (const auto& [name, error] : cases) {
         SCOPED_TRACE(name);
         TComPort p;
         ASSERT_EQ(p.SetSettings(std::string("com name=") + name), 0);
         EXPECT_EQ(p.Open(), -2);
+        EXPECT_EQ(p.OpenFailure().error, error);
+        EXPECT_TRUE(p.OpenFailure().group.empty());
         EXPECT_FALSE(p.IsOpen());
         EXPECT_EQ(p.rxBuffer, nullptr);
         EXPECT_EQ(p.txBuffer, nullptr);
@@ -256,9 +264,45 @@ TEST_F(ComPortTest, SecondPortOnTheSameDeviceIsRefused) {
     ASSERT_EQ(OpenPort(port), 0);
     TComPort other;
     EXPECT_EQ(OpenPort(other), -2);
+    EXPECT_EQ(other.OpenFailure().error, EBUSY);
     EXPECT_FALSE(other.IsOpen());
     port.Close();
     EXPECT_EQ(other.Open(), 0);
+    EXPECT_EQ(other.OpenFailure().error, 0);
+}
+
+// A user outside the device's group. Root passes every permission check, so the open runs in a
+// child process under the unprivileged "nobody" user; any other user finds a device it cannot
+// read or write by taking its own rights away.
+TEST_F(ComPortTest, DeviceWithoutAccessRightsIsDeniedAndNamesItsGroup) {
+    struct stat info {};
+    ASSERT_EQ(::stat(line.DevicePath().c_str(), &info), 0);
+    const struct group* owner = ::getgrgid(info.st_gid);
+    const std::string group = owner ? owner->gr_name : std::to_string(info.st_gid);
+    const bool root = ::geteuid() == 0;
+    if (!root) {
+        ASSERT_EQ(::chmod(line.DevicePath().c_str(), 0), 0);
+    }
+    ASSERT_EQ(port.SetSettings(BaseSettings()), 0);
+
+    enum Outcome { Denied = 0, Opened = 1, OtherError = 2, OtherGroup = 3, NoUserChange = 4 };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (root && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(NoUserChange);
+        if (port.Open() != -2) ::_exit(Opened);
+        if (port.OpenFailure().error != EACCES) ::_exit(OtherError);
+        ::_exit(port.OpenFailure().group == group ? Denied : OtherGroup);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (!root) ::chmod(line.DevicePath().c_str(), info.st_mode & 07777);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == NoUserChange) {
+        GTEST_SKIP() << "cannot run as another user";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), Denied);
 }
 
 TEST(ComPortClosed, OperationsNeedAnOpenPort) {

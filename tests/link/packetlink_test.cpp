@@ -153,6 +153,9 @@ TEST_F(PacketLinkTest, ReplyChecksAndRetries) {
         {"silent module", {TFault::NoAnswer()}, WaitingTimeout, 3},
         {"silent once", {TFault::NoAnswer(1)}, 0, 2},
     };
+    // A short break timeout, so that the end of a reply does not stand in for the pause
+    // between attempts.
+    OpenPort("rtime=200 btime=1");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         simulator.ClearFaults();
@@ -160,7 +163,10 @@ TEST_F(PacketLinkTest, ReplyChecksAndRetries) {
         for (const TFault& f : c.faults)
             simulator.AddFault(f);
         EXPECT_EQ(ReadF3(link, 0, 0, 0, 0, 0, nullptr), c.result);
-        EXPECT_EQ(simulator.RequestCount(), c.attempts);
+        const auto timings = simulator.Timings();
+        ASSERT_EQ(timings.size(), c.attempts);
+        for (size_t i = 1; i < timings.size(); ++i)
+            EXPECT_GE(timings[i].received - timings[i - 1].replied, 5ms) << "attempt " << i + 1;
     }
 }
 

@@ -1,8 +1,10 @@
 // The information line's text and colour for each result code, and the debug memo lines.
 
 #include "DebugCommands.h"
+#include "PacketLink.h"
 #include "ResultMessage.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,6 +42,34 @@ TEST(ResultMessage, Table) {
         EXPECT_EQ(m.text, QString::fromUtf8(c.text));
         EXPECT_EQ(m.colour, c.colour);
     }
+}
+
+TEST(ResultMessage, PortThatCannotBeOpenedSaysTheSystemsReasonAndTheWayOut) {
+    struct Case {
+        TOpenFailure failure;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{EACCES, "dialout"},
+         "Error opening port ttyUSB0: Permission denied (the device belongs to the group dialout: "
+         "add your user to it and log in again)"},
+        {{EACCES, ""}, "Error opening port ttyUSB0: Permission denied"},
+        {{EBUSY, ""},
+         "Error opening port ttyUSB0: Device or resource busy (another program uses the port)"},
+        {{ENOENT, ""}, "Error opening port ttyUSB0: No such file or directory"},
+        {{0, ""}, "Error opening port ttyUSB0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failure.error);
+        const TResultMessage m =
+            ResultMessage(0, ErrorOpenPort, QStringLiteral("ttyUSB0"), &c.failure);
+        EXPECT_EQ(m.text, QString::fromUtf8(c.text));
+        EXPECT_EQ(m.colour, InfoColour::Red);
+    }
+    // The reason belongs to the open alone.
+    const TOpenFailure busy{EBUSY, ""};
+    EXPECT_EQ(ResultMessage(0, WaitingTimeout, QStringLiteral("ttyUSB0"), &busy).text,
+              QStringLiteral("Timeout for waiting a reply from port ttyUSB0"));
 }
 
 TEST(ResultMessage, CaptionOfOperation14FollowsTheSelector) {

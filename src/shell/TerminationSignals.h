@@ -1,0 +1,29 @@
+#pragma once
+// SIGTERM, SIGINT and SIGHUP (a desktop session ending, a terminal closed) close the window as
+// its close button does, so a running operation is aborted and the settings are written. The
+// handler only writes the signal number into a socket; the user-interface thread reads it.
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+class QSocketNotifier;
+
+class TTerminationSignals : public QObject {
+    Q_OBJECT
+public:
+    // Handlers are in place from here on; a signal that comes before the event loop runs waits
+    // in the socket. One instance per process.
+    TTerminationSignals();
+    ~TTerminationSignals() override;
+
+    // The window to close; a modal dialog open at the time is cancelled first.
+    void SetWindow(QWidget* window) { this->window = window; }
+    bool IsValid() const { return notifier != nullptr; }
+
+private:
+    void Received();
+
+    QSocketNotifier* notifier = nullptr;
+    QPointer<QWidget> window;
+};
