@@ -9,6 +9,7 @@
 #include "TerminationSignals.h"
 #include "TrafficPanel.h"
 #include "XmlFile.h"
+#include "support/FrameBytes.h"
 
 #include <QAction>
 #include <QDialog>
@@ -21,15 +22,6 @@
 #include <csignal>
 
 namespace {
-
-using Frame = std::vector<uint8_t>;
-
-Frame WithCrc(Frame bytes) {
-    const auto crc = Crc16(bytes.data(), static_cast<int>(bytes.size()));
-    bytes.push_back(crc[0]);
-    bytes.push_back(crc[1]);
-    return bytes;
-}
 
 Frame LoginFrame(uint8_t kind, const char* password) {
     Frame f{0x00, 31, 0x00, kind};

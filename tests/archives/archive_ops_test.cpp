@@ -7,6 +7,7 @@
 #include "FormFixture.h"
 #include "PacketLink.h"
 #include "PageControl.h"
+#include "support/FrameBytes.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -15,15 +16,6 @@
 #include <QTableWidget>
 
 namespace {
-
-using Frame = std::vector<uint8_t>;
-
-Frame WithCrc(Frame bytes) {
-    const auto crc = Crc16(bytes.data(), static_cast<int>(bytes.size()));
-    bytes.push_back(crc[0]);
-    bytes.push_back(crc[1]);
-    return bytes;
-}
 
 Frame Read(uint8_t f, uint8_t p, uint8_t o, uint8_t t, uint8_t u) {
     return WithCrc({0x00, f, p, o, t, u});

@@ -6,6 +6,7 @@
 #include "StateDialog.h"
 #include "StatusDecode.h"
 #include "StatusItems.h"
+#include "support/FrameBytes.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -14,15 +15,6 @@
 #include <QToolButton>
 
 namespace {
-
-using Frame = std::vector<uint8_t>;
-
-Frame WithCrc(Frame bytes) {
-    const auto crc = Crc16(bytes.data(), static_cast<int>(bytes.size()));
-    bytes.push_back(crc[0]);
-    bytes.push_back(crc[1]);
-    return bytes;
-}
 
 const Frame kWorkingTime = WithCrc({0x00, 0x03, 32, 0, 0, 255});
 const Frame kStatus = WithCrc({0x00, 0x03, 69, 90, 0, 0});

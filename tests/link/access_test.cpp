@@ -3,20 +3,12 @@
 #include "Access.h"
 #include "ComPort.h"
 #include "ModuleSimulator.h"
+#include "support/FrameBytes.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
-
-using Frame = std::vector<uint8_t>;
-
-Frame WithCrc(Frame bytes) {
-    const auto crc = Crc16(bytes.data(), static_cast<int>(bytes.size()));
-    bytes.push_back(crc[0]);
-    bytes.push_back(crc[1]);
-    return bytes;
-}
 
 Frame LoginFrame(uint8_t kind, const std::string& password) {
     Frame f{0x00, 31, 0x00, kind};

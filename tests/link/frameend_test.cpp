@@ -4,6 +4,7 @@
 #include "ComPort.h"
 #include "ModuleSimulator.h"
 #include "PacketLink.h"
+#include "support/FrameBytes.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -11,15 +12,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using Frame = std::vector<uint8_t>;
-
-Frame WithCrc(Frame bytes) {
-    const auto crc = Crc16(bytes.data(), static_cast<int>(bytes.size()));
-    bytes.push_back(crc[0]);
-    bytes.push_back(crc[1]);
-    return bytes;
-}
-
 TEST(ReplyFrameTest, AWholeReplyMatchesTheRequestAndItsChecksum) {
     const uint8_t request[] = {0x00, 0x03, 0x16, 0x00, 0x00, 0x00};
     const uint32_t header = PackReplyHeader(request);
