@@ -7,6 +7,7 @@
 
 #include "Access.h"
 #include "ArchiveItems.h"
+#include "BenchArchive.h"
 #include "ComPort.h"
 #include "ModuleSimulator.h"
 #include "PacketLink.h"
@@ -27,12 +28,7 @@ int main() {
         return 1;
     }
     sim::TArchiveItems archives(simulator.Model());
-    std::vector<sim::TAccRecord> records(kRecords);
-    for (int i = 0; i < kRecords; ++i) {
-        records[i].counter1 = 1000.5 + i;
-        records[i].order = uint16_t(kRecords - i);
-    }
-    archives.SetAccArchive(sim::kDailyArchive, records);
+    FillDailyArchive(archives, kRecords);
     simulator.SetBaudRate(kBaud);
 
     std::atomic<long> wireBytes{0};

@@ -9,6 +9,7 @@
 
 #include "Access.h"
 #include "ArchiveItems.h"
+#include "BenchArchive.h"
 #include "ComPort.h"
 #include "DemoModule.h"
 #include "MainForm.h"
@@ -127,12 +128,7 @@ int main(int argc, char** argv) {
     }
     sim::TDemoModule demo(simulator.Model());
     sim::TArchiveItems archives(simulator.Model());
-    std::vector<sim::TAccRecord> records(kRecords);
-    for (int i = 0; i < kRecords; ++i) {
-        records[i].counter1 = 1000.5 + i;
-        records[i].order = uint16_t(kRecords - i);
-    }
-    archives.SetAccArchive(sim::kDailyArchive, records);
+    FillDailyArchive(archives, kRecords);
 
     TWireCount wire;
     simulator.SetObserver(
