@@ -6,7 +6,7 @@
 #include <vector>
 
 inline void FillDailyArchive(sim::TArchiveItems& archives, int count) {
-    std::vector<sim::TAccRecord> records(size_t(count));
+    std::vector<sim::TAccRecord> records(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         records[size_t(i)].counter1 = 1000.5 + i;
         records[size_t(i)].order = uint16_t(count - i);
