@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with the tests and runs them through CTest. Then
-# the same suites again with AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz target
-# for a few seconds (KVT_FUZZ_SECONDS, default 3, 0 for none), and the suites of the program's
-# threads with ThreadSanitizer, each tree in a build directory of its own. KVT_SANITIZERS=0 runs
-# the plain suites only.
+# Installs what is missing, checks the formatting of every C++ file, builds everything with the
+# tests and runs them through CTest. Then the same suites again with AddressSanitizer and
+# UndefinedBehaviorSanitizer, each fuzz target for a few seconds (KVT_FUZZ_SECONDS, default 3, 0
+# for none), and the suites of the program's threads with ThreadSanitizer, each tree in a build
+# directory of its own. KVT_SANITIZERS=0 runs the plain suites only.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
 kvt_install_missing test
+# Every C++ file as .clang-format says, before anything is built.
+scripts/format-check.sh
 BUILD_DIR=${BUILD_DIR:-build}
 JOBS=$(nproc)
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVT_BUILD_TESTS=ON \

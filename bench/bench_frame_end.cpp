@@ -78,10 +78,10 @@ TFigure ArchiveRead(sim::TModuleSimulator& simulator, TWireCount& wire, int baud
                     bool frameEnd, int records) {
     TComPort port;
     port.SetFrameEnd(frameEnd);
-    const std::string settings = "com name=" + simulator.DevicePath() +
-                                 " rbsz=1024 wbsz=1024 data=8 parity=2 stop=0 baud=" +
-                                 std::to_string(baud) + " rtime=4000 btime=" +
-                                 std::to_string(breakMs);
+    const std::string settings =
+        "com name=" + simulator.DevicePath() +
+        " rbsz=1024 wbsz=1024 data=8 parity=2 stop=0 baud=" + std::to_string(baud) +
+        " rtime=4000 btime=" + std::to_string(breakMs);
     TFigure figure;
     if (port.SetSettings(settings) != 0 || port.Open() != 0) return figure;
     TLinkContext link;
@@ -145,8 +145,7 @@ int main(int argc, char** argv) {
         for (const bool frameEnd : {false, true}) {
             const TFigure config = ConfigRead(simulator, wire, baud, breakMs, frameEnd);
             Print("whole-configuration read", baud, frameEnd, config);
-            const TFigure archive =
-                ArchiveRead(simulator, wire, baud, breakMs, frameEnd, kRecords);
+            const TFigure archive = ArchiveRead(simulator, wire, baud, breakMs, frameEnd, kRecords);
             Print("64-record daily archive read", baud, frameEnd, archive);
             ok = ok && config.ok && archive.ok;
         }

@@ -11,7 +11,7 @@ KVT_PACKAGES=(
 KVT_TEST_PACKAGES=(
     libgtest-dev libgmock-dev
     python3 python3-xlrd gnumeric
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
 )
 
 kvt_install_missing() {

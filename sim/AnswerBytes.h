@@ -38,4 +38,4 @@ inline void PutTime(std::vector<uint8_t>& out, const std::array<uint8_t, 6>& tim
     out.insert(out.end(), time.begin(), time.end());
 }
 
-}  // namespace sim
+} // namespace sim

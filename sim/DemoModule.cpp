@@ -12,15 +12,15 @@ namespace {
 TDateTime ModuleTime(std::time_t t) {
     std::tm local{};
     localtime_r(&t, &local);
-    return {uint8_t(local.tm_sec),         uint8_t(local.tm_min),
-            uint8_t(local.tm_hour),        uint8_t(local.tm_mday),
-            uint8_t(local.tm_mon + 1),     uint8_t((local.tm_year + 1900 - 2000) & 0xFF)};
+    return {uint8_t(local.tm_sec),     uint8_t(local.tm_min),
+            uint8_t(local.tm_hour),    uint8_t(local.tm_mday),
+            uint8_t(local.tm_mon + 1), uint8_t((local.tm_year + 1900 - 2000) & 0xFF)};
 }
 
 // Transfer states the status cycles through while the demo runs.
 constexpr uint8_t kDemoStates[] = {0x01, 0x02, 0x03, 0x04, 0x05, 0x10, 0x00};
 
-}  // namespace
+} // namespace
 
 TDemoModule::TDemoModule(TModuleModel& model) : model(model) {
     InstallConfigItems(model, "1.04");
@@ -138,4 +138,4 @@ void TDemoModule::FillArchives() {
     archives->SetEventMask({0x3F, 0xF9, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
 }
 
-}  // namespace sim
+} // namespace sim

@@ -43,4 +43,4 @@ private:
     std::thread thread;
 };
 
-}  // namespace sim
+} // namespace sim

@@ -131,7 +131,7 @@ void TModuleSimulator::OnRequest(TFrame request) {
 
 void TModuleSimulator::Send(const TReplyPlan& plan) {
     if (plan.hangUp) {
-        hungUp.store(true);  // before the program can see the line go
+        hungUp.store(true); // before the program can see the line go
         line.HangUp();
         return;
     }

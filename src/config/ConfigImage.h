@@ -9,8 +9,7 @@
 using TDateTimeBytes = std::array<uint8_t, 6>;
 
 // A counted text item: 16-bit count, then a byte area of the item's maximum size.
-template <int MaxCount>
-struct TCountedItem {
+template <int MaxCount> struct TCountedItem {
     static constexpr int kMax = MaxCount;
     uint16_t count = 0;
     std::array<uint8_t, MaxCount> data{};
@@ -68,9 +67,9 @@ struct TConfigImage {
 
     // Device block.
     TDateTimeBytes manufactureDate{};
-    std::array<char, 17> serialNumber{};  // zero-terminated, at most 16 characters
-    std::array<char, 17> userId{};        // zero-terminated, at most 16 characters
-    uint16_t netAddress = 0;              // only the low byte is sent
+    std::array<char, 17> serialNumber{}; // zero-terminated, at most 16 characters
+    std::array<char, 17> userId{};       // zero-terminated, at most 16 characters
+    uint16_t netAddress = 0;             // only the low byte is sent
 
     // Clock.
     TDateTimeBytes currentTime{};

@@ -21,4 +21,3 @@ void CentreOnOwner(QWidget* dialog, QWidget* owner) {
     owner = owner->window();
     dialog->move(CentredPosition(owner->frameGeometry(), dialog->frameGeometry().size()));
 }
-

@@ -21,4 +21,3 @@ QPoint CentredPosition(const QRect& ownerFrame, const QSize& frameSize);
 // Moves the dialog to the centre of owner; with no owner, of the main window; with neither the
 // window system places it.
 void CentreOnOwner(QWidget* dialog, QWidget* owner);
-

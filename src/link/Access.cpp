@@ -4,8 +4,8 @@
 
 namespace {
 
-constexpr uint8_t kIdentityItem = 0;        // device identification number
-constexpr uint8_t kExpansionItem = 68;      // expansion module configuration
+constexpr uint8_t kIdentityItem = 0;   // device identification number
+constexpr uint8_t kExpansionItem = 68; // expansion module configuration
 constexpr uint8_t kKvtNbIotCode = 5;
 constexpr int kLoginFrameLength = 12;
 
@@ -17,7 +17,7 @@ int TryPassword(TLinkContext& link, uint8_t kind, const std::string& password) {
     return TransactRetry(link, kLoginFrameLength, false);
 }
 
-}  // namespace
+} // namespace
 
 std::string PadPassword(std::string_view text, size_t n) {
     std::string padded(text.substr(0, n));

@@ -24,10 +24,10 @@ inline constexpr int kPasswordLength = 8;
 
 // Password state shared between the worker (Login) and the user-interface thread (the prompt).
 struct TAccessState {
-    std::string defaultPassword = kFactoryPassword;  // tried silently first
-    QString promptText;       // what the password dialog shows
-    std::string passwordText; // 8-bit text of the last password tried
-    uint32_t promptResult = 0;  // modal result of the last prompt (1 = OK)
+    std::string defaultPassword = kFactoryPassword; // tried silently first
+    QString promptText;                             // what the password dialog shows
+    std::string passwordText;                       // 8-bit text of the last password tried
+    uint32_t promptResult = 0;                      // modal result of the last prompt (1 = OK)
     // The three prompt texts in the current language, without the trailing ":"; the owner
     // fills them from the localisation.
     QString enterMainText;

@@ -52,12 +52,12 @@ enum CommandCode : uint8_t {
 
 // What the link works on: owned by the main window, handed to each operation body.
 struct TLinkContext {
-    TPort* port = nullptr;              // the open port of the current operation, or null
-    std::atomic<uint8_t> abortFlag{0};  // set by Stop from the user-interface thread
-    uint8_t repeatCount = 3;            // attempts per request, at least 1
+    TPort* port = nullptr;             // the open port of the current operation, or null
+    std::atomic<uint8_t> abortFlag{0}; // set by Stop from the user-interface thread
+    uint8_t repeatCount = 3;           // attempts per request, at least 1
     // Receives each activity-indicator character; called on the worker thread, must not wait.
     std::function<void(char16_t)> indicatorSink;
-    uint32_t indicatorCounter = 0;      // never reset
+    uint32_t indicatorCounter = 0; // never reset
     // Receives every frame sent and every reply received; null when nobody watches.
     TTrafficSink* trafficSink = nullptr;
 

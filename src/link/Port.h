@@ -37,9 +37,13 @@ public:
     TPort(const TPort&) = delete;
     TPort& operator=(const TPort&) = delete;
 
-    virtual uint32_t GetWriteTimeout() const { return writeTimeout.load(std::memory_order_relaxed); }
+    virtual uint32_t GetWriteTimeout() const {
+        return writeTimeout.load(std::memory_order_relaxed);
+    }
     virtual uint32_t GetReadTimeout() const { return readTimeout.load(std::memory_order_relaxed); }
-    virtual uint32_t GetBreakTimeout() const { return breakTimeout.load(std::memory_order_relaxed); }
+    virtual uint32_t GetBreakTimeout() const {
+        return breakTimeout.load(std::memory_order_relaxed);
+    }
     virtual ~TPort() = default;
 
     virtual int SetSettings(std::string_view settings) = 0;
@@ -67,11 +71,11 @@ public:
     std::atomic<uint32_t> readTimeout{0};
     std::atomic<uint32_t> breakTimeout{0};
     uint8_t* rxBuffer = nullptr;
-    std::atomic<int32_t> rxCount{0};      // raised with release after the bytes are stored
+    std::atomic<int32_t> rxCount{0}; // raised with release after the bytes are stored
     uint8_t* txBuffer = nullptr;
-    std::atomic<int32_t> txCount{0};      // 0 = idle or finished; cleared with release after txOk
+    std::atomic<int32_t> txCount{0};       // 0 = idle or finished; cleared with release after txOk
     std::atomic<uint8_t> replyComplete{0}; // raised with release after the last rxCount update
-    std::atomic<uint8_t> txOk{0};         // 1 = the last write succeeded
+    std::atomic<uint8_t> txOk{0};          // 1 = the last write succeeded
     // The request in flight as PackReplyHeader gives it, stored before StartWrite; 0 = unknown.
     // A port that ends replies at their checksum looks for a reply to it.
     std::atomic<uint32_t> replyHeader{0};

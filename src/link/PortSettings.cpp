@@ -6,7 +6,7 @@ QString TableText(const QStringList& table, int index) {
     return index >= 0 && index < table.size() ? table.at(index) : QString();
 }
 
-}  // namespace
+} // namespace
 
 const QStringList& DataBitsTexts() {
     static const QStringList texts{QStringLiteral("8")};
@@ -27,12 +27,12 @@ const QStringList& StopBitsTexts() {
 
 const QStringList& BaudRateTexts() {
     static const QStringList texts{
-        QStringLiteral("110"),     QStringLiteral("300"),     QStringLiteral("600"),
-        QStringLiteral("1200"),    QStringLiteral("2400"),    QStringLiteral("4800"),
-        QStringLiteral("9600"),    QStringLiteral("14400"),   QStringLiteral("19200"),
-        QStringLiteral("38400"),   QStringLiteral("56000"),   QStringLiteral("57600"),
-        QStringLiteral("115200"),  QStringLiteral("128000"),  QStringLiteral("256000"),
-        QStringLiteral("460800"),  QStringLiteral("921600"),  QStringLiteral("1843200"),
+        QStringLiteral("110"),    QStringLiteral("300"),    QStringLiteral("600"),
+        QStringLiteral("1200"),   QStringLiteral("2400"),   QStringLiteral("4800"),
+        QStringLiteral("9600"),   QStringLiteral("14400"),  QStringLiteral("19200"),
+        QStringLiteral("38400"),  QStringLiteral("56000"),  QStringLiteral("57600"),
+        QStringLiteral("115200"), QStringLiteral("128000"), QStringLiteral("256000"),
+        QStringLiteral("460800"), QStringLiteral("921600"), QStringLiteral("1843200"),
         QStringLiteral("3686400")};
     return texts;
 }
@@ -49,11 +49,10 @@ bool BuildSettingsString(const TPortSettings& s, QString* out) {
     const bool stopOk = s.stopBitsIndex >= 0 && s.stopBitsIndex < StopBitsTexts().size();
     if (dataBits.isEmpty() || baud.isEmpty() || !parityOk || !stopOk) return false;
     *out = QStringLiteral("com name=") + PortDeviceName(s.portName) +
-           QStringLiteral(" rbsz=1024 wbsz=1024 data=") + dataBits +
-           QStringLiteral(" parity=") + QString::number(s.parityIndex) +
-           QStringLiteral(" stop=") + QString::number(s.stopBitsIndex) +
-           QStringLiteral(" baud=") + baud + QStringLiteral(" rtime=") +
-           QString::number(s.readTimeout) + QStringLiteral(" btime=") +
+           QStringLiteral(" rbsz=1024 wbsz=1024 data=") + dataBits + QStringLiteral(" parity=") +
+           QString::number(s.parityIndex) + QStringLiteral(" stop=") +
+           QString::number(s.stopBitsIndex) + QStringLiteral(" baud=") + baud +
+           QStringLiteral(" rtime=") + QString::number(s.readTimeout) + QStringLiteral(" btime=") +
            QString::number(s.breakTimeout);
     return true;
 }

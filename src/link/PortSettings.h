@@ -7,7 +7,7 @@
 #include <cstdint>
 
 struct TPortSettings {
-    QString portName = QStringLiteral("COM1");  // may carry a description after a blank
+    QString portName = QStringLiteral("COM1"); // may carry a description after a blank
     int32_t dataBitsIndex = 0;
     int32_t parityIndex = 2;
     int32_t stopBitsIndex = 0;

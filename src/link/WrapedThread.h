@@ -38,6 +38,6 @@ private:
     QObject* uiObject;
     Dispatcher dispatcher;
     std::atomic<int> result{0};
-    std::atomic<int> handshake{0};  // hands each UI request over and back
+    std::atomic<int> handshake{0}; // hands each UI request over and back
     std::atomic<bool> running{true};
 };

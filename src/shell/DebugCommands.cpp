@@ -55,9 +55,13 @@ QString DebugBufLine(const std::array<uint8_t, 1024>& buffer) {
 
 QString DebugMemoLine(const TMainForm& form, int code) {
     switch (code) {
-    case UiDebugRes: return QStringLiteral("DEBUG_RES: ready");
-    case UiDebugOff: return DebugOffLine(form.debugValue);
-    case UiDebugBuf: return DebugBufLine(form.debugBuffer);
-    default: return QString();
+    case UiDebugRes:
+        return QStringLiteral("DEBUG_RES: ready");
+    case UiDebugOff:
+        return DebugOffLine(form.debugValue);
+    case UiDebugBuf:
+        return DebugBufLine(form.debugBuffer);
+    default:
+        return QString();
     }
 }

@@ -8,9 +8,9 @@
 
 class TMainForm;
 
-int DebugRes(TMainForm& form);  // operation 15
-int DebugOff(TMainForm& form);  // operation 16
-int DebugBuf(TMainForm& form);  // operation 17
+int DebugRes(TMainForm& form); // operation 15
+int DebugOff(TMainForm& form); // operation 16
+int DebugBuf(TMainForm& form); // operation 17
 
 QString DebugOffLine(uint16_t value);
 QString DebugBufLine(const std::array<uint8_t, 1024>& buffer);

@@ -87,7 +87,7 @@ QIcon KeyIcon() {
     return QIcon(pixmap);
 }
 
-}  // namespace
+} // namespace
 
 TMainForm::TMainForm(const TMainFormOptions& options, QWidget* parent) : QMainWindow(parent) {
     // Construction: controls, application-wide filters, settings store and language.
@@ -96,9 +96,9 @@ TMainForm::TMainForm(const TMainFormOptions& options, QWidget* parent) : QMainWi
     scale = 101;
     debugMode = options.debugMode;
 
-    settings = std::make_unique<TMyXmlFile>(options.settingsPath,
-                                            QString::fromLatin1(kSettingsAppTag),
-                                            QString::fromLatin1(kSettingsDocId), true);
+    settings =
+        std::make_unique<TMyXmlFile>(options.settingsPath, QString::fromLatin1(kSettingsAppTag),
+                                     QString::fromLatin1(kSettingsDocId), true);
     language = std::make_unique<TLanguage>(QString::fromLatin1(kXmlAppTag), options.languageFolder);
     SetAppLanguage(language.get());
     SetAppMainWindow(this);
@@ -170,8 +170,7 @@ void TMainForm::BuildControls() {
     // The worker hands each indicator character over without waiting for it to be painted.
     link.indicatorSink = [this](char16_t c) {
         QMetaObject::invokeMethod(
-            RxTxPanel, [this, c] { RxTxPanel->setText(QString(QChar(c))); },
-            Qt::QueuedConnection);
+            RxTxPanel, [this, c] { RxTxPanel->setText(QString(QChar(c))); }, Qt::QueuedConnection);
     };
 
     // The traffic panel starts hidden; the link hands it every frame.

@@ -130,8 +130,8 @@ public:
     void ShowInfo(const QString& text, const QColor& colour);
 
     // --- state shared with the operation bodies ---
-    TLinkContext link;        // port, abort flag, repeat count, activity indicator
-    TAccessState access;      // passwords and the prompt
+    TLinkContext link;           // port, abort flag, repeat count, activity indicator
+    TAccessState access;         // passwords and the prompt
     QString defaultPasswordText; // the setting as the file holds it
     TPortSettings portSettings;
     TConfigImage config;
@@ -161,7 +161,7 @@ public:
     QToolButton* ComBtn = nullptr;
     QToolButton* PasswordBtn = nullptr;
     QToolButton* StateBtn = nullptr;
-    QAction* TrafficAction = nullptr;  // shows and hides the traffic panel
+    QAction* TrafficAction = nullptr; // shows and hides the traffic panel
     TTrafficPanel* trafficPanel = nullptr;
     QToolButton* ScaleBtn = nullptr;
     QMenu* ScaleMenu = nullptr;
@@ -246,8 +246,8 @@ private:
     int lastResult = 0;
     bool running = false;
     bool closing = false;
-    bool closePending = false;  // a close that waits for the running operation to end
+    bool closePending = false; // a close that waits for the running operation to end
     QRect normalGeometry;
     QString demoPortName;
-    QString savedPortName;  // what the settings file keeps while the demo line is in use
+    QString savedPortName; // what the settings file keeps while the demo line is in use
 };

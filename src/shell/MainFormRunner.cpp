@@ -44,14 +44,17 @@ namespace {
 
 QColor ColourOf(InfoColour colour, const QWidget* widget) {
     switch (colour) {
-    case InfoColour::Yellow: return QColor(0xFF, 0xFF, 0x00);
-    case InfoColour::Red: return QColor(0xFF, 0x00, 0x00);
-    case InfoColour::ButtonFace: break;
+    case InfoColour::Yellow:
+        return QColor(0xFF, 0xFF, 0x00);
+    case InfoColour::Red:
+        return QColor(0xFF, 0x00, 0x00);
+    case InfoColour::ButtonFace:
+        break;
     }
     return widget->palette().color(QPalette::Button);
 }
 
-}  // namespace
+} // namespace
 
 bool TMainForm::IsRunning() const {
     return running;
@@ -71,7 +74,7 @@ void TMainForm::SetControlsEnabled(bool enabled) {
 }
 
 void TMainForm::RunOperation(int operation) {
-    if (running) return;  // one operation at a time
+    if (running) return; // one operation at a time
     running = true;
     // 1-2: lock the controls, clear the abort flag, arm Stop.
     SetControlsEnabled(false);
@@ -101,11 +104,13 @@ void TMainForm::RunOperation(int operation) {
             openFailure = port->OpenFailure();
         } else {
             // 7-9: the body on the worker; UI requests and Stop are served by this loop.
-            ShowInfo(OperationCaption(operation, archiveSelector), palette().color(QPalette::Button));
+            ShowInfo(OperationCaption(operation, archiveSelector),
+                     palette().color(QPalette::Button));
             link.port = port;
             link.repeatCount = portSettings.repeatCount;
-            worker = new TWrapedThread([this, body] { return body(*this); }, this,
-                                       [this](int code, int& value) { DispatchUiRequest(code, value); });
+            worker =
+                new TWrapedThread([this, body] { return body(*this); }, this,
+                                  [this](int code, int& value) { DispatchUiRequest(code, value); });
             worker->start();
             // Waits for messages rather than sleeping, so a UI request is served as soon as
             // it is posted; the tick wakes the wait at least every 10 ms to see the end.
@@ -115,8 +120,8 @@ void TMainForm::RunOperation(int operation) {
                 QCoreApplication::processEvents(QEventLoop::AllEvents |
                                                 QEventLoop::WaitForMoreEvents);
             result = worker->Result();
-            trafficPanel->Drain();  // the operation's last frames before its result
-            delete worker;  // waits for the thread to end
+            trafficPanel->Drain(); // the operation's last frames before its result
+            delete worker;         // waits for the thread to end
             worker = nullptr;
             link.port = nullptr;
         }
@@ -157,13 +162,21 @@ void TMainForm::DispatchUiRequest(int code, int& value) {
     // While the window closes, questions and prompts answer "no" without being shown.
     const bool closingNow = closing || link.Aborted();
     switch (code) {
-    case UiShowConfigStep: ShowConfigStep(*this, value); break;
-    case UiEncodeAllTabs: value = EncodeAllTabs(*this); break;
-    case UiPasswordPrompt:
-        if (closingNow) access.promptResult = ResultCancel;
-        else ShowPasswordPrompt();
+    case UiShowConfigStep:
+        ShowConfigStep(*this, value);
         break;
-    case UiRefreshState: RefreshStateDialog(*this); break;
+    case UiEncodeAllTabs:
+        value = EncodeAllTabs(*this);
+        break;
+    case UiPasswordPrompt:
+        if (closingNow)
+            access.promptResult = ResultCancel;
+        else
+            ShowPasswordPrompt();
+        break;
+    case UiRefreshState:
+        RefreshStateDialog(*this);
+        break;
     case UiAskClearEvents:
     case UiAskClearAcc:
         if (closingNow) {
@@ -181,11 +194,16 @@ void TMainForm::DispatchUiRequest(int code, int& value) {
     case UiEventArchiveRecord:
     case UiEventMasks:
     case UiReadEventMask:
-    case UiAccRecord: DispatchArchiveRequest(*this, code, value); break;
+    case UiAccRecord:
+        DispatchArchiveRequest(*this, code, value);
+        break;
     case UiDebugRes:
     case UiDebugOff:
-    case UiDebugBuf: DebugMemo->appendPlainText(DebugMemoLine(*this, code)); break;
-    default: break;
+    case UiDebugBuf:
+        DebugMemo->appendPlainText(DebugMemoLine(*this, code));
+        break;
+    default:
+        break;
     }
 }
 

@@ -6,11 +6,9 @@
 inline constexpr TextDef kMainFormDeviceButtonCaption{"MainForm/DeviceButtonCaption", "Device"};
 inline constexpr TextDef kMainFormProtocolButtonCaption{"MainForm/ProtocolButtonCaption",
                                                         "Protocol"};
-inline constexpr TextDef kMainFormParamsButtonCaption{"MainForm/ParamsButtonCaption",
-                                                      "Parameters"};
+inline constexpr TextDef kMainFormParamsButtonCaption{"MainForm/ParamsButtonCaption", "Parameters"};
 inline constexpr TextDef kMainFormTimeButtonCaption{"MainForm/TimeButtonCaption", "Time"};
-inline constexpr TextDef kMainFormBatteryButtonCaption{"MainForm/BatteryButtonCaption",
-                                                       "Battery"};
+inline constexpr TextDef kMainFormBatteryButtonCaption{"MainForm/BatteryButtonCaption", "Battery"};
 inline constexpr TextDef kMainFormCountersButtonCaption{"MainForm/CountersButtonCaption",
                                                         "Counters"};
 inline constexpr TextDef kMainFormTimeoutsButtonCaption{"MainForm/TimeoutsButtonCaption",

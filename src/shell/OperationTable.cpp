@@ -10,11 +10,10 @@
 
 TOperationBody OperationBodyOf(int operation) {
     static const std::array<TOperationBody, 18> bodies = {
-        ReadConfig,       WriteConfig,       ChangePassword,    DeviceStatus,
-        SetDeviceConfig,  SetProtocolConfig, SetParamsConfig,   SetTimeConfig,
-        SetBatteryConfig, SetCountersConfig, SetTimeoutsConfig, ReadAcc,
-        ClearAcc,         ReadEvents,        EventMaskOrClear,  DebugRes,
-        DebugOff,         DebugBuf};
+        ReadConfig,        WriteConfig,     ChangePassword, DeviceStatus,     SetDeviceConfig,
+        SetProtocolConfig, SetParamsConfig, SetTimeConfig,  SetBatteryConfig, SetCountersConfig,
+        SetTimeoutsConfig, ReadAcc,         ClearAcc,       ReadEvents,       EventMaskOrClear,
+        DebugRes,          DebugOff,        DebugBuf};
     if (operation < 0 || operation >= static_cast<int>(bodies.size())) return nullptr;
     return bodies[static_cast<size_t>(operation)];
 }

@@ -11,9 +11,8 @@ void TParamGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
                                index.row(), selected, option.font, option.palette);
 }
 
-void SelParamStringGridDrawCell(QPainter* painter, const QRect& rect, const QString& text,
-                                int row, bool selected, const QFont& gridFont,
-                                const QPalette& palette) {
+void SelParamStringGridDrawCell(QPainter* painter, const QRect& rect, const QString& text, int row,
+                                bool selected, const QFont& gridFont, const QPalette& palette) {
     PaintStringGridCell(painter, rect, text, row, row == 0, row == 0, selected, gridFont, palette);
 }
 

@@ -21,6 +21,5 @@ void PaintStringGridCell(QPainter* painter, const QRect& rect, const QString& te
                          const QPalette& palette);
 
 // The parameter grids: row 0 is the fixed, bold heading row.
-void SelParamStringGridDrawCell(QPainter* painter, const QRect& rect, const QString& text,
-                                int row, bool selected, const QFont& gridFont,
-                                const QPalette& palette);
+void SelParamStringGridDrawCell(QPainter* painter, const QRect& rect, const QString& text, int row,
+                                bool selected, const QFont& gridFont, const QPalette& palette);

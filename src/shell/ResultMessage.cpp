@@ -8,19 +8,23 @@
 
 QString OperationCaption(int operation, int selector) {
     static const std::array<const TextDef*, 15> captions = {
-        &kMainFormReadConfigText,   &kMainFormWriteConfigText,  &kMainFormPasswordChangeText,
-        &kMainFormDeviceStatusText, &kMainFormSetDeviceText,    &kMainFormSetProtocolText,
-        &kMainFormSetParamsText,    &kMainFormSetTimeText,      &kMainFormSetBatteryText,
-        &kMainFormSetCountersText,  &kMainFormSetTimeoutsText,  &kMainFormReadAccText,
-        &kMainFormClearAccText,     &kMainFormReadEventsText,   &kMainFormClearEventsText};
+        &kMainFormReadConfigText,   &kMainFormWriteConfigText, &kMainFormPasswordChangeText,
+        &kMainFormDeviceStatusText, &kMainFormSetDeviceText,   &kMainFormSetProtocolText,
+        &kMainFormSetParamsText,    &kMainFormSetTimeText,     &kMainFormSetBatteryText,
+        &kMainFormSetCountersText,  &kMainFormSetTimeoutsText, &kMainFormReadAccText,
+        &kMainFormClearAccText,     &kMainFormReadEventsText,  &kMainFormClearEventsText};
     if (operation == 14 && selector == 3) return Tr(kMainFormSetEventMaskText);
     if (operation >= 0 && operation < static_cast<int>(captions.size()))
         return Tr(*captions[operation]);
     switch (operation) {
-    case 15: return QStringLiteral("Debug RES");
-    case 16: return QStringLiteral("Debug OFF");
-    case 17: return QStringLiteral("Debug BUF");
-    default: return QString();
+    case 15:
+        return QStringLiteral("Debug RES");
+    case 16:
+        return QStringLiteral("Debug OFF");
+    case 17:
+        return QStringLiteral("Debug BUF");
+    default:
+        return QString();
     }
 }
 
@@ -45,39 +49,57 @@ TResultMessage ResultMessage(int operation, int result, const QString& portName,
 
     if (result == 0) {
         const TextDef* text = &kMainFormOperationCompleteText;
-        if (operation == 0) text = &kMainFormReadingCompleteText;
-        else if (operation == 1) text = &kMainFormWritingCompleteText;
-        else if (operation == 2) text = &kMainFormPasswordChangeCompleteText;
+        if (operation == 0)
+            text = &kMainFormReadingCompleteText;
+        else if (operation == 1)
+            text = &kMainFormWritingCompleteText;
+        else if (operation == 2)
+            text = &kMainFormPasswordChangeCompleteText;
         return {Tr(*text), InfoColour::ButtonFace};
     }
-    static const std::array<const TextDef*, 7> statusTexts = {
-        &kMainFormFunctionNotAvailableText, &kMainFormParameterNotAvailableText,
-        &kMainFormArgumentNotAvailableText, &kMainFormIllegalAccessText,
-        &kMainFormDataBlockCorruptedText,   &kMainFormEepromErrorText,
-        &kMainFormDeviceBusyText};
+    static const std::array<const TextDef*, 7> statusTexts = {&kMainFormFunctionNotAvailableText,
+                                                              &kMainFormParameterNotAvailableText,
+                                                              &kMainFormArgumentNotAvailableText,
+                                                              &kMainFormIllegalAccessText,
+                                                              &kMainFormDataBlockCorruptedText,
+                                                              &kMainFormEepromErrorText,
+                                                              &kMainFormDeviceBusyText};
     if (result >= 1 && result <= 7)
         return {Tr(kMainFormExchangeErrorText) + QStringLiteral(": '") +
                     Tr(*statusTexts[result - 1]) + QLatin1Char('\''),
                 InfoColour::Red};
     switch (result) {
-    case ExchangeError: return red(kMainFormExchangeErrorText);
-    case OperationAborted: return {Tr(kMainFormOperationAbortedText), InfoColour::Yellow};
-    case PortSetupFailed: return withPort(kMainFormPortSetupFailedText);
+    case ExchangeError:
+        return red(kMainFormExchangeErrorText);
+    case OperationAborted:
+        return {Tr(kMainFormOperationAbortedText), InfoColour::Yellow};
+    case PortSetupFailed:
+        return withPort(kMainFormPortSetupFailedText);
     case ErrorOpenPort: {
         TResultMessage message = withPort(kMainFormErrorOpenPortText);
         if (openFailure != nullptr) message.text += OpenFailureReason(*openFailure);
         return message;
     }
-    case ErrorFlushPort: return withPort(kMainFormErrorFlushPortText);
-    case ErrorWritingPort: return withPort(kMainFormErrorWritingPortText);
-    case WritingTimeout: return withPort(kMainFormWritingTimeoutText);
-    case PacketLengthError: return withPort(kMainFormPacketLengthErrorText);
-    case PacketChecksumError: return withPort(kMainFormPacketChecksumErrorText);
-    case PackageFormatError: return withPort(kMainFormPackageFormatErrorText);
-    case WaitingTimeout: return withPort(kMainFormWaitingTimeoutText);
-    case DeviceNotFound: return red(kMainFormDeviceNotFoundText);
-    case InvalidPassword: return red(kMainFormInvalidPasswordText);
-    case ManyParameters: return red(kMainFormManyParametersText);
+    case ErrorFlushPort:
+        return withPort(kMainFormErrorFlushPortText);
+    case ErrorWritingPort:
+        return withPort(kMainFormErrorWritingPortText);
+    case WritingTimeout:
+        return withPort(kMainFormWritingTimeoutText);
+    case PacketLengthError:
+        return withPort(kMainFormPacketLengthErrorText);
+    case PacketChecksumError:
+        return withPort(kMainFormPacketChecksumErrorText);
+    case PackageFormatError:
+        return withPort(kMainFormPackageFormatErrorText);
+    case WaitingTimeout:
+        return withPort(kMainFormWaitingTimeoutText);
+    case DeviceNotFound:
+        return red(kMainFormDeviceNotFoundText);
+    case InvalidPassword:
+        return red(kMainFormInvalidPasswordText);
+    case ManyParameters:
+        return red(kMainFormManyParametersText);
     case TextNotInCodePage:
         return red(kMainFormTextNotInCodePageText);
     default:

@@ -20,31 +20,27 @@ inline constexpr TextDef kMainFormSetCountersText{"MainForm/SetCountersText",
 inline constexpr TextDef kMainFormSetTimeoutsText{"MainForm/SetTimeoutsText",
                                                   "Set timeouts config"};
 inline constexpr TextDef kMainFormReadAccText{"MainForm/ReadAccText", "Read accumulated values"};
-inline constexpr TextDef kMainFormClearAccText{"MainForm/ClearAccText",
-                                               "Clear accumulated values"};
+inline constexpr TextDef kMainFormClearAccText{"MainForm/ClearAccText", "Clear accumulated values"};
 inline constexpr TextDef kMainFormReadEventsText{"MainForm/ReadEventsText", "Read events"};
-inline constexpr TextDef kMainFormSetEventMaskText{"MainForm/SetEventMaskText",
-                                                   "Set events mask"};
+inline constexpr TextDef kMainFormSetEventMaskText{"MainForm/SetEventMaskText", "Set events mask"};
 inline constexpr TextDef kMainFormClearEventsText{"MainForm/ClearEventsText", "Clear events"};
 
 inline constexpr TextDef kMainFormReadingCompleteText{"MainForm/ReadingCompleteText",
                                                       "Reading complete"};
 inline constexpr TextDef kMainFormWritingCompleteText{"MainForm/WritingCompleteText",
                                                       "Writing complete"};
-inline constexpr TextDef kMainFormPasswordChangeCompleteText{
-    "MainForm/PasswordChangeCompleteText", "Password change completed"};
+inline constexpr TextDef kMainFormPasswordChangeCompleteText{"MainForm/PasswordChangeCompleteText",
+                                                             "Password change completed"};
 inline constexpr TextDef kMainFormOperationCompleteText{"MainForm/OperationCompleteText",
                                                         "Operation completed"};
-inline constexpr TextDef kMainFormExchangeErrorText{"MainForm/ExchangeErrorText",
-                                                    "Exchange error"};
+inline constexpr TextDef kMainFormExchangeErrorText{"MainForm/ExchangeErrorText", "Exchange error"};
 inline constexpr TextDef kMainFormFunctionNotAvailableText{"MainForm/FunctionNotAvailableText",
                                                            "Function not available"};
-inline constexpr TextDef kMainFormParameterNotAvailableText{
-    "MainForm/ParameterNotAvailableText", "Parameter not available"};
+inline constexpr TextDef kMainFormParameterNotAvailableText{"MainForm/ParameterNotAvailableText",
+                                                            "Parameter not available"};
 inline constexpr TextDef kMainFormArgumentNotAvailableText{"MainForm/ArgumentNotAvailableText",
                                                            "Argument not available"};
-inline constexpr TextDef kMainFormIllegalAccessText{"MainForm/IllegalAccessText",
-                                                    "Illegal access"};
+inline constexpr TextDef kMainFormIllegalAccessText{"MainForm/IllegalAccessText", "Illegal access"};
 inline constexpr TextDef kMainFormDataBlockCorruptedText{"MainForm/DataBlockCorruptedText",
                                                          "Data block is corrupted"};
 inline constexpr TextDef kMainFormEepromErrorText{"MainForm/EepromErrorText", "EEPROM error"};

@@ -22,7 +22,7 @@ TXmlElement RecreateGroup(TMyXmlFile& store, const QString& group) {
     return store.GetOrCreateElement(TXmlElement(), group);
 }
 
-}  // namespace
+} // namespace
 
 int ValidScaleStep(int value) {
     return std::find(kScaleSteps.begin(), kScaleSteps.end(), value) != kScaleSteps.end() ? value

@@ -20,7 +20,7 @@ int ValidScaleStep(int value);
 
 struct TWindowSettings {
     int scale = 100;
-    int state = 1;  // 1 normal, 2 minimized, 3 maximized
+    int state = 1; // 1 normal, 2 minimized, 3 maximized
     int left = 8;
     int top = 8;
     int width = 640;

@@ -7,7 +7,7 @@ TextLookup& CurrentLookup() {
     return lookup;
 }
 
-}  // namespace
+} // namespace
 
 void SetTextLookup(TextLookup lookup) {
     CurrentLookup() = std::move(lookup);

@@ -10,7 +10,7 @@
 
 struct TextDef {
     const char* key;
-    const char* text;  // UTF-8
+    const char* text; // UTF-8
 };
 
 // The lookup every text goes through: the selected language's text for the key, or the default.

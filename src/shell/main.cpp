@@ -4,8 +4,8 @@
 
 #include "CliOptions.h"
 #include "CliRunner.h"
-#include "MainForm.h"
 #include "DemoModule.h"
+#include "MainForm.h"
 #include "ModuleSimulator.h"
 #include "TerminationSignals.h"
 #include "XmlFile.h"
@@ -32,7 +32,7 @@ QString DefaultSettingsPath() {
     return QDir(folder).filePath(fileName);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char* argv[]) {
     // The command line runs the same window unseen.
@@ -53,8 +53,10 @@ int main(int argc, char* argv[]) {
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString& arg = args.at(i);
-        if (arg.toUpper() == QStringLiteral("DEBUG")) options.debugMode = true;
-        else if (arg == QStringLiteral("--demo")) demo = true;
+        if (arg.toUpper() == QStringLiteral("DEBUG"))
+            options.debugMode = true;
+        else if (arg == QStringLiteral("--demo"))
+            demo = true;
         else if (arg == QStringLiteral("--settings") && i + 1 < args.size())
             options.settingsPath = args.at(++i);
     }

@@ -4,8 +4,8 @@
 #include "DemoModule.h"
 #include "FormFixture.h"
 
-#include <QTableWidget>
 #include <QTabWidget>
+#include <QTableWidget>
 
 namespace {
 
@@ -41,4 +41,4 @@ TEST_F(DemoTest, StatusAdvancesFromTickToTick) {
     EXPECT_NE(*before, *after);
 }
 
-}  // namespace
+} // namespace

@@ -25,7 +25,8 @@ namespace {
 
 Frame LoginFrame(uint8_t kind, const char* password) {
     Frame f{0x00, 31, 0x00, kind};
-    for (int i = 0; i < 8; ++i) f.push_back(static_cast<uint8_t>(password[i]));
+    for (int i = 0; i < 8; ++i)
+        f.push_back(static_cast<uint8_t>(password[i]));
     return WithCrc(f);
 }
 
@@ -58,12 +59,14 @@ TEST_F(MainFormTest, FirstStartCreatesTheSettingsFileAndShowsTheDefaults) {
     EXPECT_TRUE(second.ScaleActions[0]->isChecked());
     EXPECT_GE(second.width(), 800);
     EXPECT_GE(second.height(), 600);
-    EXPECT_FALSE(second.PageControl->isTabVisible(second.PageControl->indexOf(second.DebugTabSheet)));
+    EXPECT_FALSE(
+        second.PageControl->isTabVisible(second.PageControl->indexOf(second.DebugTabSheet)));
 }
 
 TEST_F(MainFormTest, DebugWordInAnyCaseShowsTheDebugTab) {
     options.debugMode = true;
-    EXPECT_TRUE(Form().PageControl->isTabVisible(Form().PageControl->indexOf(Form().DebugTabSheet)));
+    EXPECT_TRUE(
+        Form().PageControl->isTabVisible(Form().PageControl->indexOf(Form().DebugTabSheet)));
 }
 
 TEST_F(MainFormTest, SettingsAreWrittenOnceAtClose) {
@@ -122,12 +125,12 @@ TEST_F(MainFormTest, ResultMessagesOfDeviceAnswers) {
     const Case cases[] = {
         {[](sim::TModuleSimulator& s) { s.AddFault(sim::TFault::WithStatus(4)); },
          "Exchange error: 'Illegal access'", red},
-        {[](sim::TModuleSimulator& s) { s.AddFault(sim::TFault::WithStatus(8)); },
-         "Exchange error", red},
+        {[](sim::TModuleSimulator& s) { s.AddFault(sim::TFault::WithStatus(8)); }, "Exchange error",
+         red},
         {[](sim::TModuleSimulator& s) { s.AddFault(sim::TFault::WithStatus(9)); },
          "Undefined error №9", red},
-        {[](sim::TModuleSimulator& s) { s.Model().SetDeviceCode(5, 4); },
-         "NB-IoT device not found", red},
+        {[](sim::TModuleSimulator& s) { s.Model().SetDeviceCode(5, 4); }, "NB-IoT device not found",
+         red},
     };
     options.debugMode = true;
     for (const Case& c : cases) {
@@ -152,8 +155,8 @@ TEST_F(MainFormTest, SilentModuleAndMissingPortNameTheFullSavedPortName) {
     f.portSettings.repeatCount = 1;
     simulator.AddFault(sim::TFault::NoAnswer());
     f.DebugResBtn->click();
-    EXPECT_EQ(Info(), QStringLiteral("Timeout for waiting a reply from port ") +
-                          f.portSettings.portName);
+    EXPECT_EQ(Info(),
+              QStringLiteral("Timeout for waiting a reply from port ") + f.portSettings.portName);
 
     simulator.ClearFaults();
     simulator.ClearRequests();
@@ -208,7 +211,7 @@ TEST_F(MainFormTest, StopDuringAnExchangeEndsYellowAborted) {
     f.DebugResBtn->click();
     EXPECT_EQ(Info(), QStringLiteral("Operation aborted"));
     EXPECT_EQ(InfoColour(), QColor(0xFF, 0xFF, 0));
-    EXPECT_EQ(simulator.RequestCount(), 1u);  // no further attempt
+    EXPECT_EQ(simulator.RequestCount(), 1u); // no further attempt
 }
 
 TEST_F(MainFormTest, PasswordChangeWithTheDefaultPasswordSendsNoPrompt) {
@@ -360,4 +363,4 @@ TEST_F(MainFormTest, LineHungUpMidOperationEndsWithItsMessageAndControlsComeBack
     EXPECT_FALSE(f.StopAction->isEnabled());
 }
 
-}  // namespace
+} // namespace

@@ -81,9 +81,9 @@ TEST_F(AccessTest, AllFourFlagsTryEachTypedPasswordAsMainThenAlternative) {
     simulator.Model().SetAltPassword("22222222");
     AnswerPrompts({"abc", "22222222"});
     EXPECT_EQ(Login(link, access, 15), 0);
-    const std::vector<Frame> expected = {
-        LoginFrame(0, "58326147"), LoginFrame(1, "58326147"), LoginFrame(0, "abc     "),
-        LoginFrame(1, "abc     "), LoginFrame(0, "22222222"), LoginFrame(1, "22222222")};
+    const std::vector<Frame> expected = {LoginFrame(0, "58326147"), LoginFrame(1, "58326147"),
+                                         LoginFrame(0, "abc     "), LoginFrame(1, "abc     "),
+                                         LoginFrame(0, "22222222"), LoginFrame(1, "22222222")};
     EXPECT_EQ(simulator.Requests(), expected);
     ASSERT_EQ(prompts.size(), 2u);
     EXPECT_EQ(prompts[0], "Main or alternative:");
@@ -92,7 +92,7 @@ TEST_F(AccessTest, AllFourFlagsTryEachTypedPasswordAsMainThenAlternative) {
 TEST_F(AccessTest, PromptTextsAndPaddingOfTypedPasswords) {
     simulator.Model().SetMainPassword("11111111");
     AnswerPrompts({"", "123456789012"});
-    EXPECT_EQ(Login(link, access, PromptMain), IllegalAccess);  // third prompt cancelled
+    EXPECT_EQ(Login(link, access, PromptMain), IllegalAccess); // third prompt cancelled
     const std::vector<Frame> expected = {LoginFrame(0, "        "), LoginFrame(0, "12345678")};
     EXPECT_EQ(simulator.Requests(), expected);
     ASSERT_EQ(prompts.size(), 3u);
@@ -100,7 +100,7 @@ TEST_F(AccessTest, PromptTextsAndPaddingOfTypedPasswords) {
 
     prompts.clear();
     AnswerPrompts({});
-    EXPECT_EQ(Login(link, access, TryDefaultAlt | PromptAlt), 0);  // default alternative
+    EXPECT_EQ(Login(link, access, TryDefaultAlt | PromptAlt), 0); // default alternative
     simulator.Model().SetAltPassword("99999999");
     EXPECT_EQ(Login(link, access, TryDefaultAlt | PromptAlt), IllegalAccess);
     ASSERT_EQ(prompts.size(), 1u);
@@ -123,7 +123,7 @@ TEST(PadPassword, CutsAndPads) {
     EXPECT_EQ(PadPassword("123456789012", 8), "12345678");
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);

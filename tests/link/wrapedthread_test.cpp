@@ -23,7 +23,7 @@ TEST(WrapedThreadTest, UiRequestsRunOnTheUserInterfaceThreadWhileTheWorkerWaits)
     QObject ui;
     const QThread* uiThread = QThread::currentThread();
     std::vector<int> seen;
-    int shared = 0;  // touched by both sides, never at the same time
+    int shared = 0; // touched by both sides, never at the same time
     TWrapedThread worker(
         [&]() -> int {
             for (int i = 1; i <= 50; ++i) {
@@ -59,7 +59,7 @@ TEST(WrapedThreadTest, AnExceptionEscapingTheBodyIsResultMinusOne) {
     EXPECT_EQ(RunToEnd(worker), -1);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);

@@ -10,9 +10,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
-#include <ostream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 
 class FormFixture : public ::testing::Test {
 protected:
