@@ -1,5 +1,6 @@
 // LoadConfigKeys on an arbitrary configuration file: every key goes into its control or takes
-// its default, whatever the file holds; the pages then encode into the image as usual.
+// its default, whatever the file holds; the pages then encode into the image as usual, or refuse
+// what the module could not hold.
 
 #include "ConfigFile.h"
 #include "ConfigSteps.h"
@@ -21,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                false);
         LoadConfigKeys(form, store, TXmlElement());
         const int r = EncodeAllTabs(form);
-        FUZZ_CHECK(r == 0 || r == -123);
+        // A parameter list too long, or a text the module's code page cannot hold.
+        FUZZ_CHECK(r == 0 || r == ManyParameters || r == TextNotInCodePage);
     } catch (const XmlStoreError& error) {
         FUZZ_CHECK(error.Code() >= XmlCreateFailed && error.Code() <= XmlSaveFailed);
     }
