@@ -96,11 +96,14 @@ TSetup Input(const char* fixture, const char* as,
     };
 }
 
-TSetup WriteFile(const char* as, const char* content) {
+// A settings file with the given elements, in place of the one the program creates.
+TSetup Settings(const char* elements) {
     return [=](TRunContext& c) {
-        QFile file(c.dir.filePath(QString::fromLatin1(as)));
+        QFile file(c.dir.filePath(QStringLiteral("settings.xml")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
+        file.write(QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<doc app=\"kvt-nbiot\" "
+                              "id=\"setting\" ver=\"1.0\">") +
+                   elements + "</doc>\n");
     };
 }
 
@@ -415,6 +418,9 @@ std::vector<TGoldenRun> Runs() {
     const TSetup config = Input("module.cfg", "in.cfg");
     const TSetup pages = Input("pages.cfg", "in.cfg");
     const TSetup guarded = Passwords("11112222", "33334444");
+    const TSetup latin1 = Settings("<Texts CodePage=\"latin1\"/>");
+    const std::vector<TSetup> russian = {LanguageFile("Russian.xml"),
+                                         Settings("<Language>Русский</Language>")};
     return {
         // Without the module.
         {"help", "--help", {}, "", {}, false},
@@ -533,28 +539,34 @@ std::vector<TGoldenRun> Runs() {
         {"debug-res", "debug res"},
         {"debug-off", "debug off"},
         {"debug-buf", "debug buf"},
+        {"port-options", "status --parity even --stop 2 --repeat 1 --frame-end off"},
+        {"inline-option-values", "status --polls=2 --frame-end=on"},
         {"trace-change-password", "change-password main --new 12345678 --trace"},
         {"trace-status", "status --trace"},
-        {"russian-status",
-         "status",
-         {LanguageFile("Russian.xml"),
-          WriteFile("settings.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<doc "
-                                    "app=\"kvt-nbiot\" id=\"setting\" ver=\"1.0\"><Language "
-                                    "text=\"Русский\"/></doc>\n")},
+        // In the language the settings name, from the language file in the working folder.
+        {"russian-status", "status", russian, "", {"settings.xml"}},
+        {"russian-read-archive-event-archive-txt",
+         "read-archive event-archive --out r.txt",
+         russian,
          "",
-         {"settings.xml"}},
+         {"r.txt"}},
+        {"russian-read-archive-monthly-csv",
+         "read-archive monthly --out r.csv",
+         russian,
+         "",
+         {"r.csv"}},
+        {"russian-clear-archive-events-no", "clear-archive events", russian},
+        {"russian-fault-no-answer",
+         "debug buf --repeat 1 --read-timeout 100",
+         {russian[0], russian[1], Fault(sim::TFault::NoAnswer())}},
         {"latin1-refuses-cyrillic-password",
          "change-password main --new Тест",
-         {WriteFile("settings.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<doc "
-                                    "app=\"kvt-nbiot\" id=\"setting\" ver=\"1.0\"><Texts "
-                                    "CodePage=\"latin1\"/></doc>\n")},
+         {latin1},
          "",
          {"settings.xml"}},
         {"latin1-refuses-cyrillic-user-id",
          "write-config --in in.cfg --page device",
-         {pages, WriteFile("settings.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<doc "
-                                           "app=\"kvt-nbiot\" id=\"setting\" ver=\"1.0\"><Texts "
-                                           "CodePage=\"latin1\"/></doc>\n")}},
+         {pages, latin1}},
         // Passwords the module does not take by default.
         {"password-none", "write-event-mask --mask 3FF9FFFFFFFFFFFF", {guarded}},
         {"password-wrong",
