@@ -17,6 +17,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
@@ -330,8 +331,7 @@ QString CliGoldenTest::Record(const TGoldenRun& run) {
     };
 
     QString out = QStringLiteral("run: %1\n").arg(QString::fromLatin1(run.name));
-    QStringList shown = arguments;
-    out += QStringLiteral("command: %1\n").arg(normalise(shown.join(QLatin1Char(' '))));
+    out += QStringLiteral("command: %1\n").arg(normalise(arguments.join(QLatin1Char(' '))));
     if (*run.input) out += QStringLiteral("input: %1").arg(Render(run.input));
     out +=
         QStringLiteral("exit: %1\n")
@@ -408,8 +408,9 @@ TEST_P(CliGoldenTest, MatchesTheRecordedRun) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "no recorded run " << path.toStdString()
                                                 << " (record the runs with KVT_GOLDEN_RECORD=1)";
     const QString expected = QString::fromUtf8(file.readAll());
-    EXPECT_TRUE(expected == actual) << "run " << run.name << " differs from " << path.toStdString()
-                                    << ": " << FirstDifference(expected, actual);
+    if (expected != actual)
+        ADD_FAILURE() << "run " << run.name << " differs from " << path.toStdString() << ": "
+                      << FirstDifference(expected, actual);
 }
 
 std::vector<TGoldenRun> Runs() {
