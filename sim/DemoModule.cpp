@@ -22,7 +22,8 @@ constexpr uint8_t kDemoStates[] = {0x01, 0x02, 0x03, 0x04, 0x05, 0x10, 0x00};
 
 } // namespace
 
-TDemoModule::TDemoModule(TModuleModel& model) : model(model) {
+TDemoModule::TDemoModule(TModuleModel& model, std::optional<std::time_t> frozenAt)
+    : model(model), frozenAt(frozenAt) {
     InstallConfigItems(model, "1.04");
     archives = std::make_unique<TArchiveItems>(model);
     status = std::make_unique<TStatusItems>(model);
@@ -34,7 +35,7 @@ TDemoModule::TDemoModule(TModuleModel& model) : model(model) {
     for (int i = 0; i < 256; ++i)
         model.SetItem(127, uint8_t(i), 0, 0, {uint8_t(i), uint8_t(0xA0 + i % 16), 0x00, 0x01});
     Tick();
-    thread = std::thread([this] { Run(); });
+    if (!frozenAt) thread = std::thread([this] { Run(); });
 }
 
 TDemoModule::~TDemoModule() {
@@ -56,7 +57,7 @@ void TDemoModule::Run() {
 }
 
 void TDemoModule::Tick() {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = Now();
     ++seconds;
     pulses1 += 1 + seconds % 3;
     if (seconds % 7 == 0) ++pulses2;
@@ -87,7 +88,7 @@ void TDemoModule::Tick() {
 }
 
 void TDemoModule::FillArchives() {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = Now();
     const auto accArchive = [&](uint8_t p, int count, int stepDays, uint32_t perStep) {
         std::vector<TAccRecord> records;
         uint32_t pulses = pulses1;

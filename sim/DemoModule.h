@@ -9,16 +9,19 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace sim {
 
 class TDemoModule {
 public:
-    // Fills the model and starts the live status (updated once a second).
-    explicit TDemoModule(TModuleModel& model);
+    // Fills the model and starts the live status (updated once a second). With `frozenAt` the
+    // clock stands still at that time and nothing ticks: the same module on every run.
+    explicit TDemoModule(TModuleModel& model, std::optional<std::time_t> frozenAt = std::nullopt);
     ~TDemoModule();
     TDemoModule(const TDemoModule&) = delete;
     TDemoModule& operator=(const TDemoModule&) = delete;
@@ -29,8 +32,10 @@ public:
 private:
     void FillArchives();
     void Run();
+    std::time_t Now() const { return frozenAt ? *frozenAt : std::time(nullptr); }
 
     TModuleModel& model;
+    std::optional<std::time_t> frozenAt;
     std::unique_ptr<TStatusItems> status;
     std::unique_ptr<TArchiveItems> archives;
     uint32_t seconds = 0;
