@@ -9,7 +9,7 @@ KVT_PACKAGES=(
     libpugixml-dev libgsf-1-dev libxlsxwriter-dev
 )
 KVT_TEST_PACKAGES=(
-    libgtest-dev libgmock-dev
+    libgtest-dev libgmock-dev zlib1g-dev
     python3 python3-xlrd gnumeric
     clang libclang-rt-14-dev clang-format
 )
