@@ -14,8 +14,6 @@ static_assert(std::is_trivially_copyable_v<TConfigImage>);
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     TMainForm& form = fuzz::Form();
-    static fuzz::TReplyPort port;
-    form.link.port = &port;
 
     if (data[0] & 1) {
         TConfigImage image{};
@@ -25,23 +23,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             ShowConfigStep(form, step);
         (void)EncodeAllTabs(form);
     } else {
-        port.Load(data + 1, size - 1);
+        // The reply as the worker copies it for the window, at most the port's buffer.
+        TReplyCopy reply;
+        reply.bytes.assign(data + 1, data + 1 + std::min<size_t>(size - 1, 1023));
         for (int step = 16; step <= 45; ++step)
-            ShowConfigStep(form, step);
+            form.Show(UiShowConfigStep, step, reply);
         for (int code : {UiEventStateRow, UiEventArchiveRecord, UiAccRecord, UiEventMasks}) {
             form.archiveSelector = 1 + data[0] / 2 % 3;
             // The values the bodies pass: 0 prepares, then rows or records counted from 1.
-            for (int value = 0; value <= (code == UiEventMasks ? 1 : 4); ++value) {
-                int v = value;
-                form.DispatchUiRequest(code, v);
-            }
+            for (int value = 0; value <= (code == UiEventMasks ? 1 : 4); ++value)
+                form.Show(code, value, reply);
         }
-        for (int code : {UiDebugRes, UiDebugOff, UiDebugBuf}) {
-            int v = 0;
-            form.DispatchUiRequest(code, v);
-        }
+        for (int code : {UiDebugRes, UiDebugOff, UiDebugBuf})
+            form.Show(code, 0, reply);
         form.DebugMemo->clear();
     }
-    form.link.port = nullptr;
     return 0;
 }

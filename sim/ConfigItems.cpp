@@ -2,7 +2,7 @@
 
 #include "AnswerBytes.h"
 
-#include "../src/config/IdentityCommand.h"
+#include "../src/session/IdentityCommand.h"
 
 #include <algorithm>
 #include <string>

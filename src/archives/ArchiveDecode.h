@@ -3,14 +3,11 @@
 // records of the four forms, event archive records with the restart cause, and the event mask.
 // Plain functions over (data, length): a field the data does not reach shows "???".
 
+#include "ArchiveLayout.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
-
-inline constexpr int kAccRecordWithWeight = 32;    // function 4: doubles
-inline constexpr int kAccRecordWithoutWeight = 20; // function 3: 32-bit counts
-inline constexpr int kEventRecordSize = 10;
-inline constexpr int kEventMaskSize = 8;
 
 // Columns 0 to 4 of an accumulation grid row: order, counter 1, counter 2, difference, time.
 std::array<QString, 5> AccRecordTexts(const uint8_t* data, int length, bool withWeight);

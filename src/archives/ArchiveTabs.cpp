@@ -54,10 +54,10 @@ QWidget* TAccumulationsTab::MakeSheet(QTableWidget*& grid, QCheckBox*& box, int 
     layout->setContentsMargins(2, 2, 2, 2);
     box = new QCheckBox(sheet);
     box->setChecked(true);
-    weightTags[kind - 1].store(1, std::memory_order_release);
+    form.session.accWithWeight[kind - 1].store(true, std::memory_order_release);
     // cbDailyWithWeightClick, cbMonthlyWithWeightClick, cbYearlyWithWeightClick.
     connect(box, &QCheckBox::toggled, this, [this, kind](bool checked) {
-        weightTags[kind - 1].store(checked ? 1 : 0, std::memory_order_release);
+        form.session.accWithWeight[kind - 1].store(checked, std::memory_order_release);
     });
     layout->addWidget(box);
     grid = MakeArchiveGrid(sheet, kAccColumns, &form.scale);
@@ -115,7 +115,7 @@ QCheckBox* TAccumulationsTab::WeightBox(int kind) const {
 
 bool TAccumulationsTab::WithWeight(int kind) const {
     if (kind < 1 || kind > 3) return false;
-    return weightTags[kind - 1].load(std::memory_order_acquire) == 1;
+    return form.session.accWithWeight[kind - 1].load(std::memory_order_acquire);
 }
 
 void TAccumulationsTab::ShowRecord(int kind, int count, bool withWeight, const uint8_t* data,

@@ -31,8 +31,6 @@ public:
     // Display step 9 for the kind: count 0 resets the grid, count k >= 1 puts the record into
     // the k-th row, in the layout `withWeight` names.
     void ShowRecord(int kind, int count, bool withWeight, const uint8_t* data, int length);
-    // The flag the last record was requested with: set by the worker before display step 9.
-    bool recordWithWeight = true;
 
     TSubPageControl* AccPageControl = nullptr;
     QWidget* AccDayTabSheet = nullptr;
@@ -57,7 +55,6 @@ private:
     TMainForm& form;
     // The boxes' with-weight flags (their tags): set on the user-interface thread, read by the
     // worker for the request.
-    std::array<std::atomic<int>, 3> weightTags{};
 };
 
 class TEventsTab : public QWidget {

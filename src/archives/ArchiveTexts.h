@@ -2,6 +2,7 @@
 // Texts of the Accumulations and Events tabs: sub-page captions, grid headings, the weight check
 // boxes and the names of the 28 event kinds.
 
+#include "ArchiveLayout.h"
 #include "TextDef.h"
 
 #include <array>
@@ -93,7 +94,6 @@ inline constexpr TextDef kMainFormEventEventsCleared{"MainForm/EventEventsCleare
 inline constexpr TextDef kMainFormEventRestartManual{"MainForm/EventRestartManual",
                                                      "Manual restart"};
 
-inline constexpr int kEventKindCount = 28;
 inline constexpr std::array<const TextDef*, kEventKindCount> kEventNames = {
     &kMainFormEventRestart,
     &kMainFormEventActivate,

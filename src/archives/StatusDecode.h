@@ -1,30 +1,12 @@
 #pragma once
-// The status snapshot the poll fills and the texts and colours the status dialog shows for it.
+// The texts and colours the status dialog shows for a status snapshot.
 // Plain functions over bytes, so the display rules are checked without a window.
+
+#include "StatusState.h"
 
 #include <QString>
 #include <array>
 #include <cstdint>
-
-// Sizes of the snapshot's buffers.
-inline constexpr int kStatusBlockSize = 88;
-inline constexpr int kCountersWithWeight = 42;    // function 4: three doubles with times
-inline constexpr int kCountersWithoutWeight = 30; // function 3: three 32-bit counts with times
-inline constexpr int kBatteryBlockSize = 24;
-
-// What one poll read. Each item has a buffer of its own, so a long reply of one never spills
-// into another.
-struct TStatusSnapshot {
-    std::array<uint8_t, 4> workingTime{};
-    int workingTimeLength = 0; // bytes the working-time reply carried, at most 4
-    std::array<uint8_t, kStatusBlockSize> status{};
-    int statusLength = 0; // payload length of the status reply, at most 88
-    bool withWeight = true;
-    std::array<uint8_t, kCountersWithWeight> counters{};
-    std::array<uint8_t, 2> progress{};
-    int progressLength = 0; // bytes the progress reply carried, at most 2
-    std::array<uint8_t, kBatteryBlockSize> battery{};
-};
 
 enum class TFieldColour { Normal, Lime, Red, Yellow, Silver };
 

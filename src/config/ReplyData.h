@@ -21,5 +21,6 @@ struct TReplyData {
     QString U16Text(int offset) const { return QString::number(U16(offset)); }
 };
 
-// The last reply on the operation's port; empty when there is no port or no whole reply.
+// The reply the window is showing (a copy the worker took); empty outside a request or when
+// the reply has no data.
 TReplyData LastReply(const TMainForm& form);

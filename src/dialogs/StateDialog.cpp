@@ -20,7 +20,8 @@ QLabel* Fixed(QWidget* parent, const QString& text) {
 
 } // namespace
 
-TStateDialog::TStateDialog(QWidget* owner) : QDialog(owner) {
+TStateDialog::TStateDialog(QWidget* owner, TStatusRequests* requests)
+    : QDialog(owner), requests(requests != nullptr ? requests : &ownRequests) {
     setObjectName(QStringLiteral("StateDialog"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -60,6 +61,10 @@ TStateDialog::TStateDialog(QWidget* owner) : QDialog(owner) {
     cbWithWeight = new QCheckBox(this);
     cbWithWeight->setObjectName(QStringLiteral("cbWithWeight"));
     cbWithWeight->setChecked(true);
+    // A new dialog starts with nothing asked of the worker and counters with weight.
+    this->requests->restartRequested.store(false, std::memory_order_release);
+    this->requests->transmitRequested.store(false, std::memory_order_release);
+    this->requests->withWeight.store(true, std::memory_order_release);
     ResetBtn = new QPushButton(this);
     ResetBtn->setObjectName(QStringLiteral("ResetBtn"));
     SendBtn = new QPushButton(this);
@@ -168,15 +173,15 @@ void TStateDialog::ApplyTexts() {
 }
 
 void TStateDialog::ResetBtnClick() {
-    restartRequested.store(true, std::memory_order_release);
+    requests->restartRequested.store(true, std::memory_order_release);
 }
 
 void TStateDialog::SendBtnClick() {
-    transmitRequested.store(true, std::memory_order_release);
+    requests->transmitRequested.store(true, std::memory_order_release);
 }
 
 void TStateDialog::cbWithWeightClick() {
-    withWeight.store(cbWithWeight->isChecked(), std::memory_order_release);
+    requests->withWeight.store(cbWithWeight->isChecked(), std::memory_order_release);
 }
 
 void TStateDialog::CancelBtnClick() {
@@ -184,12 +189,12 @@ void TStateDialog::CancelBtnClick() {
 }
 
 void TStateDialog::showEvent(QShowEvent* event) {
-    showing.store(true, std::memory_order_release);
+    requests->polling.store(true, std::memory_order_release);
     QDialog::showEvent(event);
 }
 
 void TStateDialog::hideEvent(QHideEvent* event) {
     // A window system hide (the owner minimised) is not a close.
-    if (!event->spontaneous()) showing.store(false, std::memory_order_release);
+    if (!event->spontaneous()) requests->polling.store(false, std::memory_order_release);
     QDialog::hideEvent(event);
 }

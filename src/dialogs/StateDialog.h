@@ -15,19 +15,13 @@ class QPushButton;
 class TStateDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TStateDialog(QWidget* owner);
+    // The dialog sets the session's status requests: the restart and transmit flags (taken up
+    // by the worker between polls), the weight flag (cbWithWeight), and "polling" while it is on
+    // screen. Without a session's requests it keeps its own.
+    explicit TStateDialog(QWidget* owner, TStatusRequests* requests = nullptr);
 
-    // Request flags, set by the dialog and taken up (cleared) by the worker between polls;
-    // the weight flag follows cbWithWeight and says which counter read the next poll makes.
-    std::atomic<bool> restartRequested{false};
-    std::atomic<bool> transmitRequested{false};
-    std::atomic<bool> withWeight{true};
-    // True while the dialog is on screen; the worker polls while it is.
-    bool IsShowing() const { return showing.load(std::memory_order_acquire); }
-
-    // What the last poll read: written by the worker between displays, read by the display step
-    // while the worker waits for it.
-    TStatusSnapshot snapshot;
+    TStatusRequests& Requests() { return *requests; }
+    bool IsShowing() const { return requests->polling.load(std::memory_order_acquire); }
 
     void ResetBtnClick();
     void SendBtnClick();
@@ -90,5 +84,6 @@ private:
     QLineEdit* NewField(const char* name, int width, Qt::Alignment alignment = Qt::AlignLeft);
     void ApplyTexts();
 
-    std::atomic<bool> showing{false};
+    TStatusRequests ownRequests;
+    TStatusRequests* requests;
 };

@@ -119,8 +119,6 @@ TMainForm::TMainForm(const TMainFormOptions& options, QWidget* parent) : QMainWi
     PageControl->setCurrentWidget(ConfigTabSheet);
     ShowConfigPage(devicePage, DeviceButton);
     link.abortFlag.store(0, std::memory_order_release);
-    // Login asks for a password through UI request 2 while the worker waits.
-    access.showPrompt = [this] { UiRequest(UiPasswordPrompt, 0); };
 
     // Creation step: scale, window bounds, port settings, the last configuration.
     SetScale(::ReadWindowSettings(*settings).scale);

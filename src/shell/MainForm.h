@@ -1,12 +1,10 @@
 #pragma once
-// The main window: owner of the settings store, the language, the port settings, the link
-// context, the configuration image and every page. Operation bodies (worker thread) and display
-// steps (user-interface thread) are functions that take this window.
+// The main window: owner of the settings store, the language, the module session and every
+// page. It hosts the session's operations: display steps, questions and the password prompt
+// are served here, on the user-interface thread.
 
-#include "Access.h"
-#include "ConfigImage.h"
-#include "PacketLink.h"
-#include "PortSettings.h"
+#include "ModuleSession.h"
+#include "OperationHost.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -31,10 +29,8 @@ class QToolBar;
 class QToolButton;
 class QWidget;
 
-class TComPort;
 class TLanguage;
 class TMyXmlFile;
-class TWrapedThread;
 class TPageControl;
 // Pages of the configuration tab.
 class TDevicePage;
@@ -50,47 +46,6 @@ class TEventsTab;
 class TStateDialog;
 class TTrafficPanel;
 
-// Operation numbers.
-enum Operation : int {
-    OpReadConfig = 0,
-    OpWriteConfig = 1,
-    OpChangePassword = 2,
-    OpStatus = 3,
-    OpSetDevice = 4,
-    OpSetProtocol = 5,
-    OpSetParams = 6,
-    OpSetTime = 7,
-    OpSetBattery = 8,
-    OpSetCounters = 9,
-    OpSetTimeouts = 10,
-    OpReadAcc = 11,
-    OpClearAcc = 12,
-    OpReadEvents = 13,
-    OpEventMaskOrClear = 14,
-    OpDebugRes = 15,
-    OpDebugOff = 16,
-    OpDebugBuf = 17,
-    OperationCount = 18,
-};
-
-// UI request codes: synchronous calls from an operation body into the user-interface thread.
-enum UiRequestCode : int {
-    UiShowConfigStep = 0,
-    UiEncodeAllTabs = 1,
-    UiPasswordPrompt = 2,
-    UiRefreshState = 3,
-    UiEventStateRow = 4,
-    UiEventArchiveRecord = 5,
-    UiEventMasks = 6,
-    UiReadEventMask = 7,
-    UiAskClearEvents = 8,
-    UiAccRecord = 9,
-    UiAskClearAcc = 10,
-    UiDebugRes = 11,
-    UiDebugOff = 12,
-    UiDebugBuf = 13,
-};
-
 // Message box kinds and modal results.
 enum MessageKind : int { MessageOk = 0, MessageYesNo = 4 };
 enum ModalResult : int { ResultOk = 1, ResultCancel = 2, ResultYes = 6, ResultNo = 7 };
@@ -103,7 +58,7 @@ struct TMainFormOptions {
     QString demoPortName;   // demo mode: the simulated module's line, used but never saved
 };
 
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public TOperationHost {
     Q_OBJECT
 public:
     explicit TMainForm(const TMainFormOptions& options, QWidget* parent = nullptr);
@@ -111,9 +66,14 @@ public:
 
     // --- runner ---
     void RunOperation(int operation);
-    // Worker side of a UI request; returns the request value after the work is done.
-    int UiRequest(int code, int value = 0);
+    // The session's requests, served on the user-interface thread.
+    void Started(int operation) override;
+    int Show(int code, int value, const TReplyCopy& reply) override;
+    bool AskYesNo(TQuestion question) override;
+    bool PromptPassword(const QString& prompt, std::string& password) override;
     void DispatchUiRequest(int code, int& value);
+    // The reply of the request being shown (null between requests).
+    const TReplyCopy* ShownReply() const { return shownReply; }
     int ShowMessageBox(const QString& caption, const QString& text, int kind);
     // Unattended use (the command line) answers in place of the dialogs, which are then never
     // shown: the message boxes' modal result, and the password prompt's (mrOk with the password
@@ -129,25 +89,22 @@ public:
     void ApplyTexts();
     void ShowInfo(const QString& text, const QColor& colour);
 
-    // --- state shared with the operation bodies ---
-    TLinkContext link;           // port, abort flag, repeat count, activity indicator
-    TAccessState access;         // passwords and the prompt
+    // --- the module session, and its state under the names the views use ---
+    TModuleSession session;
+    TLinkContext& link = session.link;     // port, abort flag, repeat count, activity indicator
+    TAccessState& access = session.access; // passwords and the prompt
+    TPortSettings& portSettings = session.portSettings;
+    TConfigImage& config = session.config;
+    int32_t& archiveSelector = session.archiveSelector;
     QString defaultPasswordText; // the setting as the file holds it
-    TPortSettings portSettings;
-    TConfigImage config;
-    int32_t archiveSelector = 0;
     int scale = 101;
     bool debugMode = false;
     std::unique_ptr<TMyXmlFile> settings;
     std::unique_ptr<TLanguage> language;
 
     // Password change (operation 2).
-    std::string newPassword;  // exactly 8 characters
-    uint8_t passwordKind = 0; // 0 main, 1 additional
-
-    // Debug commands (operations 15 to 17).
-    uint16_t debugValue = 0;
-    std::array<uint8_t, 1024> debugBuffer{};
+    std::string& newPassword = session.newPassword; // exactly 8 characters
+    uint8_t& passwordKind = session.passwordKind;   // 0 main, 1 additional
 
     // --- controls ---
     QToolBar* ToolPanel = nullptr;
@@ -237,12 +194,10 @@ private:
     void PageControlChange();
     void LanguageComboChange();
     void TimerTimer();
-    void ShowPasswordPrompt();
     void ShowResult(int operation, int result);
 
-    TComPort* port = nullptr;
     TOpenFailure openFailure; // why the last operation's port could not be opened
-    TWrapedThread* worker = nullptr;
+    const TReplyCopy* shownReply = nullptr;
     int lastResult = 0;
     bool running = false;
     bool closing = false;

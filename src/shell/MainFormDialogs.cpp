@@ -6,7 +6,7 @@
 #include "ChangePasswordDlg.h"
 #include "DialogFrame.h"
 #include "PortDialog.h"
-#include "StatusOperation.h"
+#include "StatusRefresh.h"
 
 #include <QToolButton>
 

@@ -3,10 +3,9 @@
 
 #include "MainForm.h"
 
-#include "ArchiveOperations.h"
+#include "ArchiveRequests.h"
 #include "ArchiveTabs.h"
 #include "BatteryPage.h"
-#include "ComPort.h"
 #include "ConfigSteps.h"
 #include "CountersPage.h"
 #include "DebugCommands.h"
@@ -14,18 +13,16 @@
 #include "DevicePage.h"
 #include "MessageDlg.h"
 #include "ModuleText.h"
-#include "OperationTable.h"
 #include "PageControl.h"
 #include "ParamsPage.h"
 #include "PasswordDlg.h"
 #include "ProtocolPage.h"
 #include "ResultMessage.h"
 #include "RunnerTexts.h"
-#include "StatusOperation.h"
+#include "StatusRefresh.h"
 #include "TimePage.h"
 #include "TimeoutsPage.h"
 #include "TrafficPanel.h"
-#include "WrapedThread.h"
 #include "XmlFile.h"
 
 #include <QAction>
@@ -76,60 +73,19 @@ void TMainForm::SetControlsEnabled(bool enabled) {
 void TMainForm::RunOperation(int operation) {
     if (running) return; // one operation at a time
     running = true;
-    // 1-2: lock the controls, clear the abort flag, arm Stop.
+    // 1-2: lock the controls, arm Stop; the session clears the abort flag.
     SetControlsEnabled(false);
-    link.abortFlag.store(0, std::memory_order_release);
     StopAction->setEnabled(true);
     lastResult = 0;
-    openFailure = TOpenFailure();
     ShowInfo(InfoPanel->text(), palette().color(QPalette::Button));
     LoadAction->setEnabled(false);
     SaveAction->setEnabled(false);
 
-    int result = 0;
-    const TOperationBody body = OperationBodyOf(operation);
-    if (!body) {
-        result = OperationAborted;
-    } else {
-        // 3-6: a fresh port from the saved settings.
-        delete port;
-        port = new TComPort();
-        port->SetFrameEnd(portSettings.frameEnd);
-        QString settingsString;
-        if (!BuildSettingsString(portSettings, &settingsString) ||
-            port->SetSettings(settingsString.toUtf8().toStdString()) < 0) {
-            result = PortSetupFailed;
-        } else if (port->Open() < 0) {
-            result = ErrorOpenPort;
-            openFailure = port->OpenFailure();
-        } else {
-            // 7-9: the body on the worker; UI requests and Stop are served by this loop.
-            ShowInfo(OperationCaption(operation, archiveSelector),
-                     palette().color(QPalette::Button));
-            link.port = port;
-            link.repeatCount = portSettings.repeatCount;
-            worker =
-                new TWrapedThread([this, body] { return body(*this); }, this,
-                                  [this](int code, int& value) { DispatchUiRequest(code, value); });
-            worker->start();
-            // Waits for messages rather than sleeping, so a UI request is served as soon as
-            // it is posted; the tick wakes the wait at least every 10 ms to see the end.
-            QTimer tick;
-            tick.start(10);
-            while (worker->Running())
-                QCoreApplication::processEvents(QEventLoop::AllEvents |
-                                                QEventLoop::WaitForMoreEvents);
-            result = worker->Result();
-            trafficPanel->Drain(); // the operation's last frames before its result
-            delete worker;         // waits for the thread to end
-            worker = nullptr;
-            link.port = nullptr;
-        }
-    }
-    // 10-12: the port goes before the result is shown.
-    delete port;
-    port = nullptr;
-    if (link.abortFlag.load(std::memory_order_acquire)) result = OperationAborted;
+    // 3-12: the session opens a fresh port, runs the body on its worker while this loop serves
+    // the requests and Stop, and closes the port again.
+    int result = session.Run(operation, *this);
+    trafficPanel->Drain(); // the operation's last frames before its result
+    openFailure = session.OpenFailure();
     lastResult = result;
     ShowResult(operation, result);
 
@@ -146,6 +102,10 @@ void TMainForm::RunOperation(int operation) {
     }
 }
 
+void TMainForm::Started(int operation) {
+    ShowInfo(OperationCaption(operation, archiveSelector), palette().color(QPalette::Button));
+}
+
 void TMainForm::ShowResult(int operation, int result) {
     const TResultMessage message =
         ResultMessage(operation, result, portSettings.portName, &openFailure);
@@ -154,13 +114,36 @@ void TMainForm::ShowResult(int operation, int result) {
     if (result == ErrorOpenPort) trafficPanel->AddResult(result, message.text);
 }
 
-int TMainForm::UiRequest(int code, int value) {
-    return worker ? worker->UiRequest(code, value) : value;
+int TMainForm::Show(int code, int value, const TReplyCopy& reply) {
+    // The display steps read the reply through LastReply while it is shown.
+    shownReply = &reply;
+    DispatchUiRequest(code, value);
+    shownReply = nullptr;
+    return value;
+}
+
+bool TMainForm::AskYesNo(TQuestion question) {
+    const TextDef& text = question == TQuestion::ClearEvents ? kMainFormClearEventsQuestionText
+                                                             : kMainFormClearAccQuestionText;
+    return ShowMessageBox(Tr(kCommonWarningText), Tr(text), MessageYesNo) == ResultYes;
+}
+
+bool TMainForm::PromptPassword(const QString& prompt, std::string& password) {
+    QString typed;
+    int result = 0;
+    if (passwordAnswer) {
+        result = passwordAnswer(prompt, &typed);
+    } else {
+        const TPasswordPromptAnswer answer = RunPasswordPrompt(this, prompt);
+        result = answer.result;
+        typed = answer.password;
+    }
+    // The prompt's edit takes only what the module's code page holds.
+    password = EncodeModuleText(typed).value_or(std::string());
+    return result == ResultOk;
 }
 
 void TMainForm::DispatchUiRequest(int code, int& value) {
-    // While the window closes, questions and prompts answer "no" without being shown.
-    const bool closingNow = closing || link.Aborted();
     switch (code) {
     case UiShowConfigStep:
         ShowConfigStep(*this, value);
@@ -168,27 +151,8 @@ void TMainForm::DispatchUiRequest(int code, int& value) {
     case UiEncodeAllTabs:
         value = EncodeAllTabs(*this);
         break;
-    case UiPasswordPrompt:
-        if (closingNow)
-            access.promptResult = ResultCancel;
-        else
-            ShowPasswordPrompt();
-        break;
     case UiRefreshState:
         RefreshStateDialog(*this);
-        break;
-    case UiAskClearEvents:
-    case UiAskClearAcc:
-        if (closingNow) {
-            value = 0;
-            break;
-        }
-        value = ShowMessageBox(Tr(kCommonWarningText),
-                               Tr(code == UiAskClearEvents ? kMainFormClearEventsQuestionText
-                                                           : kMainFormClearAccQuestionText),
-                               MessageYesNo) == ResultYes
-                    ? 1
-                    : 0;
         break;
     case UiEventStateRow:
     case UiEventArchiveRecord:
@@ -200,7 +164,7 @@ void TMainForm::DispatchUiRequest(int code, int& value) {
     case UiDebugRes:
     case UiDebugOff:
     case UiDebugBuf:
-        DebugMemo->appendPlainText(DebugMemoLine(*this, code));
+        DebugMemo->appendPlainText(DebugMemoLine(session, code));
         break;
     default:
         break;
@@ -210,19 +174,6 @@ void TMainForm::DispatchUiRequest(int code, int& value) {
 int TMainForm::ShowMessageBox(const QString& caption, const QString& text, int kind) {
     if (messageAnswer) return messageAnswer(caption, text, kind);
     return ::ShowMessageBox(caption, text, kind);
-}
-
-void TMainForm::ShowPasswordPrompt() {
-    if (passwordAnswer) {
-        QString password;
-        access.promptResult = static_cast<uint32_t>(passwordAnswer(access.promptText, &password));
-        access.passwordText = EncodeModuleText(password).value_or(std::string());
-        return;
-    }
-    const TPasswordPromptAnswer answer = RunPasswordPrompt(this, access.promptText);
-    access.promptResult = static_cast<uint32_t>(answer.result);
-    // The prompt's edit takes only what the module's code page holds.
-    access.passwordText = EncodeModuleText(answer.password).value_or(std::string());
 }
 
 void TMainForm::ReadActionExecute() {

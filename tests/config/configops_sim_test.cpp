@@ -502,5 +502,5 @@ TEST_F(ConfigOpsTest, NoPortGivesErrorOpenPort) {
     ASSERT_EQ(Form().link.port, nullptr);
     for (auto body : {ReadConfig, WriteConfig, SetDeviceConfig, SetProtocolConfig, SetParamsConfig,
                       SetTimeConfig, SetBatteryConfig, SetCountersConfig, SetTimeoutsConfig})
-        EXPECT_EQ(body(Form()), ErrorOpenPort);
+        EXPECT_EQ(body(Form().session), ErrorOpenPort);
 }

@@ -66,47 +66,18 @@ TEST(ReplyDecoding, SensorItemOfEachStep) {
 }
 
 // A port that only holds a reply, as the link leaves it after a read.
-class ReplyPort : public TPort {
-public:
-    int SetSettings(std::string_view) override { return 0; }
-    int GetSettings(std::string*) const override { return 0; }
-    int Open() override { return 0; }
-    int Close() override { return 0; }
-    bool IsOpen() const override { return true; }
-    int Reset() override { return 0; }
-    int Write(int, const uint8_t*) override { return 0; }
-    int StartWrite(int, const uint8_t*) override { return 0; }
-    int WaitReply(uint8_t*) override { return 0; }
-    int TakeReply(uint8_t*) override { return 0; }
-
-    void Hold(const std::vector<uint8_t>& data) {
-        buffer.assign(4, 0);
-        buffer.insert(buffer.end(), data.begin(), data.end());
-        buffer.insert(buffer.end(), {0, 0});
-        rxBuffer = buffer.data();
-        rxCount.store(int32_t(buffer.size()));
-    }
-
-private:
-    std::vector<uint8_t> buffer;
-};
-
 class PageStepsTest : public FormFixture {
 protected:
-    void TearDown() override {
-        if (form) form->link.port = nullptr;
+    // Shows the step as the window does for a reply carrying `data`.
+    void ShowStep(int step, const std::vector<uint8_t>& data) {
+        TReplyCopy reply;
+        reply.bytes.assign(4, 0);
+        reply.bytes.insert(reply.bytes.end(), data.begin(), data.end());
+        reply.bytes.insert(reply.bytes.end(), {0, 0});
+        Form().Show(UiShowConfigStep, step, reply);
     }
-    void Identity(int step, const std::vector<uint8_t>& data) {
-        port.Hold(data);
-        Form().link.port = &port;
-        ShowIdentityTimeStep(Form(), step);
-    }
-    void Counter(int step, const std::vector<uint8_t>& data) {
-        port.Hold(data);
-        Form().link.port = &port;
-        ShowBatteryCounterStep(Form(), step);
-    }
-    ReplyPort port;
+    void Identity(int step, const std::vector<uint8_t>& data) { ShowStep(step, data); }
+    void Counter(int step, const std::vector<uint8_t>& data) { ShowStep(step, data); }
 };
 
 TEST_F(PageStepsTest, DeviceAndTimeSteps) {

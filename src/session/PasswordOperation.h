@@ -1,6 +1,6 @@
 #pragma once
 // Operation 2: writes a new main or additional password into the module.
 
-class TMainForm;
+class TModuleSession;
 
-int ChangePassword(TMainForm& form);
+int ChangePassword(TModuleSession& session);

@@ -1,6 +1,6 @@
 #include "ParamText.h"
 
-#include "NumberRules.h"
+#include "NumberFields.h"
 
 #include <algorithm>
 

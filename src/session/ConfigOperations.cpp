@@ -2,7 +2,7 @@
 
 #include "Access.h"
 #include "IdentityCommand.h"
-#include "MainForm.h"
+#include "ModuleSession.h"
 #include "PacketLink.h"
 #include "ParamText.h"
 
@@ -16,51 +16,52 @@ namespace {
 constexpr std::array<int, 10> kSensorTimingSteps = {29, 39, 30, 31, 32, 40, 33, 34, 35, 36};
 
 // The data of the reply just received.
-const uint8_t* ReplyData(const TMainForm& form) {
-    return form.link.port->rxBuffer + 4;
+const uint8_t* ReplyData(const TModuleSession& session) {
+    return session.link.port->rxBuffer + 4;
 }
-int ReplyCount(const TMainForm& form) {
-    return std::max(0, form.link.port->rxCount.load(std::memory_order_acquire) - 6);
+int ReplyCount(const TModuleSession& session) {
+    return std::max(0, session.link.port->rxCount.load(std::memory_order_acquire) - 6);
 }
 
-void Show(TMainForm& form, int step) {
-    form.UiRequest(UiShowConfigStep, step);
+void Show(TModuleSession& session, int step) {
+    session.Request(UiShowConfigStep, step);
 }
 
 // Reads an item with a minimum answer length and shows a step after it.
-int ReadAndShow(TMainForm& form, uint8_t p, uint8_t o, uint8_t t, uint8_t u, int minimum,
+int ReadAndShow(TModuleSession& session, uint8_t p, uint8_t o, uint8_t t, uint8_t u, int minimum,
                 int step) {
-    const int r = ReadF3(form.link, p, o, t, u, minimum, nullptr);
+    const int r = ReadF3(session.link, p, o, t, u, minimum, nullptr);
     if (r != 0) return r;
-    Show(form, step);
+    Show(session, step);
     return 0;
 }
 
 template <int Max>
-int ReadCounted(TMainForm& form, uint8_t o, TCountedItem<Max>& item, int minimum, int maximum) {
-    const int r = ReadF3(form.link, 69, o, 0, 0, 0, nullptr);
+int ReadCounted(TModuleSession& session, uint8_t o, TCountedItem<Max>& item, int minimum,
+                int maximum) {
+    const int r = ReadF3(session.link, 69, o, 0, 0, 0, nullptr);
     if (r != 0) return r;
-    if (!StoreCountedItem(item, ReplyData(form), ReplyCount(form), minimum, maximum))
+    if (!StoreCountedItem(item, ReplyData(session), ReplyCount(session), minimum, maximum))
         return PacketLengthError;
     return 0;
 }
 
 // A zero-terminated text item of the protocol group: at most `size` data bytes.
-int ReadText(TMainForm& form, uint8_t o, uint8_t* area, int size) {
-    const int r = ReadF3(form.link, 69, o, 0, 0, 0, nullptr);
+int ReadText(TModuleSession& session, uint8_t o, uint8_t* area, int size) {
+    const int r = ReadF3(session.link, 69, o, 0, 0, 0, nullptr);
     if (r != 0) return r;
-    const int count = ReplyCount(form);
+    const int count = ReplyCount(session);
     if (count > size) return PacketLengthError;
     std::memset(area, 0, size);
-    std::memcpy(area, ReplyData(form), count);
+    std::memcpy(area, ReplyData(session), count);
     area[size - 1] = 0;
     return 0;
 }
 
-int ReadVersion(TMainForm& form) {
-    const int r = ReadF3(form.link, 20, 0, 0, 0, 0, nullptr);
+int ReadVersion(TModuleSession& session) {
+    const int r = ReadF3(session.link, 20, 0, 0, 0, 0, nullptr);
     if (r != 0) return r;
-    form.config.firmwareVersion = FirmwareVersionNumber(ReplyData(form), ReplyCount(form));
+    session.config.firmwareVersion = FirmwareVersionNumber(ReplyData(session), ReplyCount(session));
     return 0;
 }
 
@@ -97,15 +98,15 @@ int WriteWords(TLinkContext& link, uint8_t p, uint8_t o, std::initializer_list<u
 }
 
 // The frame of operations 4 to 10: identify, log in with the main password, write, log out.
-int RunBlockWrite(TMainForm& form, int (*writer)(TMainForm&)) {
-    if (form.link.port == nullptr) return ErrorOpenPort;
-    int r = IdentifyDevice(form.link);
+int RunBlockWrite(TModuleSession& session, int (*writer)(TModuleSession&)) {
+    if (session.link.port == nullptr) return ErrorOpenPort;
+    int r = IdentifyDevice(session.link);
     if (r != 0) return r;
-    r = Login(form.link, form.access, TryDefaultMain | PromptMain);
+    r = Login(session.link, session.access, TryDefaultMain | PromptMain);
     if (r != 0) return r;
-    r = writer(form);
+    r = writer(session);
     if (r != 0) return r;
-    return Logout(form.link);
+    return Logout(session.link);
 }
 
 } // namespace
@@ -119,127 +120,127 @@ uint16_t FirmwareVersionNumber(const uint8_t* data, int count) {
     return number;
 }
 
-int ReadConfig(TMainForm& form) {
-    TLinkContext& link = form.link;
-    TConfigImage& cfg = form.config;
+int ReadConfig(TModuleSession& session) {
+    TLinkContext& link = session.link;
+    TConfigImage& cfg = session.config;
     if (link.port == nullptr) return ErrorOpenPort;
     int r = IdentifyDevice(link);
     if (r != 0) return r;
-    Show(form, -1);
+    Show(session, -1);
 
-    if ((r = ReadVersion(form)) != 0) return r;
-    Show(form, 17);
+    if ((r = ReadVersion(session)) != 0) return r;
+    Show(session, 17);
 
     if ((r = ReadF3(link, 69, 71, 0, 0, 16, cfg.protocolFlags.data())) != 0) return r;
     if ((r = ReadF3(link, 69, 72, 0, 0, 32, cfg.protocolTiming.data())) != 0) return r;
 
-    if ((r = ReadCounted(form, 75, cfg.manufacturerCode, 2, 6)) != 0) return r;
-    Show(form, 0);
-    if ((r = ReadCounted(form, 76, cfg.deviceCode, 2, 4)) != 0) return r;
-    Show(form, 1);
-    if ((r = ReadCounted(form, 77, cfg.packetSerialNumber, 2, 12)) != 0) return r;
-    Show(form, 2);
-    if ((r = ReadCounted(form, 78, cfg.packetNetAddress, 2, 4)) != 0) return r;
-    Show(form, 3);
-    Show(form, 4);
-    if ((r = ReadCounted(form, 73, cfg.cipherType, 2, 4)) != 0) return r;
-    Show(form, 5);
-    Show(form, 6);
-    Show(form, 7);
+    if ((r = ReadCounted(session, 75, cfg.manufacturerCode, 2, 6)) != 0) return r;
+    Show(session, 0);
+    if ((r = ReadCounted(session, 76, cfg.deviceCode, 2, 4)) != 0) return r;
+    Show(session, 1);
+    if ((r = ReadCounted(session, 77, cfg.packetSerialNumber, 2, 12)) != 0) return r;
+    Show(session, 2);
+    if ((r = ReadCounted(session, 78, cfg.packetNetAddress, 2, 4)) != 0) return r;
+    Show(session, 3);
+    Show(session, 4);
+    if ((r = ReadCounted(session, 73, cfg.cipherType, 2, 4)) != 0) return r;
+    Show(session, 5);
+    Show(session, 6);
+    Show(session, 7);
 
-    if ((r = ReadText(form, 81, cfg.operatorCode.data(), kOperatorCodeSize)) != 0) return r;
-    Show(form, 8);
-    if ((r = ReadText(form, 82, cfg.apn.data(), kApnSize)) != 0) return r;
-    Show(form, 9);
+    if ((r = ReadText(session, 81, cfg.operatorCode.data(), kOperatorCodeSize)) != 0) return r;
+    Show(session, 8);
+    if ((r = ReadText(session, 82, cfg.apn.data(), kApnSize)) != 0) return r;
+    Show(session, 9);
     if ((r = ReadF3(link, 69, 80, 0, 0, 8, cfg.serverBlock.data())) != 0) return r;
-    Show(form, 10);
+    Show(session, 10);
 
     if ((r = ReadF3(link, 69, 70, 0, 0, 0, nullptr)) != 0) return r;
-    if (ReplyCount(form) > kParamAreaSize) return PacketLengthError;
+    if (ReplyCount(session) > kParamAreaSize) return PacketLengthError;
     cfg.paramArea.fill(0);
-    std::memcpy(cfg.paramArea.data(), ReplyData(form), ReplyCount(form));
+    std::memcpy(cfg.paramArea.data(), ReplyData(session), ReplyCount(session));
     for (int step = 11; step <= 15; ++step)
-        Show(form, step);
+        Show(session, step);
 
-    if ((r = ReadAndShow(form, 0, 0, 0, 0, 0, 16)) != 0) return r;
-    if ((r = ReadAndShow(form, 17, 0, 0, 0, 0, 18)) != 0) return r;
-    if ((r = ReadAndShow(form, 19, 0, 0, 0, 0, 19)) != 0) return r;
-    if ((r = ReadAndShow(form, 18, 0, 0, 0, 0, 20)) != 0) return r;
-    if ((r = ReadAndShow(form, 21, 0, 0, 0, 1, 21)) != 0) return r;
-    if ((r = ReadAndShow(form, 22, 0, 0, 0, 1, 22)) != 0) return r;
-    if ((r = ReadAndShow(form, 32, 0, 0, 0, 6, 23)) != 0) return r;
-    if ((r = ReadAndShow(form, 32, 0, 0, 255, 4, 24)) != 0) return r;
+    if ((r = ReadAndShow(session, 0, 0, 0, 0, 0, 16)) != 0) return r;
+    if ((r = ReadAndShow(session, 17, 0, 0, 0, 0, 18)) != 0) return r;
+    if ((r = ReadAndShow(session, 19, 0, 0, 0, 0, 19)) != 0) return r;
+    if ((r = ReadAndShow(session, 18, 0, 0, 0, 0, 20)) != 0) return r;
+    if ((r = ReadAndShow(session, 21, 0, 0, 0, 1, 21)) != 0) return r;
+    if ((r = ReadAndShow(session, 22, 0, 0, 0, 1, 22)) != 0) return r;
+    if ((r = ReadAndShow(session, 32, 0, 0, 0, 6, 23)) != 0) return r;
+    if ((r = ReadAndShow(session, 32, 0, 0, 255, 4, 24)) != 0) return r;
 
     if (cfg.firmwareVersion > 103 && (r = ReadF3(link, 69, 11, 0, 0, 6, nullptr)) != 0) return r;
-    Show(form, 44);
+    Show(session, 44);
 
-    if ((r = ReadAndShow(form, 27, 0, 0, 0, 6, 25)) != 0) return r;
-    if ((r = ReadAndShow(form, 28, 0, 0, 0, 6, 26)) != 0) return r;
+    if ((r = ReadAndShow(session, 27, 0, 0, 0, 6, 25)) != 0) return r;
+    if ((r = ReadAndShow(session, 28, 0, 0, 0, 6, 26)) != 0) return r;
 
-    if ((r = ReadAndShow(form, 1, 0, 0, 7, 12, 27)) != 0) return r;
-    if ((r = ReadAndShow(form, 24, 0, 0, 9, 2, 37)) != 0) return r;
-    if ((r = ReadAndShow(form, 24, 0, 0, 0, 8, 28)) != 0) return r;
+    if ((r = ReadAndShow(session, 1, 0, 0, 7, 12, 27)) != 0) return r;
+    if ((r = ReadAndShow(session, 24, 0, 0, 9, 2, 37)) != 0) return r;
+    if ((r = ReadAndShow(session, 24, 0, 0, 0, 8, 28)) != 0) return r;
     if (cfg.firmwareVersion > 102) {
-        if ((r = ReadAndShow(form, 24, 0, 0, 13, 2, 41)) != 0) return r;
-        if ((r = ReadAndShow(form, 24, 0, 0, 12, 8, 42)) != 0) return r;
+        if ((r = ReadAndShow(session, 24, 0, 0, 13, 2, 41)) != 0) return r;
+        if ((r = ReadAndShow(session, 24, 0, 0, 12, 8, 42)) != 0) return r;
     }
 
     for (size_t i = 0; i < kSensorTimingItems.size(); ++i) {
-        r = ReadAndShow(form, 24, 0, 0, kSensorTimingItems[i], 2, kSensorTimingSteps[i]);
+        r = ReadAndShow(session, 24, 0, 0, kSensorTimingItems[i], 2, kSensorTimingSteps[i]);
         if (r != 0) return r;
     }
 
-    return ReadAndShow(form, 33, 0, 0, 0, 0, 38);
+    return ReadAndShow(session, 33, 0, 0, 0, 0, 38);
 }
 
-int WriteConfig(TMainForm& form) {
-    TLinkContext& link = form.link;
+int WriteConfig(TModuleSession& session) {
+    TLinkContext& link = session.link;
     if (link.port == nullptr) return ErrorOpenPort;
-    int r = form.UiRequest(UiEncodeAllTabs, 0);
+    int r = session.Request(UiEncodeAllTabs, 0);
     if (r != 0) return r;
     if ((r = IdentifyDevice(link)) != 0) return r;
-    if ((r = ReadVersion(form)) != 0) return r;
-    if ((r = Login(link, form.access, TryDefaultMain | PromptMain)) != 0) return r;
+    if ((r = ReadVersion(session)) != 0) return r;
+    if ((r = Login(link, session.access, TryDefaultMain | PromptMain)) != 0) return r;
     for (auto writer : {WriteDeviceBlocks, WriteProtocolBlocks, WriteParamList, WriteTimeBlocks,
                         WriteBatteryBlock, WriteCounterBlocks, WriteSensorTiming}) {
-        if ((r = writer(form)) != 0) return r;
+        if ((r = writer(session)) != 0) return r;
     }
     Logout(link);
     return 0;
 }
 
-int SetDeviceConfig(TMainForm& form) {
-    return RunBlockWrite(form, WriteDeviceBlocks);
+int SetDeviceConfig(TModuleSession& session) {
+    return RunBlockWrite(session, WriteDeviceBlocks);
 }
-int SetProtocolConfig(TMainForm& form) {
-    return RunBlockWrite(form, WriteProtocolBlocks);
+int SetProtocolConfig(TModuleSession& session) {
+    return RunBlockWrite(session, WriteProtocolBlocks);
 }
-int SetParamsConfig(TMainForm& form) {
-    return RunBlockWrite(form, WriteParamList);
+int SetParamsConfig(TModuleSession& session) {
+    return RunBlockWrite(session, WriteParamList);
 }
-int SetTimeConfig(TMainForm& form) {
-    return RunBlockWrite(form, WriteTimeBlocks);
+int SetTimeConfig(TModuleSession& session) {
+    return RunBlockWrite(session, WriteTimeBlocks);
 }
-int SetBatteryConfig(TMainForm& form) {
-    return RunBlockWrite(form, WriteBatteryBlock);
+int SetBatteryConfig(TModuleSession& session) {
+    return RunBlockWrite(session, WriteBatteryBlock);
 }
-int SetCountersConfig(TMainForm& form) {
-    return RunBlockWrite(form, WriteCounterBlocks);
+int SetCountersConfig(TModuleSession& session) {
+    return RunBlockWrite(session, WriteCounterBlocks);
 }
-int SetTimeoutsConfig(TMainForm& form) {
-    return RunBlockWrite(form, WriteSensorTiming);
+int SetTimeoutsConfig(TModuleSession& session) {
+    return RunBlockWrite(session, WriteSensorTiming);
 }
 
-int WriteDeviceBlocks(TMainForm& form) {
-    TLinkContext& link = form.link;
-    TConfigImage& cfg = form.config;
+int WriteDeviceBlocks(TModuleSession& session) {
+    TLinkContext& link = session.link;
+    TConfigImage& cfg = session.config;
     if ((cfg.deviceFlags & 1u) == 0) return 0;
     const int serialLength = TextLength(cfg.serialNumber.data(), 16);
     const auto* serial = reinterpret_cast<const uint8_t*>(cfg.serialNumber.data());
     int r;
     if (cfg.firmwareVersion >= kFirmwareGuardedIdentity) {
         if ((r = ReadF3(link, 18, 0, 0, 0, 0, nullptr)) != 0) return r;
-        const uint8_t guard = IdentityGuard(ReplyData(form), ReplyCount(form));
+        const uint8_t guard = IdentityGuard(ReplyData(session), ReplyCount(session));
         r = SendIdentityWrite(link, kIdentityItemManufactureDate, guard, cfg.manufactureDate.data(),
                               6);
         if (r != 0) return r;
@@ -256,9 +257,9 @@ int WriteDeviceBlocks(TMainForm& form) {
                     TextLength(cfg.userId.data(), 16));
 }
 
-int WriteProtocolBlocks(TMainForm& form) {
-    TLinkContext& link = form.link;
-    TConfigImage& cfg = form.config;
+int WriteProtocolBlocks(TModuleSession& session) {
+    TLinkContext& link = session.link;
+    TConfigImage& cfg = session.config;
     if ((cfg.protocolFlagsWrite & 1u) == 0) return 0;
     int r;
     if ((r = WriteF16(link, 69, 71, cfg.protocolFlags.data(), 16)) != 0) return r;
@@ -278,17 +279,17 @@ int WriteProtocolBlocks(TMainForm& form) {
     return WriteF16(link, 69, 80, cfg.serverBlock.data(), 8);
 }
 
-int WriteParamList(TMainForm& form) {
-    TConfigImage& cfg = form.config;
+int WriteParamList(TModuleSession& session) {
+    TConfigImage& cfg = session.config;
     if ((cfg.paramListFlags & 1u) == 0) return 0;
     const TParamAreaWalk walk = WalkParamArea(cfg.paramArea.data(), kParamAreaSize);
     if (walk.cut >= 0) cfg.paramArea[walk.cut] = 0;
-    return WriteF16(form.link, 69, 70, cfg.paramArea.data(), walk.end);
+    return WriteF16(session.link, 69, 70, cfg.paramArea.data(), walk.end);
 }
 
-int WriteTimeBlocks(TMainForm& form) {
-    TLinkContext& link = form.link;
-    TConfigImage& cfg = form.config;
+int WriteTimeBlocks(TModuleSession& session) {
+    TLinkContext& link = session.link;
+    TConfigImage& cfg = session.config;
     const uint32_t flags = cfg.timeFlags;
     if (flags == 0) return 0;
     int r;
@@ -305,7 +306,7 @@ int WriteTimeBlocks(TMainForm& form) {
         if ((r = WriteF16(link, 32, 0, cfg.currentTime.data(), 6)) != 0) return r;
     }
     if (cfg.firmwareVersion < kFirmwareGuardedIdentity)
-        Show(form, 45);
+        Show(session, 45);
     else if ((r = WriteF16(link, 69, 11, cfg.timeSync.data(), 6)) != 0)
         return r;
 
@@ -319,22 +320,22 @@ int WriteTimeBlocks(TMainForm& form) {
     return WriteF16(link, 28, 0, cfg.daylightEnd.data(), 6);
 }
 
-int WriteBatteryBlock(TMainForm& form) {
-    const TConfigImage& cfg = form.config;
+int WriteBatteryBlock(TModuleSession& session) {
+    const TConfigImage& cfg = session.config;
     if (cfg.batteryFlags & BatteryNew)
         return WriteWords(
-            form.link, 33, 0,
+            session.link, 33, 0,
             {cfg.battery1Max, cfg.battery1Max, 0, cfg.battery2Max, cfg.battery2Max, 0});
     if (cfg.batteryFlags & BatterySet)
         return WriteWords(
-            form.link, 33, 0,
+            session.link, 33, 0,
             {cfg.battery1Max, cfg.battery1Current, 0, cfg.battery2Max, cfg.battery2Current, 0});
     return 0;
 }
 
-int WriteCounterBlocks(TMainForm& form) {
-    TLinkContext& link = form.link;
-    const TConfigImage& cfg = form.config;
+int WriteCounterBlocks(TModuleSession& session) {
+    TLinkContext& link = session.link;
+    const TConfigImage& cfg = session.config;
     if ((cfg.countersFlags & 1u) == 0) return 0;
     int r;
     if ((r = WriteWords(link, 1, 3, {cfg.counter1, cfg.counter2})) != 0) return r;
@@ -344,17 +345,17 @@ int WriteCounterBlocks(TMainForm& form) {
         if ((r = WriteWords(link, 24, 13, {cfg.counter2Max})) != 0) return r;
         return WriteWords(link, 24, 12, {cfg.weight2Multiplier, cfg.weight2Divider});
     }
-    Show(form, 43);
+    Show(session, 43);
     return 0;
 }
 
-int WriteSensorTiming(TMainForm& form) {
-    const TConfigImage& cfg = form.config;
+int WriteSensorTiming(TModuleSession& session) {
+    const TConfigImage& cfg = session.config;
     if ((cfg.sensorTimingFlags & 1u) == 0) return 0;
     for (size_t i = 0; i < kSensorTimingItems.size(); ++i) {
         const uint8_t bytes[2] = {static_cast<uint8_t>(cfg.sensorTiming[i] & 0xFF),
                                   static_cast<uint8_t>(cfg.sensorTiming[i] >> 8)};
-        if (const int r = WriteF16(form.link, 24, kSensorTimingItems[i], bytes, 2); r != 0)
+        if (const int r = WriteF16(session.link, 24, kSensorTimingItems[i], bytes, 2); r != 0)
             return r;
     }
     return 0;

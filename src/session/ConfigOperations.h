@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-class TMainForm;
+class TModuleSession;
 
 // Digits of the software version text, characters 1 to 4 only ("1.04" gives 104).
 uint16_t FirmwareVersionNumber(const uint8_t* data, int count);
@@ -20,24 +20,24 @@ bool StoreCountedItem(TCountedItem<Max>& item, const uint8_t* data, int count, i
                       int maximum);
 
 // Operation bodies.
-int ReadConfig(TMainForm& form);
-int WriteConfig(TMainForm& form);
-int SetDeviceConfig(TMainForm& form);
-int SetProtocolConfig(TMainForm& form);
-int SetParamsConfig(TMainForm& form);
-int SetTimeConfig(TMainForm& form);
-int SetBatteryConfig(TMainForm& form);
-int SetCountersConfig(TMainForm& form);
-int SetTimeoutsConfig(TMainForm& form);
+int ReadConfig(TModuleSession& session);
+int WriteConfig(TModuleSession& session);
+int SetDeviceConfig(TModuleSession& session);
+int SetProtocolConfig(TModuleSession& session);
+int SetParamsConfig(TModuleSession& session);
+int SetTimeConfig(TModuleSession& session);
+int SetBatteryConfig(TModuleSession& session);
+int SetCountersConfig(TModuleSession& session);
+int SetTimeoutsConfig(TModuleSession& session);
 
 // Block writers: nothing is sent (result 0) while their write request flag is clear.
-int WriteDeviceBlocks(TMainForm& form);
-int WriteProtocolBlocks(TMainForm& form);
-int WriteParamList(TMainForm& form);
-int WriteTimeBlocks(TMainForm& form);
-int WriteBatteryBlock(TMainForm& form);
-int WriteCounterBlocks(TMainForm& form);
-int WriteSensorTiming(TMainForm& form);
+int WriteDeviceBlocks(TModuleSession& session);
+int WriteProtocolBlocks(TModuleSession& session);
+int WriteParamList(TModuleSession& session);
+int WriteTimeBlocks(TModuleSession& session);
+int WriteBatteryBlock(TModuleSession& session);
+int WriteCounterBlocks(TModuleSession& session);
+int WriteSensorTiming(TModuleSession& session);
 
 // ---
 

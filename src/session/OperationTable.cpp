@@ -2,7 +2,7 @@
 
 #include "ArchiveOperations.h"
 #include "ConfigOperations.h"
-#include "DebugCommands.h"
+#include "DebugOperations.h"
 #include "PasswordOperation.h"
 #include "StatusOperation.h"
 

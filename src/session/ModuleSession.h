@@ -1,0 +1,84 @@
+#pragma once
+// A module session: everything the program knows of the module on the line and of the one
+// operation that may run against it. It owns the port settings, the link, the access state, the
+// configuration image, the archive and status state, the event mask and the debug buffer, and
+// runs a numbered operation on a worker thread. Whoever starts an operation hosts it: the
+// window shows and asks through widgets, the command line prints and answers from its options.
+
+#include "Access.h"
+#include "ArchiveLayout.h"
+#include "ConfigImage.h"
+#include "OperationHost.h"
+#include "PacketLink.h"
+#include "Port.h"
+#include "PortSettings.h"
+#include "ReplyCopy.h"
+#include "StatusState.h"
+
+#include <QObject>
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+class TWrapedThread;
+
+class TModuleSession {
+public:
+    TModuleSession();
+    ~TModuleSession();
+    TModuleSession(const TModuleSession&) = delete;
+    TModuleSession& operator=(const TModuleSession&) = delete;
+
+    // Runs operation n to its end and returns its result code: a fresh port from the port
+    // settings, the body on a worker thread, the port closed again. The calling thread keeps
+    // processing its events meanwhile and serves the host's requests. One operation at a time;
+    // a call while one runs returns OperationAborted at once.
+    int Run(int operation, TOperationHost& host);
+    bool IsRunning() const { return running; }
+    // Stop: every link call of the running operation sees it.
+    void Abort() { link.abortFlag.store(1, std::memory_order_release); }
+    // Why the last operation's port could not be opened.
+    const TOpenFailure& OpenFailure() const { return openFailure; }
+
+    // Worker side: copies the last reply and has the host serve the request on the thread that
+    // runs the session; returns the request's answer.
+    int Request(int code, int value = 0);
+    // Host side, while it serves a request: the reply the request was made after.
+    const TReplyCopy& LastReply() const { return lastReply; }
+
+    TPortSettings portSettings;
+    TLinkContext link;
+    TAccessState access;
+    TConfigImage config;
+
+    // Archives: the sub-page selector (1 to 3) of the operation, the with-weight choice of each
+    // accumulation archive (any thread), the layout of the last record read, and the event mask
+    // to write (taken from the view before the write).
+    int32_t archiveSelector = 0;
+    std::array<std::atomic<bool>, 3> accWithWeight{true, true, true};
+    bool recordWithWeight = true;
+    std::array<uint8_t, kEventMaskSize> eventMask{};
+
+    // Status: the last poll and the requests of the view that polls.
+    TStatusSnapshot statusSnapshot;
+    TStatusRequests statusRequests;
+
+    // Password change (operation 2).
+    std::string newPassword;  // exactly 8 characters
+    uint8_t passwordKind = 0; // 0 main, 1 additional
+
+    // Debug commands (operations 15 to 17).
+    uint16_t debugValue = 0;
+    std::array<uint8_t, 1024> debugBuffer{};
+
+private:
+    void Serve(int code, int& value);
+
+    QObject requestTarget; // lives on the thread that runs the session
+    TOperationHost* host = nullptr;
+    TWrapedThread* worker = nullptr;
+    TReplyCopy lastReply;
+    TOpenFailure openFailure;
+    bool running = false;
+};
