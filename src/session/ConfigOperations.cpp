@@ -12,8 +12,50 @@
 
 namespace {
 
-// Display steps of the sensor timing items, in the order of kSensorTimingItems.
-constexpr std::array<int, 10> kSensorTimingSteps = {29, 39, 30, 31, 32, 40, 33, 34, 35, 36};
+// An item of the configuration read that its display step shows as soon as it arrives: read
+// with function 3 and a minimum answer length, when the firmware is newer than a version;
+// with older firmware it is skipped, or only its step runs (which shows what such a module
+// has instead).
+struct TShownItem {
+    uint8_t p, o, t, u;
+    int minimum;
+    int step;
+    int firmwareAbove = -1; // any firmware
+    bool shownWithoutRead = false;
+};
+
+// In the order of the read. The sensor timing items follow the image's order.
+// clang-format off
+constexpr TShownItem kShownItems[] = {
+    {0, 0, 0, 0, 0, 16},                // device identification
+    {17, 0, 0, 0, 0, 18},               // device type
+    {19, 0, 0, 0, 0, 19},               // date of manufacture
+    {18, 0, 0, 0, 0, 20},               // serial number
+    {21, 0, 0, 0, 1, 21},               // network address
+    {22, 0, 0, 0, 1, 22},               // user ID
+    {32, 0, 0, 0, 6, 23},               // current time
+    {32, 0, 0, 255, 4, 24},             // working time
+    {69, 11, 0, 0, 6, 44, 103, true},   // time synchronisation
+    {27, 0, 0, 0, 6, 25},               // daylight saving begins
+    {28, 0, 0, 0, 6, 26},               // daylight saving ends
+    {1, 0, 0, 7, 12, 27},               // counters
+    {24, 0, 0, 9, 2, 37},               // counter 1 maximum
+    {24, 0, 0, 0, 8, 28},               // counter 1 pulse weight
+    {24, 0, 0, 13, 2, 41, 102},         // counter 2 maximum
+    {24, 0, 0, 12, 8, 42, 102},         // counter 2 pulse weight
+    {24, 0, 0, 1, 2, 29},               // sensor timing
+    {24, 0, 0, 10, 2, 39},
+    {24, 0, 0, 2, 2, 30},
+    {24, 0, 0, 3, 2, 31},
+    {24, 0, 0, 4, 2, 32},
+    {24, 0, 0, 11, 2, 40},
+    {24, 0, 0, 5, 2, 33},
+    {24, 0, 0, 6, 2, 34},
+    {24, 0, 0, 7, 2, 35},
+    {24, 0, 0, 8, 2, 36},
+    {33, 0, 0, 0, 0, 38},               // batteries
+};
+// clang-format on
 
 // The data of the reply just received.
 const uint8_t* ReplyData(const TModuleSession& session) {
@@ -162,35 +204,17 @@ int ReadConfig(TModuleSession& session) {
     for (int step = 11; step <= 15; ++step)
         Show(session, step);
 
-    if ((r = ReadAndShow(session, 0, 0, 0, 0, 0, 16)) != 0) return r;
-    if ((r = ReadAndShow(session, 17, 0, 0, 0, 0, 18)) != 0) return r;
-    if ((r = ReadAndShow(session, 19, 0, 0, 0, 0, 19)) != 0) return r;
-    if ((r = ReadAndShow(session, 18, 0, 0, 0, 0, 20)) != 0) return r;
-    if ((r = ReadAndShow(session, 21, 0, 0, 0, 1, 21)) != 0) return r;
-    if ((r = ReadAndShow(session, 22, 0, 0, 0, 1, 22)) != 0) return r;
-    if ((r = ReadAndShow(session, 32, 0, 0, 0, 6, 23)) != 0) return r;
-    if ((r = ReadAndShow(session, 32, 0, 0, 255, 4, 24)) != 0) return r;
-
-    if (cfg.firmwareVersion > 103 && (r = ReadF3(link, 69, 11, 0, 0, 6, nullptr)) != 0) return r;
-    Show(session, 44);
-
-    if ((r = ReadAndShow(session, 27, 0, 0, 0, 6, 25)) != 0) return r;
-    if ((r = ReadAndShow(session, 28, 0, 0, 0, 6, 26)) != 0) return r;
-
-    if ((r = ReadAndShow(session, 1, 0, 0, 7, 12, 27)) != 0) return r;
-    if ((r = ReadAndShow(session, 24, 0, 0, 9, 2, 37)) != 0) return r;
-    if ((r = ReadAndShow(session, 24, 0, 0, 0, 8, 28)) != 0) return r;
-    if (cfg.firmwareVersion > 102) {
-        if ((r = ReadAndShow(session, 24, 0, 0, 13, 2, 41)) != 0) return r;
-        if ((r = ReadAndShow(session, 24, 0, 0, 12, 8, 42)) != 0) return r;
+    // The items each shown by their display step as soon as they arrive.
+    for (const TShownItem& item : kShownItems) {
+        if (int(cfg.firmwareVersion) > item.firmwareAbove) {
+            if ((r = ReadAndShow(session, item.p, item.o, item.t, item.u, item.minimum,
+                                 item.step)) != 0)
+                return r;
+        } else if (item.shownWithoutRead) {
+            Show(session, item.step);
+        }
     }
-
-    for (size_t i = 0; i < kSensorTimingItems.size(); ++i) {
-        r = ReadAndShow(session, 24, 0, 0, kSensorTimingItems[i], 2, kSensorTimingSteps[i]);
-        if (r != 0) return r;
-    }
-
-    return ReadAndShow(session, 33, 0, 0, 0, 0, 38);
+    return 0;
 }
 
 int WriteConfig(TModuleSession& session) {
