@@ -37,10 +37,14 @@ QString DefaultSettingsPath() {
 int main(int argc, char* argv[]) {
     // The command line runs the same window unseen.
     const bool cli = IsCliInvocation(argc, argv);
-    if (cli) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        QuietQtMessages();
+    if (cli) QuietQtMessages();
+    if (cli && CliNeedsNoWindow(argc, argv)) {
+        // The help, the port list and usage errors: no widget, no platform plugin.
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("kvt-nbiot-config"));
+        return RunCli(QCoreApplication::arguments(), DefaultSettingsPath());
     }
+    if (cli) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kvt-nbiot-config"));
     if (cli) return RunCli(QCoreApplication::arguments(), DefaultSettingsPath());
