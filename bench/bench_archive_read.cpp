@@ -46,7 +46,7 @@ int main() {
         "com name=" + simulator.DevicePath() +
         " rbsz=1024 wbsz=1024 data=8 parity=2 stop=0 baud=" + std::to_string(kBaud) +
         " rtime=4000 btime=" + std::to_string(kBreakTimeoutMs);
-    if (port.SetSettings(settings) != 0 || port.Open() != 0) {
+    if (port.SetSettings(settings) != TPortResult::PortOk || port.Open() != TPortResult::PortOk) {
         std::fprintf(stderr, "cannot open %s\n", simulator.DevicePath().c_str());
         return 1;
     }

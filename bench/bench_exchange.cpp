@@ -25,7 +25,7 @@ int main() {
     const std::string settings =
         "com name=" + simulator.DevicePath() +
         " rbsz=1024 wbsz=1024 rtime=300 btime=" + std::to_string(kBreakTimeoutMs);
-    if (port.SetSettings(settings) != 0 || port.Open() != 0) {
+    if (port.SetSettings(settings) != TPortResult::PortOk || port.Open() != TPortResult::PortOk) {
         std::fprintf(stderr, "cannot open %s\n", simulator.DevicePath().c_str());
         return 1;
     }

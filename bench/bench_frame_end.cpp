@@ -83,7 +83,8 @@ TFigure ArchiveRead(sim::TModuleSimulator& simulator, TWireCount& wire, int baud
         " rbsz=1024 wbsz=1024 data=8 parity=2 stop=0 baud=" + std::to_string(baud) +
         " rtime=4000 btime=" + std::to_string(breakMs);
     TFigure figure;
-    if (port.SetSettings(settings) != 0 || port.Open() != 0) return figure;
+    if (port.SetSettings(settings) != TPortResult::PortOk || port.Open() != TPortResult::PortOk)
+        return figure;
     TLinkContext link;
     link.port = &port;
     link.repeatCount = 3;

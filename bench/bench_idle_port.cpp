@@ -42,9 +42,9 @@ int main() {
     }
     TComPort port;
     port.SetSettings("com name=" + line.DevicePath() + " btime=40 rtime=4000 rbsz=1024 wbsz=1024");
-    const int opened = port.Open();
-    if (opened != 0) {
-        std::fprintf(stderr, "Open failed: %d\n", opened);
+    const TPortResult opened = port.Open();
+    if (opened != TPortResult::PortOk) {
+        std::fprintf(stderr, "Open failed: %d\n", int(opened));
         return 1;
     }
     port.Reset();

@@ -65,22 +65,24 @@ public:
         replyComplete.store(1, std::memory_order_release);
     }
 
-    int SetSettings(std::string_view) override { return 0; }
-    int GetSettings(std::string* out) const override { return out ? 0 : -1; }
-    int Open() override { return 0; }
-    int Close() override { return 0; }
+    TPortResult SetSettings(std::string_view) override { return TPortResult::PortOk; }
+    TPortResult GetSettings(std::string* out) const override {
+        return out ? TPortResult::PortOk : TPortResult::PortNotOpen;
+    }
+    TPortResult Open() override { return TPortResult::PortOk; }
+    TPortResult Close() override { return TPortResult::PortOk; }
     bool IsOpen() const override { return true; }
-    int Reset() override { return 0; } // the reply under test stays
+    TPortResult Reset() override { return TPortResult::PortOk; } // the reply under test stays
     int Write(int count, const uint8_t* data) override { return StartWrite(count, data); }
     int StartWrite(int count, const uint8_t* data) override {
-        if (count < 0 || count > kSize) return BadLength;
+        if (count < 0 || count > kSize) return int(TPortResult::BadLength);
         if (data) std::memcpy(tx.data(), data, static_cast<size_t>(count));
         txOk.store(1, std::memory_order_release);
         txCount.store(0, std::memory_order_release);
         return count;
     }
-    int WaitReply(uint8_t*) override { return 0; }
-    int TakeReply(uint8_t*) override { return 0; }
+    TPortResult WaitReply(uint8_t*) override { return TPortResult::PortOk; }
+    TPortResult TakeReply(uint8_t*) override { return TPortResult::PortOk; }
 
 private:
     std::array<uint8_t, kSize> rx{};

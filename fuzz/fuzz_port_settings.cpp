@@ -9,15 +9,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TComPort port;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const int r = port.SetSettings(text);
-    FUZZ_CHECK(r == 0 || r == PortNotOpen);
+    const TPortResult r = port.SetSettings(text);
+    FUZZ_CHECK(r == TPortResult::PortOk || r == TPortResult::PortNotOpen);
     FUZZ_CHECK(!port.IsOpen());
     std::string settings;
-    FUZZ_CHECK(port.GetSettings(&settings) == 0);
+    FUZZ_CHECK(port.GetSettings(&settings) == TPortResult::PortOk);
     FUZZ_CHECK(settings.rfind("com name=", 0) == 0);
 
     TComPort copy;
-    FUZZ_CHECK(copy.SetSettings(settings) == 0);
+    FUZZ_CHECK(copy.SetSettings(settings) == TPortResult::PortOk);
     std::string again;
     copy.GetSettings(&again);
     // A name that reads as a number cannot be set; every other value travels whole.

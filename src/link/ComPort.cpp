@@ -14,6 +14,8 @@
 #include <limits>
 #include <new>
 
+using enum TPortResult;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -85,7 +87,7 @@ void TComPort::StopThreads() {
     readThread.reset();
 }
 
-int TComPort::ApplyLineSettings() {
+TPortResult TComPort::ApplyLineSettings() {
     if (!IsOpen()) return PortNotOpen;
     serial::TLineSettings line;
     line.baud = baud;
@@ -108,21 +110,21 @@ int32_t TComPort::FrameGapUs(uint32_t baud, uint8_t dataBits, uint8_t parity, ui
     return int32_t(std::clamp<uint64_t>(microseconds, 1000, 60000000));
 }
 
-int TComPort::ApplyDriverTimeouts() {
-    return IsOpen() ? 0 : PortNotOpen;
+TPortResult TComPort::ApplyDriverTimeouts() {
+    return IsOpen() ? PortOk : PortNotOpen;
 }
 
-int TComPort::Open() {
+TPortResult TComPort::Open() {
     if (IsOpen()) return Reset();
-    const int r = OpenChannel();
-    if (r < 0) {
+    const TPortResult r = OpenChannel();
+    if (r != PortOk) {
         Close();
         return r;
     }
-    return 0;
+    return PortOk;
 }
 
-int TComPort::OpenChannel() {
+TPortResult TComPort::OpenChannel() {
     if (!CreateReceiveBuffer() || !CreateTransmitBuffer()) return PortCreateFailed;
     openFailure = TOpenFailure();
     const std::string path = serial::DevicePath(name);
@@ -132,18 +134,17 @@ int TComPort::OpenChannel() {
         if (openFailure.error == EACCES) openFailure.group = serial::DeviceGroup(path);
         return PortCreateFailed;
     }
-    int r = ApplyLineSettings();
-    if (r < 0) return r;
+    TPortResult r = ApplyLineSettings();
+    if (r != PortOk) return r;
     r = ApplyDriverTimeouts();
-    if (r < 0) return r;
+    if (r != PortOk) return r;
     rxCount.store(0, std::memory_order_release);
     txCount.store(0, std::memory_order_release);
     if (!StartThreads()) return PortCreateFailed;
-    r = Reset();
-    return r < 0 ? r : 0;
+    return Reset();
 }
 
-int TComPort::Close() {
+TPortResult TComPort::Close() {
     // Both threads must have ended before the buffers go.
     StopThreads();
     if (handle >= 0) {
@@ -156,10 +157,10 @@ int TComPort::Close() {
     replyComplete.store(0, std::memory_order_release);
     txOk.store(0, std::memory_order_release);
     receiveWait.store(-1, std::memory_order_release);
-    return 0;
+    return PortOk;
 }
 
-int TComPort::Reset() {
+TPortResult TComPort::Reset() {
     if (!IsOpen()) return PortNotOpen;
     if (txCount.load(std::memory_order_acquire) != 0 && writeThread) {
         // A write is still going (flow control, full line): make the thread give it up so the
@@ -180,24 +181,24 @@ int TComPort::Reset() {
     // The receive thread may be waiting out the break timeout of stale bytes, or holding a
     // reply whose last chunk did not fit: have it start over with the infinite wait.
     if (readThread) readThread->Wake();
-    return 0;
+    return PortOk;
 }
 
-int TComPort::SendBreak(int milliseconds) {
-    if (milliseconds <= 0) return 0;
+TPortResult TComPort::SendBreak(int milliseconds) {
+    if (milliseconds <= 0) return PortOk;
     if (!IsOpen()) return PortNotOpen;
     serial::SetBreak(handle, true);
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     serial::SetBreak(handle, false);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return 0;
+    return PortOk;
 }
 
 int TComPort::StartWrite(int count, const uint8_t* data) {
-    if (!IsOpen()) return PortNotOpen;
-    if (txCount.load(std::memory_order_acquire) != 0) return WriteBusy;
-    if (!serial::Purge(handle, false, true)) return PurgeFailed;
-    if (count < 0 || count > txCapacity) return BadLength;
+    if (!IsOpen()) return int(PortNotOpen);
+    if (txCount.load(std::memory_order_acquire) != 0) return int(WriteBusy);
+    if (!serial::Purge(handle, false, true)) return int(PurgeFailed);
+    if (count < 0 || count > txCapacity) return int(BadLength);
     if (count == 0) return 0;
     if (data != nullptr && data != txBuffer)
         std::memmove(txBuffer, data, static_cast<size_t>(count));
@@ -214,20 +215,20 @@ int TComPort::Write(int count, const uint8_t* data) {
     const auto start = Clock::now();
     for (;;) {
         if (txCount.load(std::memory_order_acquire) == 0)
-            return txOk.load(std::memory_order_acquire) != 0 ? count : PortTimeout;
-        if (Clock::now() - start >= limit) return PortTimeout;
+            return txOk.load(std::memory_order_acquire) != 0 ? count : int(PortTimeout);
+        if (Clock::now() - start >= limit) return int(PortTimeout);
         Pause1ms();
     }
 }
 
-int TComPort::CopyReply(uint8_t* destination) {
+TPortResult TComPort::CopyReply(uint8_t* destination) {
     const int32_t count = rxCount.load(std::memory_order_acquire);
     if (count <= 0) return PortTimeout;
     if (destination != nullptr) std::memcpy(destination, rxBuffer, static_cast<size_t>(count));
-    return 0;
+    return PortOk;
 }
 
-int TComPort::WaitReply(uint8_t* destination) {
+TPortResult TComPort::WaitReply(uint8_t* destination) {
     if (!IsOpen()) return PortNotOpen;
     const auto limit = milliseconds(readTimeout.load(std::memory_order_relaxed));
     const auto start = Clock::now();
@@ -238,12 +239,12 @@ int TComPort::WaitReply(uint8_t* destination) {
     return CopyReply(destination);
 }
 
-int TComPort::TakeReply(uint8_t* destination) {
+TPortResult TComPort::TakeReply(uint8_t* destination) {
     if (!IsOpen()) return PortNotOpen;
     if (replyComplete.load(std::memory_order_acquire) == 0) return ReplyIncomplete;
     // An empty complete reply is copied as nothing; the result stays 0 as for any complete one.
     const int32_t count = rxCount.load(std::memory_order_acquire);
     if (destination != nullptr && count > 0)
         std::memcpy(destination, rxBuffer, static_cast<size_t>(count));
-    return 0;
+    return PortOk;
 }

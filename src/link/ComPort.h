@@ -77,17 +77,17 @@ public:
     TComPort();
     ~TComPort() override;
 
-    int SetSettings(std::string_view settings) override;
-    int GetSettings(std::string* out) const override;
-    int Open() override;
-    int Close() override;
+    TPortResult SetSettings(std::string_view settings) override;
+    TPortResult GetSettings(std::string* out) const override;
+    TPortResult Open() override;
+    TPortResult Close() override;
     bool IsOpen() const override { return handle >= 0; }
-    int Reset() override;
-    int SendBreak(int milliseconds) override;
+    TPortResult Reset() override;
+    TPortResult SendBreak(int milliseconds) override;
     int Write(int count, const uint8_t* data) override;
     int StartWrite(int count, const uint8_t* data) override;
-    int WaitReply(uint8_t* destination) override;
-    int TakeReply(uint8_t* destination) override;
+    TPortResult WaitReply(uint8_t* destination) override;
+    TPortResult TakeReply(uint8_t* destination) override;
 
     // Frame end: a reply also ends after a pause of 3.5 character times once the bytes gathered
     // form a whole reply to the request in flight (see ReplyFrame.h); anything else still waits
@@ -108,15 +108,15 @@ private:
     friend class ReadComThread;
     friend class WriteComThread;
 
-    int OpenChannel();
-    int ApplyLineSettings();
-    int ApplyDriverTimeouts();
+    TPortResult OpenChannel();
+    TPortResult ApplyLineSettings();
+    TPortResult ApplyDriverTimeouts();
     bool CreateReceiveBuffer();
     bool CreateTransmitBuffer();
     void ReleaseBuffers();
     bool StartThreads();
     void StopThreads();
-    int CopyReply(uint8_t* destination);
+    TPortResult CopyReply(uint8_t* destination);
 
     int handle = -1;
     TOpenFailure openFailure;

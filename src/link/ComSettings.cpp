@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 
+using enum TPortResult;
+
 namespace {
 
 // Decimal integer with an optional sign, from the signed 32-bit minimum to the unsigned 32-bit
@@ -50,7 +52,7 @@ bool Take(std::atomic<uint32_t>& field, int32_t number) {
 
 } // namespace
 
-int TComPort::SetSettings(std::string_view settings) {
+TPortResult TComPort::SetSettings(std::string_view settings) {
     while (!settings.empty() && static_cast<unsigned char>(settings.front()) <= 32)
         settings.remove_prefix(1);
     while (!settings.empty() && static_cast<unsigned char>(settings.back()) <= 32)
@@ -123,7 +125,7 @@ int TComPort::SetSettings(std::string_view settings) {
             Take(breakTimeout, n);
     }
     if (first) return PortNotOpen; // cannot happen: the trimmed text always gives one token
-    if (!IsOpen()) return 0;
+    if (!IsOpen()) return PortOk;
 
     if (rxChanged || txChanged) {
         // The threads use the buffers: stop them while the buffers are replaced.
@@ -137,17 +139,17 @@ int TComPort::SetSettings(std::string_view settings) {
         if (!created) return PortCreateFailed;
     }
     if (lineChanged) {
-        const int r = ApplyLineSettings();
-        if (r < 0) return r;
+        const TPortResult r = ApplyLineSettings();
+        if (r != PortOk) return r;
     }
     if (timeoutsChanged) {
-        const int r = ApplyDriverTimeouts();
-        if (r < 0) return r;
+        const TPortResult r = ApplyDriverTimeouts();
+        if (r != PortOk) return r;
     }
-    return 0;
+    return PortOk;
 }
 
-int TComPort::GetSettings(std::string* out) const {
+TPortResult TComPort::GetSettings(std::string* out) const {
     if (out == nullptr) return PortNotOpen;
     auto add = [out](const char* key, auto value) {
         *out += key;
@@ -172,5 +174,5 @@ int TComPort::GetSettings(std::string* out) const {
     add(" wtime=", writeTimeout.load(std::memory_order_relaxed));
     add(" rtime=", readTimeout.load(std::memory_order_relaxed));
     add(" btime=", breakTimeout.load(std::memory_order_relaxed));
-    return 0;
+    return PortOk;
 }

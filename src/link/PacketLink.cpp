@@ -61,9 +61,9 @@ int ReceivePhase(TLinkContext& link, TPort& port) {
     int32_t lastCount = -1;
     for (;;) {
         if (link.Aborted()) return OperationAborted;
-        const int r = port.TakeReply(nullptr);
-        if (r == 0) return CheckReply(port);
-        if (r != ReplyIncomplete) return WaitingTimeout;
+        const TPortResult r = port.TakeReply(nullptr);
+        if (r == TPortResult::PortOk) return CheckReply(port);
+        if (r != TPortResult::ReplyIncomplete) return WaitingTimeout;
         const int32_t count = port.rxCount.load(std::memory_order_acquire);
         if (count != lastCount) {
             lastCount = count;
@@ -116,7 +116,7 @@ int Transact(TLinkContext& link, int length) {
     port->txBuffer[length + 1] = crc[1];
     ShowIndicator(link);
 
-    if (port->Reset() < 0) return ErrorFlushPort;
+    if (port->Reset() != TPortResult::PortOk) return ErrorFlushPort;
     if (link.Aborted()) return OperationAborted;
     port->replyHeader.store(PackReplyHeader(port->txBuffer), std::memory_order_release);
     if (port->StartWrite(length + 2, nullptr) != length + 2) {

@@ -24,8 +24,8 @@ enum DeviceStatus : int {
     ExchangeError = 8,
 };
 
-// Link and program result codes.
-enum LinkResult : int {
+// Link and program result codes (a type apart from the port's, see TPortResult).
+enum TLinkResult : int {
     OperationAborted = -99,
     PortSetupFailed = -100,
     ErrorOpenPort = -101,

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-int TPort::SendBreak(int milliseconds) {
+TPortResult TPort::SendBreak(int milliseconds) {
     if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-    return 0;
+    return TPortResult::PortOk;
 }

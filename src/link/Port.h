@@ -8,8 +8,10 @@
 #include <string>
 #include <string_view>
 
-// Port result codes.
-enum PortResult : int {
+// Port result codes: a type of their own, since the packet link's results reuse some of the
+// same numbers with other meanings (-99, -100). Write and StartWrite return a byte count or
+// the number of one of these.
+enum class TPortResult : int {
     PortOk = 0,
     PortNotOpen = -1,
     PortCreateFailed = -2,
@@ -46,21 +48,21 @@ public:
     }
     virtual ~TPort() = default;
 
-    virtual int SetSettings(std::string_view settings) = 0;
+    virtual TPortResult SetSettings(std::string_view settings) = 0;
     // Writes the complete settings string into *out; -1 when out is null.
-    virtual int GetSettings(std::string* out) const = 0;
-    virtual int Open() = 0;
-    virtual int Close() = 0;
+    virtual TPortResult GetSettings(std::string* out) const = 0;
+    virtual TPortResult Open() = 0;
+    virtual TPortResult Close() = 0;
     virtual bool IsOpen() const = 0;
-    virtual int Reset() = 0;
+    virtual TPortResult Reset() = 0;
     // Holds a break on the transmit line; the base class only waits.
-    virtual int SendBreak(int milliseconds);
+    virtual TPortResult SendBreak(int milliseconds);
     // A null data pointer means the bytes are already in the transmit buffer.
     virtual int Write(int count, const uint8_t* data) = 0;
     virtual int StartWrite(int count, const uint8_t* data) = 0;
     // A null destination means nothing is copied: the caller reads the receive buffer itself.
-    virtual int WaitReply(uint8_t* destination) = 0;
-    virtual int TakeReply(uint8_t* destination) = 0;
+    virtual TPortResult WaitReply(uint8_t* destination) = 0;
+    virtual TPortResult TakeReply(uint8_t* destination) = 0;
 
     // Capacities of the buffers allocated by Open (0 while closed).
     int32_t RxBufferCapacity() const { return rxCapacity; }

@@ -96,7 +96,8 @@ void CloseDevice(int fd) {
     ::close(fd);
 }
 
-int ApplyLineSettings(int fd, const TLineSettings& line) {
+TPortResult ApplyLineSettings(int fd, const TLineSettings& line) {
+    using enum TPortResult;
     tcflag_t size = 0;
     switch (line.dataBits) {
     case 5:
@@ -163,7 +164,7 @@ int ApplyLineSettings(int fd, const TLineSettings& line) {
 
     if (!SetModemLine(fd, TIOCM_DTR, dtr == 1)) return SetStateFailed;
     if (rts < 2 && !SetModemLine(fd, TIOCM_RTS, rts == 1)) return SetStateFailed;
-    return 0;
+    return PortOk;
 }
 
 bool Purge(int fd, bool input, bool output) {

@@ -3,6 +3,8 @@
 // through termios2 (any baud rate), queue purges, drain, break and the queued byte count.
 // Kept apart because the kernel's termios2 header cannot live beside <termios.h>.
 
+#include "Port.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,7 +36,7 @@ void CloseDevice(int fd);
 
 // Raw mode with the given line settings and modem lines. Returns 0, GetStateFailed or
 // SetStateFailed (also for what the platform cannot do).
-int ApplyLineSettings(int fd, const TLineSettings& line);
+TPortResult ApplyLineSettings(int fd, const TLineSettings& line);
 
 bool Purge(int fd, bool input, bool output);
 // Waits until the output queue has gone out. True when done or when the device cannot tell.

@@ -38,9 +38,9 @@ int TModuleSession::Run(int operation, TOperationHost& operationHost) {
         port->SetFrameEnd(portSettings.frameEnd);
         QString settingsString;
         if (!BuildSettingsString(portSettings, &settingsString) ||
-            port->SetSettings(settingsString.toUtf8().toStdString()) < 0) {
+            port->SetSettings(settingsString.toUtf8().toStdString()) != TPortResult::PortOk) {
             result = PortSetupFailed;
-        } else if (port->Open() < 0) {
+        } else if (port->Open() != TPortResult::PortOk) {
             result = ErrorOpenPort;
             openFailure = port->OpenFailure();
         } else {

@@ -65,11 +65,11 @@ TEST(FindingsTest, PortSettingsStringAppliesAgainWhateverItHolds) {
     for (const char* input : inputs) {
         SCOPED_TRACE(input);
         TComPort first;
-        ASSERT_EQ(first.SetSettings(input), 0);
+        ASSERT_EQ(first.SetSettings(input), TPortResult::PortOk);
         std::string settings;
         first.GetSettings(&settings);
         TComPort second;
-        ASSERT_EQ(second.SetSettings(settings), 0);
+        ASSERT_EQ(second.SetSettings(settings), TPortResult::PortOk);
         std::string again;
         second.GetSettings(&again);
         EXPECT_EQ(again, settings);

@@ -177,8 +177,8 @@ TEST_F(MainFormTest, PortThatCannotBeOpenedSaysWhyInTheInformationLineAndTheTraf
     const QString device = QString::fromStdString(simulator.DevicePath());
     // Another program holds the simulator's line.
     TComPort holder;
-    ASSERT_EQ(holder.SetSettings("com name=" + simulator.DevicePath()), 0);
-    ASSERT_EQ(holder.Open(), 0);
+    ASSERT_EQ(holder.SetSettings("com name=" + simulator.DevicePath()), TPortResult::PortOk);
+    ASSERT_EQ(holder.Open(), TPortResult::PortOk);
     struct Case {
         QString portName;
         QString text;

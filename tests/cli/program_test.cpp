@@ -135,8 +135,8 @@ TEST_F(CliProgramTest, SilentPortEndsWithTheTimeoutText) {
 
 TEST_F(CliProgramTest, PortHeldByAnotherProgramSaysSo) {
     TComPort holder;
-    ASSERT_EQ(holder.SetSettings("com name=" + simulator.DevicePath()), 0);
-    ASSERT_EQ(holder.Open(), 0);
+    ASSERT_EQ(holder.SetSettings("com name=" + simulator.DevicePath()), TPortResult::PortOk);
+    ASSERT_EQ(holder.Open(), TPortResult::PortOk);
     const TRun run =
         Run({QStringLiteral("debug"), QStringLiteral("res"), QStringLiteral("--trace")});
     EXPECT_EQ(run.exitCode, 1);

@@ -22,8 +22,8 @@ protected:
         ASSERT_TRUE(simulator.IsValid());
         ASSERT_EQ(port.SetSettings("com name=" + simulator.DevicePath() +
                                    " rbsz=1024 wbsz=1024 rtime=300 btime=10"),
-                  0);
-        ASSERT_EQ(port.Open(), 0);
+                  TPortResult::PortOk);
+        ASSERT_EQ(port.Open(), TPortResult::PortOk);
         link.port = &port;
         link.repeatCount = 3;
         access.enterMainText = QStringLiteral("Main");

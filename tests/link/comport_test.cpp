@@ -33,7 +33,7 @@ const char* const kNewPortSettings =
 
 std::string Settings(const TComPort& port) {
     std::string s;
-    EXPECT_EQ(port.GetSettings(&s), 0);
+    EXPECT_EQ(port.GetSettings(&s), TPortResult::PortOk);
     return s;
 }
 
@@ -91,8 +91,8 @@ protected:
     std::string BaseSettings() const {
         return "com name=" + line.DevicePath() + " btime=20 rtime=300 wtime=300";
     }
-    int OpenPort(TComPort& p, const std::string& extra = "") {
-        EXPECT_EQ(p.SetSettings(BaseSettings() + extra), 0);
+    TPortResult OpenPort(TComPort& p, const std::string& extra = "") {
+        EXPECT_EQ(p.SetSettings(BaseSettings() + extra), TPortResult::PortOk);
         return p.Open();
     }
 
@@ -103,7 +103,7 @@ protected:
 TEST(ComPortSettings, NewPortReportsTheDefaults) {
     TComPort port;
     EXPECT_EQ(Settings(port), kNewPortSettings);
-    EXPECT_EQ(port.GetSettings(nullptr), -1);
+    EXPECT_EQ(port.GetSettings(nullptr), TPortResult::PortNotOpen);
     EXPECT_EQ(port.GetReadTimeout(), 2000u);
     EXPECT_EQ(port.GetWriteTimeout(), 2000u);
     EXPECT_EQ(port.GetBreakTimeout(), 50u);
@@ -167,10 +167,10 @@ TEST_F(ComPortTest, SettingsStringTable) {
         SCOPED_TRACE(std::string("settings \"") + c.input + "\"");
         TComPort p;
         if (c.open) {
-            ASSERT_EQ(OpenPort(p), 0);
+            ASSERT_EQ(OpenPort(p), TPortResult::PortOk);
         }
         const std::string before = Settings(p);
-        EXPECT_EQ(p.SetSettings(c.input), c.result);
+        EXPECT_EQ(int(p.SetSettings(c.input)), c.result);
         EXPECT_EQ(Settings(p), WithValues(before, c.changed));
         EXPECT_EQ(p.IsOpen(), c.open);
     }
@@ -213,8 +213,8 @@ TEST_F(ComPortTest, LineSettingsOnTheDevice) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("settings \"") + c.input + "\"");
         TComPort p;
-        ASSERT_EQ(OpenPort(p), 0);
-        EXPECT_EQ(p.SetSettings(c.input), c.result);
+        ASSERT_EQ(OpenPort(p), TPortResult::PortOk);
+        EXPECT_EQ(int(p.SetSettings(c.input)), c.result);
         if (c.result != 0) continue;
         termios t{};
         ASSERT_EQ(::tcgetattr(watch, &t), 0);
@@ -233,12 +233,12 @@ TEST_F(ComPortTest, LineSettingsOnTheDevice) {
 }
 
 TEST_F(ComPortTest, OpenWithSettingsTheLineCannotTakeLeavesNothingBehind) {
-    EXPECT_EQ(OpenPort(port, " stop=1"), -4);
+    EXPECT_EQ(OpenPort(port, " stop=1"), TPortResult::SetStateFailed);
     EXPECT_FALSE(port.IsOpen());
     EXPECT_EQ(port.rxBuffer, nullptr);
     EXPECT_EQ(port.txBuffer, nullptr);
     // The device was let go: the next open with sound settings works.
-    EXPECT_EQ(OpenPort(port, " stop=0"), 0);
+    EXPECT_EQ(OpenPort(port, " stop=0"), TPortResult::PortOk);
 }
 
 TEST_F(ComPortTest, OpenOnAMissingDeviceFailsAndLeavesNothingBehind) {
@@ -247,8 +247,8 @@ TEST_F(ComPortTest, OpenOnAMissingDeviceFailsAndLeavesNothingBehind) {
     for (const auto& [name, error] : cases) {
         SCOPED_TRACE(name);
         TComPort p;
-        ASSERT_EQ(p.SetSettings(std::string("com name=") + name), 0);
-        EXPECT_EQ(p.Open(), -2);
+        ASSERT_EQ(p.SetSettings(std::string("com name=") + name), TPortResult::PortOk);
+        EXPECT_EQ(p.Open(), TPortResult::PortCreateFailed);
         EXPECT_EQ(p.OpenFailure().error, error);
         EXPECT_TRUE(p.OpenFailure().group.empty());
         EXPECT_FALSE(p.IsOpen());
@@ -256,18 +256,18 @@ TEST_F(ComPortTest, OpenOnAMissingDeviceFailsAndLeavesNothingBehind) {
         EXPECT_EQ(p.txBuffer, nullptr);
         EXPECT_EQ(p.RxBufferCapacity(), 0);
         EXPECT_EQ(p.TxBufferCapacity(), 0);
-        EXPECT_EQ(p.Reset(), -1);
+        EXPECT_EQ(p.Reset(), TPortResult::PortNotOpen);
     }
 }
 
 TEST_F(ComPortTest, SecondPortOnTheSameDeviceIsRefused) {
-    ASSERT_EQ(OpenPort(port), 0);
+    ASSERT_EQ(OpenPort(port), TPortResult::PortOk);
     TComPort other;
-    EXPECT_EQ(OpenPort(other), -2);
+    EXPECT_EQ(OpenPort(other), TPortResult::PortCreateFailed);
     EXPECT_EQ(other.OpenFailure().error, EBUSY);
     EXPECT_FALSE(other.IsOpen());
     port.Close();
-    EXPECT_EQ(other.Open(), 0);
+    EXPECT_EQ(other.Open(), TPortResult::PortOk);
     EXPECT_EQ(other.OpenFailure().error, 0);
 }
 
@@ -283,7 +283,7 @@ TEST_F(ComPortTest, DeviceWithoutAccessRightsIsDeniedAndNamesItsGroup) {
     if (!root) {
         ASSERT_EQ(::chmod(line.DevicePath().c_str(), 0), 0);
     }
-    ASSERT_EQ(port.SetSettings(BaseSettings()), 0);
+    ASSERT_EQ(port.SetSettings(BaseSettings()), TPortResult::PortOk);
 
     enum Outcome { Denied = 0, Opened = 1, OtherError = 2, OtherGroup = 3, NoUserChange = 4 };
     const pid_t child = ::fork();
@@ -291,7 +291,7 @@ TEST_F(ComPortTest, DeviceWithoutAccessRightsIsDeniedAndNamesItsGroup) {
     if (child == 0) {
         if (root && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
             ::_exit(NoUserChange);
-        if (port.Open() != -2) ::_exit(Opened);
+        if (port.Open() != TPortResult::PortCreateFailed) ::_exit(Opened);
         if (port.OpenFailure().error != EACCES) ::_exit(OtherError);
         ::_exit(port.OpenFailure().group == group ? Denied : OtherGroup);
     }
@@ -308,56 +308,56 @@ TEST_F(ComPortTest, DeviceWithoutAccessRightsIsDeniedAndNamesItsGroup) {
 TEST(ComPortClosed, OperationsNeedAnOpenPort) {
     TComPort port;
     uint8_t buf[4] = {1, 2, 3, 4};
-    EXPECT_EQ(port.Reset(), -1);
+    EXPECT_EQ(port.Reset(), TPortResult::PortNotOpen);
     EXPECT_EQ(port.StartWrite(4, buf), -1);
     EXPECT_EQ(port.Write(4, buf), -1);
-    EXPECT_EQ(port.WaitReply(buf), -1);
-    EXPECT_EQ(port.TakeReply(buf), -1);
-    EXPECT_EQ(port.SendBreak(5), -1);
-    EXPECT_EQ(port.SendBreak(0), 0);
-    EXPECT_EQ(port.Close(), 0);
+    EXPECT_EQ(port.WaitReply(buf), TPortResult::PortNotOpen);
+    EXPECT_EQ(port.TakeReply(buf), TPortResult::PortNotOpen);
+    EXPECT_EQ(port.SendBreak(5), TPortResult::PortNotOpen);
+    EXPECT_EQ(port.SendBreak(0), TPortResult::PortOk);
+    EXPECT_EQ(port.Close(), TPortResult::PortOk);
 }
 
 TEST_F(ComPortTest, ExchangeRequestAndReply) {
-    ASSERT_EQ(OpenPort(port), 0);
+    ASSERT_EQ(OpenPort(port), TPortResult::PortOk);
     EXPECT_EQ(port.RxBufferCapacity(), 256);
     EXPECT_EQ(port.TxBufferCapacity(), 256);
     const Bytes request = Pattern(8);
     const Bytes reply = Pattern(11, 0x40);
-    ASSERT_EQ(port.Reset(), 0);
+    ASSERT_EQ(port.Reset(), TPortResult::PortOk);
     EXPECT_EQ(port.Write(8, request.data()), 8);
     EXPECT_EQ(port.txOk.load(), 1);
     EXPECT_EQ(line.ReadAvailable(1000ms, 20ms), request);
     ASSERT_TRUE(line.WriteRaw(reply));
     uint8_t out[256] = {};
-    ASSERT_EQ(port.WaitReply(out), 0);
+    ASSERT_EQ(port.WaitReply(out), TPortResult::PortOk);
     EXPECT_EQ(Bytes(out, out + 11), reply);
     EXPECT_EQ(Received(port), reply);
     uint8_t again[256] = {};
-    EXPECT_EQ(port.TakeReply(again), 0);
+    EXPECT_EQ(port.TakeReply(again), TPortResult::PortOk);
     EXPECT_EQ(Bytes(again, again + 11), reply);
 
     // The next exchange starts from an empty buffer; a frame built in place is sent as is.
-    ASSERT_EQ(port.Reset(), 0);
+    ASSERT_EQ(port.Reset(), TPortResult::PortOk);
     EXPECT_EQ(port.rxCount.load(), 0);
     EXPECT_EQ(port.replyComplete.load(), 0);
     std::copy(reply.begin(), reply.end(), port.txBuffer);
     EXPECT_EQ(port.Write(11, nullptr), 11);
     EXPECT_EQ(line.ReadAvailable(1000ms, 20ms), reply);
-    EXPECT_EQ(port.SendBreak(5), 0);
+    EXPECT_EQ(port.SendBreak(5), TPortResult::PortOk);
 }
 
 TEST_F(ComPortTest, NoReplyTimesOut) {
-    ASSERT_EQ(OpenPort(port, " rtime=100"), 0);
-    ASSERT_EQ(port.Reset(), 0);
+    ASSERT_EQ(OpenPort(port, " rtime=100"), TPortResult::PortOk);
+    ASSERT_EQ(port.Reset(), TPortResult::PortOk);
     uint8_t out[4];
-    EXPECT_EQ(port.TakeReply(out), -100);
-    EXPECT_EQ(port.WaitReply(out), -99);
+    EXPECT_EQ(port.TakeReply(out), TPortResult::ReplyIncomplete);
+    EXPECT_EQ(port.WaitReply(out), TPortResult::PortTimeout);
     EXPECT_EQ(port.replyComplete.load(), 0);
 }
 
 TEST_F(ComPortTest, StartWriteLengths) {
-    ASSERT_EQ(OpenPort(port, " wbsz=64"), 0);
+    ASSERT_EQ(OpenPort(port, " wbsz=64"), TPortResult::PortOk);
     const Bytes frame = Pattern(65);
     EXPECT_EQ(port.StartWrite(65, frame.data()), -11);
     EXPECT_EQ(port.StartWrite(-1, frame.data()), -11);
@@ -374,14 +374,14 @@ TEST_F(ComPortTest, StartWriteLengths) {
 // A frame far larger than the line's buffers stays stuck while nobody reads the other end.
 TEST_F(ComPortTest, BusyWriteTimesOutAndResetGivesItUp) {
     constexpr int kBig = 1 << 20;
-    ASSERT_EQ(OpenPort(port, " wbsz=1048576 wtime=100"), 0);
+    ASSERT_EQ(OpenPort(port, " wbsz=1048576 wtime=100"), TPortResult::PortOk);
     const Bytes big(kBig, 0x55);
     EXPECT_EQ(port.Write(kBig, big.data()), -99);
     EXPECT_NE(port.txCount.load(), 0);
     const uint8_t one = 1;
     EXPECT_EQ(port.StartWrite(1, &one), -10);
 
-    ASSERT_EQ(port.Reset(), 0);
+    ASSERT_EQ(port.Reset(), TPortResult::PortOk);
     EXPECT_EQ(port.txCount.load(), 0);
     ReadAll(line); // whatever of the big frame had got into the line
     const Bytes frame = {0x11, 0x22, 0x33};
@@ -390,56 +390,56 @@ TEST_F(ComPortTest, BusyWriteTimesOutAndResetGivesItUp) {
 }
 
 TEST_F(ComPortTest, BurstsCloserThanTheBreakTimeoutMakeOneReply) {
-    ASSERT_EQ(OpenPort(port, " btime=150"), 0);
-    ASSERT_EQ(port.Reset(), 0);
+    ASSERT_EQ(OpenPort(port, " btime=150"), TPortResult::PortOk);
+    ASSERT_EQ(port.Reset(), TPortResult::PortOk);
     const Bytes first = Pattern(5, 0x10);
     const Bytes second = Pattern(6, 0x80);
     ASSERT_TRUE(line.WriteRaw(first));
     std::this_thread::sleep_for(10ms);
     ASSERT_TRUE(line.WriteRaw(second));
     uint8_t out[32] = {};
-    ASSERT_EQ(port.WaitReply(out), 0);
+    ASSERT_EQ(port.WaitReply(out), TPortResult::PortOk);
     Bytes both = first;
     both.insert(both.end(), second.begin(), second.end());
     EXPECT_EQ(Received(port), both);
 }
 
 TEST_F(ComPortTest, BurstsFartherApartThanTheBreakTimeoutEndTheReplyAtTheFirst) {
-    ASSERT_EQ(OpenPort(port, " btime=20"), 0);
-    ASSERT_EQ(port.Reset(), 0);
+    ASSERT_EQ(OpenPort(port, " btime=20"), TPortResult::PortOk);
+    ASSERT_EQ(port.Reset(), TPortResult::PortOk);
     const Bytes first = Pattern(5, 0x10);
     ASSERT_TRUE(line.WriteRaw(first));
     uint8_t out[32] = {};
-    ASSERT_EQ(port.WaitReply(out), 0); // the second burst has not been sent yet
+    ASSERT_EQ(port.WaitReply(out), TPortResult::PortOk); // the second burst has not been sent yet
     EXPECT_EQ(port.rxCount.load(), 5);
     EXPECT_EQ(Bytes(out, out + 5), first);
 
     // Later bytes after a Reset form the next reply.
-    ASSERT_EQ(port.Reset(), 0);
+    ASSERT_EQ(port.Reset(), TPortResult::PortOk);
     const Bytes second = Pattern(6, 0x80);
     ASSERT_TRUE(line.WriteRaw(second));
-    ASSERT_EQ(port.WaitReply(out), 0);
+    ASSERT_EQ(port.WaitReply(out), TPortResult::PortOk);
     EXPECT_EQ(Received(port), second);
 }
 
 TEST_F(ComPortTest, ReceiveBufferEdge) {
     // A long break timeout so that the second chunk below arrives inside the same reply.
-    ASSERT_EQ(OpenPort(port, " rbsz=16 btime=200 rtime=1000"), 0);
+    ASSERT_EQ(OpenPort(port, " rbsz=16 btime=200 rtime=1000"), TPortResult::PortOk);
 
     // size - 1 bytes: stored whole.
-    ASSERT_EQ(port.Reset(), 0);
+    ASSERT_EQ(port.Reset(), TPortResult::PortOk);
     const Bytes fits = Pattern(15);
     ASSERT_TRUE(line.WriteRaw(fits));
-    ASSERT_EQ(port.WaitReply(nullptr), 0);
+    ASSERT_EQ(port.WaitReply(nullptr), TPortResult::PortOk);
     EXPECT_EQ(Received(port), fits);
 
     // A chunk that would reach the size ends the reply and is not stored.
-    ASSERT_EQ(port.Reset(), 0);
+    ASSERT_EQ(port.Reset(), TPortResult::PortOk);
     const Bytes head = Pattern(10, 0x20);
     ASSERT_TRUE(line.WriteRaw(head));
     ASSERT_TRUE(WaitFor([&] { return port.rxCount.load() == 10; }));
     ASSERT_TRUE(line.WriteRaw(Pattern(6, 0x90)));
-    ASSERT_EQ(port.WaitReply(nullptr), 0);
+    ASSERT_EQ(port.WaitReply(nullptr), TPortResult::PortOk);
     EXPECT_EQ(Received(port), head);
     // The unstored bytes stay queued without keeping the receive thread busy.
     const uint64_t passes = port.ReceiveLoopPasses();
@@ -448,60 +448,60 @@ TEST_F(ComPortTest, ReceiveBufferEdge) {
     EXPECT_EQ(port.rxCount.load(), 10);
 
     // Reset drops them: the next reply is only what comes after it.
-    ASSERT_EQ(port.Reset(), 0);
+    ASSERT_EQ(port.Reset(), TPortResult::PortOk);
     const Bytes next = {7, 8, 9};
     ASSERT_TRUE(line.WriteRaw(next));
-    ASSERT_EQ(port.WaitReply(nullptr), 0);
+    ASSERT_EQ(port.WaitReply(nullptr), TPortResult::PortOk);
     EXPECT_EQ(Received(port), next);
 
     // A first chunk of the full buffer size: the reply ends empty.
-    ASSERT_EQ(port.Reset(), 0);
+    ASSERT_EQ(port.Reset(), TPortResult::PortOk);
     ASSERT_TRUE(line.WriteRaw(Pattern(16)));
-    EXPECT_EQ(port.WaitReply(nullptr), -99);
+    EXPECT_EQ(port.WaitReply(nullptr), TPortResult::PortTimeout);
     EXPECT_EQ(port.replyComplete.load(), 1);
     EXPECT_EQ(port.rxCount.load(), 0);
 }
 
 TEST_F(ComPortTest, BuffersRecreatedOnAnOpenPort) {
-    ASSERT_EQ(OpenPort(port), 0);
-    ASSERT_EQ(port.SetSettings("com rbsz=8 wbsz=4"), 0);
+    ASSERT_EQ(OpenPort(port), TPortResult::PortOk);
+    ASSERT_EQ(port.SetSettings("com rbsz=8 wbsz=4"), TPortResult::PortOk);
     EXPECT_EQ(port.RxBufferCapacity(), 8);
     EXPECT_EQ(port.TxBufferCapacity(), 4);
     EXPECT_EQ(port.rxCount.load(), 0);
     const Bytes frame = {1, 2, 3, 4, 5};
     EXPECT_EQ(port.StartWrite(5, frame.data()), -11);
-    ASSERT_EQ(port.Reset(), 0);
+    ASSERT_EQ(port.Reset(), TPortResult::PortOk);
     EXPECT_EQ(port.Write(4, frame.data()), 4);
     EXPECT_EQ(ReadAll(line), Bytes(frame.begin(), frame.begin() + 4));
     ASSERT_TRUE(line.WriteRaw({9, 8, 7}));
-    ASSERT_EQ(port.WaitReply(nullptr), 0);
+    ASSERT_EQ(port.WaitReply(nullptr), TPortResult::PortOk);
     EXPECT_EQ(Received(port), (Bytes{9, 8, 7}));
 }
 
 TEST_F(ComPortTest, OpenOnAnOpenPortOnlyResets) {
-    ASSERT_EQ(OpenPort(port), 0);
-    ASSERT_EQ(port.Reset(), 0);
+    ASSERT_EQ(OpenPort(port), TPortResult::PortOk);
+    ASSERT_EQ(port.Reset(), TPortResult::PortOk);
     ASSERT_TRUE(line.WriteRaw({1, 2, 3}));
-    ASSERT_EQ(port.WaitReply(nullptr), 0);
+    ASSERT_EQ(port.WaitReply(nullptr), TPortResult::PortOk);
     uint8_t* buffer = port.rxBuffer;
-    EXPECT_EQ(port.Open(), 0);
+    EXPECT_EQ(port.Open(), TPortResult::PortOk);
     EXPECT_EQ(port.rxBuffer, buffer);
     EXPECT_EQ(port.rxCount.load(), 0);
     EXPECT_EQ(port.replyComplete.load(), 0);
 }
 
 TEST_F(ComPortTest, CloseWhileTheReceiveThreadWaits) {
-    ASSERT_EQ(OpenPort(port), 0);
-    ASSERT_EQ(port.Reset(), 0);
+    ASSERT_EQ(OpenPort(port), TPortResult::PortOk);
+    ASSERT_EQ(port.Reset(), TPortResult::PortOk);
     std::this_thread::sleep_for(20ms); // the receive thread is parked in its infinite wait
-    EXPECT_EQ(port.Close(), 0);
+    EXPECT_EQ(port.Close(), TPortResult::PortOk);
     EXPECT_FALSE(port.IsOpen());
     EXPECT_EQ(port.rxBuffer, nullptr);
     EXPECT_EQ(port.txBuffer, nullptr);
-    EXPECT_EQ(port.Close(), 0);
+    EXPECT_EQ(port.Close(), TPortResult::PortOk);
 
     // Closed while bytes keep arriving and a reply is being gathered.
-    ASSERT_EQ(port.Open(), 0);
+    ASSERT_EQ(port.Open(), TPortResult::PortOk);
     std::atomic<bool> stop{false};
     std::thread feeder([&] {
         while (!stop.load()) {
@@ -510,43 +510,43 @@ TEST_F(ComPortTest, CloseWhileTheReceiveThreadWaits) {
         }
     });
     std::this_thread::sleep_for(30ms);
-    EXPECT_EQ(port.Close(), 0);
+    EXPECT_EQ(port.Close(), TPortResult::PortOk);
     stop.store(true);
     feeder.join();
     EXPECT_EQ(port.rxBuffer, nullptr);
 
     // The device was released properly: it opens again and works.
     line.Drain();
-    ASSERT_EQ(port.Open(), 0);
-    ASSERT_EQ(port.Reset(), 0);
+    ASSERT_EQ(port.Open(), TPortResult::PortOk);
+    ASSERT_EQ(port.Reset(), TPortResult::PortOk);
     ASSERT_TRUE(line.WriteRaw({5, 6}));
-    ASSERT_EQ(port.WaitReply(nullptr), 0);
+    ASSERT_EQ(port.WaitReply(nullptr), TPortResult::PortOk);
     EXPECT_EQ(Received(port), (Bytes{5, 6}));
 }
 
 TEST_F(ComPortTest, HungUpLineEndsByTimeoutNotByFakeData) {
-    ASSERT_EQ(OpenPort(port), 0);
-    ASSERT_EQ(port.Reset(), 0);
+    ASSERT_EQ(OpenPort(port), TPortResult::PortOk);
+    ASSERT_EQ(port.Reset(), TPortResult::PortOk);
     const uint64_t passes = port.ReceiveLoopPasses();
     line.HangUp();
     uint8_t out[16];
-    EXPECT_EQ(port.WaitReply(out), -99);
+    EXPECT_EQ(port.WaitReply(out), TPortResult::PortTimeout);
     EXPECT_EQ(port.replyComplete.load(), 0);
     EXPECT_EQ(port.rxCount.load(), 0);
     // About 300 ms of a dead line: a few back-off passes, not a spin.
     EXPECT_LT(port.ReceiveLoopPasses() - passes, 30u);
     EXPECT_LT(port.Write(3, out), 0);
-    EXPECT_EQ(port.Close(), 0);
+    EXPECT_EQ(port.Close(), TPortResult::PortOk);
 }
 
 TEST_F(ComPortTest, HangUpInsideAReplyEndsItAfterTheBreakTimeout) {
-    ASSERT_EQ(OpenPort(port, " btime=50"), 0);
-    ASSERT_EQ(port.Reset(), 0);
+    ASSERT_EQ(OpenPort(port, " btime=50"), TPortResult::PortOk);
+    ASSERT_EQ(port.Reset(), TPortResult::PortOk);
     const Bytes head = {1, 2, 3};
     ASSERT_TRUE(line.WriteRaw(head));
     ASSERT_TRUE(WaitFor([&] { return port.rxCount.load() == 3; }));
     line.HangUp();
-    ASSERT_EQ(port.WaitReply(nullptr), 0);
+    ASSERT_EQ(port.WaitReply(nullptr), TPortResult::PortOk);
     EXPECT_EQ(Received(port), head);
 }
 

@@ -65,8 +65,8 @@ protected:
         ASSERT_EQ(port.SetSettings("com name=" + simulator.DevicePath() +
                                    " rbsz=1024 wbsz=1024 baud=115200 rtime=5000 btime=" +
                                    std::to_string(breakTimeout)),
-                  0);
-        ASSERT_EQ(port.Open(), 0);
+                  TPortResult::PortOk);
+        ASSERT_EQ(port.Open(), TPortResult::PortOk);
         link.port = &port;
         link.repeatCount = 1;
     }

@@ -39,8 +39,8 @@ protected:
         port = std::make_unique<TComPort>();
         ASSERT_EQ(port->SetSettings("com name=" + simulator.DevicePath() + " rbsz=1024 wbsz=1024 " +
                                     timing),
-                  0);
-        ASSERT_EQ(port->Open(), 0);
+                  TPortResult::PortOk);
+        ASSERT_EQ(port->Open(), TPortResult::PortOk);
         link.port = port.get();
     }
 

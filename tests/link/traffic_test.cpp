@@ -28,8 +28,8 @@ protected:
         port = std::make_unique<TComPort>();
         ASSERT_EQ(port->SetSettings("com name=" + simulator.DevicePath() +
                                     " rbsz=1024 wbsz=1024 rtime=150 btime=10"),
-                  0);
-        ASSERT_EQ(port->Open(), 0);
+                  TPortResult::PortOk);
+        ASSERT_EQ(port->Open(), TPortResult::PortOk);
         link.port = port.get();
         link.repeatCount = 1;
         link.trafficSink = &ring;
