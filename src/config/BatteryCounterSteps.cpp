@@ -25,7 +25,9 @@ void ShowBatteryCounterStep(TMainForm& form, int step) {
     const bool ownCounter2 = form.config.firmwareVersion >= kFirmwareOwnCounter2;
 
     if (const int item = SensorItemOfStep(step)) {
-        timeouts->EditOfItem(item)->setText(reply.U16Text(0));
+        timeouts->TakeData();
+        form.session.pages.timeouts.timing[size_t(SensorTimingIndex(item))] = reply.U16Text(0);
+        timeouts->ShowData();
         return;
     }
     switch (step) {

@@ -1,7 +1,6 @@
 #include "TimeoutsPage.h"
 
 #include "MainForm.h"
-#include "NumberRules.h"
 #include "PageTexts.h"
 #include "PageWidgets.h"
 
@@ -21,37 +20,36 @@ struct TTimingRow {
     const TextDef& caption;
     const TextDef& hint;
     bool visible;
-    uint16_t fallback;
     int maxLength;
 };
 
 // In the order the page lays them out.
 const TTimingRow kRows[] = {
     {1, &TTimeoutsPage::PollingPeriodEdit, &TTimeoutsPage::PollingPeriodLabel, "PollingPeriodEdit",
-     kMainFormPollingPeriodLabelCaption, kMainFormPollingPeriodEditHint, false, 375, 5},
+     kMainFormPollingPeriodLabelCaption, kMainFormPollingPeriodEditHint, false, 5},
     {2, &TTimeoutsPage::LightingTimeEdit, &TTimeoutsPage::LightingTimeLabel, "LightingTimeEdit",
-     kMainFormLightingTimeLabelCaption, kMainFormLightingTimeEditHint, false, 5, 5},
+     kMainFormLightingTimeLabelCaption, kMainFormLightingTimeEditHint, false, 5},
     {3, &TTimeoutsPage::DelayBeforeEdit, &TTimeoutsPage::DelayBeforeLabel, "DelayBeforeEdit",
-     kMainFormDelayBeforeLabelCaption, kMainFormDelayBeforeEditHint, false, 5, 5},
+     kMainFormDelayBeforeLabelCaption, kMainFormDelayBeforeEditHint, false, 5},
     {4, &TTimeoutsPage::DelayBetweenEdit, &TTimeoutsPage::DelayBetweenLabel, "DelayBetweenEdit",
-     kMainFormDelayBetweenLabelCaption, kMainFormDelayBetweenEditHint, false, 10, 5},
+     kMainFormDelayBetweenLabelCaption, kMainFormDelayBetweenEditHint, false, 5},
     {5, &TTimeoutsPage::ActivationTimeoutEdit, &TTimeoutsPage::ActivationTimeoutLabel,
      "ActivationTimeoutEdit", kMainFormActivationTimeoutLabelCaption,
-     kMainFormActivationTimeoutEditHint, false, 3, 5},
+     kMainFormActivationTimeoutEditHint, false, 5},
     {6, &TTimeoutsPage::DeactivationTimeoutEdit, &TTimeoutsPage::DeactivationTimeoutLabel,
      "DeactivationTimeoutEdit", kMainFormDeactivationTimeoutLabelCaption,
-     kMainFormDeactivationTimeoutEditHint, false, 300, 5},
+     kMainFormDeactivationTimeoutEditHint, false, 5},
     {7, &TTimeoutsPage::OptoOnTimeoutEdit, &TTimeoutsPage::OptoOnTimeoutLabel, "OptoOnTimeoutEdit",
-     kMainFormOptoOnTimeoutLabelCaption, kMainFormOptoOnTimeoutEditHint, true, 10, 5},
+     kMainFormOptoOnTimeoutLabelCaption, kMainFormOptoOnTimeoutEditHint, true, 5},
     {8, &TTimeoutsPage::OptoOffTimeoutEdit, &TTimeoutsPage::OptoOffTimeoutLabel,
      "OptoOffTimeoutEdit", kMainFormOptoOffTimeoutLabelCaption, kMainFormOptoOffTimeoutEditHint,
-     true, 30, 5},
+     true, 5},
     {10, &TTimeoutsPage::DeactivatedPollingPeriodEdit,
      &TTimeoutsPage::DeactivatedPollingPeriodLabel, "DeactivatedPollingPeriodEdit",
      kMainFormDeactivatedPollingPeriodLabelCaption, kMainFormDeactivatedPollingPeriodEditHint,
-     false, 1000, 5},
+     false, 5},
     {11, &TTimeoutsPage::NoiseFilterEdit, &TTimeoutsPage::NoiseFilterLabel, "NoiseFilterEdit",
-     kMainFormNoiseFilterLabelCaption, kMainFormNoiseFilterEditHint, true, 5, 4},
+     kMainFormNoiseFilterLabelCaption, kMainFormNoiseFilterEditHint, true, 4},
 };
 
 const TTimingRow* RowOfItem(int k) {
@@ -101,13 +99,22 @@ void TTimeoutsPage::ApplyTexts() {
 }
 
 void TTimeoutsPage::TimeoutsBtnClick(bool withSender) {
-    TConfigImage& config = form.config;
-    for (std::size_t i = 0; i < kSensorTimingItems.size(); ++i) {
-        const TTimingRow* row = RowOfItem(kSensorTimingItems[i]);
-        config.sensorTiming[i] = NormaliseEdit16(*(this->*row->edit), row->fallback);
-    }
-    config.sensorTimingFlags = 1;
+    TakeData();
+    EncodeTimeouts(form.session.pages.timeouts, form.config);
+    ShowData();
     if (withSender) form.RunOperation(OpSetTimeouts);
+}
+
+void TTimeoutsPage::ShowData() {
+    const TTimeoutsData& data = form.session.pages.timeouts;
+    for (std::size_t i = 0; i < kSensorTimingItems.size(); ++i)
+        EditOfItem(kSensorTimingItems[i])->setText(data.timing[i]);
+}
+
+void TTimeoutsPage::TakeData() {
+    TTimeoutsData& data = form.session.pages.timeouts;
+    for (std::size_t i = 0; i < kSensorTimingItems.size(); ++i)
+        data.timing[i] = EditOfItem(kSensorTimingItems[i])->text();
 }
 
 QLineEdit* TTimeoutsPage::EditOfItem(int k) const {

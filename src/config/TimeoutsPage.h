@@ -18,9 +18,13 @@ public:
 
     void ApplyTexts();
 
-    // Encodes the ten items into the configuration image and sets the sensor timing flag; with a
-    // sender it also starts operation 10.
+    // Takes the edits into the page data, encodes it into the configuration image (which sets
+    // the sensor timing flag) and shows it back normalised; with a sender it also starts
+    // operation 10.
     void TimeoutsBtnClick(bool withSender);
+    // The page data into the edits, and back.
+    void ShowData();
+    void TakeData();
 
     // The edit that shows and feeds sensor timing item k (1 to 8, 10, 11); null for other k.
     QLineEdit* EditOfItem(int k) const;

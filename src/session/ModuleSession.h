@@ -10,6 +10,7 @@
 #include "ConfigImage.h"
 #include "OperationHost.h"
 #include "PacketLink.h"
+#include "PageData.h"
 #include "Port.h"
 #include "PortSettings.h"
 #include "ReplyCopy.h"
@@ -51,6 +52,7 @@ public:
     TLinkContext link;
     TAccessState access;
     TConfigImage config;
+    TPageData pages;
 
     // Archives: the sub-page selector (1 to 3) of the operation, the with-weight choice of each
     // accumulation archive (any thread), the layout of the last record read, and the event mask

@@ -248,6 +248,20 @@ TEST_F(PagesTest, TimeoutsEncoderUsesTheImageOrderAndDefaults) {
     EXPECT_EQ(page.EditOfItem(9), nullptr);
 }
 
+TEST_F(PagesTest, TimeoutsWidgetsShowTheirPageDataAndTakeItBack) {
+    TTimeoutsPage& page = *Form().timeoutsPage;
+    TTimeoutsData& data = Form().session.pages.timeouts;
+    for (size_t i = 0; i < data.timing.size(); ++i)
+        data.timing[i] = QString::number(100 + i);
+    page.ShowData();
+    for (size_t i = 0; i < kSensorTimingItems.size(); ++i)
+        EXPECT_EQ(page.EditOfItem(kSensorTimingItems[i])->text(), QString::number(100 + i));
+    page.NoiseFilterEdit->setText(QStringLiteral("7"));
+    page.TakeData();
+    EXPECT_EQ(data.timing[size_t(SensorTimingIndex(11))], QStringLiteral("7"));
+    EXPECT_EQ(data.timing[0], QStringLiteral("100"));
+}
+
 TEST_F(PagesTest, WriteButtonsWithoutTheirBoxOnlyNormalise) {
     TMainForm& form = Form();
     form.devicePage->DeviceNetAdrEdit->setText(QStringLiteral("-1"));
