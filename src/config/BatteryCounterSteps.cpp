@@ -45,12 +45,16 @@ void ShowBatteryCounterStep(TMainForm& form, int step) {
         counters->MaxCounter1Edit->setText(reply.U32Text(0));
         if (!ownCounter2) counters->MirrorMax1();
         break;
-    case 38:
-        battery->Battery1MaxEdit->setCurrentText(reply.U32Text(0));
-        battery->Battery1CurEdit->setText(reply.U32Text(4));
-        battery->Battery2MaxEdit->setCurrentText(reply.U32Text(12));
-        battery->Battery2CurEdit->setText(reply.U32Text(16));
+    case 38: {
+        battery->TakeData();
+        TBatteryData& data = form.session.pages.battery;
+        data.battery1Max = reply.U32Text(0);
+        data.battery1Current = reply.U32Text(4);
+        data.battery2Max = reply.U32Text(12);
+        data.battery2Current = reply.U32Text(16);
+        battery->ShowData();
         break;
+    }
     case 41:
         counters->MaxCounter2Edit->setText(reply.U32Text(0));
         counters->MaxCounter2Edit->setEnabled(true);

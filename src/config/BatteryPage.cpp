@@ -1,7 +1,6 @@
 #include "BatteryPage.h"
 
 #include "MainForm.h"
-#include "NumberRules.h"
 #include "PageTexts.h"
 #include "PageWidgets.h"
 
@@ -14,9 +13,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr uint32_t kBattery1Default = 1200000;
-constexpr uint32_t kBattery2Default = 17000000;
 
 QComboBox* MakeCapacityCombo(QWidget* parent, const char* name) {
     auto* combo = new QComboBox(parent);
@@ -94,17 +90,31 @@ void TBatteryPage::ApplyTexts() {
 }
 
 void TBatteryPage::BatteryBtnClick(bool withSender) {
-    TConfigImage& config = form.config;
-    config.battery1Max = NormaliseCombo32(*Battery1MaxEdit, kBattery1Default);
-    config.battery1Current = NormaliseEdit32(*Battery1CurEdit, config.battery1Max);
-    config.battery2Max = NormaliseCombo32(*Battery2MaxEdit, kBattery2Default);
-    config.battery2Current = NormaliseEdit32(*Battery2CurEdit, config.battery2Max);
-
-    uint32_t flags = 0;
-    if (cbBattery->isChecked()) flags |= BatterySet;
-    if (cbBatteryNew->isChecked()) flags |= BatteryNew;
-    config.batteryFlags = flags;
+    TakeData();
+    const uint32_t flags = EncodeBattery(form.session.pages.battery, form.config);
+    ShowData();
     if (withSender && flags != 0) form.RunOperation(OpSetBattery);
+}
+
+void TBatteryPage::ShowData() {
+    const TBatteryData& data = form.session.pages.battery;
+    Battery1MaxEdit->setCurrentText(data.battery1Max);
+    Battery1CurEdit->setText(data.battery1Current);
+    Battery2MaxEdit->setCurrentText(data.battery2Max);
+    Battery2CurEdit->setText(data.battery2Current);
+    // Ticking one box unticks the other: set them in the order a user would.
+    cbBattery->setChecked(data.set);
+    cbBatteryNew->setChecked(data.replaced);
+}
+
+void TBatteryPage::TakeData() {
+    TBatteryData& data = form.session.pages.battery;
+    data.battery1Max = Battery1MaxEdit->currentText();
+    data.battery1Current = Battery1CurEdit->text();
+    data.battery2Max = Battery2MaxEdit->currentText();
+    data.battery2Current = Battery2CurEdit->text();
+    data.set = cbBattery->isChecked();
+    data.replaced = cbBatteryNew->isChecked();
 }
 
 void TBatteryPage::cbBatteryClick() {

@@ -21,6 +21,9 @@ public:
     // Encodes the page into the configuration image and sets the battery write flags; with a
     // sender and a flag set it also starts operation 8.
     void BatteryBtnClick(bool withSender);
+    // The page data into the controls, and back.
+    void ShowData();
+    void TakeData();
 
     // The two battery boxes are exclusive.
     void cbBatteryClick();

@@ -9,6 +9,16 @@ namespace {
 constexpr std::array<uint16_t, kSensorTimingItems.size()> kSensorTimingDefaults = {
     375, 1000, 5, 5, 10, 5, 3, 300, 10, 30};
 
+constexpr uint32_t kBattery1Default = 1200000;
+constexpr uint32_t kBattery2Default = 17000000;
+
+// Reads a text as a 32-bit number and keeps it back normalised.
+uint32_t Normalise32(QString& text, uint32_t fallback) {
+    const uint32_t value = NumberField32(text, fallback);
+    text = UnsignedText(value);
+    return value;
+}
+
 } // namespace
 
 int SensorTimingIndex(int item) {
@@ -24,4 +34,16 @@ void EncodeTimeouts(TTimeoutsData& data, TConfigImage& image) {
         image.sensorTiming[i] = value;
     }
     image.sensorTimingFlags = 1;
+}
+
+uint32_t EncodeBattery(TBatteryData& data, TConfigImage& image) {
+    image.battery1Max = Normalise32(data.battery1Max, kBattery1Default);
+    image.battery1Current = Normalise32(data.battery1Current, image.battery1Max);
+    image.battery2Max = Normalise32(data.battery2Max, kBattery2Default);
+    image.battery2Current = Normalise32(data.battery2Current, image.battery2Max);
+    uint32_t flags = 0;
+    if (data.set) flags |= BatterySet;
+    if (data.replaced) flags |= BatteryNew;
+    image.batteryFlags = flags;
+    return flags;
 }

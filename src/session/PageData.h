@@ -15,8 +15,19 @@ struct TTimeoutsData {
     std::array<QString, kSensorTimingItems.size()> timing;
 };
 
+// Battery page: each battery's capacity and charge as decimal texts, and its two check boxes.
+struct TBatteryData {
+    QString battery1Max = QStringLiteral("6000000");
+    QString battery1Current;
+    QString battery2Max = QStringLiteral("6000000");
+    QString battery2Current;
+    bool set = false;      // write the capacities and charges shown
+    bool replaced = false; // new batteries: write the capacities as full charges
+};
+
 struct TPageData {
     TTimeoutsData timeouts;
+    TBatteryData battery;
 };
 
 // The image's index of sensor timing item k, or -1 for another k.
@@ -25,3 +36,8 @@ int SensorTimingIndex(int item);
 // Encodes the Timeouts page into the image: each text read as a 16-bit number (the item's
 // default when it is not one) and kept back normalised; sets the sensor timing write flag.
 void EncodeTimeouts(TTimeoutsData& data, TConfigImage& image);
+
+// Encodes the Battery page into the image: capacities and charges read as 32-bit numbers (a
+// capacity's default, a charge's capacity when a text is not one) and kept back normalised;
+// the write flags from the check boxes. Returns the flags: 0 means nothing to write.
+uint32_t EncodeBattery(TBatteryData& data, TConfigImage& image);

@@ -248,6 +248,28 @@ TEST_F(PagesTest, TimeoutsEncoderUsesTheImageOrderAndDefaults) {
     EXPECT_EQ(page.EditOfItem(9), nullptr);
 }
 
+TEST_F(PagesTest, BatteryControlsShowTheirPageDataAndTakeItBack) {
+    TBatteryPage& page = *Form().batteryPage;
+    TBatteryData& data = Form().session.pages.battery;
+    data.battery1Max = QStringLiteral("1");
+    data.battery1Current = QStringLiteral("2");
+    data.battery2Max = QStringLiteral("3");
+    data.battery2Current = QStringLiteral("4");
+    data.set = true;
+    data.replaced = false;
+    page.ShowData();
+    EXPECT_EQ(page.Battery1MaxEdit->currentText(), QStringLiteral("1"));
+    EXPECT_EQ(page.Battery2CurEdit->text(), QStringLiteral("4"));
+    EXPECT_TRUE(page.cbBattery->isChecked());
+    page.cbBatteryNew->setChecked(true); // unticks the other box
+    page.Battery2MaxEdit->setCurrentText(QStringLiteral("9"));
+    page.TakeData();
+    EXPECT_FALSE(data.set);
+    EXPECT_TRUE(data.replaced);
+    EXPECT_EQ(data.battery2Max, QStringLiteral("9"));
+    EXPECT_EQ(data.battery1Current, QStringLiteral("2"));
+}
+
 TEST_F(PagesTest, TimeoutsWidgetsShowTheirPageDataAndTakeItBack) {
     TTimeoutsPage& page = *Form().timeoutsPage;
     TTimeoutsData& data = Form().session.pages.timeouts;

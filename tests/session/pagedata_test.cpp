@@ -29,4 +29,39 @@ TEST(TimeoutsDataTest, TextsEncodeAsSixteenBitNumbersAndComeBackNormalised) {
     }
 }
 
+TEST(BatteryDataTest, CapacitiesChargesAndFlags) {
+    struct Case {
+        const char* max1;
+        const char* current1;
+        bool set, replaced;
+        uint32_t imageMax1, imageCurrent1, flags;
+        const char* shownMax1;
+        const char* shownCurrent1;
+    } cases[] = {
+        {"3600000", "3310000", true, false, 3600000, 3310000, BatterySet, "3600000", "3310000"},
+        {"3600000", "", false, true, 3600000, 3600000, BatteryNew, "3600000", "3600000"},
+        {"x", "5", false, false, 1200000, 5, 0, "1200000", "5"},
+        {"-1", "abc", true, false, 4294967295u, 4294967295u, BatterySet, "4294967295",
+         "4294967295"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.max1);
+        TBatteryData data;
+        data.battery1Max = QString::fromUtf8(c.max1);
+        data.battery1Current = QString::fromUtf8(c.current1);
+        data.battery2Max = QStringLiteral("oops"); // the second battery's own default
+        data.set = c.set;
+        data.replaced = c.replaced;
+        TConfigImage image{};
+        EXPECT_EQ(EncodeBattery(data, image), c.flags);
+        EXPECT_EQ(image.batteryFlags, c.flags);
+        EXPECT_EQ(image.battery1Max, c.imageMax1);
+        EXPECT_EQ(image.battery1Current, c.imageCurrent1);
+        EXPECT_EQ(data.battery1Max, QString::fromUtf8(c.shownMax1));
+        EXPECT_EQ(data.battery1Current, QString::fromUtf8(c.shownCurrent1));
+        EXPECT_EQ(image.battery2Max, 17000000u);
+        EXPECT_EQ(image.battery2Current, 17000000u);
+    }
+}
+
 } // namespace
