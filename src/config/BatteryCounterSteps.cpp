@@ -23,6 +23,7 @@ void ShowBatteryCounterStep(TMainForm& form, int step) {
     if (!counters || !battery || !timeouts) return;
     const TReplyData reply = LastReply(form);
     const bool ownCounter2 = form.config.firmwareVersion >= kFirmwareOwnCounter2;
+    TCountersData& countersData = form.session.pages.counters;
 
     if (const int item = SensorItemOfStep(step)) {
         timeouts->TakeData();
@@ -32,17 +33,23 @@ void ShowBatteryCounterStep(TMainForm& form, int step) {
     }
     switch (step) {
     case 27:
-        counters->DifferenceEdit->setText(reply.U32Text(0));
-        counters->Counter1Edit->setText(reply.U32Text(4));
-        counters->Counter2Edit->setText(reply.U32Text(8));
+        counters->TakeData();
+        countersData.difference = reply.U32Text(0);
+        countersData.counter1 = reply.U32Text(4);
+        countersData.counter2 = reply.U32Text(8);
+        counters->ShowData();
         break;
     case 28:
-        counters->Pulse1WeightMulEdit->setText(reply.U32Text(0));
-        counters->Pulse1WeightDivEdit->setText(reply.U32Text(4));
+        counters->TakeData();
+        countersData.weight1Multiplier = reply.U32Text(0);
+        countersData.weight1Divider = reply.U32Text(4);
+        counters->ShowData();
         if (!ownCounter2) counters->MirrorWeight1();
         break;
     case 37:
-        counters->MaxCounter1Edit->setText(reply.U32Text(0));
+        counters->TakeData();
+        countersData.max1 = reply.U32Text(0);
+        counters->ShowData();
         if (!ownCounter2) counters->MirrorMax1();
         break;
     case 38: {
@@ -56,12 +63,16 @@ void ShowBatteryCounterStep(TMainForm& form, int step) {
         break;
     }
     case 41:
-        counters->MaxCounter2Edit->setText(reply.U32Text(0));
+        counters->TakeData();
+        countersData.max2 = reply.U32Text(0);
+        counters->ShowData();
         counters->MaxCounter2Edit->setEnabled(true);
         break;
     case 42:
-        counters->Pulse2WeightMulEdit->setText(reply.U32Text(0));
-        counters->Pulse2WeightDivEdit->setText(reply.U32Text(4));
+        counters->TakeData();
+        countersData.weight2Multiplier = reply.U32Text(0);
+        countersData.weight2Divider = reply.U32Text(4);
+        counters->ShowData();
         counters->Pulse2WeightMulEdit->setEnabled(true);
         counters->Pulse2WeightDivEdit->setEnabled(true);
         break;

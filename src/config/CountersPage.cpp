@@ -1,7 +1,6 @@
 #include "CountersPage.h"
 
 #include "MainForm.h"
-#include "NumberRules.h"
 #include "PageTexts.h"
 #include "PageWidgets.h"
 
@@ -92,17 +91,38 @@ void TCountersPage::ApplyTexts() {
 }
 
 void TCountersPage::CountersBtnClick(bool withSender) {
-    TConfigImage& config = form.config;
-    config.counter1 = NormaliseEdit32(*Counter1Edit, 0);
-    config.counter2 = NormaliseEdit32(*Counter2Edit, 0);
-    config.counter1Max = NormaliseEdit32(*MaxCounter1Edit, 0);
-    config.counter2Max = NormaliseEdit32(*MaxCounter2Edit, 0);
-    config.weight1Multiplier = NormaliseEdit32(*Pulse1WeightMulEdit, 1);
-    config.weight1Divider = NormaliseEdit32(*Pulse1WeightDivEdit, 1);
-    config.weight2Multiplier = NormaliseEdit32(*Pulse2WeightMulEdit, 1);
-    config.weight2Divider = NormaliseEdit32(*Pulse2WeightDivEdit, 1);
-    config.countersFlags = cbCounters->isChecked() ? 1u : 0u;
-    if (withSender && config.countersFlags != 0) form.RunOperation(OpSetCounters);
+    TakeData();
+    const uint32_t flags = EncodeCounters(form.session.pages.counters, form.config);
+    ShowData();
+    if (withSender && flags != 0) form.RunOperation(OpSetCounters);
+}
+
+void TCountersPage::ShowData() {
+    const TCountersData& data = form.session.pages.counters;
+    Counter1Edit->setText(data.counter1);
+    Counter2Edit->setText(data.counter2);
+    DifferenceEdit->setText(data.difference);
+    MaxCounter1Edit->setText(data.max1);
+    MaxCounter2Edit->setText(data.max2);
+    Pulse1WeightMulEdit->setText(data.weight1Multiplier);
+    Pulse1WeightDivEdit->setText(data.weight1Divider);
+    Pulse2WeightMulEdit->setText(data.weight2Multiplier);
+    Pulse2WeightDivEdit->setText(data.weight2Divider);
+    cbCounters->setChecked(data.set);
+}
+
+void TCountersPage::TakeData() {
+    TCountersData& data = form.session.pages.counters;
+    data.counter1 = Counter1Edit->text();
+    data.counter2 = Counter2Edit->text();
+    data.difference = DifferenceEdit->text();
+    data.max1 = MaxCounter1Edit->text();
+    data.max2 = MaxCounter2Edit->text();
+    data.weight1Multiplier = Pulse1WeightMulEdit->text();
+    data.weight1Divider = Pulse1WeightDivEdit->text();
+    data.weight2Multiplier = Pulse2WeightMulEdit->text();
+    data.weight2Divider = Pulse2WeightDivEdit->text();
+    data.set = cbCounters->isChecked();
 }
 
 void TCountersPage::MirrorCounter1() {
@@ -111,13 +131,16 @@ void TCountersPage::MirrorCounter1() {
 }
 
 void TCountersPage::MirrorMax1() {
-    MaxCounter2Edit->setText(MaxCounter1Edit->text());
+    TakeData();
+    ::MirrorMax1(form.session.pages.counters);
+    ShowData();
     MaxCounter2Edit->setEnabled(false);
 }
 
 void TCountersPage::MirrorWeight1() {
-    Pulse2WeightMulEdit->setText(Pulse1WeightMulEdit->text());
-    Pulse2WeightDivEdit->setText(Pulse1WeightDivEdit->text());
+    TakeData();
+    ::MirrorWeight1(form.session.pages.counters);
+    ShowData();
     Pulse2WeightMulEdit->setEnabled(false);
     Pulse2WeightDivEdit->setEnabled(false);
 }

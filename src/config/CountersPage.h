@@ -21,6 +21,9 @@ public:
     // Encodes the page into the configuration image and sets the counters write flag; with a
     // sender and cbCounters checked it also starts operation 9.
     void CountersBtnClick(bool withSender);
+    // The page data into the controls, and back.
+    void ShowData();
+    void TakeData();
 
     // Counter 2's maximum and pulse weight take counter 1's texts and are disabled.
     void MirrorCounter1();

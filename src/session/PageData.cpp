@@ -47,3 +47,25 @@ uint32_t EncodeBattery(TBatteryData& data, TConfigImage& image) {
     image.batteryFlags = flags;
     return flags;
 }
+
+uint32_t EncodeCounters(TCountersData& data, TConfigImage& image) {
+    image.counter1 = Normalise32(data.counter1, 0);
+    image.counter2 = Normalise32(data.counter2, 0);
+    image.counter1Max = Normalise32(data.max1, 0);
+    image.counter2Max = Normalise32(data.max2, 0);
+    image.weight1Multiplier = Normalise32(data.weight1Multiplier, 1);
+    image.weight1Divider = Normalise32(data.weight1Divider, 1);
+    image.weight2Multiplier = Normalise32(data.weight2Multiplier, 1);
+    image.weight2Divider = Normalise32(data.weight2Divider, 1);
+    image.countersFlags = data.set ? 1u : 0u;
+    return image.countersFlags;
+}
+
+void MirrorMax1(TCountersData& data) {
+    data.max2 = data.max1;
+}
+
+void MirrorWeight1(TCountersData& data) {
+    data.weight2Multiplier = data.weight1Multiplier;
+    data.weight2Divider = data.weight1Divider;
+}

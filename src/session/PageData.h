@@ -25,9 +25,20 @@ struct TBatteryData {
     bool replaced = false; // new batteries: write the capacities as full charges
 };
 
+// Counters page: the counters, their difference (shown only), maxima and pulse weights as
+// decimal texts, and its check box.
+struct TCountersData {
+    QString counter1, counter2, difference;
+    QString max1, max2;
+    QString weight1Multiplier, weight1Divider;
+    QString weight2Multiplier, weight2Divider;
+    bool set = false; // write the counters
+};
+
 struct TPageData {
     TTimeoutsData timeouts;
     TBatteryData battery;
+    TCountersData counters;
 };
 
 // The image's index of sensor timing item k, or -1 for another k.
@@ -41,3 +52,12 @@ void EncodeTimeouts(TTimeoutsData& data, TConfigImage& image);
 // capacity's default, a charge's capacity when a text is not one) and kept back normalised;
 // the write flags from the check boxes. Returns the flags: 0 means nothing to write.
 uint32_t EncodeBattery(TBatteryData& data, TConfigImage& image);
+
+// Encodes the Counters page into the image: every text read as a 32-bit number (0 for a counter
+// or maximum, 1 for a weight when it is not one) and kept back normalised; the write flag from
+// the check box, which it returns.
+uint32_t EncodeCounters(TCountersData& data, TConfigImage& image);
+
+// Below the firmware that keeps counter 2's own, its maximum and pulse weight are counter 1's.
+void MirrorMax1(TCountersData& data);
+void MirrorWeight1(TCountersData& data);

@@ -270,6 +270,25 @@ TEST_F(PagesTest, BatteryControlsShowTheirPageDataAndTakeItBack) {
     EXPECT_EQ(data.battery1Current, QStringLiteral("2"));
 }
 
+TEST_F(PagesTest, CountersControlsShowTheirPageDataAndTakeItBack) {
+    TCountersPage& page = *Form().countersPage;
+    TCountersData& data = Form().session.pages.counters;
+    data.counter1 = QStringLiteral("11");
+    data.difference = QStringLiteral("5");
+    data.weight2Divider = QStringLiteral("8");
+    data.set = true;
+    page.ShowData();
+    EXPECT_EQ(page.Counter1Edit->text(), QStringLiteral("11"));
+    EXPECT_EQ(page.DifferenceEdit->text(), QStringLiteral("5"));
+    EXPECT_EQ(page.Pulse2WeightDivEdit->text(), QStringLiteral("8"));
+    EXPECT_TRUE(page.cbCounters->isChecked());
+    page.MaxCounter1Edit->setText(QStringLiteral("99"));
+    page.MirrorMax1();
+    EXPECT_EQ(data.max2, QStringLiteral("99"));
+    EXPECT_EQ(page.MaxCounter2Edit->text(), QStringLiteral("99"));
+    EXPECT_FALSE(page.MaxCounter2Edit->isEnabled());
+}
+
 TEST_F(PagesTest, TimeoutsWidgetsShowTheirPageDataAndTakeItBack) {
     TTimeoutsPage& page = *Form().timeoutsPage;
     TTimeoutsData& data = Form().session.pages.timeouts;

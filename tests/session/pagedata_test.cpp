@@ -64,4 +64,36 @@ TEST(BatteryDataTest, CapacitiesChargesAndFlags) {
     }
 }
 
+TEST(CountersDataTest, CountersMaximaAndWeightsWithTheirDefaults) {
+    TCountersData data;
+    data.counter1 = QStringLiteral(" 7 ");
+    data.counter2 = QStringLiteral("x");
+    data.max1 = QStringLiteral("4294967296"); // cut to 32 bits
+    data.max2 = QStringLiteral("-2");
+    data.weight1Multiplier = QStringLiteral("");
+    data.weight1Divider = QStringLiteral("1000");
+    data.weight2Multiplier = QStringLiteral("3");
+    data.weight2Divider = QStringLiteral("y");
+    TConfigImage image{};
+    EXPECT_EQ(EncodeCounters(data, image), 0u);
+    EXPECT_EQ(image.counter1, 7u);
+    EXPECT_EQ(image.counter2, 0u);
+    EXPECT_EQ(image.counter1Max, 0u);
+    EXPECT_EQ(image.counter2Max, 4294967294u);
+    EXPECT_EQ(image.weight1Multiplier, 1u);
+    EXPECT_EQ(image.weight1Divider, 1000u);
+    EXPECT_EQ(image.weight2Divider, 1u);
+    EXPECT_EQ(data.counter1, QStringLiteral("7"));
+    EXPECT_EQ(data.counter2, QStringLiteral("0"));
+    EXPECT_EQ(data.weight2Divider, QStringLiteral("1"));
+
+    data.set = true;
+    EXPECT_EQ(EncodeCounters(data, image), 1u);
+    MirrorMax1(data);
+    MirrorWeight1(data);
+    EXPECT_EQ(data.max2, data.max1);
+    EXPECT_EQ(data.weight2Multiplier, QStringLiteral("1"));
+    EXPECT_EQ(data.weight2Divider, QStringLiteral("1000"));
+}
+
 } // namespace
