@@ -39,11 +39,20 @@ TTimeSyncView TimeSyncView(const TReplyData& reply, uint16_t firmwareVersion) {
 
 namespace {
 
-void ShowTimeSync(TTimePage& page, const TTimeSyncView& view) {
-    page.cbTimeSync->setChecked(view.enabled);
-    page.TimeZoneEdit->setText(view.zone);
-    page.LowerLimitEdit->setText(view.lower);
-    page.UpperLimitEdit->setText(view.upper);
+void ShowTimeSync(TTimePage& page, TTimeData& data, const TTimeSyncView& view) {
+    page.TakeData();
+    data.timeSync = view.enabled;
+    data.timeZone = view.zone;
+    data.lowerLimit = view.lower;
+    data.upperLimit = view.upper;
+    page.ShowData();
+}
+
+// Shows one text of the Time page through its data.
+void ShowTimeText(TTimePage& page, QString& field, const QString& text) {
+    page.TakeData();
+    field = text;
+    page.ShowData();
 }
 
 } // namespace
@@ -53,6 +62,7 @@ void ShowIdentityTimeStep(TMainForm& form, int step) {
     TTimePage* time = form.timePage;
     if (!device || !time) return;
     const TReplyData reply = LastReply(form);
+    TTimeData& timeData = form.session.pages.time;
     switch (step) {
     case 16:
         device->DeviceIDEdit->setText(DeviceIdText(reply));
@@ -77,22 +87,22 @@ void ShowIdentityTimeStep(TMainForm& form, int step) {
         device->DeviceUserIDEdit->setText(ReplyText(reply));
         break;
     case 23:
-        time->CurrentTimeEdit->setText(ReplyDateTimeText(reply));
+        ShowTimeText(*time, timeData.currentTime, ReplyDateTimeText(reply));
         break;
     case 24:
-        time->WorkingTimeEdit->setText(reply.U32Text(0));
+        ShowTimeText(*time, timeData.workingTime, reply.U32Text(0));
         break;
     case 25:
-        time->DaylightBeginEdit->setText(ReplyDateTimeText(reply));
+        ShowTimeText(*time, timeData.daylightBegin, ReplyDateTimeText(reply));
         break;
     case 26:
-        time->DaylightEndEdit->setText(ReplyDateTimeText(reply));
+        ShowTimeText(*time, timeData.daylightEnd, ReplyDateTimeText(reply));
         break;
     case 44:
-        ShowTimeSync(*time, TimeSyncView(reply, form.config.firmwareVersion));
+        ShowTimeSync(*time, timeData, TimeSyncView(reply, form.config.firmwareVersion));
         break;
     case 45:
-        ShowTimeSync(*time, TTimeSyncView{});
+        ShowTimeSync(*time, timeData, TTimeSyncView{});
         break;
     default:
         break;

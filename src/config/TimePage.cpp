@@ -2,7 +2,6 @@
 
 #include "DateTimeText.h"
 #include "MainForm.h"
-#include "NumberRules.h"
 #include "PageTexts.h"
 #include "PageWidgets.h"
 
@@ -15,24 +14,13 @@
 
 namespace {
 
-constexpr int8_t kDefaultTimeZone = 3;
-
 QCheckBox* MakeCheck(QWidget* parent, const char* name) {
     auto* box = new QCheckBox(parent);
     box->setObjectName(QString::fromLatin1(name));
     return box;
 }
 
-void PutU16(uint8_t* at, uint16_t value) {
-    at[0] = uint8_t(value);
-    at[1] = uint8_t(value >> 8);
-}
-
 } // namespace
-
-QString TimeZoneText(int zone) {
-    return zone < 0 ? QString::number(zone) : QLatin1Char('+') + QString::number(zone);
-}
 
 TTimePage::TTimePage(TMainForm& form, QWidget* parent) : QWidget(parent), form(form) {
     setObjectName(QStringLiteral("TimeTabSheet"));
@@ -135,36 +123,46 @@ void TTimePage::ApplyTexts() {
 }
 
 void TTimePage::TimeBtnClick(bool withSender) {
-    TConfigImage& config = form.config;
-    config.currentTime = DateTimeFromText(CurrentTimeEdit->text());
-    CurrentTimeEdit->setText(DateTimeToText(config.currentTime));
-
-    config.timeSync[0] = cbTimeSync->isChecked() ? 1 : 0;
-    const int8_t zone = NumberFieldSigned8(TimeZoneEdit->text(), kDefaultTimeZone);
-    config.timeSync[1] = uint8_t(zone);
-    TimeZoneEdit->setText(TimeZoneText(zone));
-    PutU16(&config.timeSync[2], NormaliseEdit16(*LowerLimitEdit, 0));
-    PutU16(&config.timeSync[4], NormaliseEdit16(*UpperLimitEdit, 0));
-
-    config.daylightBegin = DateTimeFromText(DaylightBeginEdit->text());
-    DaylightBeginEdit->setText(DateTimeToText(config.daylightBegin));
-    config.daylightEnd = DateTimeFromText(DaylightEndEdit->text());
-    DaylightEndEdit->setText(DateTimeToText(config.daylightEnd));
-
-    uint32_t flags = TimeAlways;
-    if (cbCurrentPCTime->isChecked())
-        flags |= TimeSetPcClock;
-    else if (cbCurrentTime->isChecked())
-        flags |= TimeSetPageClock;
-    if (cbDisableDS->isChecked())
-        flags |= TimeDisableDs;
-    else if (cbAutoDS->isChecked())
-        flags |= TimeAutoDs;
-    else if (cbSetDS->isChecked())
-        flags |= TimeSetDsDates;
-    config.timeFlags = flags;
-
+    TakeData();
+    EncodeTime(form.session.pages.time, form.config);
+    ShowData();
     if (withSender) form.RunOperation(OpSetTime);
+}
+
+void TTimePage::ShowData() {
+    const TTimeData& data = form.session.pages.time;
+    CurrentTimeEdit->setText(data.currentTime);
+    WorkingTimeEdit->setText(data.workingTime);
+    cbTimeSync->setChecked(data.timeSync);
+    TimeZoneEdit->setText(data.timeZone);
+    LowerLimitEdit->setText(data.lowerLimit);
+    UpperLimitEdit->setText(data.upperLimit);
+    // The boxes first: ticking a daylight saving box fills its preset dates, which the data's
+    // dates then replace.
+    cbCurrentPCTime->setChecked(data.setPcClock);
+    cbCurrentTime->setChecked(data.setPageClock);
+    cbDisableDS->setChecked(data.disableDs);
+    cbAutoDS->setChecked(data.autoDs);
+    cbSetDS->setChecked(data.setDs);
+    DaylightBeginEdit->setText(data.daylightBegin);
+    DaylightEndEdit->setText(data.daylightEnd);
+}
+
+void TTimePage::TakeData() {
+    TTimeData& data = form.session.pages.time;
+    data.currentTime = CurrentTimeEdit->text();
+    data.workingTime = WorkingTimeEdit->text();
+    data.timeSync = cbTimeSync->isChecked();
+    data.timeZone = TimeZoneEdit->text();
+    data.lowerLimit = LowerLimitEdit->text();
+    data.upperLimit = UpperLimitEdit->text();
+    data.daylightBegin = DaylightBeginEdit->text();
+    data.daylightEnd = DaylightEndEdit->text();
+    data.setPcClock = cbCurrentPCTime->isChecked();
+    data.setPageClock = cbCurrentTime->isChecked();
+    data.disableDs = cbDisableDS->isChecked();
+    data.autoDs = cbAutoDS->isChecked();
+    data.setDs = cbSetDS->isChecked();
 }
 
 void TTimePage::cbCurrentPCTimeClick() {

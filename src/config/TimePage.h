@@ -10,9 +10,6 @@ class QLineEdit;
 class QPushButton;
 class TMainForm;
 
-// A time zone as the page shows it: "-2", "+0", "+3".
-QString TimeZoneText(int zone);
-
 class TTimePage : public QWidget {
     Q_OBJECT
 public:
@@ -23,6 +20,9 @@ public:
     // Encodes the page into the configuration image and sets the time write flags (bit 6
     // always); with a sender it also starts operation 7.
     void TimeBtnClick(bool withSender);
+    // The page data into the controls, and back.
+    void ShowData();
+    void TakeData();
 
     // Exclusive check boxes; the daylight saving ones fill their preset dates.
     void cbCurrentPCTimeClick();

@@ -4,6 +4,7 @@
 #include "ConfigCodec.h"
 #include "ConfigSteps.h"
 #include "CountersPage.h"
+#include "DateTimeText.h"
 #include "DevicePage.h"
 #include "MainForm.h"
 #include "ParamsPage.h"

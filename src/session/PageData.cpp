@@ -1,5 +1,6 @@
 #include "PageData.h"
 
+#include "DateTimeText.h"
 #include "NumberFields.h"
 
 namespace {
@@ -17,6 +18,13 @@ uint32_t Normalise32(QString& text, uint32_t fallback) {
     const uint32_t value = NumberField32(text, fallback);
     text = UnsignedText(value);
     return value;
+}
+
+constexpr int8_t kDefaultTimeZone = 3;
+
+void PutU16(uint8_t* at, uint16_t value) {
+    at[0] = uint8_t(value);
+    at[1] = uint8_t(value >> 8);
 }
 
 } // namespace
@@ -68,4 +76,38 @@ void MirrorMax1(TCountersData& data) {
 void MirrorWeight1(TCountersData& data) {
     data.weight2Multiplier = data.weight1Multiplier;
     data.weight2Divider = data.weight1Divider;
+}
+
+void EncodeTime(TTimeData& data, TConfigImage& image) {
+    image.currentTime = DateTimeFromText(data.currentTime);
+    data.currentTime = DateTimeToText(image.currentTime);
+
+    image.timeSync[0] = data.timeSync ? 1 : 0;
+    const int8_t zone = NumberFieldSigned8(data.timeZone, kDefaultTimeZone);
+    image.timeSync[1] = uint8_t(zone);
+    data.timeZone = TimeZoneText(zone);
+    const uint16_t lower = NumberField16(data.lowerLimit, 0);
+    data.lowerLimit = UnsignedText(lower);
+    PutU16(&image.timeSync[2], lower);
+    const uint16_t upper = NumberField16(data.upperLimit, 0);
+    data.upperLimit = UnsignedText(upper);
+    PutU16(&image.timeSync[4], upper);
+
+    image.daylightBegin = DateTimeFromText(data.daylightBegin);
+    data.daylightBegin = DateTimeToText(image.daylightBegin);
+    image.daylightEnd = DateTimeFromText(data.daylightEnd);
+    data.daylightEnd = DateTimeToText(image.daylightEnd);
+
+    uint32_t flags = TimeAlways;
+    if (data.setPcClock)
+        flags |= TimeSetPcClock;
+    else if (data.setPageClock)
+        flags |= TimeSetPageClock;
+    if (data.disableDs)
+        flags |= TimeDisableDs;
+    else if (data.autoDs)
+        flags |= TimeAutoDs;
+    else if (data.setDs)
+        flags |= TimeSetDsDates;
+    image.timeFlags = flags;
 }

@@ -35,10 +35,22 @@ struct TCountersData {
     bool set = false; // write the counters
 };
 
+// Time page: the module's clock and working time, time synchronisation and the daylight saving
+// dates as their texts, and the page's check boxes.
+struct TTimeData {
+    QString currentTime, workingTime;
+    bool timeSync = false;
+    QString timeZone, lowerLimit, upperLimit;
+    QString daylightBegin, daylightEnd;
+    bool setPcClock = false, setPageClock = false;
+    bool disableDs = false, autoDs = false, setDs = false;
+};
+
 struct TPageData {
     TTimeoutsData timeouts;
     TBatteryData battery;
     TCountersData counters;
+    TTimeData time;
 };
 
 // The image's index of sensor timing item k, or -1 for another k.
@@ -57,6 +69,11 @@ uint32_t EncodeBattery(TBatteryData& data, TConfigImage& image);
 // or maximum, 1 for a weight when it is not one) and kept back normalised; the write flag from
 // the check box, which it returns.
 uint32_t EncodeCounters(TCountersData& data, TConfigImage& image);
+
+// Encodes the Time page into the image: the clock and the daylight saving dates read as
+// date-times, the time zone as a signed byte (+3 when it is not a number), the limits as 16-bit
+// numbers, each kept back normalised; the write flags from the check boxes.
+void EncodeTime(TTimeData& data, TConfigImage& image);
 
 // Below the firmware that keeps counter 2's own, its maximum and pulse weight are counter 1's.
 void MirrorMax1(TCountersData& data);

@@ -289,6 +289,27 @@ TEST_F(PagesTest, CountersControlsShowTheirPageDataAndTakeItBack) {
     EXPECT_FALSE(page.MaxCounter2Edit->isEnabled());
 }
 
+TEST_F(PagesTest, TimeControlsShowTheirPageDataAndTakeItBack) {
+    TTimePage& page = *Form().timePage;
+    TTimeData& data = Form().session.pages.time;
+    data.currentTime = QStringLiteral("01-02-2024 03:04:05");
+    data.timeZone = QStringLiteral("-1");
+    data.disableDs = true; // ticking it fills preset dates, which the data's then replace
+    data.daylightBegin = QStringLiteral("31-03-2024 02:00:00");
+    data.daylightEnd = QStringLiteral("27-10-2024 03:00:00");
+    page.ShowData();
+    EXPECT_EQ(page.CurrentTimeEdit->text(), QStringLiteral("01-02-2024 03:04:05"));
+    EXPECT_EQ(page.TimeZoneEdit->text(), QStringLiteral("-1"));
+    EXPECT_TRUE(page.cbDisableDS->isChecked());
+    EXPECT_EQ(page.DaylightBeginEdit->text(), QStringLiteral("31-03-2024 02:00:00"));
+    EXPECT_EQ(page.DaylightEndEdit->text(), QStringLiteral("27-10-2024 03:00:00"));
+    page.cbAutoDS->setChecked(true); // unticks the others and fills its own presets
+    page.TakeData();
+    EXPECT_FALSE(data.disableDs);
+    EXPECT_TRUE(data.autoDs);
+    EXPECT_EQ(data.daylightBegin, QStringLiteral("00-00-2000 00:00:00"));
+}
+
 TEST_F(PagesTest, TimeoutsWidgetsShowTheirPageDataAndTakeItBack) {
     TTimeoutsPage& page = *Form().timeoutsPage;
     TTimeoutsData& data = Form().session.pages.timeouts;

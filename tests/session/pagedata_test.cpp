@@ -1,5 +1,6 @@
 // Page data without a widget: the Timeouts page's texts encoded into the image.
 
+#include "DateTimeText.h"
 #include "PageData.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,47 @@ TEST(CountersDataTest, CountersMaximaAndWeightsWithTheirDefaults) {
     EXPECT_EQ(data.max2, data.max1);
     EXPECT_EQ(data.weight2Multiplier, QStringLiteral("1"));
     EXPECT_EQ(data.weight2Divider, QStringLiteral("1000"));
+}
+
+TEST(TimeDataTest, ClockZoneLimitsDatesAndFlags) {
+    struct Case {
+        const char* zone;
+        bool disable, autoDs, setDs, pc, page;
+        uint8_t zoneByte;
+        const char* shownZone;
+        uint32_t flags;
+    } cases[] = {
+        {"-2", false, false, false, false, false, 0xFE, "-2", TimeAlways},
+        {"x", true, true, false, true, true, 3, "+3", TimeAlways | TimeSetPcClock | TimeDisableDs},
+        {"0", false, true, true, false, true, 0, "+0", TimeAlways | TimeSetPageClock | TimeAutoDs},
+        {"130", false, false, true, false, false, 130, "-126", TimeAlways | TimeSetDsDates},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zone);
+        TTimeData data;
+        data.currentTime = QStringLiteral("25-03-2024 14:07:09");
+        data.timeSync = true;
+        data.timeZone = QString::fromUtf8(c.zone);
+        data.lowerLimit = QStringLiteral("70000");
+        data.upperLimit = QStringLiteral("");
+        data.daylightBegin = QStringLiteral("31-03-2024 02:00:00");
+        data.daylightEnd = QStringLiteral("nonsense");
+        data.disableDs = c.disable;
+        data.autoDs = c.autoDs;
+        data.setDs = c.setDs;
+        data.setPcClock = c.pc;
+        data.setPageClock = c.page;
+        TConfigImage image{};
+        EncodeTime(data, image);
+        EXPECT_EQ(image.currentTime, (std::array<uint8_t, 6>{9, 7, 14, 25, 3, 24}));
+        EXPECT_EQ(image.timeSync, (std::array<uint8_t, 6>{1, c.zoneByte, 0x70, 0x11, 0, 0}));
+        EXPECT_EQ(data.timeZone, QString::fromUtf8(c.shownZone));
+        EXPECT_EQ(data.lowerLimit, QStringLiteral("4464"));
+        EXPECT_EQ(data.upperLimit, QStringLiteral("0"));
+        EXPECT_EQ(image.daylightBegin, (std::array<uint8_t, 6>{0, 0, 2, 31, 3, 24}));
+        EXPECT_EQ(data.daylightEnd, DateTimeToText(image.daylightEnd));
+        EXPECT_EQ(image.timeFlags, c.flags);
+    }
 }
 
 } // namespace

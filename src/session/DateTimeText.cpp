@@ -90,3 +90,7 @@ TDateTimeBytes DateTimeBytesOf(const QDateTime& time) {
     return {uint8_t(clock.second()), uint8_t(clock.minute()), uint8_t(clock.hour()),
             uint8_t(date.day()),     uint8_t(date.month()),   uint8_t(date.year() - 2000)};
 }
+
+QString TimeZoneText(int zone) {
+    return zone < 0 ? QString::number(zone) : QLatin1Char('+') + QString::number(zone);
+}

@@ -27,3 +27,6 @@ inline TDateTimeBytes DateTimeFromText(const QString& text) {
 
 // A local date and time as the module keeps it (year - 2000 in the last byte).
 TDateTimeBytes DateTimeBytesOf(const QDateTime& time);
+
+// A time zone as the Time page shows it: "-2", "+0", "+3".
+QString TimeZoneText(int zone);
