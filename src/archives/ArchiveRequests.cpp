@@ -1,29 +1,29 @@
 #include "ArchiveRequests.h"
 
 #include "ArchiveTabs.h"
-#include "MainForm.h"
-#include "ReplyData.h"
+#include "ModuleSession.h"
 
-void DispatchArchiveRequest(TMainForm& form, int code, int& value) {
-    const TReplyData reply = LastReply(form);
+void DispatchArchiveRequest(TAccumulationsTab& accTab, TEventsTab& eventsTab,
+                            TModuleSession& session, int code, int& value,
+                            const TReplyData& reply) {
     switch (code) {
     case UiEventStateRow:
-        form.eventsTab->ShowSummaryRow(value, reply.data, reply.length);
+        eventsTab.ShowSummaryRow(value, reply.data, reply.length);
         break;
     case UiEventArchiveRecord:
-        form.eventsTab->ShowArchiveRecord(value, reply.data, reply.length);
+        eventsTab.ShowArchiveRecord(value, reply.data, reply.length);
         break;
     case UiEventMasks:
-        form.eventsTab->ShowMask(value, reply.data, reply.length);
+        eventsTab.ShowMask(value, reply.data, reply.length);
         break;
     case UiReadEventMask:
-        form.eventsTab->CollectMask();
-        form.session.eventMask = form.eventsTab->eventMask;
+        eventsTab.CollectMask();
+        session.eventMask = eventsTab.eventMask;
         value = 0;
         break;
     case UiAccRecord:
-        form.accTab->ShowRecord(form.archiveSelector, value, form.session.recordWithWeight,
-                                reply.data, reply.length);
+        accTab.ShowRecord(session.archiveSelector, value, session.recordWithWeight, reply.data,
+                          reply.length);
         break;
     default:
         break;

@@ -2,7 +2,7 @@
 
 #include "ArchiveGrid.h"
 #include "ArchiveTexts.h"
-#include "MainForm.h"
+#include "ModuleSession.h"
 #include "NumberText.h"
 
 #include <QCheckBox>
@@ -25,8 +25,8 @@ int Divisor(int scale) {
 
 // --- Accumulations ---
 
-TAccumulationsTab::TAccumulationsTab(TMainForm& form, QWidget* parent)
-    : QWidget(parent), form(form) {
+TAccumulationsTab::TAccumulationsTab(TModuleSession& session, const int& scale, QWidget* parent)
+    : QWidget(parent), session(session), scale(scale) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     AccPageControl = new TSubPageControl(this);
@@ -54,13 +54,13 @@ QWidget* TAccumulationsTab::MakeSheet(QTableWidget*& grid, QCheckBox*& box, int 
     layout->setContentsMargins(2, 2, 2, 2);
     box = new QCheckBox(sheet);
     box->setChecked(true);
-    form.session.accWithWeight[kind - 1].store(true, std::memory_order_release);
+    session.accWithWeight[kind - 1].store(true, std::memory_order_release);
     // cbDailyWithWeightClick, cbMonthlyWithWeightClick, cbYearlyWithWeightClick.
     connect(box, &QCheckBox::toggled, this, [this, kind](bool checked) {
-        form.session.accWithWeight[kind - 1].store(checked, std::memory_order_release);
+        session.accWithWeight[kind - 1].store(checked, std::memory_order_release);
     });
     layout->addWidget(box);
-    grid = MakeArchiveGrid(sheet, kAccColumns, &form.scale);
+    grid = MakeArchiveGrid(sheet, kAccColumns, &scale);
     layout->addWidget(grid);
     AccPageControl->addTab(sheet, QString());
     return sheet;
@@ -115,7 +115,7 @@ QCheckBox* TAccumulationsTab::WeightBox(int kind) const {
 
 bool TAccumulationsTab::WithWeight(int kind) const {
     if (kind < 1 || kind > 3) return false;
-    return form.session.accWithWeight[kind - 1].load(std::memory_order_acquire);
+    return session.accWithWeight[kind - 1].load(std::memory_order_acquire);
 }
 
 void TAccumulationsTab::ShowRecord(int kind, int count, bool withWeight, const uint8_t* data,
@@ -135,7 +135,7 @@ void TAccumulationsTab::ShowRecord(int kind, int count, bool withWeight, const u
 void TAccumulationsTab::AccPanelResize() {
     const int panel = width();
     AccPageControl->SubTabBar()->SetTabWidth(std::max(0, panel / AccPageControl->count() - 15));
-    const int first = 5000 / Divisor(form.scale);
+    const int first = 5000 / Divisor(scale);
     const int rest = std::max(0, (panel - first - 35) / 4);
     for (QTableWidget* grid : {sgAccDay, sgAccMonth, sgAccYear}) {
         grid->setColumnWidth(0, first);
@@ -151,7 +151,8 @@ void TAccumulationsTab::resizeEvent(QResizeEvent* event) {
 
 // --- Events ---
 
-TEventsTab::TEventsTab(TMainForm& form, QWidget* parent) : QWidget(parent), form(form) {
+TEventsTab::TEventsTab(TModuleSession& session, const int& scale, QWidget* parent)
+    : QWidget(parent), session(session), scale(scale) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     EventPageControl = new TSubPageControl(this);
@@ -171,7 +172,7 @@ TEventsTab::TEventsTab(TMainForm& form, QWidget* parent) : QWidget(parent), form
     EventArcTabSheet = makeSheet("EventArcTabSheet", 2);
     EventMaskTabSheet = makeSheet("EventMaskTabSheet", 3);
 
-    sgEventState = MakeArchiveGrid(EventStateTabSheet, kEventStateColumns, &form.scale);
+    sgEventState = MakeArchiveGrid(EventStateTabSheet, kEventStateColumns, &scale);
     sgEventState->setObjectName(QStringLiteral("sgEventState"));
     sgEventState->setRowCount(kEventKindCount + 1);
     for (int row = 1; row <= kEventKindCount; ++row)
@@ -179,7 +180,7 @@ TEventsTab::TEventsTab(TMainForm& form, QWidget* parent) : QWidget(parent), form
             SetCellText(sgEventState, row, column, QString());
     EventStateTabSheet->layout()->addWidget(sgEventState);
 
-    sgEventArc = MakeArchiveGrid(EventArcTabSheet, kEventArcColumns, &form.scale);
+    sgEventArc = MakeArchiveGrid(EventArcTabSheet, kEventArcColumns, &scale);
     sgEventArc->setObjectName(QStringLiteral("sgEventArc"));
     EventArcTabSheet->layout()->addWidget(sgEventArc);
 
@@ -276,7 +277,7 @@ void TEventsTab::ShowMaskChecks() {
 
 void TEventsTab::EventsPanelResize() {
     const int panel = width();
-    const int divisor = Divisor(form.scale);
+    const int divisor = Divisor(scale);
     EventPageControl->SubTabBar()->SetTabWidth(std::max(0, panel / EventPageControl->count() - 15));
 
     const int stateFirst = 15000 / divisor;

@@ -12,13 +12,13 @@
 class QCheckBox;
 class QListWidget;
 class QTableWidget;
-class TMainForm;
+class TModuleSession;
 class TSubPageControl;
 
 class TAccumulationsTab : public QWidget {
     Q_OBJECT
 public:
-    TAccumulationsTab(TMainForm& form, QWidget* parent);
+    TAccumulationsTab(TModuleSession& session, const int& scale, QWidget* parent);
     void ApplyTexts();
     // Tag of the sub-page in front: 1 daily, 2 monthly, 3 yearly.
     int ActiveTag() const;
@@ -52,7 +52,8 @@ protected:
 private:
     QWidget* MakeSheet(QTableWidget*& grid, QCheckBox*& box, int kind);
 
-    TMainForm& form;
+    TModuleSession& session;
+    const int& scale; // the main window's scale step
     // The boxes' with-weight flags (their tags): set on the user-interface thread, read by the
     // worker for the request.
 };
@@ -60,7 +61,7 @@ private:
 class TEventsTab : public QWidget {
     Q_OBJECT
 public:
-    TEventsTab(TMainForm& form, QWidget* parent);
+    TEventsTab(TModuleSession& session, const int& scale, QWidget* parent);
     void ApplyTexts();
     // Tag of the sub-page in front: 1 status, 2 archive, 3 masks.
     int ActiveTag() const;
@@ -94,5 +95,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    TMainForm& form;
+    TModuleSession& session;
+    const int& scale; // the main window's scale step
 };

@@ -1,7 +1,5 @@
 #include "StatusRefresh.h"
 
-#include "DialogFrame.h"
-#include "MainForm.h"
 #include "StateDialog.h"
 #include "StatusDecode.h"
 
@@ -33,21 +31,9 @@ void SetColour(QLineEdit* edit, TFieldColour colour) {
 
 } // namespace
 
-void StateBtnClick(TMainForm& form) {
-    auto* dialog = new TStateDialog(&form, &form.session.statusRequests);
-    ScaleDialog(dialog);
-    CentreOnOwner(dialog, &form);
-    dialog->show();
-    form.stateDialog = dialog;
-    form.RunOperation(OpStatus);
-    form.stateDialog = nullptr;
-    delete dialog;
-}
-
-void RefreshStateDialog(TMainForm& form) {
-    TStateDialog* dialog = form.stateDialog.data();
+void RefreshStateDialog(TStateDialog* dialog, const TStatusSnapshot& snapshot) {
     if (dialog == nullptr) return;
-    ShowStatusView(*dialog, StatusView(form.session.statusSnapshot));
+    ShowStatusView(*dialog, StatusView(snapshot));
     emit dialog->Refreshed();
 }
 

@@ -1,13 +1,12 @@
 #pragma once
-// The status dialog shown while operation 3 polls the module, and its refresh after each poll.
+// The status dialog's refresh after each poll of operation 3.
 
-class TMainForm;
+#include "StatusState.h"
+
 class TStateDialog;
 struct TStatusView;
 
-// StateBtn: shows the status dialog modelessly and runs operation 3 until it is closed.
-void StateBtnClick(TMainForm& form);
-// UI request 3: refreshes the status dialog, if it is shown.
-void RefreshStateDialog(TMainForm& form);
+// UI request 3: shows the snapshot in the dialog, if there is one.
+void RefreshStateDialog(TStateDialog* dialog, const TStatusSnapshot& snapshot);
 // Puts a status view into the dialog's fields.
 void ShowStatusView(TStateDialog& dialog, const TStatusView& view);

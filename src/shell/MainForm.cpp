@@ -198,11 +198,11 @@ void TMainForm::BuildControls() {
 
     auto* accLayout = new QVBoxLayout(AccTabSheet);
     accLayout->setContentsMargins(0, 0, 0, 0);
-    accTab = new TAccumulationsTab(*this, AccTabSheet);
+    accTab = new TAccumulationsTab(session, scale, AccTabSheet);
     accLayout->addWidget(accTab);
     auto* eventsLayout = new QVBoxLayout(EventsTabSheet);
     eventsLayout->setContentsMargins(0, 0, 0, 0);
-    eventsTab = new TEventsTab(*this, EventsTabSheet);
+    eventsTab = new TEventsTab(session, scale, EventsTabSheet);
     eventsLayout->addWidget(eventsTab);
 
     BuildDebugTab();

@@ -6,7 +6,7 @@
 #include "ChangePasswordDlg.h"
 #include "DialogFrame.h"
 #include "PortDialog.h"
-#include "StatusRefresh.h"
+#include "StateDialog.h"
 
 #include <QToolButton>
 
@@ -25,7 +25,15 @@ void TMainForm::PasswordBtnClick() {
 
 void TMainForm::StateBtnClick() {
     if (running) return;
-    ::StateBtnClick(*this);
+    // Shown modelessly while operation 3 polls; closing it ends the polls.
+    auto* dialog = new TStateDialog(this, &session.statusRequests);
+    ScaleDialog(dialog);
+    CentreOnOwner(dialog, this);
+    dialog->show();
+    stateDialog = dialog;
+    RunOperation(OpStatus);
+    stateDialog = nullptr;
+    delete dialog;
 }
 
 void TMainForm::AboutActionExecute() {

@@ -152,14 +152,14 @@ void TMainForm::DispatchUiRequest(int code, int& value) {
         value = EncodeAllTabs(*this);
         break;
     case UiRefreshState:
-        RefreshStateDialog(*this);
+        RefreshStateDialog(stateDialog.data(), session.statusSnapshot);
         break;
     case UiEventStateRow:
     case UiEventArchiveRecord:
     case UiEventMasks:
     case UiReadEventMask:
     case UiAccRecord:
-        DispatchArchiveRequest(*this, code, value);
+        DispatchArchiveRequest(*accTab, *eventsTab, session, code, value, LastReply(*this));
         break;
     case UiDebugRes:
     case UiDebugOff:
