@@ -166,10 +166,8 @@ int TCliSession::Run() {
 
 int TCliSession::Result() {
     Err(form.InfoPanel->text());
-    // A page's Write refused by its encoder runs no operation, so the last result says nothing.
-    const uint32_t refused = form.config.encoderErrors;
-    if (refused & (DeviceTextUnheld | ProtocolTextUnheld)) return CliUsageError;
-    if (refused & ParamListOverflow) return CliFailed;
+    // A text the module's code page cannot hold is the command line's input at fault.
+    if (form.LastResult() == TextNotInCodePage) return CliUsageError;
     return form.LastResult() == 0 ? CliSuccess : CliFailed;
 }
 

@@ -6,7 +6,6 @@
 #include "NumberRules.h"
 #include "PageTexts.h"
 #include "PageWidgets.h"
-#include "RunnerTexts.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -91,7 +90,7 @@ void TDevicePage::DeviceBtnClick(bool withSender) {
     if (!held) {
         // Never a "?" in the module: the write waits until the text is one it can hold.
         config.encoderErrors |= DeviceTextUnheld;
-        form.ShowInfo(Tr(kMainFormTextNotInCodePageText), QColor(0xFF, 0, 0));
+        form.RefuseWrite(TextNotInCodePage);
         return;
     }
 

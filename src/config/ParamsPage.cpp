@@ -8,7 +8,6 @@
 #include "ParamGridDelegate.h"
 #include "ParamText.h"
 #include "ProtocolPage.h"
-#include "RunnerTexts.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -310,7 +309,7 @@ void TParamsPage::ParamsBtnClick(bool withSender) {
         texts << CellText(SelParamStringGrid, row, 1);
     if (!EncodeParamTexts(texts, cfg.paramArea.data(), kParamAreaSize)) {
         cfg.encoderErrors |= ParamListOverflow;
-        form.ShowInfo(Tr(kMainFormManyParametersText), QColor(0xFF, 0, 0));
+        form.RefuseWrite(ManyParameters);
         return;
     }
     ShowAvailableParams();

@@ -6,10 +6,8 @@
 #include "ModuleTextValidator.h"
 #include "NumberRules.h"
 #include "ParamsPage.h"
-#include "RunnerTexts.h"
 
 #include <QCheckBox>
-#include <QColor>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -512,7 +510,7 @@ void TProtocolPage::ProtocolBtnClick(bool withSender) {
     cfg.encoderErrors &= ~uint32_t(ProtocolTextUnheld);
     if (!held) {
         cfg.encoderErrors |= ProtocolTextUnheld;
-        form.ShowInfo(Tr(kMainFormTextNotInCodePageText), QColor(0xFF, 0, 0));
+        form.RefuseWrite(TextNotInCodePage);
         return;
     }
     cfg.protocolFlagsWrite |= 1u;

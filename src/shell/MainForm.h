@@ -82,6 +82,9 @@ public:
     std::function<int(const QString& prompt, QString* password)> passwordAnswer;
     bool IsRunning() const;
     int LastResult() const { return lastResult; }
+    // A page's encoder refused what it would write (ManyParameters, TextNotInCodePage): no
+    // operation runs, and the refusal is shown and kept as the last result.
+    void RefuseWrite(int result);
 
     // --- shell ---
     void SetScale(int value);
@@ -200,7 +203,6 @@ private:
     const TReplyCopy* shownReply = nullptr;
     int lastResult = 0;
     bool running = false;
-    bool closing = false;
     bool closePending = false; // a close that waits for the running operation to end
     QRect normalGeometry;
     QString demoPortName;

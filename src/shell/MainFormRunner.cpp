@@ -102,6 +102,11 @@ void TMainForm::RunOperation(int operation) {
     }
 }
 
+void TMainForm::RefuseWrite(int result) {
+    lastResult = result;
+    ShowResult(-1, result);
+}
+
 void TMainForm::Started(int operation) {
     ShowInfo(OperationCaption(operation, archiveSelector), palette().color(QPalette::Button));
 }
@@ -209,7 +214,6 @@ void TMainForm::StopActionExecute() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-    closing = true;
     link.abortFlag.store(1, std::memory_order_release);
     // The worker may still be copying module data into the configuration image that the
     // settings are taken from: it stops at its next poll, and the runner closes again then.
