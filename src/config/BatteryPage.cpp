@@ -1,6 +1,7 @@
 #include "BatteryPage.h"
 
-#include "MainForm.h"
+#include "ModuleSession.h"
+#include "PageHost.h"
 #include "PageTexts.h"
 #include "PageWidgets.h"
 
@@ -27,7 +28,7 @@ QComboBox* MakeCapacityCombo(QWidget* parent, const char* name) {
 
 } // namespace
 
-TBatteryPage::TBatteryPage(TMainForm& form, QWidget* parent) : QWidget(parent), form(form) {
+TBatteryPage::TBatteryPage(TPageHost& host, QWidget* parent) : QWidget(parent), host(host) {
     setObjectName(QStringLiteral("BatteryTabSheet"));
     auto* layout = new QVBoxLayout(this);
     BatteryPanel = new QWidget(this);
@@ -91,13 +92,13 @@ void TBatteryPage::ApplyTexts() {
 
 void TBatteryPage::BatteryBtnClick(bool withSender) {
     TakeData();
-    const uint32_t flags = EncodeBattery(form.session.pages.battery, form.config);
+    const uint32_t flags = EncodeBattery(host.Session().pages.battery, host.Session().config);
     ShowData();
-    if (withSender && flags != 0) form.RunOperation(OpSetBattery);
+    if (withSender && flags != 0) host.RunOperation(OpSetBattery);
 }
 
 void TBatteryPage::ShowData() {
-    const TBatteryData& data = form.session.pages.battery;
+    const TBatteryData& data = host.Session().pages.battery;
     Battery1MaxEdit->setCurrentText(data.battery1Max);
     Battery1CurEdit->setText(data.battery1Current);
     Battery2MaxEdit->setCurrentText(data.battery2Max);
@@ -108,7 +109,7 @@ void TBatteryPage::ShowData() {
 }
 
 void TBatteryPage::TakeData() {
-    TBatteryData& data = form.session.pages.battery;
+    TBatteryData& data = host.Session().pages.battery;
     data.battery1Max = Battery1MaxEdit->currentText();
     data.battery1Current = Battery1CurEdit->text();
     data.battery2Max = Battery2MaxEdit->currentText();

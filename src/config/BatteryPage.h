@@ -9,12 +9,12 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TMainForm;
+class TPageHost;
 
 class TBatteryPage : public QWidget {
     Q_OBJECT
 public:
-    TBatteryPage(TMainForm& form, QWidget* parent);
+    TBatteryPage(TPageHost& host, QWidget* parent);
 
     void ApplyTexts();
 
@@ -46,5 +46,5 @@ public:
     QPushButton* BatteryBtn = nullptr;
 
 private:
-    TMainForm& form;
+    TPageHost& host;
 };

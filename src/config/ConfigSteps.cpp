@@ -1,75 +1,80 @@
 #include "ConfigSteps.h"
 
-#include "BatteryCounterSteps.h"
 #include "BatteryPage.h"
+#include "ConfigImage.h"
 #include "CountersPage.h"
 #include "DevicePage.h"
-#include "IdentityTimeSteps.h"
-#include "MainForm.h"
-#include "PacketLink.h"
 #include "ParamsPage.h"
 #include "ProtocolPage.h"
+#include "ReadSteps.h"
 #include "TimePage.h"
 #include "TimeoutsPage.h"
 
-#include <QCheckBox>
+#include <QLineEdit>
 
-namespace {
-
-void Uncheck(QCheckBox* box) {
-    if (box != nullptr) box->setChecked(false);
-}
-
-// A read never leaves a request to set something armed.
-void ClearSetBoxes(TMainForm& form) {
-    if (form.devicePage != nullptr) {
-        Uncheck(form.devicePage->cbSetDevice);
-        Uncheck(form.devicePage->cbSetManufDate);
-    }
-    if (form.timePage != nullptr) {
-        Uncheck(form.timePage->cbCurrentPCTime);
-        Uncheck(form.timePage->cbCurrentTime);
-        Uncheck(form.timePage->cbDisableDS);
-        Uncheck(form.timePage->cbAutoDS);
-        Uncheck(form.timePage->cbSetDS);
-    }
-    if (form.batteryPage != nullptr) {
-        Uncheck(form.batteryPage->cbBattery);
-        Uncheck(form.batteryPage->cbBatteryNew);
-    }
-    if (form.countersPage != nullptr) Uncheck(form.countersPage->cbCounters);
-}
-
-} // namespace
-
-void ShowConfigStep(TMainForm& form, int step) {
+void ShowConfigStep(const TConfigPages& pages, int step, uint16_t firmwareVersion) {
+    if (!pages.device || !pages.protocol || !pages.params || !pages.time || !pages.battery ||
+        !pages.counters || !pages.timeouts)
+        return;
+    const bool ownCounter2 = firmwareVersion >= kFirmwareOwnCounter2;
+    TCountersPage& counters = *pages.counters;
     if (step == -1) {
-        ClearSetBoxes(form);
+        pages.device->ShowData();
+        pages.time->ShowData();
+        pages.battery->ShowData();
+        counters.ShowData();
     } else if (step == 11) {
-        if (form.paramsPage != nullptr) {
-            form.paramsPage->ShowAvailableParams();
-            form.paramsPage->ShowSelectedParams();
-        }
+        pages.params->ShowAvailableParams();
+        pages.params->ShowSelectedParams();
     } else if ((step >= 0 && step <= 10) || (step >= 12 && step <= 14)) {
-        if (form.protocolPage != nullptr) form.protocolPage->ShowStep(step);
-    } else if ((step >= 16 && step <= 26) || step == 44 || step == 45) {
-        ShowIdentityTimeStep(form, step);
-    } else if (step >= 27 && step <= 43) {
-        ShowBatteryCounterStep(form, step);
+        pages.protocol->ShowData();
+    } else if (step >= 16 && step <= 22) {
+        pages.device->ShowData();
+    } else if ((step >= 23 && step <= 26) || step == 44 || step == 45) {
+        pages.time->ShowData();
+    } else if (SensorItemOfStep(step) != 0) {
+        pages.timeouts->ShowData();
+    } else if (step == 38) {
+        pages.battery->ShowData();
+    } else if (step == 27) {
+        counters.ShowData();
+    } else if (step == 28) {
+        counters.ShowData();
+        if (!ownCounter2) counters.MirrorWeight1();
+    } else if (step == 37) {
+        counters.ShowData();
+        if (!ownCounter2) counters.MirrorMax1();
+    } else if (step == 41) {
+        counters.ShowData();
+        counters.MaxCounter2Edit->setEnabled(true);
+    } else if (step == 42) {
+        counters.ShowData();
+        counters.Pulse2WeightMulEdit->setEnabled(true);
+        counters.Pulse2WeightDivEdit->setEnabled(true);
+    } else if (step == 43) {
+        counters.MirrorCounter1();
     }
 }
 
-int EncodeAllTabs(TMainForm& form) {
-    form.config.encoderErrors = 0;
-    if (form.devicePage != nullptr) form.devicePage->DeviceBtnClick(false);
-    if (form.protocolPage != nullptr) form.protocolPage->ProtocolBtnClick(false);
-    if (form.paramsPage != nullptr) form.paramsPage->ParamsBtnClick(false);
-    if (form.timePage != nullptr) form.timePage->TimeBtnClick(false);
-    if (form.batteryPage != nullptr) form.batteryPage->BatteryBtnClick(false);
-    if (form.countersPage != nullptr) form.countersPage->CountersBtnClick(false);
-    if (form.timeoutsPage != nullptr) form.timeoutsPage->TimeoutsBtnClick(false);
-    const uint32_t errors = form.config.encoderErrors;
-    if (errors & ParamListOverflow) return ManyParameters;
-    if (errors & (DeviceTextUnheld | ProtocolTextUnheld)) return TextNotInCodePage;
-    return 0;
+void TakeAllPages(const TConfigPages& pages) {
+    if (pages.device) pages.device->TakeData();
+    if (pages.protocol) pages.protocol->TakeData();
+    if (pages.params) pages.params->TakeData();
+    if (pages.time) pages.time->TakeData();
+    if (pages.battery) pages.battery->TakeData();
+    if (pages.counters) pages.counters->TakeData();
+    if (pages.timeouts) pages.timeouts->TakeData();
+}
+
+void ShowAllPages(const TConfigPages& pages) {
+    if (pages.device) pages.device->ShowData();
+    if (pages.protocol) pages.protocol->ShowData();
+    if (pages.params) {
+        pages.params->ShowAvailableParams();
+        pages.params->ShowSelectedParams();
+    }
+    if (pages.time) pages.time->ShowData();
+    if (pages.battery) pages.battery->ShowData();
+    if (pages.counters) pages.counters->ShowData();
+    if (pages.timeouts) pages.timeouts->ShowData();
 }

@@ -1,13 +1,31 @@
 #pragma once
-// Display steps and the whole-configuration encoder: user-interface thread, reached from the
-// worker through UI requests 0 and 1.
+// The configuration pages together: each display step of a read shown on the page it changed,
+// and all pages taken into their data and shown back around the whole-configuration encoder.
 
-class TMainForm;
+#include <cstdint>
 
-// Shows one step of a configuration read (-1 to 45). Steps 0 to 15 show the image; steps 16
-// and later show the reply just received.
-void ShowConfigStep(TMainForm& form, int step);
+class TBatteryPage;
+class TCountersPage;
+class TDevicePage;
+class TParamsPage;
+class TProtocolPage;
+class TTimePage;
+class TTimeoutsPage;
 
-// Encodes all seven pages into the image (no operation started): 0, or -123 when the parameter
-// list does not fit its area.
-int EncodeAllTabs(TMainForm& form);
+struct TConfigPages {
+    TDevicePage* device = nullptr;
+    TProtocolPage* protocol = nullptr;
+    TParamsPage* params = nullptr;
+    TTimePage* time = nullptr;
+    TBatteryPage* battery = nullptr;
+    TCountersPage* counters = nullptr;
+    TTimeoutsPage* timeouts = nullptr;
+};
+
+// Shows what display step `step` (-1 to 45) put into the page data on its page; the counter 2
+// fields are editable only when the module keeps counter 2's own (firmware 103 or more).
+void ShowConfigStep(const TConfigPages& pages, int step, uint16_t firmwareVersion);
+
+// Every page's controls into the page data, and the data back into the controls.
+void TakeAllPages(const TConfigPages& pages);
+void ShowAllPages(const TConfigPages& pages);

@@ -1,6 +1,7 @@
 #include "CountersPage.h"
 
-#include "MainForm.h"
+#include "ModuleSession.h"
+#include "PageHost.h"
 #include "PageTexts.h"
 #include "PageWidgets.h"
 
@@ -11,7 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TCountersPage::TCountersPage(TMainForm& form, QWidget* parent) : QWidget(parent), form(form) {
+TCountersPage::TCountersPage(TPageHost& host, QWidget* parent) : QWidget(parent), host(host) {
     setObjectName(QStringLiteral("CountersTabSheet"));
     auto* layout = new QVBoxLayout(this);
     CountersPanel = new QWidget(this);
@@ -92,13 +93,13 @@ void TCountersPage::ApplyTexts() {
 
 void TCountersPage::CountersBtnClick(bool withSender) {
     TakeData();
-    const uint32_t flags = EncodeCounters(form.session.pages.counters, form.config);
+    const uint32_t flags = EncodeCounters(host.Session().pages.counters, host.Session().config);
     ShowData();
-    if (withSender && flags != 0) form.RunOperation(OpSetCounters);
+    if (withSender && flags != 0) host.RunOperation(OpSetCounters);
 }
 
 void TCountersPage::ShowData() {
-    const TCountersData& data = form.session.pages.counters;
+    const TCountersData& data = host.Session().pages.counters;
     Counter1Edit->setText(data.counter1);
     Counter2Edit->setText(data.counter2);
     DifferenceEdit->setText(data.difference);
@@ -112,7 +113,7 @@ void TCountersPage::ShowData() {
 }
 
 void TCountersPage::TakeData() {
-    TCountersData& data = form.session.pages.counters;
+    TCountersData& data = host.Session().pages.counters;
     data.counter1 = Counter1Edit->text();
     data.counter2 = Counter2Edit->text();
     data.difference = DifferenceEdit->text();
@@ -132,14 +133,14 @@ void TCountersPage::MirrorCounter1() {
 
 void TCountersPage::MirrorMax1() {
     TakeData();
-    ::MirrorMax1(form.session.pages.counters);
+    ::MirrorMax1(host.Session().pages.counters);
     ShowData();
     MaxCounter2Edit->setEnabled(false);
 }
 
 void TCountersPage::MirrorWeight1() {
     TakeData();
-    ::MirrorWeight1(form.session.pages.counters);
+    ::MirrorWeight1(host.Session().pages.counters);
     ShowData();
     Pulse2WeightMulEdit->setEnabled(false);
     Pulse2WeightDivEdit->setEnabled(false);

@@ -9,12 +9,12 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TMainForm;
+class TPageHost;
 
 class TCountersPage : public QWidget {
     Q_OBJECT
 public:
-    TCountersPage(TMainForm& form, QWidget* parent);
+    TCountersPage(TPageHost& host, QWidget* parent);
 
     void ApplyTexts();
 
@@ -50,5 +50,5 @@ public:
     QPushButton* CountersBtn = nullptr;
 
 private:
-    TMainForm& form;
+    TPageHost& host;
 };

@@ -1,21 +1,19 @@
 #include "DevicePage.h"
 
-#include "DateTimeText.h"
-#include "MainForm.h"
+#include "ModuleSession.h"
 #include "ModuleTextValidator.h"
-#include "NumberRules.h"
+#include "PageHost.h"
 #include "PageTexts.h"
 #include "PageWidgets.h"
 
 #include <QCheckBox>
-#include <QDateTime>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TDevicePage::TDevicePage(TMainForm& form, QWidget* parent) : QWidget(parent), form(form) {
+TDevicePage::TDevicePage(TPageHost& host, QWidget* parent) : QWidget(parent), host(host) {
     setObjectName(QStringLiteral("DeviceTabSheet"));
     auto* layout = new QVBoxLayout(this);
     DevicePanel = new QWidget(this);
@@ -74,37 +72,45 @@ void TDevicePage::ApplyTexts() {
 }
 
 void TDevicePage::DeviceBtnClick(bool withSender) {
-    TConfigImage& config = form.config;
-    config.manufactureDate = cbSetManufDate->isChecked()
-                                 ? DateTimeBytesOf(QDateTime::currentDateTime())
-                                 : DateTimeFromText(DeviceAssemblyDataEdit->text());
-    DeviceAssemblyDataEdit->setText(DateTimeToText(config.manufactureDate).left(10));
-
-    config.encoderErrors &= ~uint32_t(DeviceTextUnheld);
-    const bool held =
-        TextToArea(DeviceSerialNumberEdit->text(), config.serialNumber.data(),
-                   config.serialNumber.size()) &
-        TextToArea(DeviceUserIDEdit->text(), config.userId.data(), config.userId.size());
-
-    config.netAddress = NormaliseEdit16(*DeviceNetAdrEdit, 0);
+    TakeData();
+    TModuleSession& session = host.Session();
+    const bool held = EncodeDevice(session.pages.device, session.config);
+    ShowData();
     if (!held) {
-        // Never a "?" in the module: the write waits until the text is one it can hold.
-        config.encoderErrors |= DeviceTextUnheld;
-        form.RefuseWrite(TextNotInCodePage);
+        host.RefuseWrite(TextNotInCodePage);
         return;
     }
-
-    config.deviceFlags = cbSetDevice->isChecked() ? 1u : 0u;
-    if (withSender && config.deviceFlags != 0) form.RunOperation(OpSetDevice);
+    if (withSender && session.config.deviceFlags != 0) host.RunOperation(OpSetDevice);
 }
 
 void TDevicePage::DeviceSerialNumberEditChange() {
-    const QString text = DeviceSerialNumberEdit->text();
-    const int n = int(text.size());
-    if (n < 2) return;
-    const QChar tens = text[n - 2];
-    const QChar ones = text[n - 1];
-    if (tens < u'0' || tens > u'9' || ones < u'0' || ones > u'9') return;
-    const int value = (tens.unicode() - u'0') * 10 + (ones.unicode() - u'0');
-    DeviceNetAdrEdit->setText(QString::number(value == 0 ? 100 : value));
+    if (const auto address = DerivedNetAddress(DeviceSerialNumberEdit->text()))
+        DeviceNetAdrEdit->setText(*address);
+}
+
+void TDevicePage::ShowData() {
+    const TDeviceData& data = host.Session().pages.device;
+    DeviceIDEdit->setText(data.id);
+    DeviceSoftVerEdit->setText(data.softwareVersion);
+    DeviceTypeEdit->setText(data.type);
+    DeviceAssemblyDataEdit->setText(data.manufactureDate);
+    // The serial number first: its change derives an address, which the data's then replaces.
+    DeviceSerialNumberEdit->setText(data.serialNumber);
+    DeviceNetAdrEdit->setText(data.netAddress);
+    DeviceUserIDEdit->setText(data.userId);
+    cbSetManufDate->setChecked(data.setManufactureDate);
+    cbSetDevice->setChecked(data.setDevice);
+}
+
+void TDevicePage::TakeData() {
+    TDeviceData& data = host.Session().pages.device;
+    data.id = DeviceIDEdit->text();
+    data.softwareVersion = DeviceSoftVerEdit->text();
+    data.type = DeviceTypeEdit->text();
+    data.manufactureDate = DeviceAssemblyDataEdit->text();
+    data.serialNumber = DeviceSerialNumberEdit->text();
+    data.netAddress = DeviceNetAdrEdit->text();
+    data.userId = DeviceUserIDEdit->text();
+    data.setManufactureDate = cbSetManufDate->isChecked();
+    data.setDevice = cbSetDevice->isChecked();
 }

@@ -8,20 +8,24 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TMainForm;
+class TPageHost;
 
 class TDevicePage : public QWidget {
     Q_OBJECT
 public:
-    TDevicePage(TMainForm& form, QWidget* parent);
+    TDevicePage(TPageHost& host, QWidget* parent);
 
     void ApplyTexts();
 
-    // Encodes the page into the configuration image and sets the device write flag; with a
-    // sender (the Write button) and cbSetDevice checked it also starts operation 4.
+    // Takes the page into its data, encodes it into the configuration image (which sets the
+    // device write flag) and shows it back normalised; with a sender (the Write button) and
+    // cbSetDevice checked it also starts operation 4.
     void DeviceBtnClick(bool withSender);
     // A serial number ending in two digits gives the network address (00 gives 100).
     void DeviceSerialNumberEditChange();
+    // The page data into the edits, and back.
+    void ShowData();
+    void TakeData();
 
     QWidget* DevicePanel = nullptr;
     QLabel* IDLabel = nullptr;
@@ -44,5 +48,5 @@ public:
     QPushButton* DeviceBtn = nullptr;
 
 private:
-    TMainForm& form;
+    TPageHost& host;
 };

@@ -3,6 +3,7 @@
 // the Write button bar and the texts of the module's 8-bit fields.
 
 #include "TextDef.h"
+#include "TextFields.h"
 
 #include <QString>
 #include <cstddef>
@@ -23,10 +24,3 @@ void LimitTyping(QLineEdit* edit, int maxLength);
 
 // Adds the bar with the page's Write button (bold caption) at the bottom of `layout`.
 QPushButton* AddWriteBar(QBoxLayout* layout, QWidget* page, QWidget*& bar, const char* buttonName);
-
-// The bytes of a module text in the module's code page, up to the first zero byte.
-QString BytesText(const uint8_t* data, int length);
-// Copies the text in the module's code page into a zero-terminated area of `size` bytes, cut to
-// size - 1 characters. False, with the area untouched, when the code page cannot hold a
-// character of the text.
-bool TextToArea(const QString& text, char* area, std::size_t size);

@@ -2,12 +2,13 @@
 
 #include "ConfigTexts.h"
 #include "DialogFrame.h"
-#include "MainForm.h"
+#include "ModalResult.h"
+#include "ModuleSession.h"
+#include "PageHost.h"
 #include "ParamCatalogue.h"
 #include "ParamDialog.h"
 #include "ParamGridDelegate.h"
 #include "ParamText.h"
-#include "ProtocolPage.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -76,7 +77,7 @@ void SelParamStringGridMouseWheelUp(QTableWidget* grid) {
     WheelStep(grid, -1);
 }
 
-TParamsPage::TParamsPage(TMainForm& form, QWidget* parent) : QWidget(parent), form(form) {
+TParamsPage::TParamsPage(TPageHost& host, QWidget* parent) : QWidget(parent), host(host) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     ParamsPanel = new QWidget(this);
@@ -244,8 +245,7 @@ void TParamsPage::SetCellText(QTableWidget* grid, int row, int column, const QSt
 }
 
 int TParamsPage::DeviceCodeIndex() const {
-    return form.protocolPage != nullptr ? form.protocolPage->DeviceCodeComboBox->currentIndex()
-                                        : -1;
+    return host.Session().pages.protocol.deviceCode;
 }
 
 // Heading and one empty row.
@@ -285,37 +285,38 @@ void TParamsPage::ShowAvailableParams() {
 }
 
 void TParamsPage::ShowSelectedParams() {
-    const auto& area = form.config.paramArea;
-    const TParamAreaWalk walk = WalkParamArea(area.data(), kParamAreaSize);
+    const QStringList& texts = host.Session().pages.params.texts;
     QTableWidget* grid = SelParamStringGrid;
     ResetGrid(grid);
     const int index = DeviceCodeIndex();
     int row = 0;
-    for (const TParamRecord& record : walk.records) {
+    for (const QString& text : texts) {
         ++row;
         if (grid->rowCount() <= row) grid->setRowCount(row + 1);
-        const QString text = BuildParamText(area.data() + record.data, record.length);
         SetCellText(grid, row, 0, ResolveParamName(text, index));
         SetCellText(grid, row, 1, text);
     }
     ShowCount(SelParamCountLabel, row);
 }
 
-void TParamsPage::ParamsBtnClick(bool withSender) {
-    TConfigImage& cfg = form.config;
-    cfg.encoderErrors &= ~uint32_t(ParamListOverflow);
-    QStringList texts;
-    for (int row = 1; row < SelParamStringGrid->rowCount(); ++row)
+void TParamsPage::TakeData() {
+    QStringList& texts = host.Session().pages.params.texts;
+    texts.clear();
+    const int count = SelectedCount();
+    for (int row = 1; row <= count; ++row)
         texts << CellText(SelParamStringGrid, row, 1);
-    if (!EncodeParamTexts(texts, cfg.paramArea.data(), kParamAreaSize)) {
-        cfg.encoderErrors |= ParamListOverflow;
-        form.RefuseWrite(ManyParameters);
+}
+
+void TParamsPage::ParamsBtnClick(bool withSender) {
+    TakeData();
+    TModuleSession& session = host.Session();
+    if (!EncodeParams(session.pages.params, session.config)) {
+        host.RefuseWrite(ManyParameters);
         return;
     }
     ShowAvailableParams();
     ShowSelectedParams();
-    cfg.paramListFlags |= 1u;
-    if (withSender) form.RunOperation(OpSetParams);
+    if (withSender) host.RunOperation(OpSetParams);
 }
 
 void TParamsPage::SwapRows(int a, int b) {
@@ -426,8 +427,8 @@ bool TParamsPage::SelParamPopupMenuPopup() {
     EditParamMenuItem->setVisible(visible);
     // The item's font follows the main window's scale step.
     QFont font = SelParamPopupMenu->font();
-    if (form.scale > 0 && font.pointSizeF() > 0)
-        font.setPointSizeF(font.pointSizeF() * 100.0 / form.scale);
+    if (host.Scale() > 0 && font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * 100.0 / host.Scale());
     EditParamMenuItem->setFont(font);
     return visible;
 }
@@ -455,7 +456,7 @@ void TParamsPage::EditParamMenuItemClick() {
     dialog.FuncEditChange();
     dialog.DescrEdit->setText(CellText(grid, y, 0));
 
-    if (dialog.exec() != ResultOk) return;
+    if (dialog.exec() != mrOk) return;
     QString newText = QStringLiteral("F=") + QString::number(dialog.FuncUpDown->value());
     const QString trimmed = dialog.ParamEdit->text().trimmed();
     if (!trimmed.isEmpty()) newText += QStringLiteral(", P=") + trimmed;
@@ -464,7 +465,7 @@ void TParamsPage::EditParamMenuItemClick() {
 }
 
 void TParamsPage::ParamsPanelResize() {
-    const int scale = form.scale > 0 ? form.scale : 100;
+    const int scale = host.Scale() > 0 ? host.Scale() : 100;
     const int function = 15000 / scale;
     const int name = std::max(0, ParamsPanel->width() - AllUpDnPanel->width() - function - 30);
     for (QTableWidget* grid : {SelParamStringGrid, AllParamStringGrid}) {

@@ -11,7 +11,7 @@ class QMenu;
 class QPushButton;
 class QTableWidget;
 class QToolButton;
-class TMainForm;
+class TPageHost;
 
 // Wheel handlers shared by the parameter grids and the archive grids: scroll one line per
 // notch and move the current row with it (nothing more while no row is current).
@@ -21,16 +21,19 @@ void SelParamStringGridMouseWheelUp(QTableWidget* grid);
 class TParamsPage : public QWidget {
     Q_OBJECT
 public:
-    TParamsPage(TMainForm& form, QWidget* parent);
+    TParamsPage(TPageHost& host, QWidget* parent);
 
     void ApplyTexts();
 
     // Rebuilds the available grid when the device code selection differs from AllParamGridTag.
     void ShowAvailableParams();
-    // Rebuilds the selected grid from the image's parameter list area.
+    // Rebuilds the selected grid from the page data.
     void ShowSelectedParams();
-    // Encodes the selected grid into the area; on overflow sets the encoder error flag and shows
-    // "Too many parameters selected". With a sender and no overflow it starts operation 6.
+    // The selected grid's texts into the page data.
+    void TakeData();
+    // Encodes the selected grid into the area and shows the area back; on overflow sets the
+    // encoder error flag and shows "Too many parameters selected". With a sender and no
+    // overflow it starts operation 6.
     void ParamsBtnClick(bool withSender);
 
     void PgUpParamBtnClick();
@@ -97,5 +100,5 @@ private:
     void SwapRows(int a, int b);
     void ShowCount(QLabel* label, int count);
 
-    TMainForm& form;
+    TPageHost& host;
 };

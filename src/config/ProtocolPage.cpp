@@ -1,11 +1,9 @@
 #include "ProtocolPage.h"
 
 #include "ConfigTexts.h"
-#include "MainForm.h"
-#include "ModuleText.h"
+#include "ModuleSession.h"
 #include "ModuleTextValidator.h"
-#include "NumberRules.h"
-#include "ParamsPage.h"
+#include "PageHost.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -49,96 +47,9 @@ QComboBox* MakeList(QWidget* parent, const QStringList& items, int selected) {
     return combo;
 }
 
-void SelectOrNothing(QComboBox* combo, int index) {
-    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
-}
-
-uint16_t Word(const std::array<uint8_t, 32>& block, int offset) {
-    return static_cast<uint16_t>(block[offset] | (block[offset + 1] << 8));
-}
-
-void PutWord(std::array<uint8_t, 32>& block, int offset, uint16_t value) {
-    block[offset] = static_cast<uint8_t>(value & 0xFF);
-    block[offset + 1] = static_cast<uint8_t>(value >> 8);
-}
-
-// Stores up to Max characters of the edit as a counted item and returns the stored text;
-// nothing, with the item untouched, when the module's code page cannot hold a character.
-template <int Max>
-std::optional<QString> StoreCountedText(TCountedItem<Max>& item, const QString& text) {
-    const QString kept = text.left(Max);
-    const auto bytes = EncodeModuleText(kept);
-    if (!bytes) return std::nullopt;
-    item.data.fill(0);
-    item.count = static_cast<uint16_t>(bytes->size());
-    std::copy(bytes->begin(), bytes->end(), item.data.begin());
-    return kept;
-}
-
-// The text of a counted item up to its first zero byte: a module may count more bytes than
-// its text has, and the padding must neither show nor go back with the next write.
-template <int Max> QString CountedText(const TCountedItem<Max>& item) {
-    const int count = std::min<int>(item.count, Max);
-    const uint8_t* begin = item.data.data();
-    const uint8_t* end = std::find(begin, begin + count, uint8_t(0));
-    return DecodeModuleText(begin, size_t(end - begin));
-}
-
-// A zero-terminated text area: zeroed, then at most size - 1 characters.
-template <size_t Size>
-std::optional<QString> StoreZeroText(std::array<uint8_t, Size>& area, const QString& text) {
-    const QString kept = text.left(static_cast<qsizetype>(Size) - 1);
-    const auto bytes = EncodeModuleText(kept);
-    if (!bytes) return std::nullopt;
-    area.fill(0);
-    std::copy(bytes->begin(), bytes->end(), area.begin());
-    return kept;
-}
-
-template <size_t Size> QString ZeroText(const std::array<uint8_t, Size>& area) {
-    const auto* end = std::find(area.begin(), area.end(), uint8_t(0));
-    return DecodeModuleText(area.data(), size_t(end - area.begin()));
-}
-
-QString AddressText(const uint8_t* octets) {
-    return QStringLiteral("%1.%2.%3.%4")
-        .arg(octets[0])
-        .arg(octets[1])
-        .arg(octets[2])
-        .arg(octets[3]);
-}
-
 } // namespace
 
-bool ParseServerAddress(const QString& text, std::array<uint8_t, 4>& address) {
-    address.fill(0);
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) return true;
-    std::array<uint8_t, 4> octets{};
-    int dots = 0;
-    int value = 0;
-    bool digits = false;
-    for (const QChar c : trimmed) {
-        if (c >= u'0' && c <= u'9') {
-            value = value * 10 + (c.unicode() - u'0');
-            digits = true;
-            if (value >= 256) return false;
-        } else if (c == u'.') {
-            if (!digits || dots == 3) return false;
-            octets[dots++] = static_cast<uint8_t>(value);
-            value = 0;
-            digits = false;
-        } else {
-            return false;
-        }
-    }
-    if (dots != 3 || !digits) return false;
-    octets[3] = static_cast<uint8_t>(value);
-    address = octets;
-    return true;
-}
-
-TProtocolPage::TProtocolPage(TMainForm& form, QWidget* parent) : QWidget(parent), form(form) {
+TProtocolPage::TProtocolPage(TPageHost& host, QWidget* parent) : QWidget(parent), host(host) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     ProtocolPanel = new QWidget(this);
@@ -161,7 +72,7 @@ TProtocolPage::TProtocolPage(TMainForm& form, QWidget* parent) : QWidget(parent)
     connect(ProtocolBtn, &QPushButton::clicked, this, [this] { ProtocolBtnClick(true); });
 
     BuildPeriodItems();
-    PeriodComboBox->setCurrentIndex(kPeriodDefault);
+    ShowData();
 }
 
 void TProtocolPage::BuildSettingGroup() {
@@ -405,211 +316,108 @@ void TProtocolPage::ApplyTexts() {
 }
 
 void TProtocolPage::ProtocolBtnClick(bool withSender) {
-    TConfigImage& cfg = form.config;
-    auto& flags = cfg.protocolFlags;
-    auto& timing = cfg.protocolTiming;
-
-    // Bit 7 of the channel flags is the module's: carried over from the last read.
-    const uint8_t keep = flags[0] & 0x80;
-    flags.fill(0);
-    timing.fill(0);
-    uint8_t channel = keep;
-    if (ScramblingComboBox->currentIndex() != 0) channel |= 1u << 0;
-    if (AvoidComboBox->currentIndex() != 0) channel |= 1u << 1;
-    if (cbRepeateSend->isChecked()) channel |= 1u << 2;
-    if (cbUseSerialNumber->isChecked()) channel |= 1u << 3;
-    if (cbUseNetAddr->isChecked()) channel |= 1u << 4;
-    if (ServerTypeComboBox->currentIndex() != 0) channel |= 1u << 5;
-    if (cbFullDataSend->isChecked()) channel |= 1u << 6;
-    uint8_t content = 0;
-    if (cbCipher->isChecked()) content |= 1u << 0;
-    if (cbManufacturer->isChecked()) content |= 1u << 1;
-    if (cbDevice->isChecked()) content |= 1u << 2;
-    if (cbSerialNumber->isChecked()) content |= 1u << 3;
-    if (cbNetAddr->isChecked()) content |= 1u << 4;
-    if (cbPassword->isChecked()) content |= 1u << 5;
-    if (cbWaitCommand->isChecked()) content |= 1u << 6;
-    flags[0] = channel;
-    flags[1] = content;
-
-    // A text the module cannot hold stays as typed and stops the write below.
-    bool held = true;
-    const auto showStored = [&held](QLineEdit* edit, const std::optional<QString>& stored) {
-        if (stored)
-            edit->setText(*stored);
-        else
-            held = false;
-    };
-    showStored(ManufacturerEdit, StoreCountedText(cfg.manufacturerCode, ManufacturerEdit->text()));
-
-    const bool kvtCode = DeviceCodeComboBox->currentIndex() == 0;
-    cfg.deviceCode.count = 2;
-    cfg.deviceCode.data = {static_cast<uint8_t>(kvtCode ? 5 : 0),
-                           static_cast<uint8_t>(kvtCode ? 5 : 0)};
-
-    showStored(SerialNumberEdit,
-               StoreCountedText(cfg.packetSerialNumber, SerialNumberEdit->text()));
-
-    const uint16_t address = NormaliseEdit16(*NetAddrEdit, 0);
-    if (address > 255) {
-        cfg.packetNetAddress.count = 2;
-        cfg.packetNetAddress.data = {static_cast<uint8_t>(address >> 8),
-                                     static_cast<uint8_t>(address & 0xFF)};
-    } else {
-        cfg.packetNetAddress.count = 1;
-        cfg.packetNetAddress.data = {static_cast<uint8_t>(address), 0};
-    }
-
-    held = StoreCountedText(cfg.accessCode, PasswordEdit->text()).has_value() && held;
-    const int cipher = CipherComboBox->currentIndex();
-    cfg.cipherType.count = 1;
-    cfg.cipherType.data = {static_cast<uint8_t>(cipher < 0 ? 0xFF : cipher), 0};
-    held = StoreCountedText(cfg.cipherKey, CipherKeyEdit->text()).has_value() && held;
-
-    showStored(OperatorCodeEdit, StoreZeroText(cfg.operatorCode, OperatorCodeEdit->text()));
-    showStored(OperatorAPNEdit, StoreZeroText(cfg.apn, OperatorAPNEdit->text()));
-
-    const uint16_t clientPort = NormaliseEdit16(*ClientPortEdit, 5555);
-    const uint16_t serverPort = NormaliseEdit16(*ServerPortEdit, 9999);
-    std::array<uint8_t, 4> ip{};
-    if (!ParseServerAddress(ServerAddressEdit->text(), ip)) ip = {127, 0, 0, 1};
-    ServerAddressEdit->setText(AddressText(ip.data()));
-    auto& server = cfg.serverBlock;
-    std::copy(ip.begin(), ip.end(), server.begin());
-    server[4] = static_cast<uint8_t>(serverPort & 0xFF);
-    server[5] = static_cast<uint8_t>(serverPort >> 8);
-    server[6] = static_cast<uint8_t>(clientPort & 0xFF);
-    server[7] = static_cast<uint8_t>(clientPort >> 8);
-
-    int period = PeriodComboBox->currentIndex();
-    if (period < 0) {
-        period = kPeriodDefault;
-        PeriodComboBox->setCurrentIndex(period);
-    }
-    PutWord(timing, 0, static_cast<uint16_t>(period));
-
-    flags[12] = NormaliseEdit8(*PlusHourEdit, 0);
-    flags[13] = NormaliseEdit8(*PlusMinEdit, 0);
-    flags[14] = NormaliseEdit8(*RepeateCountEdit, 3);
-    flags[15] = NormaliseEdit8(*RepeateATEdit, 3);
-    PutWord(timing, 26, NormaliseEdit16(*RandomTimeoutEdit, 0));
-    PutWord(timing, 2, NormaliseEdit16(*ErrorTimeoutEdit, 60));
-    flags[11] = NormaliseEdit8(*ErrorNumberEdit, 3);
-    PutWord(timing, 4, NormaliseEdit16(*WaitCommandTimeoutEdit, 10000));
-    PutWord(timing, 6, NormaliseEdit16(*ModuleRxTimeoutEdit, 20));
-    PutWord(timing, 8, NormaliseEdit16(*ModuleAnswerTimeoutEdit, 3000));
-    PutWord(timing, 10, NormaliseEdit16(*NetworkTimeoutEdit, 120));
-    PutWord(timing, 12, NormaliseEdit16(*SendTimeoutEdit, 3000));
-    PutWord(timing, 14, 20);
-    PutWord(timing, 16, 1000);
-    PutWord(timing, 18, 4000);
-    PutWord(timing, 20, 500);
-    PutWord(timing, 22, NormaliseEdit16(*RepeateTimeoutEdit, 3000));
-    PutWord(timing, 24, 10000);
-
-    cfg.encoderErrors &= ~uint32_t(ProtocolTextUnheld);
+    TakeData();
+    TModuleSession& session = host.Session();
+    const bool held = EncodeProtocol(session.pages.protocol, session.config);
+    ShowData();
     if (!held) {
-        cfg.encoderErrors |= ProtocolTextUnheld;
-        form.RefuseWrite(TextNotInCodePage);
+        host.RefuseWrite(TextNotInCodePage);
         return;
     }
-    cfg.protocolFlagsWrite |= 1u;
-    if (withSender) form.RunOperation(OpSetProtocol);
+    if (withSender) host.RunOperation(OpSetProtocol);
 }
 
-void TProtocolPage::ShowStep(int step) {
-    const TConfigImage& cfg = form.config;
-    const uint8_t channel = cfg.protocolFlags[0];
-    const uint8_t content = cfg.protocolFlags[1];
-    const auto& timing = cfg.protocolTiming;
-    auto bit = [](uint8_t byte, int n) { return (byte >> n) & 1u; };
-    auto number = [](QLineEdit* edit, uint32_t value) { edit->setText(UnsignedText(value)); };
+void TProtocolPage::ShowData() {
+    const TProtocolData& d = host.Session().pages.protocol;
+    cbManufacturer->setChecked(d.manufacturer);
+    ManufacturerEdit->setText(d.manufacturerText);
+    cbDevice->setChecked(d.device);
+    DeviceCodeComboBox->setCurrentIndex(d.deviceCode);
+    cbSerialNumber->setChecked(d.serialNumber);
+    cbUseSerialNumber->setChecked(d.useSerialNumber);
+    SerialNumberEdit->setText(d.serialNumberText);
+    cbNetAddr->setChecked(d.netAddr);
+    cbUseNetAddr->setChecked(d.useNetAddr);
+    NetAddrEdit->setText(d.netAddrText);
+    cbPassword->setChecked(d.password);
+    PasswordEdit->setText(d.accessCode);
+    cbCipher->setChecked(d.cipher);
+    CipherComboBox->setCurrentIndex(d.cipherType);
+    CipherKeyEdit->setText(d.cipherKey);
+    cbFullDataSend->setChecked(d.fullDataSend);
+    ScramblingComboBox->setCurrentIndex(d.scrambling);
+    AvoidComboBox->setCurrentIndex(d.avoid);
+    OperatorCodeEdit->setText(d.operatorCode);
+    OperatorAPNEdit->setText(d.apn);
+    ServerTypeComboBox->setCurrentIndex(d.serverType);
+    ClientPortEdit->setText(d.clientPort);
+    ServerAddressEdit->setText(d.serverAddress);
+    ServerPortEdit->setText(d.serverPort);
 
-    switch (step) {
-    case 0:
-        cbManufacturer->setChecked(bit(content, 1));
-        ManufacturerEdit->setText(CountedText(cfg.manufacturerCode));
-        break;
-    case 1:
-        cbDevice->setChecked(bit(content, 2));
-        SelectOrNothing(DeviceCodeComboBox,
-                        cfg.deviceCode.data[0] == 5 && cfg.deviceCode.data[1] == 5 ? 0 : -1);
-        break;
-    case 2:
-        cbSerialNumber->setChecked(bit(content, 3));
-        cbUseSerialNumber->setChecked(bit(channel, 3));
-        SerialNumberEdit->setText(CountedText(cfg.packetSerialNumber));
-        break;
-    case 3: {
-        cbNetAddr->setChecked(bit(content, 4));
-        cbUseNetAddr->setChecked(bit(channel, 4));
-        const auto& a = cfg.packetNetAddress;
-        number(NetAddrEdit, a.count == 2 ? a.data[0] * 256u + a.data[1] : a.data[0]);
-        break;
-    }
-    case 4:
-        cbPassword->setChecked(bit(content, 5));
-        PasswordEdit->clear();
-        break;
-    case 5: {
-        cbCipher->setChecked(bit(content, 0));
-        const auto& c = cfg.cipherType;
-        SelectOrNothing(CipherComboBox, c.count == 2 ? c.data[0] * 256 + c.data[1] : c.data[0]);
-        CipherKeyEdit->clear();
-        break;
-    }
-    case 6:
-        cbWaitCommand->setChecked(bit(content, 6));
-        cbFullDataSend->setChecked(bit(channel, 6));
-        break;
-    case 7:
-        ScramblingComboBox->setCurrentIndex(bit(channel, 0) ? 1 : 0);
-        AvoidComboBox->setCurrentIndex(bit(channel, 1) ? 1 : 0);
-        break;
-    case 8:
-        OperatorCodeEdit->setText(ZeroText(cfg.operatorCode));
-        break;
-    case 9:
-        OperatorAPNEdit->setText(ZeroText(cfg.apn));
-        break;
-    case 10: {
-        const auto& s = cfg.serverBlock;
-        SelectOrNothing(ServerTypeComboBox, bit(channel, 5) ? 1 : 0);
-        number(ClientPortEdit, s[6] | (s[7] << 8));
-        ServerAddressEdit->setText(AddressText(s.data()));
-        number(ServerPortEdit, s[4] | (s[5] << 8));
-        break;
-    }
-    case 12: {
-        const int code = Word(timing, 0);
-        PeriodComboBox->setCurrentIndex(code < PeriodComboBox->count() ? code : kPeriodDefault);
-        number(PlusHourEdit, cfg.protocolFlags[12]);
-        number(PlusMinEdit, cfg.protocolFlags[13]);
-        number(RandomTimeoutEdit, Word(timing, 26));
-        break;
-    }
-    case 13:
-        number(ErrorTimeoutEdit, Word(timing, 2));
-        number(ErrorNumberEdit, cfg.protocolFlags[11]);
-        number(WaitCommandTimeoutEdit, Word(timing, 4));
-        cbRepeateSend->setChecked(bit(channel, 2));
-        number(RepeateCountEdit, cfg.protocolFlags[14]);
-        number(RepeateTimeoutEdit, Word(timing, 22));
-        break;
-    case 14:
-        number(ModuleRxTimeoutEdit, Word(timing, 6));
-        number(ModuleAnswerTimeoutEdit, Word(timing, 8));
-        number(RepeateATEdit, cfg.protocolFlags[15]);
-        number(NetworkTimeoutEdit, Word(timing, 10));
-        number(SendTimeoutEdit, Word(timing, 12));
-        break;
-    default:
-        break;
-    }
+    PeriodComboBox->setCurrentIndex(d.period);
+    PlusHourEdit->setText(d.plusHour);
+    PlusMinEdit->setText(d.plusMin);
+    RandomTimeoutEdit->setText(d.randomTimeout);
+    ErrorTimeoutEdit->setText(d.errorTimeout);
+    ErrorNumberEdit->setText(d.errorNumber);
+    cbWaitCommand->setChecked(d.waitCommand);
+    WaitCommandTimeoutEdit->setText(d.waitCommandTimeout);
+    cbRepeateSend->setChecked(d.repeatSend);
+    RepeateCountEdit->setText(d.repeatCount);
+    RepeateTimeoutEdit->setText(d.repeatTimeout);
+    ModuleRxTimeoutEdit->setText(d.moduleRxTimeout);
+    ModuleAnswerTimeoutEdit->setText(d.moduleAnswerTimeout);
+    RepeateATEdit->setText(d.repeatAt);
+    NetworkTimeoutEdit->setText(d.networkTimeout);
+    SendTimeoutEdit->setText(d.sendTimeout);
+}
+
+void TProtocolPage::TakeData() {
+    TProtocolData& d = host.Session().pages.protocol;
+    d.manufacturer = cbManufacturer->isChecked();
+    d.manufacturerText = ManufacturerEdit->text();
+    d.device = cbDevice->isChecked();
+    d.deviceCode = DeviceCodeComboBox->currentIndex();
+    d.serialNumber = cbSerialNumber->isChecked();
+    d.useSerialNumber = cbUseSerialNumber->isChecked();
+    d.serialNumberText = SerialNumberEdit->text();
+    d.netAddr = cbNetAddr->isChecked();
+    d.useNetAddr = cbUseNetAddr->isChecked();
+    d.netAddrText = NetAddrEdit->text();
+    d.password = cbPassword->isChecked();
+    d.accessCode = PasswordEdit->text();
+    d.cipher = cbCipher->isChecked();
+    d.cipherType = CipherComboBox->currentIndex();
+    d.cipherKey = CipherKeyEdit->text();
+    d.fullDataSend = cbFullDataSend->isChecked();
+    d.scrambling = ScramblingComboBox->currentIndex();
+    d.avoid = AvoidComboBox->currentIndex();
+    d.operatorCode = OperatorCodeEdit->text();
+    d.apn = OperatorAPNEdit->text();
+    d.serverType = ServerTypeComboBox->currentIndex();
+    d.clientPort = ClientPortEdit->text();
+    d.serverAddress = ServerAddressEdit->text();
+    d.serverPort = ServerPortEdit->text();
+
+    d.period = PeriodComboBox->currentIndex();
+    d.plusHour = PlusHourEdit->text();
+    d.plusMin = PlusMinEdit->text();
+    d.randomTimeout = RandomTimeoutEdit->text();
+    d.errorTimeout = ErrorTimeoutEdit->text();
+    d.errorNumber = ErrorNumberEdit->text();
+    d.waitCommand = cbWaitCommand->isChecked();
+    d.waitCommandTimeout = WaitCommandTimeoutEdit->text();
+    d.repeatSend = cbRepeateSend->isChecked();
+    d.repeatCount = RepeateCountEdit->text();
+    d.repeatTimeout = RepeateTimeoutEdit->text();
+    d.moduleRxTimeout = ModuleRxTimeoutEdit->text();
+    d.moduleAnswerTimeout = ModuleAnswerTimeoutEdit->text();
+    d.repeatAt = RepeateATEdit->text();
+    d.networkTimeout = NetworkTimeoutEdit->text();
+    d.sendTimeout = SendTimeoutEdit->text();
 }
 
 void TProtocolPage::DeviceCodeComboBoxChange() {
-    if (form.paramsPage == nullptr) return;
-    form.paramsPage->ShowAvailableParams();
-    form.paramsPage->ShowSelectedParams();
+    host.Session().pages.protocol.deviceCode = DeviceCodeComboBox->currentIndex();
+    emit DeviceCodeChanged();
 }

@@ -3,10 +3,9 @@
 // server (packet contents, identifiers, encryption, operator, server), and the transfer
 // schedule, retries and modem timeouts. Its Write button starts operation 5.
 
-#include <QString>
+#include "ProtocolData.h"
+
 #include <QWidget>
-#include <array>
-#include <cstdint>
 
 class QCheckBox;
 class QComboBox;
@@ -14,32 +13,29 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TMainForm;
-
-// True when the text (blanks around ignored) is empty, giving 0.0.0.0, or a dotted IPv4
-// address of four decimal octets; the octets go to `address`, first octet first. On failure
-// the address is all zero.
-bool ParseServerAddress(const QString& text, std::array<uint8_t, 4>& address);
-
-// Entries of the transfer schedule list; the index is the schedule code.
-constexpr int kPeriodCount = 19;
-constexpr int kPeriodDefault = 18;
+class TPageHost;
 
 class TProtocolPage : public QWidget {
     Q_OBJECT
 public:
-    TProtocolPage(TMainForm& form, QWidget* parent);
+    TProtocolPage(TPageHost& host, QWidget* parent);
 
     void ApplyTexts();
 
-    // Encodes the page into the protocol items of the image and sets the protocol write flag;
-    // with a sender (the Write button) it also starts operation 5.
+    // Takes the page into its data, encodes it into the protocol items of the image (which
+    // sets the protocol write flag) and shows it back normalised; with a sender (the Write
+    // button) it also starts operation 5.
     void ProtocolBtnClick(bool withSender);
-    // Display steps 0 to 10 and 12 to 14: the image shown on the page.
-    void ShowStep(int step);
-    // The user chose another device code: both parameter lists follow it.
+    // The page data into the controls, and back.
+    void ShowData();
+    void TakeData();
+    // The user chose another device code: the data follows, and the parameter lists with it.
     void DeviceCodeComboBoxChange();
 
+signals:
+    void DeviceCodeChanged();
+
+public:
     QWidget* ProtocolPanel = nullptr;
 
     QGroupBox* SettingGroupBox = nullptr;
@@ -116,5 +112,5 @@ private:
     void BuildTimeoutGroup();
     void BuildPeriodItems();
 
-    TMainForm& form;
+    TPageHost& host;
 };

@@ -1,7 +1,8 @@
 #include "TimePage.h"
 
 #include "DateTimeText.h"
-#include "MainForm.h"
+#include "ModuleSession.h"
+#include "PageHost.h"
 #include "PageTexts.h"
 #include "PageWidgets.h"
 
@@ -22,7 +23,7 @@ QCheckBox* MakeCheck(QWidget* parent, const char* name) {
 
 } // namespace
 
-TTimePage::TTimePage(TMainForm& form, QWidget* parent) : QWidget(parent), form(form) {
+TTimePage::TTimePage(TPageHost& host, QWidget* parent) : QWidget(parent), host(host) {
     setObjectName(QStringLiteral("TimeTabSheet"));
     auto* layout = new QVBoxLayout(this);
     TimePanel = new QWidget(this);
@@ -124,13 +125,13 @@ void TTimePage::ApplyTexts() {
 
 void TTimePage::TimeBtnClick(bool withSender) {
     TakeData();
-    EncodeTime(form.session.pages.time, form.config);
+    EncodeTime(host.Session().pages.time, host.Session().config);
     ShowData();
-    if (withSender) form.RunOperation(OpSetTime);
+    if (withSender) host.RunOperation(OpSetTime);
 }
 
 void TTimePage::ShowData() {
-    const TTimeData& data = form.session.pages.time;
+    const TTimeData& data = host.Session().pages.time;
     CurrentTimeEdit->setText(data.currentTime);
     WorkingTimeEdit->setText(data.workingTime);
     cbTimeSync->setChecked(data.timeSync);
@@ -149,7 +150,7 @@ void TTimePage::ShowData() {
 }
 
 void TTimePage::TakeData() {
-    TTimeData& data = form.session.pages.time;
+    TTimeData& data = host.Session().pages.time;
     data.currentTime = CurrentTimeEdit->text();
     data.workingTime = WorkingTimeEdit->text();
     data.timeSync = cbTimeSync->isChecked();

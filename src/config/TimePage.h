@@ -8,12 +8,12 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TMainForm;
+class TPageHost;
 
 class TTimePage : public QWidget {
     Q_OBJECT
 public:
-    TTimePage(TMainForm& form, QWidget* parent);
+    TTimePage(TPageHost& host, QWidget* parent);
 
     void ApplyTexts();
 
@@ -58,5 +58,5 @@ public:
     QPushButton* TimeBtn = nullptr;
 
 private:
-    TMainForm& form;
+    TPageHost& host;
 };

@@ -1,6 +1,7 @@
 #include "TimeoutsPage.h"
 
-#include "MainForm.h"
+#include "ModuleSession.h"
+#include "PageHost.h"
 #include "PageTexts.h"
 #include "PageWidgets.h"
 
@@ -60,7 +61,7 @@ const TTimingRow* RowOfItem(int k) {
 
 } // namespace
 
-TTimeoutsPage::TTimeoutsPage(TMainForm& form, QWidget* parent) : QWidget(parent), form(form) {
+TTimeoutsPage::TTimeoutsPage(TPageHost& host, QWidget* parent) : QWidget(parent), host(host) {
     setObjectName(QStringLiteral("TimeoutsTabSheet"));
     auto* layout = new QVBoxLayout(this);
     TimeoutsPanel = new QWidget(this);
@@ -100,19 +101,19 @@ void TTimeoutsPage::ApplyTexts() {
 
 void TTimeoutsPage::TimeoutsBtnClick(bool withSender) {
     TakeData();
-    EncodeTimeouts(form.session.pages.timeouts, form.config);
+    EncodeTimeouts(host.Session().pages.timeouts, host.Session().config);
     ShowData();
-    if (withSender) form.RunOperation(OpSetTimeouts);
+    if (withSender) host.RunOperation(OpSetTimeouts);
 }
 
 void TTimeoutsPage::ShowData() {
-    const TTimeoutsData& data = form.session.pages.timeouts;
+    const TTimeoutsData& data = host.Session().pages.timeouts;
     for (std::size_t i = 0; i < kSensorTimingItems.size(); ++i)
         EditOfItem(kSensorTimingItems[i])->setText(data.timing[i]);
 }
 
 void TTimeoutsPage::TakeData() {
-    TTimeoutsData& data = form.session.pages.timeouts;
+    TTimeoutsData& data = host.Session().pages.timeouts;
     for (std::size_t i = 0; i < kSensorTimingItems.size(); ++i)
         data.timing[i] = EditOfItem(kSensorTimingItems[i])->text();
 }

@@ -9,12 +9,12 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TMainForm;
+class TPageHost;
 
 class TTimeoutsPage : public QWidget {
     Q_OBJECT
 public:
-    TTimeoutsPage(TMainForm& form, QWidget* parent);
+    TTimeoutsPage(TPageHost& host, QWidget* parent);
 
     void ApplyTexts();
 
@@ -54,5 +54,5 @@ public:
     QPushButton* TimeoutsBtn = nullptr;
 
 private:
-    TMainForm& form;
+    TPageHost& host;
 };

@@ -1,20 +1,13 @@
 #include "ConfigFile.h"
 
-#include "BatteryPage.h"
 #include "ConfigCodec.h"
-#include "ConfigSteps.h"
-#include "CountersPage.h"
 #include "DateTimeText.h"
-#include "DevicePage.h"
-#include "MainForm.h"
-#include "ParamsPage.h"
-#include "ProtocolPage.h"
-#include "TimePage.h"
-#include "TimeoutsPage.h"
+#include "ModuleSession.h"
+#include "ReadSteps.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
+#include <QFile>
+#include <QFileInfo>
+#include <variant>
 
 namespace {
 
@@ -22,8 +15,8 @@ enum class KeyForm {
     Bool,      // check box, "1" / "0"
     Index,     // drop-down list item index
     FirstItem, // item index written, never read back: the list takes its first item
-    Text,      // control text, unchanged
-    Number,    // control text written unchanged, read as an integer
+    Text,      // field text, unchanged
+    Number,    // field text written unchanged, read as an integer
     Password,  // scrambled access code
     CipherKey, // scrambled encryption key
     TimeZone,  // edit text written, read as one signed byte
@@ -32,223 +25,217 @@ enum class KeyForm {
 
 enum Group { Setting, Timeout, Parameter, Device, Counters, Battery };
 
+// The page data field of a key: a check box's flag, a list's item index or a text.
+using TFieldRef = std::variant<std::monostate, bool*, int*, QString*>;
+
 struct TConfigKey {
     Group group;
     const char* path;
     KeyForm form;
-    QWidget* (*control)(TMainForm&); // null for the hex block
-    int number;                      // default of Bool, Index, Number and TimeZone
-    const char* text;                // default of Text
-    // Put into its control after all other keys: ticking a daylight saving flag fills its preset
+    TFieldRef (*field)(TPageData&); // null for the hex block
+    int number;                     // default of Bool, Index, Number and TimeZone
+    const char* text;               // default of Text
+    // Read after all other keys: on the page, ticking a daylight saving flag fills its preset
     // dates, which must not replace the dates the file holds.
     bool late = false;
+    int items = 0; // entries of an Index key's list
 };
 
-#define KVT_CONTROL(page, name) [](TMainForm& f) -> QWidget* { return f.page->name; }
+#define KVT_FIELD(name) [](TPageData& d) -> TFieldRef { return &d.name; }
 
 // Every key in document order.
 // clang-format off
 const TConfigKey kConfigKeys[] = {
-    {Setting, "Manufacturer/Enable", KeyForm::Bool, KVT_CONTROL(protocolPage, cbManufacturer), 1, nullptr},
-    {Setting, "Manufacturer/Text", KeyForm::Text, KVT_CONTROL(protocolPage, ManufacturerEdit), 0, "ORB"},
-    {Setting, "Device/Enable", KeyForm::Bool, KVT_CONTROL(protocolPage, cbDevice), 1, nullptr},
-    {Setting, "Device/Index", KeyForm::FirstItem, KVT_CONTROL(protocolPage, DeviceCodeComboBox), 0, nullptr},
-    {Setting, "SerialNumber/Enable", KeyForm::Bool, KVT_CONTROL(protocolPage, cbSerialNumber), 1, nullptr},
-    {Setting, "SerialNumber/Use", KeyForm::Bool, KVT_CONTROL(protocolPage, cbUseSerialNumber), 0, nullptr},
-    {Setting, "SerialNumber/Text", KeyForm::Text, KVT_CONTROL(protocolPage, SerialNumberEdit), 0, "00000000"},
-    {Setting, "NetAddr/Enable", KeyForm::Bool, KVT_CONTROL(protocolPage, cbNetAddr), 0, nullptr},
-    {Setting, "NetAddr/Use", KeyForm::Bool, KVT_CONTROL(protocolPage, cbUseNetAddr), 0, nullptr},
-    {Setting, "NetAddr/Text", KeyForm::Text, KVT_CONTROL(protocolPage, NetAddrEdit), 0, "0"},
-    {Setting, "Password/Enable", KeyForm::Bool, KVT_CONTROL(protocolPage, cbPassword), 0, nullptr},
-    {Setting, "Password/Hex", KeyForm::Password, KVT_CONTROL(protocolPage, PasswordEdit), 0, ""},
-    {Setting, "Cipher/Enable", KeyForm::Bool, KVT_CONTROL(protocolPage, cbCipher), 0, nullptr},
-    {Setting, "Cipher/Index", KeyForm::Index, KVT_CONTROL(protocolPage, CipherComboBox), 0, nullptr},
-    {Setting, "Cipher/Hex", KeyForm::CipherKey, KVT_CONTROL(protocolPage, CipherKeyEdit), 0, ""},
-    {Setting, "WaitCommand/Enable", KeyForm::Bool, KVT_CONTROL(protocolPage, cbWaitCommand), 0, nullptr},
-    {Setting, "FullDataSend", KeyForm::Bool, KVT_CONTROL(protocolPage, cbFullDataSend), 0, nullptr},
-    {Setting, "Operator/Scrambling", KeyForm::Index, KVT_CONTROL(protocolPage, ScramblingComboBox), 1, nullptr},
-    {Setting, "Operator/Avoid", KeyForm::Index, KVT_CONTROL(protocolPage, AvoidComboBox), 1, nullptr},
-    {Setting, "Operator/Code", KeyForm::Text, KVT_CONTROL(protocolPage, OperatorCodeEdit), 0, "25701"},
-    {Setting, "Operator/APN", KeyForm::Text, KVT_CONTROL(protocolPage, OperatorAPNEdit), 0, "nbiot"},
-    {Setting, "Client/Port", KeyForm::Number, KVT_CONTROL(protocolPage, ClientPortEdit), 5555, nullptr},
-    {Setting, "Server/Type", KeyForm::Index, KVT_CONTROL(protocolPage, ServerTypeComboBox), 0, nullptr},
-    {Setting, "Server/Address", KeyForm::Text, KVT_CONTROL(protocolPage, ServerAddressEdit), 0, "127.0.0.1"},
-    {Setting, "Server/Port", KeyForm::Number, KVT_CONTROL(protocolPage, ServerPortEdit), 9999, nullptr},
+    {Setting, "Manufacturer/Enable", KeyForm::Bool, KVT_FIELD(protocol.manufacturer), 1, nullptr},
+    {Setting, "Manufacturer/Text", KeyForm::Text, KVT_FIELD(protocol.manufacturerText), 0, "ORB"},
+    {Setting, "Device/Enable", KeyForm::Bool, KVT_FIELD(protocol.device), 1, nullptr},
+    {Setting, "Device/Index", KeyForm::FirstItem, KVT_FIELD(protocol.deviceCode), 0, nullptr},
+    {Setting, "SerialNumber/Enable", KeyForm::Bool, KVT_FIELD(protocol.serialNumber), 1, nullptr},
+    {Setting, "SerialNumber/Use", KeyForm::Bool, KVT_FIELD(protocol.useSerialNumber), 0, nullptr},
+    {Setting, "SerialNumber/Text", KeyForm::Text, KVT_FIELD(protocol.serialNumberText), 0, "00000000"},
+    {Setting, "NetAddr/Enable", KeyForm::Bool, KVT_FIELD(protocol.netAddr), 0, nullptr},
+    {Setting, "NetAddr/Use", KeyForm::Bool, KVT_FIELD(protocol.useNetAddr), 0, nullptr},
+    {Setting, "NetAddr/Text", KeyForm::Text, KVT_FIELD(protocol.netAddrText), 0, "0"},
+    {Setting, "Password/Enable", KeyForm::Bool, KVT_FIELD(protocol.password), 0, nullptr},
+    {Setting, "Password/Hex", KeyForm::Password, KVT_FIELD(protocol.accessCode), 0, ""},
+    {Setting, "Cipher/Enable", KeyForm::Bool, KVT_FIELD(protocol.cipher), 0, nullptr},
+    {Setting, "Cipher/Index", KeyForm::Index, KVT_FIELD(protocol.cipherType), 0, nullptr, false, kCipherCount},
+    {Setting, "Cipher/Hex", KeyForm::CipherKey, KVT_FIELD(protocol.cipherKey), 0, ""},
+    {Setting, "WaitCommand/Enable", KeyForm::Bool, KVT_FIELD(protocol.waitCommand), 0, nullptr},
+    {Setting, "FullDataSend", KeyForm::Bool, KVT_FIELD(protocol.fullDataSend), 0, nullptr},
+    {Setting, "Operator/Scrambling", KeyForm::Index, KVT_FIELD(protocol.scrambling), 1, nullptr, false, kBooleanListCount},
+    {Setting, "Operator/Avoid", KeyForm::Index, KVT_FIELD(protocol.avoid), 1, nullptr, false, kBooleanListCount},
+    {Setting, "Operator/Code", KeyForm::Text, KVT_FIELD(protocol.operatorCode), 0, "25701"},
+    {Setting, "Operator/APN", KeyForm::Text, KVT_FIELD(protocol.apn), 0, "nbiot"},
+    {Setting, "Client/Port", KeyForm::Number, KVT_FIELD(protocol.clientPort), 5555, nullptr},
+    {Setting, "Server/Type", KeyForm::Index, KVT_FIELD(protocol.serverType), 0, nullptr, false, kServerTypeCount},
+    {Setting, "Server/Address", KeyForm::Text, KVT_FIELD(protocol.serverAddress), 0, "127.0.0.1"},
+    {Setting, "Server/Port", KeyForm::Number, KVT_FIELD(protocol.serverPort), 9999, nullptr},
 
-    {Timeout, "Period", KeyForm::Index, KVT_CONTROL(protocolPage, PeriodComboBox), 18, nullptr},
-    {Timeout, "PlusHour", KeyForm::Number, KVT_CONTROL(protocolPage, PlusHourEdit), 0, nullptr},
-    {Timeout, "PlusMin", KeyForm::Number, KVT_CONTROL(protocolPage, PlusMinEdit), 0, nullptr},
-    {Timeout, "Random", KeyForm::Number, KVT_CONTROL(protocolPage, RandomTimeoutEdit), 0, nullptr},
-    {Timeout, "Error", KeyForm::Number, KVT_CONTROL(protocolPage, ErrorTimeoutEdit), 60, nullptr},
-    {Timeout, "ErrorNumber", KeyForm::Number, KVT_CONTROL(protocolPage, ErrorNumberEdit), 3, nullptr},
-    {Timeout, "WaitCommand", KeyForm::Number, KVT_CONTROL(protocolPage, WaitCommandTimeoutEdit), 10000, nullptr},
-    {Timeout, "Repeate/Enable", KeyForm::Bool, KVT_CONTROL(protocolPage, cbRepeateSend), 0, nullptr},
-    {Timeout, "Repeate/Count", KeyForm::Number, KVT_CONTROL(protocolPage, RepeateCountEdit), 3, nullptr},
-    {Timeout, "Repeate/Timeout", KeyForm::Number, KVT_CONTROL(protocolPage, RepeateTimeoutEdit), 3000, nullptr},
-    {Timeout, "Module/RxTimeout", KeyForm::Number, KVT_CONTROL(protocolPage, ModuleRxTimeoutEdit), 20, nullptr},
-    {Timeout, "Module/AnswerTimeout", KeyForm::Number, KVT_CONTROL(protocolPage, ModuleAnswerTimeoutEdit), 3000, nullptr},
-    {Timeout, "Module/RepeateAT", KeyForm::Number, KVT_CONTROL(protocolPage, RepeateATEdit), 3, nullptr},
-    {Timeout, "Module/NetworkTimeout", KeyForm::Number, KVT_CONTROL(protocolPage, NetworkTimeoutEdit), 120, nullptr},
-    {Timeout, "Module/SendTimeout", KeyForm::Number, KVT_CONTROL(protocolPage, SendTimeoutEdit), 3000, nullptr},
+    {Timeout, "Period", KeyForm::Index, KVT_FIELD(protocol.period), 18, nullptr, false, kPeriodCount},
+    {Timeout, "PlusHour", KeyForm::Number, KVT_FIELD(protocol.plusHour), 0, nullptr},
+    {Timeout, "PlusMin", KeyForm::Number, KVT_FIELD(protocol.plusMin), 0, nullptr},
+    {Timeout, "Random", KeyForm::Number, KVT_FIELD(protocol.randomTimeout), 0, nullptr},
+    {Timeout, "Error", KeyForm::Number, KVT_FIELD(protocol.errorTimeout), 60, nullptr},
+    {Timeout, "ErrorNumber", KeyForm::Number, KVT_FIELD(protocol.errorNumber), 3, nullptr},
+    {Timeout, "WaitCommand", KeyForm::Number, KVT_FIELD(protocol.waitCommandTimeout), 10000, nullptr},
+    {Timeout, "Repeate/Enable", KeyForm::Bool, KVT_FIELD(protocol.repeatSend), 0, nullptr},
+    {Timeout, "Repeate/Count", KeyForm::Number, KVT_FIELD(protocol.repeatCount), 3, nullptr},
+    {Timeout, "Repeate/Timeout", KeyForm::Number, KVT_FIELD(protocol.repeatTimeout), 3000, nullptr},
+    {Timeout, "Module/RxTimeout", KeyForm::Number, KVT_FIELD(protocol.moduleRxTimeout), 20, nullptr},
+    {Timeout, "Module/AnswerTimeout", KeyForm::Number, KVT_FIELD(protocol.moduleAnswerTimeout), 3000, nullptr},
+    {Timeout, "Module/RepeateAT", KeyForm::Number, KVT_FIELD(protocol.repeatAt), 3, nullptr},
+    {Timeout, "Module/NetworkTimeout", KeyForm::Number, KVT_FIELD(protocol.networkTimeout), 120, nullptr},
+    {Timeout, "Module/SendTimeout", KeyForm::Number, KVT_FIELD(protocol.sendTimeout), 3000, nullptr},
 
     {Parameter, "Hex/", KeyForm::HexBlock, nullptr, 0, ""},
 
-    {Device, "Setting/ID", KeyForm::Text, KVT_CONTROL(devicePage, DeviceIDEdit), 0, ""},
-    {Device, "Setting/SoftVer", KeyForm::Text, KVT_CONTROL(devicePage, DeviceSoftVerEdit), 0, ""},
-    {Device, "Setting/Type", KeyForm::Text, KVT_CONTROL(devicePage, DeviceTypeEdit), 0, ""},
-    {Device, "Setting/AssemblyData", KeyForm::Text, KVT_CONTROL(devicePage, DeviceAssemblyDataEdit), 0, ""},
-    {Device, "Setting/SerialNumber", KeyForm::Text, KVT_CONTROL(devicePage, DeviceSerialNumberEdit), 0, ""},
-    {Device, "Setting/NetAdr", KeyForm::Text, KVT_CONTROL(devicePage, DeviceNetAdrEdit), 0, ""},
-    {Device, "Setting/UserID", KeyForm::Text, KVT_CONTROL(devicePage, DeviceUserIDEdit), 0, ""},
-    {Device, "Setting/SetDevice", KeyForm::Bool, KVT_CONTROL(devicePage, cbSetDevice), 0, nullptr},
-    {Device, "Setting/SetManuf", KeyForm::Bool, KVT_CONTROL(devicePage, cbSetManufDate), 0, nullptr},
-    {Device, "Time/CurrentTime", KeyForm::Text, KVT_CONTROL(timePage, CurrentTimeEdit), 0, ""},
-    {Device, "Time/WorkingTime", KeyForm::Text, KVT_CONTROL(timePage, WorkingTimeEdit), 0, ""},
-    {Device, "Time/TimeSync", KeyForm::Bool, KVT_CONTROL(timePage, cbTimeSync), 1, nullptr},
-    {Device, "Time/TimeZone", KeyForm::TimeZone, KVT_CONTROL(timePage, TimeZoneEdit), 3, nullptr},
-    {Device, "Time/LowerLimit", KeyForm::Text, KVT_CONTROL(timePage, LowerLimitEdit), 0, "0"},
-    {Device, "Time/UpperLimit", KeyForm::Text, KVT_CONTROL(timePage, UpperLimitEdit), 0, "0"},
-    {Device, "Time/SummerTime", KeyForm::Text, KVT_CONTROL(timePage, DaylightBeginEdit), 0, "", true},
-    {Device, "Time/WinterTime", KeyForm::Text, KVT_CONTROL(timePage, DaylightEndEdit), 0, "", true},
-    {Device, "Time/PCTimeFlag", KeyForm::Bool, KVT_CONTROL(timePage, cbCurrentPCTime), 0, nullptr},
-    {Device, "Time/CTTimeFlag", KeyForm::Bool, KVT_CONTROL(timePage, cbCurrentTime), 0, nullptr},
-    {Device, "Time/DisableDSFlag", KeyForm::Bool, KVT_CONTROL(timePage, cbDisableDS), 0, nullptr},
-    {Device, "Time/AutoDSFlag", KeyForm::Bool, KVT_CONTROL(timePage, cbAutoDS), 0, nullptr},
-    {Device, "Time/SetDSFlag", KeyForm::Bool, KVT_CONTROL(timePage, cbSetDS), 0, nullptr},
-    {Device, "Timeout/PollingPeriod", KeyForm::Text, KVT_CONTROL(timeoutsPage, PollingPeriodEdit), 0, ""},
-    {Device, "Timeout/DeactPeriod", KeyForm::Text, KVT_CONTROL(timeoutsPage, DeactivatedPollingPeriodEdit), 0, ""},
-    {Device, "Timeout/LightingTime", KeyForm::Text, KVT_CONTROL(timeoutsPage, LightingTimeEdit), 0, ""},
-    {Device, "Timeout/DelayBefore", KeyForm::Text, KVT_CONTROL(timeoutsPage, DelayBeforeEdit), 0, ""},
-    {Device, "Timeout/DelayBetween", KeyForm::Text, KVT_CONTROL(timeoutsPage, DelayBetweenEdit), 0, ""},
-    {Device, "Timeout/NoiseFilter", KeyForm::Text, KVT_CONTROL(timeoutsPage, NoiseFilterEdit), 0, ""},
-    {Device, "Timeout/ActivationTimeout", KeyForm::Text, KVT_CONTROL(timeoutsPage, ActivationTimeoutEdit), 0, ""},
-    {Device, "Timeout/DeactivationTimeout", KeyForm::Text, KVT_CONTROL(timeoutsPage, DeactivationTimeoutEdit), 0, ""},
-    {Device, "Timeout/OptoOnTimeout", KeyForm::Text, KVT_CONTROL(timeoutsPage, OptoOnTimeoutEdit), 0, ""},
-    {Device, "Timeout/OptoOffTimeout", KeyForm::Text, KVT_CONTROL(timeoutsPage, OptoOffTimeoutEdit), 0, ""},
+    {Device, "Setting/ID", KeyForm::Text, KVT_FIELD(device.id), 0, ""},
+    {Device, "Setting/SoftVer", KeyForm::Text, KVT_FIELD(device.softwareVersion), 0, ""},
+    {Device, "Setting/Type", KeyForm::Text, KVT_FIELD(device.type), 0, ""},
+    {Device, "Setting/AssemblyData", KeyForm::Text, KVT_FIELD(device.manufactureDate), 0, ""},
+    {Device, "Setting/SerialNumber", KeyForm::Text, KVT_FIELD(device.serialNumber), 0, ""},
+    {Device, "Setting/NetAdr", KeyForm::Text, KVT_FIELD(device.netAddress), 0, ""},
+    {Device, "Setting/UserID", KeyForm::Text, KVT_FIELD(device.userId), 0, ""},
+    {Device, "Setting/SetDevice", KeyForm::Bool, KVT_FIELD(device.setDevice), 0, nullptr},
+    {Device, "Setting/SetManuf", KeyForm::Bool, KVT_FIELD(device.setManufactureDate), 0, nullptr},
+    {Device, "Time/CurrentTime", KeyForm::Text, KVT_FIELD(time.currentTime), 0, ""},
+    {Device, "Time/WorkingTime", KeyForm::Text, KVT_FIELD(time.workingTime), 0, ""},
+    {Device, "Time/TimeSync", KeyForm::Bool, KVT_FIELD(time.timeSync), 1, nullptr},
+    {Device, "Time/TimeZone", KeyForm::TimeZone, KVT_FIELD(time.timeZone), 3, nullptr},
+    {Device, "Time/LowerLimit", KeyForm::Text, KVT_FIELD(time.lowerLimit), 0, "0"},
+    {Device, "Time/UpperLimit", KeyForm::Text, KVT_FIELD(time.upperLimit), 0, "0"},
+    {Device, "Time/SummerTime", KeyForm::Text, KVT_FIELD(time.daylightBegin), 0, "", true},
+    {Device, "Time/WinterTime", KeyForm::Text, KVT_FIELD(time.daylightEnd), 0, "", true},
+    {Device, "Time/PCTimeFlag", KeyForm::Bool, KVT_FIELD(time.setPcClock), 0, nullptr},
+    {Device, "Time/CTTimeFlag", KeyForm::Bool, KVT_FIELD(time.setPageClock), 0, nullptr},
+    {Device, "Time/DisableDSFlag", KeyForm::Bool, KVT_FIELD(time.disableDs), 0, nullptr},
+    {Device, "Time/AutoDSFlag", KeyForm::Bool, KVT_FIELD(time.autoDs), 0, nullptr},
+    {Device, "Time/SetDSFlag", KeyForm::Bool, KVT_FIELD(time.setDs), 0, nullptr},
+    {Device, "Timeout/PollingPeriod", KeyForm::Text, KVT_FIELD(timeouts.timing[0]), 0, ""},
+    {Device, "Timeout/DeactPeriod", KeyForm::Text, KVT_FIELD(timeouts.timing[1]), 0, ""},
+    {Device, "Timeout/LightingTime", KeyForm::Text, KVT_FIELD(timeouts.timing[2]), 0, ""},
+    {Device, "Timeout/DelayBefore", KeyForm::Text, KVT_FIELD(timeouts.timing[3]), 0, ""},
+    {Device, "Timeout/DelayBetween", KeyForm::Text, KVT_FIELD(timeouts.timing[4]), 0, ""},
+    {Device, "Timeout/NoiseFilter", KeyForm::Text, KVT_FIELD(timeouts.timing[5]), 0, ""},
+    {Device, "Timeout/ActivationTimeout", KeyForm::Text, KVT_FIELD(timeouts.timing[6]), 0, ""},
+    {Device, "Timeout/DeactivationTimeout", KeyForm::Text, KVT_FIELD(timeouts.timing[7]), 0, ""},
+    {Device, "Timeout/OptoOnTimeout", KeyForm::Text, KVT_FIELD(timeouts.timing[8]), 0, ""},
+    {Device, "Timeout/OptoOffTimeout", KeyForm::Text, KVT_FIELD(timeouts.timing[9]), 0, ""},
 
-    {Counters, "WeightMul1", KeyForm::Text, KVT_CONTROL(countersPage, Pulse1WeightMulEdit), 0, ""},
-    {Counters, "WeightDiv1", KeyForm::Text, KVT_CONTROL(countersPage, Pulse1WeightDivEdit), 0, ""},
-    {Counters, "WeightMul2", KeyForm::Text, KVT_CONTROL(countersPage, Pulse2WeightMulEdit), 0, ""},
-    {Counters, "WeightDiv2", KeyForm::Text, KVT_CONTROL(countersPage, Pulse2WeightDivEdit), 0, ""},
-    {Counters, "Difference", KeyForm::Text, KVT_CONTROL(countersPage, DifferenceEdit), 0, ""},
-    {Counters, "Counter1", KeyForm::Text, KVT_CONTROL(countersPage, Counter1Edit), 0, ""},
-    {Counters, "Counter2", KeyForm::Text, KVT_CONTROL(countersPage, Counter2Edit), 0, ""},
-    {Counters, "Maximum1", KeyForm::Text, KVT_CONTROL(countersPage, MaxCounter1Edit), 0, ""},
-    {Counters, "Maximum2", KeyForm::Text, KVT_CONTROL(countersPage, MaxCounter2Edit), 0, ""},
-    {Counters, "CountersFlag", KeyForm::Bool, KVT_CONTROL(countersPage, cbCounters), 0, nullptr},
+    {Counters, "WeightMul1", KeyForm::Text, KVT_FIELD(counters.weight1Multiplier), 0, ""},
+    {Counters, "WeightDiv1", KeyForm::Text, KVT_FIELD(counters.weight1Divider), 0, ""},
+    {Counters, "WeightMul2", KeyForm::Text, KVT_FIELD(counters.weight2Multiplier), 0, ""},
+    {Counters, "WeightDiv2", KeyForm::Text, KVT_FIELD(counters.weight2Divider), 0, ""},
+    {Counters, "Difference", KeyForm::Text, KVT_FIELD(counters.difference), 0, ""},
+    {Counters, "Counter1", KeyForm::Text, KVT_FIELD(counters.counter1), 0, ""},
+    {Counters, "Counter2", KeyForm::Text, KVT_FIELD(counters.counter2), 0, ""},
+    {Counters, "Maximum1", KeyForm::Text, KVT_FIELD(counters.max1), 0, ""},
+    {Counters, "Maximum2", KeyForm::Text, KVT_FIELD(counters.max2), 0, ""},
+    {Counters, "CountersFlag", KeyForm::Bool, KVT_FIELD(counters.set), 0, nullptr},
 
-    {Battery, "Max1", KeyForm::Number, KVT_CONTROL(batteryPage, Battery1MaxEdit), 1200000, nullptr},
-    {Battery, "Cur1", KeyForm::Number, KVT_CONTROL(batteryPage, Battery1CurEdit), 1200000, nullptr},
-    {Battery, "Max2", KeyForm::Number, KVT_CONTROL(batteryPage, Battery2MaxEdit), 17000000, nullptr},
-    {Battery, "Cur2", KeyForm::Number, KVT_CONTROL(batteryPage, Battery2CurEdit), 17000000, nullptr},
-    {Battery, "BatteryFlag", KeyForm::Bool, KVT_CONTROL(batteryPage, cbBattery), 0, nullptr},
-    {Battery, "BatteryNewFlag", KeyForm::Bool, KVT_CONTROL(batteryPage, cbBatteryNew), 0, nullptr},
+    {Battery, "Max1", KeyForm::Number, KVT_FIELD(battery.battery1Max), 1200000, nullptr},
+    {Battery, "Cur1", KeyForm::Number, KVT_FIELD(battery.battery1Current), 1200000, nullptr},
+    {Battery, "Max2", KeyForm::Number, KVT_FIELD(battery.battery2Max), 17000000, nullptr},
+    {Battery, "Cur2", KeyForm::Number, KVT_FIELD(battery.battery2Current), 17000000, nullptr},
+    {Battery, "BatteryFlag", KeyForm::Bool, KVT_FIELD(battery.set), 0, nullptr},
+    {Battery, "BatteryNewFlag", KeyForm::Bool, KVT_FIELD(battery.replaced), 0, nullptr},
 };
 // clang-format on
 
-#undef KVT_CONTROL
+#undef KVT_FIELD
 
 QString GroupPath(Group group) {
     return QString::fromLatin1(kConfigGroups[group]) + QLatin1Char('/');
 }
 
-// Edits and the editable battery capacity lists both carry a text.
-QString ControlText(QWidget* control) {
-    if (auto* edit = qobject_cast<QLineEdit*>(control)) return edit->text();
-    if (auto* combo = qobject_cast<QComboBox*>(control)) return combo->currentText();
-    return QString();
+template <typename T> T& Field(TPageData& pages, const TConfigKey& key) {
+    return *std::get<T*>(key.field(pages));
 }
 
-void SetControlText(QWidget* control, const QString& text) {
-    if (auto* edit = qobject_cast<QLineEdit*>(control))
-        edit->setText(text);
-    else if (auto* combo = qobject_cast<QComboBox*>(control))
-        combo->setCurrentText(text);
-}
-
-void SaveKey(TMainForm& form, TMyXmlFile& store, TXmlElement group, const TConfigKey& key) {
+void SaveKey(TModuleSession& session, TMyXmlFile& store, TXmlElement group, const TConfigKey& key) {
     const QString path = QString::fromLatin1(key.path);
-    QWidget* control = key.control ? key.control(form) : nullptr;
+    TPageData& pages = session.pages;
     switch (key.form) {
     case KeyForm::Bool:
-        store.WriteBool(group, path, static_cast<QCheckBox*>(control)->isChecked());
+        store.WriteBool(group, path, Field<bool>(pages, key));
         break;
     case KeyForm::Index:
     case KeyForm::FirstItem:
-        store.WriteInteger(group, path, static_cast<QComboBox*>(control)->currentIndex());
+        store.WriteInteger(group, path, Field<int>(pages, key));
         break;
     case KeyForm::Text:
     case KeyForm::Number:
     case KeyForm::TimeZone:
-        store.WriteString(group, path, ControlText(control));
+        store.WriteString(group, path, Field<QString>(pages, key));
         break;
     case KeyForm::Password:
-        store.WriteString(group, path, ScrambleText(ControlText(control), kPasswordAddend));
+        store.WriteString(group, path, ScrambleText(Field<QString>(pages, key), kPasswordAddend));
         break;
     case KeyForm::CipherKey:
-        store.WriteString(group, path, ScrambleText(ControlText(control), kCipherKeyAddend));
+        store.WriteString(group, path, ScrambleText(Field<QString>(pages, key), kCipherKeyAddend));
         break;
     case KeyForm::HexBlock:
-        store.WriteString(group, path, HexBlockText(form.config.paramArea.data(), kParamAreaSize));
+        store.WriteString(group, path,
+                          HexBlockText(session.config.paramArea.data(), kParamAreaSize));
         break;
     }
 }
 
 // `group` is null when the file lacks the group: every key then takes its default.
-void LoadKey(TMainForm& form, const TMyXmlFile& store, TXmlElement group, const TConfigKey& key) {
+void LoadKey(TModuleSession& session, const TMyXmlFile& store, TXmlElement group,
+             const TConfigKey& key) {
     const QString path = QString::fromLatin1(key.path);
     const auto readInt = [&](int def) { return group ? store.ReadInteger(group, path, def) : def; };
     const auto readText = [&](const char* def) {
         const QString fallback = QString::fromLatin1(def ? def : "");
         return group ? store.ReadString(group, path, fallback) : fallback;
     };
-    QWidget* control = key.control ? key.control(form) : nullptr;
+    TPageData& pages = session.pages;
     switch (key.form) {
     case KeyForm::Bool: {
         const bool def = key.number != 0;
-        static_cast<QCheckBox*>(control)->setChecked(group ? store.ReadBool(group, path, def)
-                                                           : def);
+        Field<bool>(pages, key) = group ? store.ReadBool(group, path, def) : def;
         break;
     }
     case KeyForm::Index: {
-        auto* combo = static_cast<QComboBox*>(control);
         int index = readInt(key.number);
         // An index the list does not have cannot be shown: it counts as unreadable.
-        if (index < 0 || index >= combo->count()) index = key.number;
-        combo->setCurrentIndex(index);
+        if (index < 0 || index >= key.items) index = key.number;
+        Field<int>(pages, key) = index;
         break;
     }
     case KeyForm::FirstItem:
-        static_cast<QComboBox*>(control)->setCurrentIndex(0);
+        Field<int>(pages, key) = 0;
         break;
     case KeyForm::Text:
-        SetControlText(control, readText(key.text));
+        Field<QString>(pages, key) = readText(key.text);
         break;
     case KeyForm::Number:
-        SetControlText(control, QString::number(readInt(key.number)));
+        Field<QString>(pages, key) = QString::number(readInt(key.number));
         break;
     case KeyForm::Password:
-        SetControlText(control, UnscrambleText(readText(key.text), kPasswordAddend));
+        Field<QString>(pages, key) = UnscrambleText(readText(key.text), kPasswordAddend);
         break;
     case KeyForm::CipherKey:
-        SetControlText(control, UnscrambleText(readText(key.text), kCipherKeyAddend));
+        Field<QString>(pages, key) = UnscrambleText(readText(key.text), kCipherKeyAddend);
         break;
     case KeyForm::TimeZone: {
         const auto zone = static_cast<int8_t>(static_cast<uint8_t>(readInt(key.number)));
-        form.config.timeSync[1] = static_cast<uint8_t>(zone);
-        SetControlText(control, TimeZoneText(zone));
+        session.config.timeSync[1] = static_cast<uint8_t>(zone);
+        Field<QString>(pages, key) = TimeZoneText(zone);
         break;
     }
     case KeyForm::HexBlock:
-        HexBlockToArea(readText(key.text), form.config.paramArea.data(), kParamAreaSize);
+        HexBlockToArea(readText(key.text), session.config.paramArea.data(), kParamAreaSize);
         break;
     }
 }
 
 } // namespace
 
-void SaveConfigKeys(TMainForm& form, TMyXmlFile& store, TXmlElement start) {
-    EncodeAllTabs(form);
+void SaveConfigKeys(TModuleSession& session, TMyXmlFile& store, TXmlElement start) {
+    EncodeAllPages(session.pages, session.config);
     int current = -1;
     TXmlElement group;
     for (const TConfigKey& key : kConfigKeys) {
@@ -258,11 +245,11 @@ void SaveConfigKeys(TMainForm& form, TMyXmlFile& store, TXmlElement start) {
             group = store.GetOrCreateElement(start, GroupPath(key.group));
         }
         // Without its group element a key would land on the start element: leave it out.
-        if (group) SaveKey(form, store, group, key);
+        if (group) SaveKey(session, store, group, key);
     }
 }
 
-void LoadConfigKeys(TMainForm& form, const TMyXmlFile& store, TXmlElement start) {
+void LoadConfigKeys(TModuleSession& session, const TMyXmlFile& store, TXmlElement start) {
     for (const bool late : {false, true}) {
         int current = -1;
         TXmlElement group;
@@ -271,9 +258,38 @@ void LoadConfigKeys(TMainForm& form, const TMyXmlFile& store, TXmlElement start)
                 current = key.group;
                 group = store.FindElement(start, GroupPath(key.group));
             }
-            if (key.late == late) LoadKey(form, store, group, key);
+            if (key.late == late) LoadKey(session, store, group, key);
         }
     }
-    form.paramsPage->ShowAvailableParams();
-    form.paramsPage->ShowSelectedParams();
+    // The boxes were ticked in the page's order: of the ones that exclude each other, the last
+    // ticked stays.
+    SettleTimeBoxes(session.pages.time);
+    SettleBatteryBoxes(session.pages.battery);
+    session.pages.params.texts = ParamTextsOfArea(session.config.paramArea);
+}
+
+bool SaveConfigFile(TModuleSession& session, const QString& path) {
+    const bool existed = QFileInfo::exists(path);
+    try {
+        TMyXmlFile store(path, QString::fromLatin1(kXmlAppTag), QString::fromLatin1(kConfigDocId),
+                         true);
+        SaveConfigKeys(session, store, TXmlElement());
+        store.Save();
+        return true;
+    } catch (const std::exception&) {
+        // XmlStoreError and anything else: the caller says "File not saved", not the cause.
+    }
+    if (!existed) QFile::remove(path);
+    return false;
+}
+
+bool LoadConfigFile(TModuleSession& session, const QString& path) {
+    try {
+        const TMyXmlFile store(path, QString::fromLatin1(kXmlAppTag),
+                               QString::fromLatin1(kConfigDocId), false);
+        LoadConfigKeys(session, store, TXmlElement());
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }

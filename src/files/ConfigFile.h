@@ -5,17 +5,28 @@
 
 #include "XmlFile.h"
 
-class TMainForm;
+class QString;
+class TModuleSession;
+
+// Document id and extension of a configuration file.
+inline constexpr char kConfigDocId[] = "config";
+inline constexpr char kConfigSuffix[] = "cfg";
 
 // Groups below `start` (null: the root), in document order.
 inline constexpr const char* kConfigGroups[] = {"Setting", "Timeout",  "Parameter",
                                                 "Device",  "Counters", "Battery"};
 
-// Brings the configuration image up to date from every page (no exchange with the module), then
-// replaces each group by a fresh one holding its keys. Write results are not looked at.
-void SaveConfigKeys(TMainForm& form, TMyXmlFile& store, TXmlElement start);
+// Brings the configuration image up to date from the page data (no exchange with the module),
+// then replaces each group by a fresh one holding its keys. Write results are not looked at.
+void SaveConfigKeys(TModuleSession& session, TMyXmlFile& store, TXmlElement start);
 
-// Puts every key into its control; a missing group, key or unreadable value gives the key's
-// load default. The parameter list area is decoded into the image and both parameter grids are
-// rebuilt. Nothing is sent to the module.
-void LoadConfigKeys(TMainForm& form, const TMyXmlFile& store, TXmlElement start);
+// Puts every key into its page data field; a missing group, key or unreadable value gives the
+// key's load default. The parameter list area is decoded into the image and the parameter
+// list's data. Nothing is sent to the module.
+void LoadConfigKeys(TModuleSession& session, const TMyXmlFile& store, TXmlElement start);
+
+// A configuration file: the page data saved to it in one atomic replace (a file this save
+// created is removed again when it fails), or loaded from it. False on any failure; a load that
+// fails changes nothing.
+bool SaveConfigFile(TModuleSession& session, const QString& path);
+bool LoadConfigFile(TModuleSession& session, const QString& path);

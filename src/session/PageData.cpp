@@ -111,3 +111,15 @@ void EncodeTime(TTimeData& data, TConfigImage& image) {
         flags |= TimeSetDsDates;
     image.timeFlags = flags;
 }
+
+void SettleTimeBoxes(TTimeData& data) {
+    if (data.setPageClock) data.setPcClock = false;
+    if (data.setDs)
+        data.disableDs = data.autoDs = false;
+    else if (data.autoDs)
+        data.disableDs = false;
+}
+
+void SettleBatteryBoxes(TBatteryData& data) {
+    if (data.replaced) data.set = false;
+}

@@ -5,6 +5,9 @@
 // read, encoded or written.
 
 #include "ConfigImage.h"
+#include "DeviceData.h"
+#include "ParamsData.h"
+#include "ProtocolData.h"
 
 #include <QString>
 #include <array>
@@ -47,6 +50,9 @@ struct TTimeData {
 };
 
 struct TPageData {
+    TDeviceData device;
+    TProtocolData protocol;
+    TParamsData params;
     TTimeoutsData timeouts;
     TBatteryData battery;
     TCountersData counters;
@@ -74,6 +80,12 @@ uint32_t EncodeCounters(TCountersData& data, TConfigImage& image);
 // date-times, the time zone as a signed byte (+3 when it is not a number), the limits as 16-bit
 // numbers, each kept back normalised; the write flags from the check boxes.
 void EncodeTime(TTimeData& data, TConfigImage& image);
+
+// Ticking a box unticks the boxes it excludes: of the clock boxes and of the daylight saving
+// boxes, and of the two battery boxes, the one ticked last wins. A loaded file ticks them in the
+// page's order (the set-clock box before the page-clock box; disable, automatic, set dates).
+void SettleTimeBoxes(TTimeData& data);
+void SettleBatteryBoxes(TBatteryData& data);
 
 // Below the firmware that keeps counter 2's own, its maximum and pulse weight are counter 1's.
 void MirrorMax1(TCountersData& data);

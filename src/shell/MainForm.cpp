@@ -131,8 +131,8 @@ TMainForm::TMainForm(const TMainFormOptions& options, QWidget* parent) : QMainWi
     }
     BuildPortCaption();
     // The configuration pages as they were left at the last close.
-    LoadConfigKeys(*this, *settings, TXmlElement());
-    paramsPage->ShowAvailableParams();
+    LoadConfigKeys(session, *settings, TXmlElement());
+    ShowAllPages(ConfigPages());
     PageControlChange();
 }
 
@@ -320,6 +320,12 @@ void TMainForm::BuildConfigTab() {
     batteryPage = new TBatteryPage(*this, ConfigPageControl);
     countersPage = new TCountersPage(*this, ConfigPageControl);
     timeoutsPage = new TTimeoutsPage(*this, ConfigPageControl);
+    // Another device code names the parameters anew: both lists follow it, from the image.
+    connect(protocolPage, &TProtocolPage::DeviceCodeChanged, this, [this] {
+        session.pages.params.texts = ParamTextsOfArea(config.paramArea);
+        paramsPage->ShowAvailableParams();
+        paramsPage->ShowSelectedParams();
+    });
 
     const auto addPage = [&](QWidget* page, const char* name) {
         ConfigPageControl->addWidget(page);
@@ -518,7 +524,8 @@ void TMainForm::WriteSettings() {
     TPortSettings port = portSettings;
     if (!demoPortName.isEmpty() && port.portName == demoPortName) port.portName = savedPortName;
     WritePortSettings(*settings, port);
-    SaveConfigKeys(*this, *settings, TXmlElement());
+    TakeAllPages(ConfigPages());
+    SaveConfigKeys(session, *settings, TXmlElement());
     WriteDefaultPassword(*settings, defaultPasswordText);
     WriteCodePage(*settings, ModuleCodePage());
 }

@@ -3,8 +3,11 @@
 // page. It hosts the session's operations: display steps, questions and the password prompt
 // are served here, on the user-interface thread.
 
+#include "ConfigSteps.h"
 #include "ModuleSession.h"
 #include "OperationHost.h"
+#include "PageHost.h"
+#include "ReplyData.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -58,22 +61,22 @@ struct TMainFormOptions {
     QString demoPortName;   // demo mode: the simulated module's line, used but never saved
 };
 
-class TMainForm : public QMainWindow, public TOperationHost {
+class TMainForm : public QMainWindow, public TOperationHost, public TPageHost {
     Q_OBJECT
 public:
     explicit TMainForm(const TMainFormOptions& options, QWidget* parent = nullptr);
     ~TMainForm() override;
 
     // --- runner ---
-    void RunOperation(int operation);
+    void RunOperation(int operation) override;
+    TModuleSession& Session() override { return session; }
+    int Scale() const override { return scale; }
     // The session's requests, served on the user-interface thread.
     void Started(int operation) override;
     int Show(int code, int value, const TReplyCopy& reply) override;
     bool AskYesNo(TQuestion question) override;
     bool PromptPassword(const QString& prompt, std::string& password) override;
-    void DispatchUiRequest(int code, int& value);
-    // The reply of the request being shown (null between requests).
-    const TReplyCopy* ShownReply() const { return shownReply; }
+    void DispatchUiRequest(int code, int& value, const TReplyData& reply);
     int ShowMessageBox(const QString& caption, const QString& text, int kind);
     // Unattended use (the command line) answers in place of the dialogs, which are then never
     // shown: the message boxes' modal result, and the password prompt's (mrOk with the password
@@ -84,7 +87,9 @@ public:
     int LastResult() const { return lastResult; }
     // A page's encoder refused what it would write (ManyParameters, TextNotInCodePage): no
     // operation runs, and the refusal is shown and kept as the last result.
-    void RefuseWrite(int result);
+    void RefuseWrite(int result) override;
+    // The seven configuration pages.
+    TConfigPages ConfigPages() const;
 
     // --- shell ---
     void SetScale(int value);
@@ -200,7 +205,6 @@ private:
     void ShowResult(int operation, int result);
 
     TOpenFailure openFailure; // why the last operation's port could not be opened
-    const TReplyCopy* shownReply = nullptr;
     int lastResult = 0;
     bool running = false;
     bool closePending = false; // a close that waits for the running operation to end

@@ -17,6 +17,7 @@
 #include "ParamsPage.h"
 #include "PasswordDlg.h"
 #include "ProtocolPage.h"
+#include "ReadSteps.h"
 #include "ResultMessage.h"
 #include "RunnerTexts.h"
 #include "StatusRefresh.h"
@@ -83,6 +84,8 @@ void TMainForm::RunOperation(int operation) {
 
     // 3-12: the session opens a fresh port, runs the body on its worker while this loop serves
     // the requests and Stop, and closes the port again.
+    // The pages' controls are locked from here on: the operation works on their data.
+    TakeAllPages(ConfigPages());
     int result = session.Run(operation, *this);
     trafficPanel->Drain(); // the operation's last frames before its result
     openFailure = session.OpenFailure();
@@ -120,11 +123,13 @@ void TMainForm::ShowResult(int operation, int result) {
 }
 
 int TMainForm::Show(int code, int value, const TReplyCopy& reply) {
-    // The display steps read the reply through LastReply while it is shown.
-    shownReply = &reply;
-    DispatchUiRequest(code, value);
-    shownReply = nullptr;
+    DispatchUiRequest(code, value, ReplyDataOf(reply));
     return value;
+}
+
+TConfigPages TMainForm::ConfigPages() const {
+    return {devicePage,  protocolPage, paramsPage,  timePage,
+            batteryPage, countersPage, timeoutsPage};
 }
 
 bool TMainForm::AskYesNo(TQuestion question) {
@@ -148,13 +153,16 @@ bool TMainForm::PromptPassword(const QString& prompt, std::string& password) {
     return result == ResultOk;
 }
 
-void TMainForm::DispatchUiRequest(int code, int& value) {
+void TMainForm::DispatchUiRequest(int code, int& value, const TReplyData& reply) {
     switch (code) {
     case UiShowConfigStep:
-        ShowConfigStep(*this, value);
+        ApplyConfigStep(session.pages, config, value, reply);
+        ShowConfigStep(ConfigPages(), value, config.firmwareVersion);
         break;
     case UiEncodeAllTabs:
-        value = EncodeAllTabs(*this);
+        TakeAllPages(ConfigPages());
+        value = EncodeAllPages(session.pages, config);
+        ShowAllPages(ConfigPages());
         break;
     case UiRefreshState:
         RefreshStateDialog(stateDialog.data(), session.statusSnapshot);
@@ -164,7 +172,7 @@ void TMainForm::DispatchUiRequest(int code, int& value) {
     case UiEventMasks:
     case UiReadEventMask:
     case UiAccRecord:
-        DispatchArchiveRequest(*accTab, *eventsTab, session, code, value, LastReply(*this));
+        DispatchArchiveRequest(*accTab, *eventsTab, session, code, value, reply);
         break;
     case UiDebugRes:
     case UiDebugOff:

@@ -1,12 +1,11 @@
 // Display steps of the Device, Time, Counters, Timeouts and Battery pages: reply data in, page
 // texts out. The reply decoders are checked as plain functions first.
 
-#include "BatteryCounterSteps.h"
 #include "BatteryPage.h"
 #include "CountersPage.h"
 #include "DevicePage.h"
-#include "IdentityTimeSteps.h"
 #include "Port.h"
+#include "ReadSteps.h"
 #include "TimePage.h"
 #include "TimeoutsPage.h"
 #include "support/FormFixture.h"

@@ -152,14 +152,14 @@ TEST_F(ParamsPageTest, ReadAreaOfAnyBytesIsShownSafely) {
     for (int round = 0; round < 200; ++round) {
         for (auto& b : Form().config.paramArea)
             b = random() % 3 == 0 ? 'D' : uint8_t(random());
-        ShowConfigStep(Form(), 11);
+        Form().Show(UiShowConfigStep, 11, TReplyCopy{});
         ASSERT_GE(Sel()->rowCount(), 2);
     }
     Form().config.paramArea.fill('D'); // 'D' 'D' then 68 bytes: one record
-    ShowConfigStep(Form(), 11);
+    Form().Show(UiShowConfigStep, 11, TReplyCopy{});
     EXPECT_EQ(Page().SelParamCountLabel->text(), QStringLiteral(" (1):"));
     Form().config.paramArea.fill(0);
-    ShowConfigStep(Form(), 11);
+    Form().Show(UiShowConfigStep, 11, TReplyCopy{});
     EXPECT_EQ(Page().SelParamCountLabel->text(), QStringLiteral(" (0):"));
 }
 

@@ -151,7 +151,7 @@ TEST_F(ProtocolPageTest, DisplayStepsShowTheImage) {
     cfg.cipherType.data = {0, 1};
     cfg.deviceCode.data = {5, 5};
     for (int step = 0; step <= 14; ++step)
-        ShowConfigStep(Form(), step);
+        Form().Show(UiShowConfigStep, step, TReplyCopy{});
     TProtocolPage& p = Page();
     EXPECT_EQ(p.PeriodComboBox->currentIndex(), 18);
     EXPECT_EQ(p.ServerTypeComboBox->currentIndex(), -1);
@@ -191,8 +191,8 @@ TEST_F(ProtocolPageTest, CountedTextsEndAtTheirFirstZeroByte) {
     Image().packetSerialNumber.data = {'A', 'B', 'C'};
     Image().manufacturerCode.count = 4;
     Image().manufacturerCode.data = {'O', 'R', 0, 'X'};
-    Page().ShowStep(0);
-    Page().ShowStep(2);
+    Form().Show(UiShowConfigStep, 0, TReplyCopy{});
+    Form().Show(UiShowConfigStep, 2, TReplyCopy{});
     EXPECT_EQ(Page().SerialNumberEdit->text(), QStringLiteral("ABC"));
     EXPECT_EQ(Page().ManufacturerEdit->text(), QStringLiteral("OR"));
     Page().ProtocolBtnClick(false);

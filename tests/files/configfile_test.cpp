@@ -142,12 +142,15 @@ protected:
 
     void Load(TMainForm& form, const QString& path) {
         const TMyXmlFile store(path, QStringLiteral("kvt-nbiot"), QStringLiteral("config"), false);
-        LoadConfigKeys(form, store, TXmlElement());
+        LoadConfigKeys(form.session, store, TXmlElement());
+        ShowAllPages(form.ConfigPages());
     }
 
     void Save(TMainForm& form, const QString& path) {
         TMyXmlFile store(path, QStringLiteral("kvt-nbiot"), QStringLiteral("config"), true);
-        SaveConfigKeys(form, store, TXmlElement());
+        TakeAllPages(form.ConfigPages());
+        SaveConfigKeys(form.session, store, TXmlElement());
+        ShowAllPages(form.ConfigPages());
         store.Save();
     }
 
@@ -345,6 +348,7 @@ void SetSample(TMainForm& form) {
     for (int row = 1; row <= 6 && row <= CatalogueRowCount(catalogue); ++row)
         texts << CatalogueRowText(catalogue[row]);
     ASSERT_TRUE(EncodeParamTexts(texts, form.config.paramArea.data(), kParamAreaSize));
+    form.session.pages.params.texts = ParamTextsOfArea(form.config.paramArea);
     form.paramsPage->ShowSelectedParams();
 }
 

@@ -2,10 +2,10 @@
 // The data of the reply just received (between its 4-byte header and its CRC), read by the
 // display steps. Bytes beyond what the reply carries count as 0.
 
+#include "ReplyCopy.h"
+
 #include <QString>
 #include <cstdint>
-
-class TMainForm;
 
 struct TReplyData {
     const uint8_t* data = nullptr;
@@ -21,6 +21,7 @@ struct TReplyData {
     QString U16Text(int offset) const { return QString::number(U16(offset)); }
 };
 
-// The reply the window is showing (a copy the worker took); empty outside a request or when
-// the reply has no data.
-TReplyData LastReply(const TMainForm& form);
+// The data of a reply the worker copied.
+inline TReplyData ReplyDataOf(const TReplyCopy& reply) {
+    return {reply.Data(), reply.Length()};
+}

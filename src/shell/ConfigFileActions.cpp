@@ -16,8 +16,6 @@
 
 namespace {
 
-inline constexpr char kConfigDocId[] = "config";
-inline constexpr char kConfigSuffix[] = "cfg";
 // Both dialogs share one initial folder, kept on the window it belongs to.
 inline constexpr char kFolderProperty[] = "kvtFileDialogFolder";
 
@@ -84,34 +82,6 @@ QColor ButtonFace(const TMainForm& form) {
     return form.palette().color(QPalette::Button);
 }
 
-// Opens (or creates) the configuration file, writes every key and saves it in one atomic
-// replace. A file this save created is removed again when the save fails.
-bool SaveConfigFile(TMainForm& form, const QString& path) {
-    const bool existed = QFileInfo::exists(path);
-    try {
-        TMyXmlFile store(path, QString::fromLatin1(kXmlAppTag), QString::fromLatin1(kConfigDocId),
-                         true);
-        SaveConfigKeys(form, store, TXmlElement());
-        store.Save();
-        return true;
-    } catch (const std::exception&) {
-        // XmlStoreError and anything else: the box says "File not saved", not the cause.
-    }
-    if (!existed) QFile::remove(path);
-    return false;
-}
-
-bool LoadConfigFile(TMainForm& form, const QString& path) {
-    try {
-        const TMyXmlFile store(path, QString::fromLatin1(kXmlAppTag),
-                               QString::fromLatin1(kConfigDocId), false);
-        LoadConfigKeys(form, store, TXmlElement());
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 } // namespace
 
 void SetFileChooser(TFileChooser chooser) {
@@ -139,7 +109,15 @@ void SaveActionExecute(TMainForm& form) {
     const QString path = ChooseFile(form, config ? ConfigRequest(true) : ReportRequest());
     if (path.isEmpty()) return;
 
-    const bool saved = config ? SaveConfigFile(form, path) : WriteReport(form, path).Ok();
+    bool saved = false;
+    if (config) {
+        // Saving encodes the pages, which shows them back normalised.
+        TakeAllPages(form.ConfigPages());
+        saved = SaveConfigFile(form.session, path);
+        ShowAllPages(form.ConfigPages());
+    } else {
+        saved = WriteReport(form, path).Ok();
+    }
     if (saved)
         form.ShowInfo(Tr(kMainFormFileSavedText), ButtonFace(form));
     else
@@ -150,8 +128,10 @@ void LoadActionExecute(TMainForm& form) {
     if (form.PageControl->currentWidget() != form.ConfigTabSheet) return;
     const QString path = ChooseFile(form, ConfigRequest(false));
     if (path.isEmpty()) return;
-    if (LoadConfigFile(form, path))
+    if (LoadConfigFile(form.session, path)) {
+        ShowAllPages(form.ConfigPages());
         form.ShowInfo(Tr(kMainFormFileLoadedText), ButtonFace(form));
-    else
+    } else {
         form.ShowMessageBox(Tr(kCommonErrorText), Tr(kMainFormFileNotLoadedText), MessageOk);
+    }
 }
