@@ -6,15 +6,17 @@
 void DispatchArchiveRequest(TAccumulationsTab& accTab, TEventsTab& eventsTab,
                             TModuleSession& session, int code, int& value,
                             const TReplyData& reply) {
+    ApplyArchiveRequest(session.archive, code, value, session.archiveSelector,
+                        session.recordWithWeight, reply);
     switch (code) {
     case UiEventStateRow:
-        eventsTab.ShowSummaryRow(value, reply.data, reply.length);
+        eventsTab.ShowSummaryRow(value);
         break;
     case UiEventArchiveRecord:
-        eventsTab.ShowArchiveRecord(value, reply.data, reply.length);
+        eventsTab.ShowArchiveRecord(value);
         break;
     case UiEventMasks:
-        eventsTab.ShowMask(value, reply.data, reply.length);
+        eventsTab.ShowMask();
         break;
     case UiReadEventMask:
         eventsTab.CollectMask();
@@ -22,8 +24,7 @@ void DispatchArchiveRequest(TAccumulationsTab& accTab, TEventsTab& eventsTab,
         value = 0;
         break;
     case UiAccRecord:
-        accTab.ShowRecord(session.archiveSelector, value, session.recordWithWeight, reply.data,
-                          reply.length);
+        accTab.ShowRecord(session.archiveSelector, value);
         break;
     default:
         break;

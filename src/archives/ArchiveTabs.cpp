@@ -118,18 +118,18 @@ bool TAccumulationsTab::WithWeight(int kind) const {
     return session.accWithWeight[kind - 1].load(std::memory_order_acquire);
 }
 
-void TAccumulationsTab::ShowRecord(int kind, int count, bool withWeight, const uint8_t* data,
-                                   int length) {
+void TAccumulationsTab::ShowRecord(int kind, int count) {
     QTableWidget* grid = Grid(kind);
     if (!grid) return;
-    if (count <= 0) {
+    const QList<QStringList>& records = session.archive.acc[size_t(kind - 1)];
+    if (count <= 0 || count > records.size()) {
         ResetArchiveGrid(grid);
         return;
     }
     const int row = ArchiveRecordRow(grid, count);
-    const auto texts = AccRecordTexts(data, length, withWeight);
-    for (int column = 0; column < kAccColumns; ++column)
-        SetCellText(grid, row, column, texts[column]);
+    const QStringList& cells = records[count - 1];
+    for (int column = 0; column < kAccColumns && column < cells.size(); ++column)
+        SetCellText(grid, row, column, cells[column]);
 }
 
 void TAccumulationsTab::AccPanelResize() {
@@ -225,45 +225,33 @@ int TEventsTab::ActiveTag() const {
     return page ? page->property("Tag").toInt() : 0;
 }
 
-QString TEventsTab::EventName(int code) const {
-    if (code < 1 || code > kEventKindCount) return kMissingText;
-    return CellText(sgEventState, code, 0);
-}
-
-void TEventsTab::ShowSummaryRow(int row, const uint8_t* data, int length) {
+void TEventsTab::ShowSummaryRow(int row) {
     if (row < 0 || row > kEventKindCount) return;
-    if (row == 0) {
-        for (int r = 1; r <= kEventKindCount; ++r)
-            for (int column = 1; column < kEventStateColumns; ++column)
-                SetCellText(sgEventState, r, column, QString());
-        return;
+    const int first = row == 0 ? 1 : row;
+    const int last = row == 0 ? kEventKindCount : row;
+    for (int r = first; r <= last; ++r) {
+        const QStringList& cells = session.archive.eventSummary[size_t(r - 1)];
+        for (int column = 1; column < kEventStateColumns; ++column)
+            SetCellText(sgEventState, r, column, cells.value(column - 1));
     }
-    const auto texts = EventSummaryTexts(data, length);
-    for (int column = 1; column < kEventStateColumns; ++column)
-        SetCellText(sgEventState, row, column, texts[column - 1]);
 }
 
-void TEventsTab::ShowArchiveRecord(int count, const uint8_t* data, int length) {
-    if (count <= 0) {
+void TEventsTab::ShowArchiveRecord(int count) {
+    const QList<QStringList>& records = session.archive.eventArchive;
+    if (count <= 0 || count > records.size()) {
         ResetArchiveGrid(sgEventArc);
         return;
     }
     const int row = ArchiveRecordRow(sgEventArc, count);
-    const TEventRecordView record = EventRecordView(data, length);
-    SetCellText(sgEventArc, row, 0, record.order);
-    SetCellText(sgEventArc, row, 1, record.time);
-    SetCellText(sgEventArc, row, 2, record.marker);
-    SetCellText(sgEventArc, row, 3, record.code);
-    SetCellText(sgEventArc, row, 4,
-                record.eventCode < 0 ? kMissingText
-                                     : EventRecordName(EventName(record.eventCode), record));
+    const QStringList& cells = records[count - 1];
+    for (int column = 0; column < kEventArcColumns; ++column)
+        SetCellText(sgEventArc, row, column, cells.value(column));
 }
 
-void TEventsTab::ShowMask(int value, const uint8_t* data, int length) {
-    for (int i = 0; i < lbEventMask->count(); ++i) {
-        const bool on = value == 1 && EventMaskBit(data, length, i);
-        lbEventMask->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
-    }
+void TEventsTab::ShowMask() {
+    for (int i = 0; i < lbEventMask->count() && i < kEventKindCount; ++i)
+        lbEventMask->item(i)->setCheckState(
+            session.archive.eventMaskSet[size_t(i)] ? Qt::Checked : Qt::Unchecked);
 }
 
 void TEventsTab::CollectMask() {
@@ -272,7 +260,9 @@ void TEventsTab::CollectMask() {
 }
 
 void TEventsTab::ShowMaskChecks() {
-    ShowMask(1, eventMask.data(), static_cast<int>(eventMask.size()));
+    for (int i = 0; i < lbEventMask->count(); ++i)
+        lbEventMask->item(i)->setCheckState(
+            EventMaskBit(eventMask.data(), int(eventMask.size()), i) ? Qt::Checked : Qt::Unchecked);
 }
 
 void TEventsTab::EventsPanelResize() {

@@ -28,9 +28,9 @@ public:
     QCheckBox* WeightBox(int kind) const;
     bool WithWeight(int kind) const; // any thread
 
-    // Display step 9 for the kind: count 0 resets the grid, count k >= 1 puts the record into
-    // the k-th row, in the layout `withWeight` names.
-    void ShowRecord(int kind, int count, bool withWeight, const uint8_t* data, int length);
+    // Display step 9 for the kind: count 0 resets the grid, count k >= 1 shows the session's
+    // record k in the k-th row.
+    void ShowRecord(int kind, int count);
 
     TSubPageControl* AccPageControl = nullptr;
     QWidget* AccDayTabSheet = nullptr;
@@ -66,13 +66,11 @@ public:
     // Tag of the sub-page in front: 1 status, 2 archive, 3 masks.
     int ActiveTag() const;
 
-    // The kind's name from column 0 of the summary grid for codes 1 to 28, else "???".
-    QString EventName(int code) const;
-
-    // Display steps 4 to 7.
-    void ShowSummaryRow(int row, const uint8_t* data, int length);
-    void ShowArchiveRecord(int count, const uint8_t* data, int length);
-    void ShowMask(int value, const uint8_t* data, int length);
+    // Display steps 4 to 6: the session's records shown (row 0: every summary row; count 0:
+    // the archive grid reset).
+    void ShowSummaryRow(int row);
+    void ShowArchiveRecord(int count);
+    void ShowMask();
     void CollectMask();
     // Ticks the check list from bits 0 to 27 of the mask.
     void ShowMaskChecks();

@@ -2,6 +2,7 @@
 // Texts of the Device, Time, Battery, Counters and Timeouts pages and of their Write buttons.
 // Label texts marked "colon" get a trailing ":" when put on the page.
 
+#include "StatusTexts.h"
 #include "TextDef.h"
 
 // Device page (labels: colon).
@@ -47,10 +48,6 @@ inline constexpr TextDef kMainFormAutoDSCaption{"MainForm/AutoDSCaption", "Auto"
 inline constexpr TextDef kMainFormSetDSCaption{"MainForm/SetDSCaption", "Set"};
 
 // Battery page (labels: colon; "max." and "cur." without).
-inline constexpr TextDef kMainFormBattery1LabelCaption{"MainForm/Battery1LabelCaption",
-                                                       "Battery 1 (MCU), uAh"};
-inline constexpr TextDef kMainFormBattery2LabelCaption{"MainForm/Battery2LabelCaption",
-                                                       "Battery 2 (NBIOT), uAh"};
 inline constexpr TextDef kMainFormBatteryMaxLabelCaption{"MainForm/BatteryMaxLabelCaption", "max."};
 inline constexpr TextDef kMainFormBatteryCurLabelCaption{"MainForm/BatteryCurLabelCaption", "cur."};
 inline constexpr TextDef kMainFormBatteryMaxEditHint{"MainForm/BatteryMaxEditHint",

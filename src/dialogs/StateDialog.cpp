@@ -1,8 +1,7 @@
 #include "StateDialog.h"
 
-#include "../archives/StatusTexts.h"
-#include "../config/PageTexts.h"
 #include "DefaultTexts.h"
+#include "StatusTexts.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

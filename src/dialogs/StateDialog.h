@@ -2,7 +2,7 @@
 // The status dialog: the module's live state, refreshed after every poll of the device-status
 // operation, and the two commands the user can send while it polls. Shown modelessly.
 
-#include "../archives/StatusDecode.h"
+#include "StatusDecode.h"
 
 #include <QDialog>
 #include <atomic>

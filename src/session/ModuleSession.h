@@ -7,6 +7,7 @@
 
 #include "Access.h"
 #include "ArchiveLayout.h"
+#include "ArchiveRecords.h"
 #include "ConfigImage.h"
 #include "OperationHost.h"
 #include "PacketLink.h"
@@ -61,6 +62,8 @@ public:
     std::array<std::atomic<bool>, 3> accWithWeight{true, true, true};
     bool recordWithWeight = true;
     std::array<uint8_t, kEventMaskSize> eventMask{};
+    // The records of the last reads, as the views and reports show them.
+    TArchiveRecords archive;
 
     // Status: the last poll and the requests of the view that polls.
     TStatusSnapshot statusSnapshot;

@@ -48,9 +48,6 @@ inline constexpr TextDef kMainFormStateBtnHint{"MainForm/StateBtnHint",
 inline constexpr TextDef kMainFormComboLanguageHint{"MainForm/ComboLanguageHint",
                                                     "Select the program language"};
 inline constexpr TextDef kMainFormConfigTabSheetCaption{"MainForm/ConfigTabSheetCaption", "Config"};
-inline constexpr TextDef kMainFormAccTabSheetCaption{"MainForm/AccTabSheetCaption",
-                                                     "Accumulations"};
-inline constexpr TextDef kMainFormEventsTabSheetCaption{"MainForm/EventsTabSheetCaption", "Events"};
 inline constexpr TextDef kMainFormWinsockErrorText{"MainForm/WinsockErrorText",
                                                    "Winsock initialization error"};
 inline constexpr TextDef kMainFormChangeLanguageText{

@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "ArchiveTabs.h"
+#include "ArchiveTexts.h"
 #include "BatteryPage.h"
 #include "ConfigFile.h"
 #include "ConfigFileActions.h"

@@ -1,6 +1,6 @@
 #include "Report.h"
 
-#include "ArchiveGrid.h"
+#include "ArchiveReport.h"
 #include "ArchiveTabs.h"
 #include "MainForm.h"
 #include "PageControl.h"
@@ -13,19 +13,6 @@
 namespace {
 
 enum EventTag { EventStateTag = 1, EventArchiveTag = 2 };
-
-QString ItemText(const QTableWidget* grid, int row, int column) {
-    const QTableWidgetItem* item = grid->item(row, column);
-    return item ? item->text() : QString();
-}
-
-QString CurrentTabText(const QTabWidget* tabs) {
-    return tabs->tabText(tabs->currentIndex());
-}
-
-QString PageCaption(const TMainForm& form, QWidget* sheet) {
-    return form.PageControl->tabText(form.PageControl->indexOf(sheet));
-}
 
 // Restores the cursor however the write ends.
 class TWaitCursor {
@@ -56,28 +43,13 @@ QTableWidget* ReportGridInFront(const TMainForm& form) {
 }
 
 bool ReportTableInFront(const TMainForm& form, TReportTable* table) {
-    const QTableWidget* grid = ReportGridInFront(form);
-    if (grid == nullptr) return false;
-
+    if (ReportGridInFront(form) == nullptr) return false;
     if (form.PageControl->currentWidget() == form.AccTabSheet) {
-        const QCheckBox* box = form.accTab->WeightBox(form.accTab->ActiveTag());
-        table->title = AccumulationReportTitle(
-            PageCaption(form, form.AccTabSheet), CurrentTabText(form.accTab->AccPageControl),
-            box != nullptr && box->isChecked(), box != nullptr ? box->text() : QString());
+        const int kind = form.accTab->ActiveTag();
+        const QCheckBox* box = form.accTab->WeightBox(kind);
+        *table = AccumulationReport(form.session.archive, kind, box != nullptr && box->isChecked());
     } else {
-        table->title = EventReportTitle(PageCaption(form, form.EventsTabSheet),
-                                        CurrentTabText(form.eventsTab->EventPageControl));
-    }
-
-    table->headers.clear();
-    table->rows.clear();
-    for (int column = 0; column < grid->columnCount(); ++column)
-        table->headers << ItemText(grid, 0, column);
-    for (int row = 1; row < grid->rowCount(); ++row) {
-        QStringList cells;
-        for (int column = 0; column < grid->columnCount(); ++column)
-            cells << ItemText(grid, row, column);
-        table->rows << cells;
+        *table = EventReport(form.session.archive, form.eventsTab->ActiveTag());
     }
     return true;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The report of the archive grid in front: its title and cells taken from the main window, then
+// The report of the archive grid in front: the session's records of the archive the window shows,
 // written by the report writers (the file's extension picks the format).
 
 #include "ReportResult.h"
@@ -14,7 +14,7 @@ class TMainForm;
 // sub-tab, which has no report.
 QTableWidget* ReportGridInFront(const TMainForm& form);
 
-// Title and cells of the grid in front (row 0 the headings); false when there is none.
+// Title, headings and rows of the archive in front; false when there is none.
 bool ReportTableInFront(const TMainForm& form, TReportTable* table);
 
 // Writes the report of the grid in front to path with the hourglass cursor shown. Without a

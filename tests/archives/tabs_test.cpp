@@ -51,9 +51,9 @@ TEST_F(TabsTest, OpeningPagesTextsAndFlags) {
     EXPECT_EQ(CellText(f.eventsTab->sgEventArc, 0, 2), QString::fromUtf16(u"\u25CF"));
     for (int i = 0; i < 28; ++i)
         EXPECT_EQ(f.eventsTab->lbEventMask->item(i)->text(), CellText(state, i + 1, 0));
-    EXPECT_EQ(f.eventsTab->EventName(4), "Magnetic field");
-    EXPECT_EQ(f.eventsTab->EventName(0), "???");
-    EXPECT_EQ(f.eventsTab->EventName(29), "???");
+    EXPECT_EQ(EventKindName(4), "Magnetic field");
+    EXPECT_EQ(EventKindName(0), "???");
+    EXPECT_EQ(EventKindName(29), "???");
     // Headings are not selectable, data cells are.
     EXPECT_FALSE(f.accTab->sgAccDay->item(0, 1)->flags() & Qt::ItemIsSelectable);
     EXPECT_TRUE(f.accTab->sgAccDay->item(1, 1)->flags() & Qt::ItemIsSelectable);
@@ -92,18 +92,24 @@ TEST_F(TabsTest, ColumnAndTabWidthsFollowThePanelAndTheScale) {
 
 TEST_F(TabsTest, RecordRowsResetAndGrowOneByOne) {
     TAccumulationsTab& tab = *Form().accTab;
-    const uint8_t record[20] = {1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 1, 1, 24, 9, 0};
-    tab.ShowRecord(1, 1, false, record, 20);
-    tab.ShowRecord(1, 2, false, record, 20);
-    tab.ShowRecord(1, 3, false, record, 20);
+    TReplyCopy record;
+    record.bytes = {0, 3, 20, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 1, 1, 24, 9, 0, 0, 0};
+    Form().session.recordWithWeight = false;
+    const auto show = [&](int kind, int count) {
+        Form().archiveSelector = kind;
+        Form().Show(UiAccRecord, count, record);
+    };
+    show(1, 1);
+    show(1, 2);
+    show(1, 3);
     EXPECT_EQ(tab.sgAccDay->rowCount(), 4);
     EXPECT_EQ(CellText(tab.sgAccDay, 3, 0), "9");
     EXPECT_EQ(CellText(tab.sgAccDay, 3, 2), "3");
-    tab.ShowRecord(1, 0, false, nullptr, 0);
+    show(1, 0);
     EXPECT_EQ(tab.sgAccDay->rowCount(), 2);
     EXPECT_EQ(CellText(tab.sgAccDay, 1, 0), "");
     EXPECT_EQ(CellText(tab.sgAccDay, 0, 0), "Order");
-    tab.ShowRecord(4, 1, false, record, 20); // no such kind: nothing
+    show(4, 1); // no such kind: nothing
     EXPECT_EQ(CellText(tab.sgAccDay, 1, 0), "");
 }
 

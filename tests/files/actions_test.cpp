@@ -192,7 +192,10 @@ TEST_F(ActionsTest, ReportOfTheDailyGridAsTextAndSpreadsheet) {
     form.PageControl->setCurrentWidget(form.AccTabSheet);
     form.accTab->AccPageControl->setCurrentWidget(form.accTab->AccDayTabSheet);
     QTableWidget* grid = form.accTab->sgAccDay;
-    PutRow(grid, 1, {"1", " 12.5 ", "3", "9.5", "01-02-2024 00:00:00"});
+    // The daily archive's one record, as a read leaves it in the session and the grid.
+    const QStringList record = {"1", " 12.5 ", "3", "9.5", "01-02-2024 00:00:00"};
+    form.session.archive.acc[0] = {record};
+    PutRow(grid, 1, record);
     form.accTab->cbDailyWithWeight->setChecked(true);
     QStringList headers;
     for (int c = 0; c < grid->columnCount(); ++c)

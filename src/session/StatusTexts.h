@@ -6,6 +6,12 @@
 #include <array>
 #include <cstdint>
 
+// The batteries' captions, shared with the Battery page.
+inline constexpr TextDef kMainFormBattery1LabelCaption{"MainForm/Battery1LabelCaption",
+                                                       "Battery 1 (MCU), uAh"};
+inline constexpr TextDef kMainFormBattery2LabelCaption{"MainForm/Battery2LabelCaption",
+                                                       "Battery 2 (NBIOT), uAh"};
+
 inline constexpr TextDef kStateFormCaption{"StateForm/Caption", "Device status"};
 inline constexpr TextDef kStateFormCurTimeLabelCaption{"StateForm/CurTimeLabelCaption",
                                                        "Current time"};

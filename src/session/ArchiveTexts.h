@@ -7,6 +7,11 @@
 
 #include <array>
 
+// The captions of the two archive tabs, which the reports' titles carry.
+inline constexpr TextDef kMainFormAccTabSheetCaption{"MainForm/AccTabSheetCaption",
+                                                     "Accumulations"};
+inline constexpr TextDef kMainFormEventsTabSheetCaption{"MainForm/EventsTabSheetCaption", "Events"};
+
 // Accumulations tab.
 inline constexpr TextDef kMainFormAccDayTabSheetCaption{"MainForm/AccDayTabSheetCaption", "Daily"};
 inline constexpr TextDef kMainFormAccMonthTabSheetCaption{"MainForm/AccMonthTabSheetCaption",
