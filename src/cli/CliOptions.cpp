@@ -236,14 +236,6 @@ TCliParse ParseCliArguments(const QStringList& arguments) {
     return parse;
 }
 
-bool CliNeedsNoWindow(int argc, char** argv) {
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    const TCliParse parse = ParseCliArguments(arguments);
-    return !parse.ok || parse.options.help || parse.options.command == QLatin1String("ports");
-}
-
 bool IsCliInvocation(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--cli") == 0) return true;

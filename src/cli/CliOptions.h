@@ -49,9 +49,6 @@ TCliParse ParseCliArguments(const QStringList& arguments);
 
 // True when the program was started as the command line.
 bool IsCliInvocation(int argc, char** argv);
-// True when the command line's answer needs no module session and no window: the help, the
-// list of ports, or a usage error. The process then starts no widget at all.
-bool CliNeedsNoWindow(int argc, char** argv);
 
 // The --help text.
 QString CliUsage();

@@ -1,35 +1,24 @@
 #include "CliRunner.h"
 
-#include "ArchiveGrid.h"
-#include "ArchiveTabs.h"
-#include "BatteryPage.h"
+#include "ArchiveReport.h"
+#include "CliHost.h"
 #include "CliOptions.h"
 #include "CliText.h"
-#include "ConfigFileActions.h"
-#include "CountersPage.h"
-#include "DevicePage.h"
-#include "MainForm.h"
+#include "CommonTexts.h"
+#include "ConfigFile.h"
+#include "FileTexts.h"
+#include "Language.h"
+#include "ModuleSession.h"
 #include "ModuleText.h"
-#include "PageControl.h"
-#include "ParamsPage.h"
-#include "PortEnumeration.h"
-#include "ProtocolPage.h"
-#include "StateDialog.h"
-#include "TimePage.h"
-#include "TimeoutsPage.h"
-#include "TrafficPanel.h"
+#include "PortList.h"
+#include "ReportFile.h"
+#include "SettingsFile.h"
+#include "TextDef.h"
+#include "TextReport.h"
 #include "XmlFile.h"
 
-#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QEvent>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QTabWidget>
-#include <QTextStream>
-#include <QToolButton>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -59,49 +48,31 @@ QString StandardInputLine() {
     return QString::fromLocal8Bit(line.data(), qsizetype(line.size()));
 }
 
-// Prints each status snapshot as the dialog shows it and closes the dialog after the last one,
-// which ends the poll.
-class TStatusPrinter : public QObject {
+// A message the window would show in a box: its caption and text on standard error.
+void ErrorBox(const TextDef& text) {
+    Err(Tr(kCommonErrorText) + QStringLiteral(": ") + Tr(text));
+}
+
+QString AbsolutePath(const QString& path) {
+    return QDir::current().absoluteFilePath(path);
+}
+
+// One command against a session, with the command line as the operations' host.
+class TCliCommand {
 public:
-    explicit TStatusPrinter(int polls) : polls(polls) {}
+    TCliCommand(TModuleSession& session, const TCliOptions& options)
+        : session(session), o(options), host(session, Out, Err) {}
 
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show) {
-            if (auto* dialog = qobject_cast<TStateDialog*>(watched); dialog && !hooked) {
-                hooked = true;
-                connect(dialog, &TStateDialog::Refreshed, this, [this, dialog] {
-                    if (printed > 0) Out(QString());
-                    for (const QString& line : StatusLines(*dialog))
-                        Out(line);
-                    if (++printed >= polls) dialog->close();
-                });
-            }
-        }
-        return false;
-    }
-
-private:
-    int polls;
-    int printed = 0;
-    bool hooked = false;
-};
-
-class TCliSession {
-public:
-    TCliSession(TMainForm& form, const TCliOptions& options, std::optional<QString> password)
-        : form(form), o(options), password(std::move(password)) {}
-
-    void Prepare();
+    void Prepare(std::optional<QString> password);
     int Run();
 
 private:
     // The information line's words on standard error; 0 when the operation succeeded.
     int Result();
-    // The window's Save or Load action on the page in front, with the file given.
-    bool FileAction(const QString& path, bool save);
 
     int ReadConfig();
     int WriteConfig();
+    int WritePage();
     int Status();
     int ReadArchive();
     int ClearArchive();
@@ -109,15 +80,13 @@ private:
     int ChangePassword();
     int Debug();
 
-    TMainForm& form;
+    TModuleSession& session;
     const TCliOptions& o;
-    std::optional<QString> password;
-    bool passwordUsed = false;
-    int messageCount = 0;
+    TCliHost host;
 };
 
-void TCliSession::Prepare() {
-    TPortSettings& port = form.portSettings;
+void TCliCommand::Prepare(std::optional<QString> password) {
+    TPortSettings& port = session.portSettings;
     if (o.port) port.portName = *o.port;
     if (o.baudIndex) port.baudIndex = *o.baudIndex;
     if (o.parityIndex) port.parityIndex = *o.parityIndex;
@@ -126,32 +95,13 @@ void TCliSession::Prepare() {
     if (o.breakTimeout) port.breakTimeout = uint16_t(*o.breakTimeout);
     if (o.repeatCount) port.repeatCount = uint8_t(*o.repeatCount);
     if (o.frameEnd) port.frameEnd = *o.frameEnd;
-    form.BuildPortCaption();
-
-    // Questions take the answer of --yes; other boxes are only reported.
-    form.messageAnswer = [this](const QString& caption, const QString& text, int kind) {
-        if (kind == MessageYesNo) {
-            Err(text + QLatin1Char(' ') + (o.yes ? QStringLiteral("Yes") : QStringLiteral("No")));
-            return o.yes ? int(ResultYes) : int(ResultNo);
-        }
-        ++messageCount;
-        Err(caption + QStringLiteral(": ") + text);
-        return int(ResultOk);
-    };
-    // The password is offered to the first prompt only: a module that refuses it would
-    // otherwise be asked again and again.
-    form.passwordAnswer = [this](const QString&, QString* typed) {
-        if (!password || passwordUsed) return int(ResultCancel);
-        passwordUsed = true;
-        *typed = *password;
-        return int(ResultOk);
-    };
-    if (o.trace)
-        QObject::connect(form.trafficPanel, &TTrafficPanel::LineAdded, form.trafficPanel,
-                         [](const QString& line) { Err(line); });
+    host.yes = o.yes;
+    host.password = std::move(password);
+    host.statusPolls = o.polls;
+    if (o.trace) host.TraceTraffic();
 }
 
-int TCliSession::Run() {
+int TCliCommand::Run() {
     const QString& c = o.command;
     if (c == QLatin1String("read-config")) return ReadConfig();
     if (c == QLatin1String("write-config")) return WriteConfig();
@@ -164,108 +114,138 @@ int TCliSession::Run() {
     return CliUsageError;
 }
 
-int TCliSession::Result() {
-    Err(form.InfoPanel->text());
+int TCliCommand::Result() {
+    Err(host.Info());
     // A text the module's code page cannot hold is the command line's input at fault.
-    if (form.LastResult() == TextNotInCodePage) return CliUsageError;
-    return form.LastResult() == 0 ? CliSuccess : CliFailed;
+    if (host.LastResult() == TextNotInCodePage) return CliUsageError;
+    return host.LastResult() == 0 ? CliSuccess : CliFailed;
 }
 
-bool TCliSession::FileAction(const QString& path, bool save) {
-    const QString absolute = QDir::current().absoluteFilePath(path);
-    SetFileChooser([absolute](QWidget*, const TFileDialogRequest&) { return absolute; });
-    const int before = messageCount;
-    if (save)
-        SaveActionExecute(form);
-    else
-        LoadActionExecute(form);
-    SetFileChooser({});
-    return messageCount == before;
-}
-
-int TCliSession::ReadConfig() {
-    form.PageControl->setCurrentWidget(form.ConfigTabSheet);
-    form.RunOperation(OpReadConfig);
+int TCliCommand::ReadConfig() {
+    host.RunOperation(OpReadConfig);
     if (Result() != CliSuccess) return CliFailed;
-    return FileAction(o.out, true) ? CliSuccess : CliFailed;
-}
-
-int TCliSession::WriteConfig() {
-    form.PageControl->setCurrentWidget(form.ConfigTabSheet);
-    if (!FileAction(o.in, false)) return CliFailed;
-    if (o.page.isEmpty()) {
-        form.RunOperation(OpWriteConfig);
-        return Result();
+    if (!SaveConfigFile(session, AbsolutePath(o.out))) {
+        ErrorBox(kMainFormFileNotSavedText);
+        return CliFailed;
     }
-    const std::pair<const char*, QPushButton*> buttons[] = {
-        {"device", form.devicePage->DeviceBtn},       {"protocol", form.protocolPage->ProtocolBtn},
-        {"params", form.paramsPage->ParamsBtn},       {"time", form.timePage->TimeBtn},
-        {"battery", form.batteryPage->BatteryBtn},    {"counters", form.countersPage->CountersBtn},
-        {"timeouts", form.timeoutsPage->TimeoutsBtn},
-    };
-    for (const auto& [name, button] : buttons)
-        if (o.page == QLatin1String(name)) button->click();
+    return CliSuccess;
+}
+
+int TCliCommand::WriteConfig() {
+    if (!LoadConfigFile(session, AbsolutePath(o.in))) {
+        ErrorBox(kMainFormFileNotLoadedText);
+        return CliFailed;
+    }
+    host.ShowInfo(Tr(kMainFormFileLoadedText));
+    if (!o.page.isEmpty()) return WritePage();
+    host.RunOperation(OpWriteConfig);
     return Result();
 }
 
-int TCliSession::Status() {
-    TStatusPrinter printer(o.polls);
-    qApp->installEventFilter(&printer);
-    form.StateBtn->click();
-    qApp->removeEventFilter(&printer);
+// One page's Write button: the page encoded, then its operation when it has something to write.
+int TCliCommand::WritePage() {
+    TPageData& pages = session.pages;
+    TConfigImage& image = session.config;
+    const QString& page = o.page;
+    if (page == QLatin1String("device")) {
+        if (!EncodeDevice(pages.device, image))
+            host.RefuseWrite(TextNotInCodePage);
+        else if (image.deviceFlags != 0)
+            host.RunOperation(OpSetDevice);
+    } else if (page == QLatin1String("protocol")) {
+        if (!EncodeProtocol(pages.protocol, image))
+            host.RefuseWrite(TextNotInCodePage);
+        else
+            host.RunOperation(OpSetProtocol);
+    } else if (page == QLatin1String("params")) {
+        if (!EncodeParams(pages.params, image))
+            host.RefuseWrite(ManyParameters);
+        else
+            host.RunOperation(OpSetParams);
+    } else if (page == QLatin1String("time")) {
+        EncodeTime(pages.time, image);
+        host.RunOperation(OpSetTime);
+    } else if (page == QLatin1String("battery")) {
+        if (EncodeBattery(pages.battery, image) != 0) host.RunOperation(OpSetBattery);
+    } else if (page == QLatin1String("counters")) {
+        if (EncodeCounters(pages.counters, image) != 0) host.RunOperation(OpSetCounters);
+    } else if (page == QLatin1String("timeouts")) {
+        EncodeTimeouts(pages.timeouts, image);
+        host.RunOperation(OpSetTimeouts);
+    }
     return Result();
 }
 
-int TCliSession::ReadArchive() {
+int TCliCommand::Status() {
+    // As a new status view: nothing asked of the module, counters with weight, polling while
+    // the view is open.
+    TStatusRequests& requests = session.statusRequests;
+    requests.restartRequested.store(false, std::memory_order_release);
+    requests.transmitRequested.store(false, std::memory_order_release);
+    requests.withWeight.store(true, std::memory_order_release);
+    requests.polling.store(true, std::memory_order_release);
+    host.RunOperation(OpStatus);
+    requests.polling.store(false, std::memory_order_release);
+    return Result();
+}
+
+int TCliCommand::ReadArchive() {
     const QString& kind = o.argument;
     const QStringList accumulations = {QStringLiteral("daily"), QStringLiteral("monthly"),
                                        QStringLiteral("yearly")};
-    if (const qsizetype index = accumulations.indexOf(kind); index >= 0) {
-        TAccumulationsTab* tab = form.accTab;
-        form.PageControl->setCurrentWidget(form.AccTabSheet);
-        QWidget* sheets[] = {tab->AccDayTabSheet, tab->AccMonthTabSheet, tab->AccYearTabSheet};
-        tab->AccPageControl->setCurrentWidget(sheets[index]);
-        tab->WeightBox(int(index) + 1)->setChecked(!o.noWeight);
+    const qsizetype index = accumulations.indexOf(kind);
+    const bool withWeight = !o.noWeight;
+    if (index >= 0) {
+        session.archiveSelector = int(index) + 1;
+        session.accWithWeight[size_t(index)].store(withWeight, std::memory_order_release);
+        host.RunOperation(OpReadAcc);
     } else {
-        TEventsTab* tab = form.eventsTab;
-        form.PageControl->setCurrentWidget(form.EventsTabSheet);
-        QWidget* sheet = kind == QLatin1String("event-status")    ? tab->EventStateTabSheet
-                         : kind == QLatin1String("event-archive") ? tab->EventArcTabSheet
-                                                                  : tab->EventMaskTabSheet;
-        tab->EventPageControl->setCurrentWidget(sheet);
+        session.archiveSelector = kind == QLatin1String("event-status")    ? 1
+                                  : kind == QLatin1String("event-archive") ? 2
+                                                                           : 3;
+        host.RunOperation(OpReadEvents);
     }
-    form.ReadAction->trigger();
     if (Result() != CliSuccess) return CliFailed;
-    if (!o.out.isEmpty()) return FileAction(o.out, true) ? CliSuccess : CliFailed;
-    for (const QString& line : ArchiveLines(form))
+
+    if (index < 0 && session.archiveSelector == 3) {
+        for (const QString& line : EventMaskLines(session.archive))
+            Out(line);
+        return CliSuccess;
+    }
+    const TReportTable table = index >= 0
+                                   ? AccumulationReport(session.archive, int(index) + 1, withWeight)
+                                   : EventReport(session.archive, session.archiveSelector);
+    if (!o.out.isEmpty()) {
+        if (WriteReportFile(table, AbsolutePath(o.out)).Ok()) return CliSuccess;
+        ErrorBox(kMainFormFileNotSavedText);
+        return CliFailed;
+    }
+    for (const QString& line : BuildTextReportLines(table))
         Out(line);
     return CliSuccess;
 }
 
-int TCliSession::ClearArchive() {
+int TCliCommand::ClearArchive() {
     if (o.argument == QLatin1String("accumulations")) {
-        form.PageControl->setCurrentWidget(form.AccTabSheet);
+        // The window clears from the sub-page it opens on, the monthly archive.
+        session.archiveSelector = 2;
+        host.RunOperation(OpClearAcc);
     } else {
         // Any sub-page but the masks: there the Write action writes the mask instead.
-        form.PageControl->setCurrentWidget(form.EventsTabSheet);
-        form.eventsTab->EventPageControl->setCurrentWidget(form.eventsTab->EventStateTabSheet);
+        session.archiveSelector = 1;
+        host.RunOperation(OpEventMaskOrClear);
     }
-    form.WriteAction->trigger();
     return Result();
 }
 
-int TCliSession::WriteEventMask() {
-    TEventsTab* tab = form.eventsTab;
-    // The check list carries the kinds it names; the other bits keep the given value.
-    tab->eventMask = o.mask;
-    tab->ShowMaskChecks();
-    form.PageControl->setCurrentWidget(form.EventsTabSheet);
-    tab->EventPageControl->setCurrentWidget(tab->EventMaskTabSheet);
-    form.WriteAction->trigger();
+int TCliCommand::WriteEventMask() {
+    session.eventMask = o.mask;
+    session.archiveSelector = 3;
+    host.RunOperation(OpEventMaskOrClear);
     return Result();
 }
 
-int TCliSession::ChangePassword() {
+int TCliCommand::ChangePassword() {
     QString text = *o.newPassword;
     if (text == QLatin1String("-")) text = StandardInputLine();
     const auto bytes = EncodeModuleText(text);
@@ -275,21 +255,33 @@ int TCliSession::ChangePassword() {
                 .arg(CodePageName(ModuleCodePage())));
         return CliUsageError;
     }
-    form.newPassword = PadPassword(*bytes, kPasswordLength);
-    form.passwordKind = o.argument == QLatin1String("main") ? 0 : 1;
-    form.RunOperation(OpChangePassword);
+    session.newPassword = PadPassword(*bytes, kPasswordLength);
+    session.passwordKind = o.argument == QLatin1String("main") ? 0 : 1;
+    host.RunOperation(OpChangePassword);
     return Result();
 }
 
-int TCliSession::Debug() {
-    QPushButton* button = o.argument == QLatin1String("res")   ? form.DebugResBtn
-                          : o.argument == QLatin1String("off") ? form.DebugOffBtn
-                                                               : form.DebugBufBtn;
-    form.DebugMemo->clear();
-    button->click();
-    const QString memo = form.DebugMemo->toPlainText();
-    if (!memo.isEmpty()) Out(memo);
+int TCliCommand::Debug() {
+    const int operation = o.argument == QLatin1String("res")   ? OpDebugRes
+                          : o.argument == QLatin1String("off") ? OpDebugOff
+                                                               : OpDebugBuf;
+    host.RunOperation(operation);
+    if (!host.DebugLines().isEmpty()) Out(host.DebugLines().join(QLatin1Char('\n')));
     return Result();
+}
+
+// What the window reads from its settings file at start: the language, the port, the code page,
+// the default password and the pages as they were left.
+void ApplySettings(const TMyXmlFile& settings, TLanguage& language, TModuleSession& session) {
+    language.SelectLanguage(
+        settings.ReadString(TXmlElement(), QStringLiteral("Language/"), QString()));
+    SetTextLookup(
+        [&language](const QString& key, const QString& def) { return language.GetText(key, def); });
+    session.portSettings = ReadPortSettings(settings);
+    SetModuleCodePage(ReadCodePage(settings));
+    session.access.defaultPassword =
+        EncodeModuleText(ReadDefaultPassword(settings)).value_or(std::string());
+    LoadConfigKeys(session, settings, TXmlElement());
 }
 
 } // namespace
@@ -320,12 +312,21 @@ int RunCli(const QStringList& arguments, const QString& defaultSettingsPath) {
     std::optional<QString> password = o.password;
     if (password && *password == QLatin1String("-")) password = StandardInputLine();
 
-    TMainFormOptions formOptions;
-    formOptions.settingsPath = o.settingsPath.isEmpty() ? defaultSettingsPath : o.settingsPath;
-    formOptions.languageFolder = QDir::currentPath();
-    std::unique_ptr<TMainForm> form;
+    const QString settingsPath = o.settingsPath.isEmpty() ? defaultSettingsPath : o.settingsPath;
+    // The settings are read (an empty store when the file is missing) but never saved.
+    std::unique_ptr<TMyXmlFile> settings;
+    std::unique_ptr<TLanguage> language;
+    // The texts go through the language only while it lives.
+    struct TLookupGuard {
+        ~TLookupGuard() { SetTextLookup(nullptr); }
+    } lookupGuard;
+    auto session = std::make_unique<TModuleSession>();
     try {
-        form = std::make_unique<TMainForm>(formOptions);
+        settings = std::make_unique<TMyXmlFile>(settingsPath, QString::fromLatin1(kSettingsAppTag),
+                                                QString::fromLatin1(kSettingsDocId), true);
+        language =
+            std::make_unique<TLanguage>(QString::fromLatin1(kXmlAppTag), QDir::currentPath());
+        ApplySettings(*settings, *language, *session);
     } catch (const XmlStoreError& error) {
         Err(error.Message());
         return CliFailed;
@@ -337,8 +338,7 @@ int RunCli(const QStringList& arguments, const QString& defaultSettingsPath) {
                 .arg(CodePageName(ModuleCodePage())));
         return CliUsageError;
     }
-    // The window is never shown nor closed, so its settings are never written back.
-    TCliSession session(*form, o, password);
-    session.Prepare();
-    return session.Run();
+    TCliCommand command(*session, o);
+    command.Prepare(password);
+    return command.Run();
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The command line: one command of the main window run without showing it, on Qt's offscreen
-// platform. It goes through the same window, runner, operation bodies, encoders and display
-// steps as the user does, so the two cannot drift apart.
+// The command line: one command run on a module session of its own, with the command line as
+// the operations' host. It goes through the same session, operation bodies, encoders, display
+// steps and files as the window, so the two cannot drift apart; no widget is built.
 
 #include <QString>
 #include <QStringList>
@@ -15,6 +15,6 @@ enum CliExit : int { CliSuccess = 0, CliFailed = 1, CliUsageError = 2 };
 void QuietQtMessages();
 
 // Runs the command line given by the program's arguments (the program name first) in the
-// application that already exists. defaultSettingsPath is the window's settings file, used
+// QCoreApplication that already exists. defaultSettingsPath is the window's settings file, used
 // without --settings. The settings file is read (created when missing) but never saved.
 int RunCli(const QStringList& arguments, const QString& defaultSettingsPath);

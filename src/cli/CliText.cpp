@@ -1,65 +1,50 @@
 #include "CliText.h"
 
-#include "ArchiveTabs.h"
-#include "MainForm.h"
-#include "PageControl.h"
-#include "Report.h"
-#include "StateDialog.h"
-#include "TextReport.h"
-
-#include <QAbstractButton>
-#include <QGridLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
+#include "StatusTexts.h"
 
 namespace {
 
-// The text a widget of a dialog row shows: a label's or button's caption, an edit's value.
-QString ShownText(const QWidget* widget) {
-    if (!widget || widget->isHidden()) return QString();
-    if (const auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
-    if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) return edit->text();
-    return QString();
+// Joins the row's non-empty texts with blanks; nothing for a row without any.
+void AddLine(QStringList& lines, std::initializer_list<QString> texts) {
+    QStringList parts;
+    for (const QString& text : texts)
+        if (!text.isEmpty()) parts << text;
+    if (!parts.isEmpty()) lines << parts.join(QLatin1Char(' '));
 }
 
 } // namespace
 
-QStringList StatusLines(const TStateDialog& dialog) {
+QStringList StatusLines(const TStatusView& v) {
     QStringList lines;
-    const auto* grid = qobject_cast<const QGridLayout*>(dialog.layout());
-    if (!grid) return lines;
-    for (int row = 0; row < grid->rowCount(); ++row) {
-        QLayoutItem* caption = grid->itemAtPosition(row, 0);
-        QLayoutItem* fields = grid->itemAtPosition(row, 1);
-        if (!fields || !fields->layout()) continue;
-        // A check box in the caption column is a command, not a caption.
-        QStringList parts;
-        if (caption && caption->widget()) {
-            const QString text = ShownText(caption->widget());
-            if (!text.isEmpty()) parts << text;
-        }
-        QLayout* line = fields->layout();
-        for (int i = 0; i < line->count(); ++i) {
-            const QString text = ShownText(line->itemAt(i)->widget());
-            if (!text.isEmpty()) parts << text;
-        }
-        if (!parts.isEmpty()) lines << parts.join(QLatin1Char(' '));
+    AddLine(lines, {TrColon(kStateFormCurTimeLabelCaption), v.curTime, v.totalTime});
+    AddLine(lines, {TrColon(kStateFormAlarmTimeLabelCaption), v.alarm});
+    AddLine(lines, {TrColon(kStateFormActivatedLabelCaption), v.activated});
+    AddLine(lines, {TrColon(kStateFormCurStateLabelCaption), v.curState, v.curStateDescr});
+    AddLine(lines, {TrColon(kStateFormFailStateLabelCaption), v.failState, v.failStateDescr});
+    AddLine(lines, {TrColon(kStateFormSuccessCountLabelCaption), v.successCount,
+                    QStringLiteral("CSQ:"), v.csq});
+    AddLine(lines, {TrColon(kStateFormFailCountLabelCaption), v.failCount, QStringLiteral("CGATT:"),
+                    v.cgatt});
+    AddLine(lines,
+            {TrColon(kStateFormCountersLabelCaption), QStringLiteral("1:"), v.counter1, v.time1});
+    // The dialog's check box stands in the caption column of counter 2: a command, no caption.
+    AddLine(lines, {QStringLiteral("2:"), v.counter2, v.time2});
+    AddLine(lines, {QString::fromUtf16(u"\u0394:"), v.difference, v.differenceTime});
+    const TextDef* captions[2] = {&kMainFormBattery1LabelCaption, &kMainFormBattery2LabelCaption};
+    for (int i = 0; i < 2; ++i) {
+        const TBatteryView& b = v.batteries[size_t(i)];
+        AddLine(lines, {TrColon(*captions[i]), QStringLiteral("+"), b.hour,
+                        QString::fromUtf16(u"\u2013"), b.current, QStringLiteral("/"), b.maximum,
+                        QStringLiteral("="), b.percent, QStringLiteral("%")});
     }
     return lines;
 }
 
-QStringList ArchiveLines(const TMainForm& form) {
-    TReportTable table;
-    if (ReportTableInFront(form, &table)) return BuildTextReportLines(table);
+QStringList EventMaskLines(const TArchiveRecords& records) {
     QStringList lines;
-    if (form.PageControl->currentWidget() != form.EventsTabSheet) return lines;
-    const QListWidget* list = form.eventsTab->lbEventMask;
-    for (int i = 0; i < list->count(); ++i) {
-        const QListWidgetItem* item = list->item(i);
-        lines << (item->checkState() == Qt::Checked ? QStringLiteral("[x] ")
-                                                    : QStringLiteral("[ ] ")) +
-                     item->text();
-    }
+    for (int kind = 1; kind <= kEventKindCount; ++kind)
+        lines << (records.eventMaskSet[size_t(kind - 1)] ? QStringLiteral("[x] ")
+                                                         : QStringLiteral("[ ] ")) +
+                     EventKindName(kind);
     return lines;
 }

@@ -1,15 +1,15 @@
 #pragma once
-// What the command line prints of the window's displays: the status dialog's fields and the
-// archive grid or event mask list in front.
+// What the command line prints of a session: a status poll as the status dialog shows it, and
+// the event mask as its check list shows it.
+
+#include "ArchiveRecords.h"
+#include "StatusDecode.h"
 
 #include <QStringList>
 
-class TMainForm;
-class TStateDialog;
+// One line per row of the status dialog: its caption, then the values and the fixed texts
+// between them, as the dialog shows them; empty texts are left out.
+QStringList StatusLines(const TStatusView& view);
 
-// One "caption: value" line per row of fields of the dialog, the values as it shows them.
-QStringList StatusLines(const TStateDialog& dialog);
-
-// The grid in front as the text report shows it; on the Masks sub-tab, one line per event
-// kind, "[x] " before a kind that is set and "[ ] " before one that is not.
-QStringList ArchiveLines(const TMainForm& form);
+// One line per event kind, "[x] " before a kind the mask sets and "[ ] " before one it does not.
+QStringList EventMaskLines(const TArchiveRecords& records);

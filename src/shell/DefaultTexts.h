@@ -2,21 +2,8 @@
 // Texts of the shared "Common" family and of the shell (main window frame, scale menu, about
 // box, language change). Keys and English defaults side by side; see TextDef.h.
 
+#include "CommonTexts.h"
 #include "TextDef.h"
-
-// Buttons and captions shared by all dialogs.
-inline constexpr TextDef kCommonBtnOKText{"Common/BtnOKText", "OK"};
-inline constexpr TextDef kCommonBtnCancelText{"Common/BtnCancelText", "Cancel"};
-inline constexpr TextDef kCommonBtnYesText{"Common/BtnYesText", "Yes"};
-inline constexpr TextDef kCommonBtnNoText{"Common/BtnNoText", "No"};
-inline constexpr TextDef kCommonErrorText{"Common/ErrorText", "Error"};
-inline constexpr TextDef kCommonWarningText{"Common/WarningText", "Warning"};
-inline constexpr TextDef kCommonVersionText{"Common/VersionText", "Version"};
-inline constexpr TextDef kCommonInvalidParameterText{"Common/InvalidParameterText",
-                                                     "Invalid parameter value!"};
-// Name of the generic row of the parameter catalogue.
-inline constexpr TextDef kCommonParam4_0_0_0_0_0{"Common/Param4_0_0_0_0_0",
-                                                 "Device identification number"};
 
 // Scale items of the scale menu (commands 1034 to 1038).
 inline constexpr TextDef kMainFormSystemMenuCaption0{"MainForm/SystemMenuCaption0", "No scale"};

@@ -35,19 +35,15 @@ QString DefaultSettingsPath() {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    // The command line runs the same window unseen.
-    const bool cli = IsCliInvocation(argc, argv);
-    if (cli) QuietQtMessages();
-    if (cli && CliNeedsNoWindow(argc, argv)) {
-        // The help, the port list and usage errors: no widget, no platform plugin.
+    // The command line: a session of its own, no widget, no platform plugin.
+    if (IsCliInvocation(argc, argv)) {
+        QuietQtMessages();
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("kvt-nbiot-config"));
         return RunCli(QCoreApplication::arguments(), DefaultSettingsPath());
     }
-    if (cli) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kvt-nbiot-config"));
-    if (cli) return RunCli(QCoreApplication::arguments(), DefaultSettingsPath());
     // Before the window exists, so that no terminate signal finds the default action.
     TTerminationSignals terminationSignals;
 

@@ -1,0 +1,119 @@
+#include "CliHost.h"
+
+#include "ArchiveRecords.h"
+#include "CliText.h"
+#include "DebugCommands.h"
+#include "ModuleText.h"
+#include "ReadSteps.h"
+#include "ResultMessage.h"
+#include "RunnerTexts.h"
+#include "StatusDecode.h"
+#include "TrafficText.h"
+#include "TrafficTexts.h"
+
+#include <QDateTime>
+
+TCliHost::TCliHost(TModuleSession& session, TPrint out, TPrint err)
+    : session(session), out(std::move(out)), err(std::move(err)) {}
+
+TCliHost::~TCliHost() {
+    if (traffic) session.link.trafficSink = nullptr;
+}
+
+void TCliHost::TraceTraffic() {
+    traffic = std::make_unique<TTrafficRing>();
+    // The worker only posts a wake-up; the lines are printed on the thread that runs the session.
+    traffic->notify = [this] {
+        QMetaObject::invokeMethod(
+            &trafficTarget, [this] { DrainTraffic(); }, Qt::QueuedConnection);
+    };
+    session.link.trafficSink = traffic.get();
+}
+
+void TCliHost::DrainTraffic() {
+    if (!traffic) return;
+    const QString port = session.portSettings.portName;
+    TTrafficRecord record;
+    while (traffic->Pop(record))
+        err(TrafficLine(record, port));
+    if (const uint32_t lost = traffic->TakeDropped(); lost != 0)
+        err(Tr(kTrafficLostText) + QStringLiteral(": %1").arg(lost));
+}
+
+int TCliHost::RunOperation(int operation) {
+    lastResult = 0;
+    debugLines.clear();
+    pollsPrinted = 0;
+    const int result = session.Run(operation, *this);
+    DrainTraffic(); // the operation's last frames before its result
+    lastResult = result;
+    const TOpenFailure failure = session.OpenFailure();
+    info = ResultMessage(operation, result, session.portSettings.portName, &failure).text;
+    // No frame tells the trace why nothing went over the line.
+    if (traffic && result == ErrorOpenPort)
+        err(TrafficResultLine(QDateTime::currentMSecsSinceEpoch(), result, info));
+    return result;
+}
+
+void TCliHost::RefuseWrite(int result) {
+    lastResult = result;
+    info = ResultMessage(-1, result, session.portSettings.portName).text;
+}
+
+void TCliHost::Started(int operation) {
+    info = OperationCaption(operation, session.archiveSelector);
+}
+
+int TCliHost::Show(int code, int value, const TReplyCopy& reply) {
+    const TReplyData data = ReplyDataOf(reply);
+    switch (code) {
+    case UiShowConfigStep:
+        ApplyConfigStep(session.pages, session.config, value, data);
+        break;
+    case UiEncodeAllTabs:
+        value = EncodeAllPages(session.pages, session.config);
+        break;
+    case UiRefreshState:
+        if (pollsPrinted > 0) out(QString());
+        for (const QString& line : StatusLines(StatusView(session.statusSnapshot)))
+            out(line);
+        // The last poll printed closes the view, which ends the polls.
+        if (++pollsPrinted >= statusPolls)
+            session.statusRequests.polling.store(false, std::memory_order_release);
+        break;
+    case UiEventStateRow:
+    case UiEventArchiveRecord:
+    case UiEventMasks:
+    case UiAccRecord:
+        ApplyArchiveRequest(session.archive, code, value, session.archiveSelector,
+                            session.recordWithWeight, data);
+        break;
+    case UiReadEventMask:
+        // The mask to write is the session's already.
+        value = 0;
+        break;
+    case UiDebugRes:
+    case UiDebugOff:
+    case UiDebugBuf:
+        debugLines << DebugMemoLine(session, code);
+        break;
+    default:
+        break;
+    }
+    return value;
+}
+
+bool TCliHost::AskYesNo(TQuestion question) {
+    const TextDef& text = question == TQuestion::ClearEvents ? kMainFormClearEventsQuestionText
+                                                             : kMainFormClearAccQuestionText;
+    err(Tr(text) + QLatin1Char(' ') + (yes ? QStringLiteral("Yes") : QStringLiteral("No")));
+    return yes;
+}
+
+bool TCliHost::PromptPassword(const QString&, std::string& typed) {
+    // A module that refuses the password would otherwise be asked again and again.
+    if (!password || passwordUsed) return false;
+    passwordUsed = true;
+    typed = EncodeModuleText(*password).value_or(std::string());
+    return true;
+}

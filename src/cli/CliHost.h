@@ -1,0 +1,65 @@
+#pragma once
+// The command line's host of a session's operations: it answers the Yes/No questions from
+// --yes and the first password prompt from --password, prints each status poll and the debug
+// answers, keeps the records the archive reads show, and keeps the words the window's
+// information line would show, which the command line reports on standard error.
+
+#include "ModuleSession.h"
+#include "OperationHost.h"
+#include "Traffic.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <string>
+
+class TCliHost : public TOperationHost {
+public:
+    using TPrint = std::function<void(const QString& line)>;
+
+    TCliHost(TModuleSession& session, TPrint out, TPrint err);
+    ~TCliHost() override;
+    TCliHost(const TCliHost&) = delete;
+    TCliHost& operator=(const TCliHost&) = delete;
+
+    // The answers the operations get.
+    bool yes = false;
+    std::optional<QString> password; // offered to the first prompt only
+    int statusPolls = 1;             // status polls printed before the poll ends
+
+    // Prints every frame on standard error, as the traffic panel shows it.
+    void TraceTraffic();
+
+    // Runs operation n as the window's runner does: the result shown in the information line
+    // and kept as the last result.
+    int RunOperation(int operation);
+    // A page's encoder refused what it would write: the refusal becomes the last result.
+    void RefuseWrite(int result);
+    void ShowInfo(const QString& text) { info = text; }
+
+    const QString& Info() const { return info; }
+    int LastResult() const { return lastResult; }
+    // The debug answers' lines of the last operation.
+    const QStringList& DebugLines() const { return debugLines; }
+
+    void Started(int operation) override;
+    int Show(int code, int value, const TReplyCopy& reply) override;
+    bool AskYesNo(TQuestion question) override;
+    bool PromptPassword(const QString& prompt, std::string& typed) override;
+
+private:
+    void DrainTraffic();
+
+    TModuleSession& session;
+    TPrint out;
+    TPrint err;
+    QString info;
+    int lastResult = 0;
+    bool passwordUsed = false;
+    int pollsPrinted = 0;
+    QStringList debugLines;
+    std::unique_ptr<TTrafficRing> traffic;
+    QObject trafficTarget; // lives on the thread that runs the session
+};
