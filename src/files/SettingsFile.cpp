@@ -3,6 +3,10 @@
 #include "Access.h"
 #include "XmlFile.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <algorithm>
 
 namespace {
@@ -110,4 +114,13 @@ TCodePage ReadCodePage(const TMyXmlFile& store) {
 
 void WriteCodePage(TMyXmlFile& store, TCodePage page) {
     store.WriteString(TXmlElement(), kCodePageKey, CodePageName(page));
+}
+
+QString DefaultSettingsPath() {
+    const QFileInfo exe(QCoreApplication::applicationFilePath());
+    const QString fileName = exe.completeBaseName() + QStringLiteral(".xml");
+    if (QFileInfo(exe.absolutePath()).isWritable()) return exe.absoluteDir().filePath(fileName);
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    QDir().mkpath(folder);
+    return QDir(folder).filePath(fileName);
 }

@@ -11,6 +11,11 @@
 
 class TMyXmlFile;
 
+// The settings file used without --settings: the executable's path with ".xml" when that folder
+// is writable, else the same file name in the per-user configuration folder. Needs the
+// application object.
+QString DefaultSettingsPath();
+
 inline constexpr char kSettingsAppTag[] = "kvt-nbiot";
 inline constexpr char kSettingsDocId[] = "setting";
 

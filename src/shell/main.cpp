@@ -1,91 +1,57 @@
-// Process start: the application, the main window and its message loop. An error while the
-// window is created (a settings or language file that cannot be used) ends the process with
-// its message.
+// Process start. The command line runs here, on a QCoreApplication, with no widget library
+// loaded; the window lives in a module of its own, loaded only when the window opens. The
+// module lies beside the program in the build, and in the program's library folder once
+// installed.
 
 #include "CliOptions.h"
 #include "CliRunner.h"
-#include "DemoModule.h"
-#include "MainForm.h"
-#include "ModuleSimulator.h"
-#include "TerminationSignals.h"
-#include "XmlFile.h"
+#include "SettingsFile.h"
+#include "WindowMain.h"
 
-#include <QApplication>
-#include <QCommandLineParser>
-#include <QDir>
-#include <QFileInfo>
-#include <QMessageBox>
-#include <QStandardPaths>
+#include <QCoreApplication>
 #include <cstdio>
-#include <memory>
+#include <dlfcn.h>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
-// The executable's path with ".xml" when that folder is writable, else the same file name in
-// the per-user configuration folder.
-QString DefaultSettingsPath() {
-    const QFileInfo exe(QCoreApplication::applicationFilePath());
-    const QString fileName = exe.completeBaseName() + QStringLiteral(".xml");
-    if (QFileInfo(exe.absolutePath()).isWritable()) return exe.absoluteDir().filePath(fileName);
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    QDir().mkpath(folder);
-    return QDir(folder).filePath(fileName);
+// The folder of the running executable, with its trailing slash.
+std::string ExecutableFolder() {
+    std::string path(4096, '\0');
+    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size() - 1);
+    if (length <= 0) return std::string();
+    path.resize(size_t(length));
+    return path.substr(0, path.rfind('/') + 1);
+}
+
+using TWindowMain = int (*)(int, char**);
+
+TWindowMain LoadWindow() {
+    const std::string folder = ExecutableFolder();
+    std::string reasons;
+    for (const std::string& candidate :
+         {folder + kWindowModuleName,
+          folder + KVT_WINDOW_MODULE_RELATIVE_DIR "/" + std::string(kWindowModuleName)}) {
+        if (void* module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+            if (auto entry = reinterpret_cast<TWindowMain>(dlsym(module, kWindowEntryName)))
+                return entry;
+        }
+        if (const char* reason = dlerror()) reasons += std::string("\n  ") + reason;
+    }
+    std::fprintf(stderr, "The program's window module could not be loaded:%s\n", reasons.c_str());
+    return nullptr;
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    // The command line: a session of its own, no widget, no platform plugin.
     if (IsCliInvocation(argc, argv)) {
         QuietQtMessages();
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("kvt-nbiot-config"));
         return RunCli(QCoreApplication::arguments(), DefaultSettingsPath());
     }
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("kvt-nbiot-config"));
-    // Before the window exists, so that no terminate signal finds the default action.
-    TTerminationSignals terminationSignals;
-
-    TMainFormOptions options;
-    options.languageFolder = QDir::currentPath();
-    bool demo = false;
-    const QStringList args = QCoreApplication::arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        const QString& arg = args.at(i);
-        if (arg.toUpper() == QStringLiteral("DEBUG"))
-            options.debugMode = true;
-        else if (arg == QStringLiteral("--demo"))
-            demo = true;
-        else if (arg == QStringLiteral("--settings") && i + 1 < args.size())
-            options.settingsPath = args.at(++i);
-    }
-    if (options.settingsPath.isEmpty()) options.settingsPath = DefaultSettingsPath();
-
-    // Demo mode: a simulated module on a pseudo-terminal of this process.
-    std::unique_ptr<sim::TModuleSimulator> simulator;
-    std::unique_ptr<sim::TDemoModule> demoModule;
-    if (demo) {
-        simulator = std::make_unique<sim::TModuleSimulator>();
-        demoModule = std::make_unique<sim::TDemoModule>(simulator->Model());
-        if (!simulator->IsValid()) {
-            std::fprintf(stderr, "The simulated module could not be started.\n");
-            return 1;
-        }
-        options.demoPortName = QString::fromStdString(simulator->DevicePath());
-    }
-
-    std::unique_ptr<TMainForm> form;
-    try {
-        form = std::make_unique<TMainForm>(options);
-    } catch (const XmlStoreError& error) {
-        std::fprintf(stderr, "%s\n", error.Message().toLocal8Bit().constData());
-        QMessageBox::critical(nullptr, QStringLiteral("Error"), error.Message());
-        return 1;
-    }
-    terminationSignals.SetWindow(form.get());
-    form->show();
-    const int code = app.exec();
-    form.reset();
-    return code;
+    const TWindowMain window = LoadWindow();
+    return window ? window(argc, argv) : 1;
 }

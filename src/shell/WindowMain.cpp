@@ -1,0 +1,67 @@
+// The window's process start: the application, the main window and its message loop. The
+// program loads this module only when it opens the window, so the command line never loads a
+// widget library. An error while the window is created (a settings or language file that cannot
+// be used) ends the process with its message.
+
+#include "WindowMain.h"
+#include "DemoModule.h"
+#include "MainForm.h"
+#include "ModuleSimulator.h"
+#include "SettingsFile.h"
+#include "TerminationSignals.h"
+#include "XmlFile.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <cstdio>
+#include <memory>
+
+extern "C" KVT_WINDOW_EXPORT int KvtWindowMain(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kvt-nbiot-config"));
+    // Before the window exists, so that no terminate signal finds the default action.
+    TTerminationSignals terminationSignals;
+
+    TMainFormOptions options;
+    options.languageFolder = QDir::currentPath();
+    bool demo = false;
+    const QStringList args = QCoreApplication::arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        if (arg.toUpper() == QStringLiteral("DEBUG"))
+            options.debugMode = true;
+        else if (arg == QStringLiteral("--demo"))
+            demo = true;
+        else if (arg == QStringLiteral("--settings") && i + 1 < args.size())
+            options.settingsPath = args.at(++i);
+    }
+    if (options.settingsPath.isEmpty()) options.settingsPath = DefaultSettingsPath();
+
+    // Demo mode: a simulated module on a pseudo-terminal of this process.
+    std::unique_ptr<sim::TModuleSimulator> simulator;
+    std::unique_ptr<sim::TDemoModule> demoModule;
+    if (demo) {
+        simulator = std::make_unique<sim::TModuleSimulator>();
+        demoModule = std::make_unique<sim::TDemoModule>(simulator->Model());
+        if (!simulator->IsValid()) {
+            std::fprintf(stderr, "The simulated module could not be started.\n");
+            return 1;
+        }
+        options.demoPortName = QString::fromStdString(simulator->DevicePath());
+    }
+
+    std::unique_ptr<TMainForm> form;
+    try {
+        form = std::make_unique<TMainForm>(options);
+    } catch (const XmlStoreError& error) {
+        std::fprintf(stderr, "%s\n", error.Message().toLocal8Bit().constData());
+        QMessageBox::critical(nullptr, QStringLiteral("Error"), error.Message());
+        return 1;
+    }
+    terminationSignals.SetWindow(form.get());
+    form->show();
+    const int code = app.exec();
+    form.reset();
+    return code;
+}
