@@ -13,6 +13,8 @@ struct TDeviceData {
     QString manufactureDate, serialNumber, netAddress, userId;
     bool setDevice = false;          // write the device items
     bool setManufactureDate = false; // write today's date as the manufacture date
+
+    bool operator==(const TDeviceData&) const = default;
 };
 
 // The network address a serial number gives: one ending in two digits gives those (00 gives

@@ -16,6 +16,8 @@
 // (kSensorTimingItems).
 struct TTimeoutsData {
     std::array<QString, kSensorTimingItems.size()> timing;
+
+    bool operator==(const TTimeoutsData&) const = default;
 };
 
 // Battery page: each battery's capacity and charge as decimal texts, and its two check boxes.
@@ -26,6 +28,8 @@ struct TBatteryData {
     QString battery2Current;
     bool set = false;      // write the capacities and charges shown
     bool replaced = false; // new batteries: write the capacities as full charges
+
+    bool operator==(const TBatteryData&) const = default;
 };
 
 // Counters page: the counters, their difference (shown only), maxima and pulse weights as
@@ -36,6 +40,8 @@ struct TCountersData {
     QString weight1Multiplier, weight1Divider;
     QString weight2Multiplier, weight2Divider;
     bool set = false; // write the counters
+
+    bool operator==(const TCountersData&) const = default;
 };
 
 // Time page: the module's clock and working time, time synchronisation and the daylight saving
@@ -47,6 +53,8 @@ struct TTimeData {
     QString daylightBegin, daylightEnd;
     bool setPcClock = false, setPageClock = false;
     bool disableDs = false, autoDs = false, setDs = false;
+
+    bool operator==(const TTimeData&) const = default;
 };
 
 struct TPageData {

@@ -8,6 +8,8 @@
 
 struct TParamsData {
     QStringList texts;
+
+    bool operator==(const TParamsData&) const = default;
 };
 
 // The texts of the whole records of a parameter list area.

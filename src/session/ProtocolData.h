@@ -60,6 +60,8 @@ struct TProtocolData {
     QString repeatAt = QStringLiteral("3");
     QString networkTimeout = QStringLiteral("120");
     QString sendTimeout = QStringLiteral("3000");
+
+    bool operator==(const TProtocolData&) const = default;
 };
 
 // True when the text (blanks around ignored) is empty, giving 0.0.0.0, or a dotted IPv4
