@@ -17,9 +17,15 @@ namespace {
 // that exist, boxes that do not exclude each other).
 TPageData DistinctData() {
     TPageData d;
-    d.device = {QStringLiteral("0505"),       QStringLiteral("1.04"),  QStringLiteral("KVT"),
-                QStringLiteral("01-02-2023"), QStringLiteral("SN-77"), QStringLiteral("42"),
-                QStringLiteral("user"),       true,                    true};
+    d.device = {QStringLiteral("0505"),
+                QStringLiteral("1.04"),
+                QStringLiteral("KVT"),
+                QStringLiteral("01-02-2023"),
+                QStringLiteral("SN-77"),
+                QStringLiteral("42"),
+                QStringLiteral("user"),
+                true,
+                true};
     TProtocolData& p = d.protocol;
     p.manufacturer = false;
     p.manufacturerText = QStringLiteral("ABC");
@@ -58,12 +64,17 @@ TPageData DistinctData() {
     d.params.texts = {QStringLiteral("F=4, P=42, 255, 0, 0"), QStringLiteral("F=3, P=1")};
     for (size_t i = 0; i < d.timeouts.timing.size(); ++i)
         d.timeouts.timing[i] = QString::number(100 + i);
-    d.battery = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                 QStringLiteral("4"), false, true};
-    d.counters = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                  QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
-                  QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"),
-                  true};
+    d.battery = {QStringLiteral("1"),
+                 QStringLiteral("2"),
+                 QStringLiteral("3"),
+                 QStringLiteral("4"),
+                 false,
+                 true};
+    d.counters = {QStringLiteral("1"), QStringLiteral("2"),
+                  QStringLiteral("3"), QStringLiteral("4"),
+                  QStringLiteral("5"), QStringLiteral("6"),
+                  QStringLiteral("7"), QStringLiteral("8"),
+                  QStringLiteral("9"), true};
     TTimeData& t = d.time;
     t.currentTime = QStringLiteral("01-02-2024 03:04:05");
     t.workingTime = QStringLiteral("77");

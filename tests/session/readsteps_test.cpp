@@ -45,8 +45,7 @@ TEST(ReadStepsTest, ReplyBytesBecomePageData) {
         // Below 1.04 the module keeps no time synchronisation: the defaults show.
         {44, 103, {1, 0xFE, 16, 0, 0xFF, 0xFF}, time(&TTimeData::timeZone), "+3"},
         {45, 104, {}, time(&TTimeData::lowerLimit), "0"},
-        {27, 104, {5, 0, 0, 0, 9, 0, 0, 0, 4, 0, 0, 0}, counters(&TCountersData::difference),
-         "5"},
+        {27, 104, {5, 0, 0, 0, 9, 0, 0, 0, 4, 0, 0, 0}, counters(&TCountersData::difference), "5"},
         {27, 104, {5, 0, 0, 0, 9, 0, 0, 0, 4, 0, 0, 0}, counters(&TCountersData::counter2), "4"},
         // Counter 2's maximum and weight are its own from 1.03, counter 1's below.
         {37, 103, {200, 0, 0, 0}, counters(&TCountersData::max2), "m2"},
@@ -54,9 +53,14 @@ TEST(ReadStepsTest, ReplyBytesBecomePageData) {
         {28, 102, {3, 0, 0, 0, 4, 0, 0, 0}, counters(&TCountersData::weight2Divider), "4"},
         {28, 103, {3, 0, 0, 0, 4, 0, 0, 0}, counters(&TCountersData::weight2Divider), "d2"},
         {43, 102, {}, counters(&TCountersData::max2), "m1"},
-        {38, 104, {1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0},
-         [](const TPageData& d) { return d.battery.battery2Current; }, "4"},
-        {39, 104, {0x10, 0x27},
+        {38,
+         104,
+         {1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0},
+         [](const TPageData& d) { return d.battery.battery2Current; },
+         "4"},
+        {39,
+         104,
+         {0x10, 0x27},
          [](const TPageData& d) { return d.timeouts.timing[size_t(SensorTimingIndex(10))]; },
          "10000"},
     };
@@ -95,8 +99,8 @@ TEST(ReadStepsTest, ProtocolItemsShowAsDataAndEncodeBackToTheSameBytes) {
     read.protocolFlags[13] = 30;
     read.protocolFlags[14] = 5;
     read.protocolFlags[15] = 6;
-    const uint16_t timing[] = {7, 61, 5001, 21, 3001, 121, 3002, 20, 1000, 4000, 500, 2999, 10000,
-                               17};
+    const uint16_t timing[] = {7,  61,   5001, 21,  3001, 121,   3002,
+                               20, 1000, 4000, 500, 2999, 10000, 17};
     for (size_t i = 0; i < std::size(timing); ++i) {
         read.protocolTiming[2 * i] = uint8_t(timing[i]);
         read.protocolTiming[2 * i + 1] = uint8_t(timing[i] >> 8);
