@@ -1,16 +1,17 @@
-// LoadConfigKeys on an arbitrary configuration file: every key goes into its control or takes
+// LoadConfigKeys on an arbitrary configuration file: every key goes into the page data or takes
 // its default, whatever the file holds; the pages then encode into the image as usual, or refuse
-// what the module could not hold.
+// what the module could not hold. No window: the file is loaded into a session of its own.
 
 #include "ConfigFile.h"
-#include "ConfigSteps.h"
 #include "FuzzSupport.h"
+#include "ModuleSession.h"
+#include "ReadSteps.h"
 #include "XmlFile.h"
 
 #include <QFile>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    TMainForm& form = fuzz::Form();
+    static TModuleSession& session = *new TModuleSession;
     const QString name = fuzz::WorkDir().filePath(QStringLiteral("input.cfg"));
     {
         QFile file(name);
@@ -20,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         const TMyXmlFile store(name, QString::fromLatin1(kXmlAppTag), QStringLiteral("config"),
                                false);
-        LoadConfigKeys(form, store, TXmlElement());
-        const int r = EncodeAllTabs(form);
+        LoadConfigKeys(session, store, TXmlElement());
+        const int r = EncodeAllPages(session.pages, session.config);
         // A parameter list too long, or a text the module's code page cannot hold.
         FUZZ_CHECK(r == 0 || r == ManyParameters || r == TextNotInCodePage);
     } catch (const XmlStoreError& error) {

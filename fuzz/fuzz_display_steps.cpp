@@ -5,6 +5,7 @@
 
 #include "ConfigSteps.h"
 #include "FuzzSupport.h"
+#include "ReadSteps.h"
 
 #include <QPlainTextEdit>
 #include <type_traits>
@@ -20,8 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::memcpy(&image, data + 1, std::min(size - 1, sizeof image));
         form.config = image;
         for (int step = -1; step < 16; ++step)
-            ShowConfigStep(form, step);
-        (void)EncodeAllTabs(form);
+            form.Show(UiShowConfigStep, step, TReplyCopy{});
+        TakeAllPages(form.ConfigPages());
+        (void)EncodeAllPages(form.session.pages, form.config);
     } else {
         // The reply as the worker copies it for the window, at most the port's buffer.
         TReplyCopy reply;
