@@ -89,6 +89,26 @@ int ArchiveRecordRow(QTableWidget* grid, int count) {
     return row;
 }
 
+int ColumnTextWidth(const QTableWidget* grid, int column) {
+    QFont bold = grid->font();
+    bold.setBold(true);
+    const QFontMetrics headingMetrics(bold);
+    const QFontMetrics metrics(grid->font());
+    int widest = 0;
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        const QTableWidgetItem* item = grid->item(row, column);
+        if (!item || item->text().isEmpty()) continue;
+        widest =
+            std::max(widest, (row == 0 ? headingMetrics : metrics).horizontalAdvance(item->text()));
+    }
+    // Cells are drawn 2 pixels in from their left edge, and end in a double line.
+    return widest > 0 ? widest + 6 : 0;
+}
+
+void SetFittingColumnWidth(QTableWidget* grid, int column, int width) {
+    grid->setColumnWidth(column, std::max(width, ColumnTextWidth(grid, column)));
+}
+
 bool CellNeedsHint(int columnWidth, int textWidth, int scale) {
     return columnWidth < textWidth + 1500 / std::max(1, scale);
 }

@@ -36,6 +36,11 @@ void ResetArchiveGrid(QTableWidget* grid);
 // Columns 1 and up of the row are emptied.
 int ArchiveRecordRow(QTableWidget* grid, int count);
 
+// The width a column needs for its widest text, the heading (bold) included.
+int ColumnTextWidth(const QTableWidget* grid, int column);
+// Sets the column to `width`, or wider where its widest text needs more.
+void SetFittingColumnWidth(QTableWidget* grid, int column, int width);
+
 // True when a cell needs its text as a hint: the column is narrower than the text width plus
 // 1500 / scale pixels.
 bool CellNeedsHint(int columnWidth, int textWidth, int scale);

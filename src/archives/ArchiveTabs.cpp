@@ -138,9 +138,9 @@ void TAccumulationsTab::AccPanelResize() {
     const int first = 5000 / Divisor(scale);
     const int rest = std::max(0, (panel - first - 35) / 4);
     for (QTableWidget* grid : {sgAccDay, sgAccMonth, sgAccYear}) {
-        grid->setColumnWidth(0, first);
+        SetFittingColumnWidth(grid, 0, first);
         for (int column = 1; column < kAccColumns; ++column)
-            grid->setColumnWidth(column, rest);
+            SetFittingColumnWidth(grid, column, rest);
     }
 }
 
@@ -272,17 +272,17 @@ void TEventsTab::EventsPanelResize() {
 
     const int stateFirst = 15000 / divisor;
     const int stateRest = std::max(0, (panel - stateFirst - 35) / 8);
-    sgEventState->setColumnWidth(0, stateFirst);
+    SetFittingColumnWidth(sgEventState, 0, stateFirst);
     for (int column = 1; column < kEventStateColumns; ++column)
-        sgEventState->setColumnWidth(column, stateRest);
+        SetFittingColumnWidth(sgEventState, column, stateRest);
 
     const int widths[4] = {5000 / divisor, 12500 / divisor, 1500 / divisor, 5000 / divisor};
     int used = 0;
     for (int column = 0; column < 4; ++column) {
-        sgEventArc->setColumnWidth(column, widths[column]);
-        used += widths[column];
+        SetFittingColumnWidth(sgEventArc, column, widths[column]);
+        used += sgEventArc->columnWidth(column);
     }
-    sgEventArc->setColumnWidth(4, std::max(0, panel - used - 35));
+    SetFittingColumnWidth(sgEventArc, 4, std::max(0, panel - used - 35));
 }
 
 void TEventsTab::resizeEvent(QResizeEvent* event) {

@@ -1,6 +1,7 @@
 #include "StateDialog.h"
 
 #include "DefaultTexts.h"
+#include "FieldWidth.h"
 #include "StatusTexts.h"
 
 #include <QCheckBox>
@@ -133,12 +134,28 @@ TStateDialog::TStateDialog(QWidget* owner, TStatusRequests* requests)
     ApplyTexts();
 }
 
+void TStateDialog::FitFields() {
+    // The widest value each field can show: a date and time, a state text; fields of numbers
+    // widen with the numbers they are given.
+    const QStringList dateTime = {QStringLiteral("00-00-0000 00:00:00")};
+    QStringList states;
+    for (const TStateText& state : kStateTexts)
+        states << Tr(state.text);
+    for (QLineEdit* edit : {CurTimeEdit, AlarmEdit, Time1Edit, Time2Edit, DifferenceTimeEdit})
+        WidenToFit(edit, dateTime);
+    for (QLineEdit* edit : {CurStateDescrEdit, FailStateDescrEdit})
+        WidenToFit(edit, states);
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        WidenToFit(edit);
+}
+
 QLineEdit* TStateDialog::NewField(const char* name, int width, Qt::Alignment alignment) {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setReadOnly(true);
     edit->setFixedWidth(width);
     edit->setAlignment(alignment | Qt::AlignVCenter);
+    connect(edit, &QLineEdit::textChanged, this, [edit] { WidenToFit(edit); });
     QPalette palette = edit->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Button));
     edit->setPalette(palette);
@@ -188,6 +205,8 @@ void TStateDialog::CancelBtnClick() {
 }
 
 void TStateDialog::showEvent(QShowEvent* event) {
+    // Shown at its scale: the fields take the room their values need in the scaled font.
+    FitFields();
     requests->polling.store(true, std::memory_order_release);
     QDialog::showEvent(event);
 }

@@ -81,6 +81,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void FitFields();
     QLineEdit* NewField(const char* name, int width, Qt::Alignment alignment = Qt::AlignLeft);
     void ApplyTexts();
 

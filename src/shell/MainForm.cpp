@@ -144,7 +144,6 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::BuildControls() {
-    setMinimumSize(800, 600);
     BuildToolBar();
 
     auto* status = new QStatusBar(this);
@@ -298,7 +297,7 @@ void TMainForm::BuildConfigTab() {
 
     ButtonsPanel = new QFrame(ConfigTabSheet);
     ButtonsPanel->setObjectName(QStringLiteral("ButtonsPanel"));
-    ButtonsPanel->setFixedWidth(125);
+    ButtonsPanel->setFixedWidth(kButtonsPanelWidth);
     static_cast<QFrame*>(ButtonsPanel)->setFrameShape(QFrame::Panel);
     static_cast<QFrame*>(ButtonsPanel)->setFrameShadow(QFrame::Sunken);
     ButtonsPanel->setBackgroundRole(QPalette::Base);
@@ -480,6 +479,44 @@ void TMainForm::SetScale(int value) {
         QToolTip::setFont(hintFont);
     }
     paramsPage->ParamsPanelResize();
+    FitToContents();
+}
+
+void TMainForm::FitToContents() {
+    // The side buttons' panel: its set width, or wider where a caption (bold when its page is
+    // shown) needs it.
+    int widest = 0;
+    for (QAbstractButton* button : ConfigButtons->buttons()) {
+        // A tool button's caption takes its text and a space on either side.
+        const auto captionWidth = [&](const QFontMetrics& metrics) {
+            return metrics.size(Qt::TextShowMnemonic, button->text()).width() +
+                   2 * metrics.horizontalAdvance(u' ');
+        };
+        QFont bold = button->font();
+        bold.setBold(true);
+        const int frame = button->sizeHint().width() - captionWidth(button->fontMetrics());
+        widest = std::max(widest, captionWidth(QFontMetrics(bold)) + frame);
+    }
+    const QMargins margins =
+        ButtonsPanel->contentsMargins() + ButtonsPanel->layout()->contentsMargins();
+    ButtonsPanel->setFixedWidth(std::max(ScaleValue(kButtonsPanelWidth, 100, scale),
+                                         widest + margins.left() + margins.right()));
+    FitMinimumSize();
+}
+
+void TMainForm::FitMinimumSize() {
+    // The set minimum, or larger where the pages, tabs and bars need more room.
+    const QSize fit =
+        QSize(ScaleValue(kMinimumWidth, 100, scale), ScaleValue(kMinimumHeight, 100, scale))
+            .expandedTo(minimumSizeHint());
+    if (fit != minimumSize()) setMinimumSize(fit);
+}
+
+bool TMainForm::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    // A shown panel, a longer text or a new scale changes what the window needs.
+    if (event->type() == QEvent::LayoutRequest) FitMinimumSize();
+    return handled;
 }
 
 void TMainForm::BuildPortCaption() {

@@ -180,10 +180,18 @@ public:
     void ResetConfigButtonFonts();
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Design sizes at scale 100; the window and the panel grow where their contents need more.
+    static constexpr int kMinimumWidth = 800;
+    static constexpr int kMinimumHeight = 600;
+    static constexpr int kButtonsPanelWidth = 125;
+
+    void FitToContents();
+    void FitMinimumSize();
     void BuildControls();
     void BuildToolBar();
     void BuildConfigTab();

@@ -118,6 +118,9 @@ void TMainForm::ShowResult(int operation, int result) {
     const TResultMessage message =
         ResultMessage(operation, result, portSettings.portName, &openFailure);
     ShowInfo(message.text, ColourOf(message.colour, this));
+    // The archive grids' columns take the room the records just read need.
+    accTab->AccPanelResize();
+    eventsTab->EventsPanelResize();
     // No frame tells the traffic panel why nothing went over the line.
     if (result == ErrorOpenPort) trafficPanel->AddResult(result, message.text);
 }

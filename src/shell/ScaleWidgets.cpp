@@ -1,6 +1,7 @@
 #include "ScaleWidgets.h"
 
 #include <QFont>
+#include <QHeaderView>
 #include <QLayout>
 #include <QWidget>
 
@@ -17,9 +18,16 @@ QSize ScaleSize(QSize size, int num, int den) {
     return QSize(one(size.width()), one(size.height()));
 }
 
-void ScaleFont(QWidget* widget, bool isRoot, int num, int den) {
-    if (!isRoot && !(widget->testAttribute(Qt::WA_SetFont) &&
-                     (widget->font().resolveMask() & QFont::SizeResolved)))
+qreal FontSize(const QFont& font) {
+    return font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize();
+}
+
+// Scales the root's font, and the font of a widget that sets its own size: one whose size did
+// not follow the change of the fonts above it. (A widget's font also reports the sizes it
+// inherits as set, so the size before and after is what tells the two apart.)
+void ScaleFont(QWidget* widget, bool isRoot, qreal sizeBefore, int num, int den) {
+    if (!isRoot &&
+        !(widget->testAttribute(Qt::WA_SetFont) && FontSize(widget->font()) == sizeBefore))
         return;
     QFont font = widget->font();
     if (font.pointSizeF() > 0)
@@ -44,14 +52,18 @@ bool PlacedByLayout(QWidget* widget) {
     return parent && parent->layout() && parent->layout()->indexOf(widget) >= 0;
 }
 
-void ScaleOne(QWidget* widget, bool isRoot, int num, int den) {
-    ScaleFont(widget, isRoot, num, den);
+void ScaleOne(QWidget* widget, bool isRoot, qreal fontSizeBefore, int num, int den) {
+    ScaleFont(widget, isRoot, fontSizeBefore, num, den);
     const QSize minimum = widget->minimumSize();
     const QSize maximum = widget->maximumSize();
     const QRect geometry = widget->geometry();
     widget->setMinimumSize(ScaleSize(minimum, num, den));
     widget->setMaximumSize(ScaleSize(maximum, num, den));
     ScaleLayout(widget->layout(), num, den);
+    // Grid rows are as high as the scaled font needs.
+    if (auto* header = qobject_cast<QHeaderView*>(widget);
+        header && header->orientation() == Qt::Vertical)
+        header->setDefaultSectionSize(ScaleValue(header->defaultSectionSize(), num, den));
     const QSize size = ScaleSize(geometry.size(), num, den);
     if (isRoot && widget->isWindow()) {
         widget->resize(size);
@@ -65,8 +77,14 @@ void ScaleOne(QWidget* widget, bool isRoot, int num, int den) {
 
 void ScaleWidgetTree(QWidget* root, int numerator, int denominator) {
     if (!root || numerator <= 0 || denominator <= 0 || numerator == denominator) return;
+    // Parents come before their children in the list, so a parent's own font is scaled before
+    // its children are looked at.
     const QList<QWidget*> children = root->findChildren<QWidget*>();
-    ScaleOne(root, true, numerator, denominator);
-    for (QWidget* child : children)
-        if (!child->isWindow()) ScaleOne(child, false, numerator, denominator);
+    QList<qreal> fontSizes;
+    for (const QWidget* child : children)
+        fontSizes.append(FontSize(child->font()));
+    ScaleOne(root, true, 0, numerator, denominator);
+    for (qsizetype i = 0; i < children.size(); ++i)
+        if (!children[i]->isWindow())
+            ScaleOne(children[i], false, fontSizes[i], numerator, denominator);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Rescales a widget tree by numerator / denominator, as a window is rescaled between scale
 // steps: fonts with an own size, positions and sizes of widgets placed by hand, minimum and
-// maximum sizes, and layout margins and spacing. A top-level root keeps its position.
+// maximum sizes, layout margins and spacing, and the row height of grids. A top-level root
+// keeps its position.
 
 class QWidget;
 

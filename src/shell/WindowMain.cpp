@@ -5,17 +5,45 @@
 
 #include "WindowMain.h"
 #include "DemoModule.h"
+#include "Language.h"
 #include "MainForm.h"
 #include "ModuleSimulator.h"
 #include "SettingsFile.h"
 #include "TerminationSignals.h"
+#include "ViewTour.h"
 #include "XmlFile.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QPixmap>
 #include <cstdio>
 #include <memory>
+
+namespace {
+
+// Reads the demo module into the window and saves every view as FOLDER/VIEW-LANG.png.
+int TakeScreenshots(TMainForm& form, const QString& folder) {
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "The folder %s could not be created.\n", qPrintable(folder));
+        return 1;
+    }
+    const QString code = LanguageCode(form.language->CurrentFileName());
+    int failures = 0;
+    ReadEveryView(form);
+    VisitEveryView(form, [&](const QString& view, QWidget* window) {
+        const QString path = QDir(folder).filePath(view + u'-' + code + QStringLiteral(".png"));
+        if (window->grab().save(path)) {
+            std::printf("%s\n", qPrintable(path));
+        } else {
+            std::fprintf(stderr, "%s could not be written.\n", qPrintable(path));
+            ++failures;
+        }
+    });
+    return failures == 0 ? 0 : 1;
+}
+
+} // namespace
 
 extern "C" KVT_WINDOW_EXPORT int KvtWindowMain(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -26,6 +54,7 @@ extern "C" KVT_WINDOW_EXPORT int KvtWindowMain(int argc, char* argv[]) {
     TMainFormOptions options;
     options.languageFolder = QDir::currentPath();
     bool demo = false;
+    QString screenshotFolder; // --screenshots FOLDER: save every view of the demo and end
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString& arg = args.at(i);
@@ -35,7 +64,10 @@ extern "C" KVT_WINDOW_EXPORT int KvtWindowMain(int argc, char* argv[]) {
             demo = true;
         else if (arg == QStringLiteral("--settings") && i + 1 < args.size())
             options.settingsPath = args.at(++i);
+        else if (arg == QStringLiteral("--screenshots") && i + 1 < args.size())
+            screenshotFolder = args.at(++i);
     }
+    if (!screenshotFolder.isEmpty()) demo = true;
     if (options.settingsPath.isEmpty()) options.settingsPath = DefaultSettingsPath();
 
     // Demo mode: a simulated module on a pseudo-terminal of this process.
@@ -61,6 +93,12 @@ extern "C" KVT_WINDOW_EXPORT int KvtWindowMain(int argc, char* argv[]) {
     }
     terminationSignals.SetWindow(form.get());
     form->show();
+    if (!screenshotFolder.isEmpty()) {
+        const int code = TakeScreenshots(*form, screenshotFolder);
+        form->close();
+        form.reset();
+        return code;
+    }
     const int code = app.exec();
     form.reset();
     return code;

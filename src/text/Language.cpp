@@ -53,6 +53,7 @@ QString TLanguage::GetText(const QString& key, const QString& def) const {
 void TLanguage::SelectLanguage(const QString& name) {
     current.reset();
     currentName.clear();
+    currentFile.clear();
     if (name.isEmpty()) return;
     const TLangFile* file = Find(name);
     if (!file) return;
@@ -62,6 +63,7 @@ void TLanguage::SelectLanguage(const QString& name) {
         return;
     }
     currentName = name;
+    currentFile = file->fileName;
 }
 
 QString TLanguage::PeekText(const QString& name, const QString& key, const QString& def) {

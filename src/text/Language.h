@@ -37,6 +37,8 @@ public:
     // Empty for an index outside the list.
     QString LanguageName(int index) const;
     const QString& CurrentLanguage() const { return currentName; }
+    // The file of the texts in use (without folder); empty when none is selected.
+    const QString& CurrentFileName() const { return currentFile; }
 
 private:
     const TLangFile* Find(const QString& name) const;
@@ -44,6 +46,7 @@ private:
 
     QString appTag;
     QString currentName;
+    QString currentFile;
     std::vector<TLangFile> languages;
     std::unique_ptr<TMyXmlFile> current;
     QString folder;

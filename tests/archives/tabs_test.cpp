@@ -79,15 +79,30 @@ TEST_F(TabsTest, ColumnAndTabWidthsFollowThePanelAndTheScale) {
     f.eventsTab->EventsPanelResize();
     EXPECT_EQ(f.eventsTab->sgEventState->columnWidth(0), 150);
     EXPECT_EQ(f.eventsTab->sgEventState->columnWidth(8), (900 - 150 - 35) / 8);
+    // The set widths are minimums: a column is as wide as its heading needs (the narrow
+    // marker column's), and the last takes the rest of the panel.
     QTableWidget* arc = f.eventsTab->sgEventArc;
     EXPECT_EQ(arc->columnWidth(0), 50);
     EXPECT_EQ(arc->columnWidth(1), 125);
-    EXPECT_EQ(arc->columnWidth(2), 15);
+    EXPECT_EQ(arc->columnWidth(2), std::max(15, ColumnTextWidth(arc, 2)));
     EXPECT_EQ(arc->columnWidth(3), 50);
-    EXPECT_EQ(arc->columnWidth(4), 900 - 240 - 35);
+    const int used = arc->columnWidth(0) + arc->columnWidth(1) + arc->columnWidth(2) + 50;
+    EXPECT_EQ(arc->columnWidth(4), 900 - used - 35);
     f.SetScale(60);
     f.accTab->AccPanelResize();
     EXPECT_EQ(f.accTab->sgAccDay->columnWidth(0), 5000 / 60);
+}
+
+TEST_F(TabsTest, ColumnsWidenToTheirWidestTextAfterARead) {
+    TMainForm& f = Form();
+    f.eventsTab->resize(900, 400);
+    QTableWidget* arc = f.eventsTab->sgEventArc;
+    const QString longTime = QStringLiteral("28-02-2026 23:59:59 and a long remark");
+    SetCellText(arc, 1, 1, longTime);
+    f.eventsTab->EventsPanelResize();
+    // The date column takes the text, 2 pixels in from its edge, before its double line.
+    EXPECT_GE(arc->columnWidth(1), QFontMetrics(arc->font()).horizontalAdvance(longTime) + 4);
+    EXPECT_GT(arc->columnWidth(1), 125);
 }
 
 TEST_F(TabsTest, RecordRowsResetAndGrowOneByOne) {

@@ -2,7 +2,9 @@
 
 #include "ScaleWidgets.h"
 
+#include <QHeaderView>
 #include <QLabel>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -41,6 +43,31 @@ TEST(ScaleWidgetsTest, HandPlacedChildrenFontsAndFixedSizesScale) {
     EXPECT_DOUBLE_EQ(window.font().pointSizeF(), 15.0);
     EXPECT_DOUBLE_EQ(placed->font().pointSizeF(), 15.0);
     EXPECT_DOUBLE_EQ(bold->font().pointSizeF(), 20.0);
+}
+
+TEST(ScaleWidgetsTest, AFontThatSetsOnlyItsWeightFollowsItsParentOnce) {
+    // A bold caption (a selected page's button) keeps the window's size, scaled once, at every
+    // step there and back.
+    QWidget window;
+    QFont font = window.font();
+    font.setPointSize(9);
+    window.setFont(font);
+    auto* bold = new QLabel(&window);
+    QFont weight = bold->font();
+    weight.setBold(true);
+    bold->setFont(weight);
+    auto* grid = new QTableWidget(3, 1, &window);
+    grid->verticalHeader()->setDefaultSectionSize(16);
+
+    ScaleWidgetTree(&window, 100, 60);
+    EXPECT_DOUBLE_EQ(bold->font().pointSizeF(), 15.0);
+    EXPECT_TRUE(bold->font().bold());
+    // Rows grow with the step, and never below what the header's font needs.
+    EXPECT_GE(grid->rowHeight(1), 27);
+    EXPECT_GE(grid->rowHeight(1), QFontMetrics(grid->font()).height());
+    ScaleWidgetTree(&window, 60, 100);
+    EXPECT_DOUBLE_EQ(bold->font().pointSizeF(), 9.0);
+    EXPECT_LT(grid->rowHeight(1), 20);
 }
 
 TEST(ScaleWidgetsTest, LayoutMarginsAndSpacingScale) {

@@ -1,0 +1,144 @@
+#include "ViewTour.h"
+
+#include "ArchiveGrid.h"
+#include "ArchiveTabs.h"
+#include "MainForm.h"
+#include "OperationHost.h"
+#include "ParamsPage.h"
+#include "PasswordDlg.h"
+#include "SessionRequests.h"
+#include "StateDialog.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+// Lets layouts, resizes and the paint of a newly shown view take effect.
+void Settle() {
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// Runs `open`, which shows a modal dialog and returns once it is closed; the dialog is visited
+// as soon as it is up and then rejected, as the Cancel button or Esc would.
+void VisitModal(const QString& view, const TViewVisitor& visit, const std::function<void()>& open) {
+    QTimer watcher;
+    bool seen = false;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (seen || !dialog || !dialog->isVisible()) return;
+        seen = true;
+        Settle();
+        visit(view, dialog);
+        dialog->reject();
+    });
+    watcher.start(10);
+    open();
+}
+
+void VisitStatusDialog(TMainForm& form, const TViewVisitor& visit) {
+    QTimer watcher;
+    bool seen = false;
+    // The dialog is visited once the first snapshot has filled it.
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        TStateDialog* dialog = form.stateDialog;
+        if (seen || !dialog || dialog->CurTimeEdit->text().isEmpty()) return;
+        seen = true;
+        Settle();
+        visit(QStringLiteral("status"), dialog);
+        dialog->close();
+    });
+    watcher.start(10);
+    form.StateBtn->click();
+}
+
+void VisitSubTabs(TSubPageControl* tabs, const QStringList& views, const TViewVisitor& visit,
+                  QWidget* window) {
+    for (int i = 0; i < tabs->count() && i < views.size(); ++i) {
+        tabs->setCurrentIndex(i);
+        Settle();
+        visit(views[i], window);
+    }
+}
+
+} // namespace
+
+void ReadEveryView(TMainForm& form) {
+    form.PageControl->setCurrentWidget(form.ConfigTabSheet);
+    form.RunOperation(OpReadConfig);
+    for (int i = 0; i < form.accTab->AccPageControl->count(); ++i) {
+        form.accTab->AccPageControl->setCurrentIndex(i);
+        form.archiveSelector = form.accTab->ActiveTag();
+        form.RunOperation(OpReadAcc);
+    }
+    for (int i = 0; i < form.eventsTab->EventPageControl->count(); ++i) {
+        form.eventsTab->EventPageControl->setCurrentIndex(i);
+        form.archiveSelector = form.eventsTab->ActiveTag();
+        form.RunOperation(OpReadEvents);
+    }
+    form.accTab->AccPageControl->setCurrentIndex(0);
+    form.eventsTab->EventPageControl->setCurrentIndex(0);
+}
+
+void VisitEveryView(TMainForm& form, const TViewVisitor& visit) {
+    form.PageControl->setCurrentWidget(form.ConfigTabSheet);
+    QToolButton* const pageButtons[] = {
+        form.DeviceButton,  form.ProtocolButton, form.ParamsButton,  form.TimeButton,
+        form.BatteryButton, form.CountersButton, form.TimeoutsButton};
+    const QStringList pageViews = {QStringLiteral("device"),  QStringLiteral("protocol"),
+                                   QStringLiteral("params"),  QStringLiteral("time"),
+                                   QStringLiteral("battery"), QStringLiteral("counters"),
+                                   QStringLiteral("timeouts")};
+    for (int i = 0; i < pageViews.size(); ++i) {
+        pageButtons[i]->click();
+        Settle();
+        visit(pageViews[i], &form);
+    }
+
+    form.PageControl->setCurrentWidget(form.AccTabSheet);
+    VisitSubTabs(form.accTab->AccPageControl,
+                 {QStringLiteral("daily"), QStringLiteral("monthly"), QStringLiteral("yearly")},
+                 visit, &form);
+    form.PageControl->setCurrentWidget(form.EventsTabSheet);
+    VisitSubTabs(form.eventsTab->EventPageControl,
+                 {QStringLiteral("event-summary"), QStringLiteral("event-archive"),
+                  QStringLiteral("event-mask")},
+                 visit, &form);
+    if (form.PageControl->isTabVisible(form.PageControl->indexOf(form.DebugTabSheet))) {
+        form.PageControl->setCurrentWidget(form.DebugTabSheet);
+        Settle();
+        visit(QStringLiteral("debug"), &form);
+    }
+    form.PageControl->setCurrentWidget(form.ConfigTabSheet);
+    form.DeviceButton->click();
+    Settle();
+
+    VisitStatusDialog(form, visit);
+    VisitModal(QStringLiteral("port"), visit, [&] { form.ComBtn->click(); });
+    VisitModal(QStringLiteral("change-password"), visit, [&] { form.PasswordBtn->click(); });
+    VisitModal(QStringLiteral("password"), visit, [&] {
+        // The longest of the prompts the password request shows.
+        RunPasswordPrompt(&form, form.access.enterMainOrAlternativeText + QLatin1Char(':'));
+    });
+    VisitModal(QStringLiteral("message"), visit, [&] { form.AskYesNo(TQuestion::ClearEvents); });
+    VisitModal(QStringLiteral("about"), visit, [&] { form.AboutAction->trigger(); });
+    VisitModal(QStringLiteral("param"), visit, [&] {
+        form.ParamsButton->click();
+        QTableWidget* grid = form.paramsPage->SelParamStringGrid;
+        grid->setCurrentCell(1, 1);
+        form.paramsPage->EditParamMenuItemClick();
+    });
+    form.DeviceButton->click();
+    Settle();
+}
+
+QString LanguageCode(const QString& languageFileName) {
+    if (languageFileName.isEmpty()) return QStringLiteral("en");
+    return languageFileName.left(2).toLower();
+}
