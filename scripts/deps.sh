@@ -5,7 +5,8 @@
 #                              readers, clang with its sanitizer and libFuzzer runtimes (./test.sh)
 KVT_PACKAGES=(
     cmake g++ ninja-build pkg-config
-    qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
+    qt6-base-dev qt6-serialport-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
+    fonts-dejavu-core
     libpugixml-dev libgsf-1-dev libxlsxwriter-dev
 )
 KVT_TEST_PACKAGES=(

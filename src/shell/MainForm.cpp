@@ -31,7 +31,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -45,6 +47,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
+#include <QTranslator>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -105,14 +108,21 @@ TMainForm::TMainForm(const TMainFormOptions& options, QWidget* parent) : QMainWi
     SetAppMainWindow(this);
     language->SelectLanguage(
         settings->ReadString(TXmlElement(), QStringLiteral("Language/"), QString()));
+    LoadQtTranslations(LanguageCode(language->CurrentFileName()));
     ApplyTexts();
 
+    // The language in use; with none named, the program's own texts are the English ones.
     cbLanguage->blockSignals(true);
     cbLanguage->clear();
-    for (int i = 0; i < language->LanguageCount(); ++i)
+    int current = -1;
+    for (int i = 0; i < language->LanguageCount(); ++i) {
         cbLanguage->addItem(language->LanguageName(i));
-    cbLanguage->setCurrentIndex(cbLanguage->findText(language->CurrentLanguage(),
-                                                     Qt::MatchExactly | Qt::MatchCaseSensitive));
+        const bool inUse = language->CurrentLanguage().isEmpty()
+                               ? LanguageCode(language->FileName(i)) == u"en"
+                               : language->LanguageName(i) == language->CurrentLanguage();
+        if (inUse && current < 0) current = i;
+    }
+    cbLanguage->setCurrentIndex(current);
     cbLanguage->blockSignals(false);
 
     setWindowTitle(QString::fromLatin1(kProductTitle));
@@ -137,7 +147,20 @@ TMainForm::TMainForm(const TMainFormOptions& options, QWidget* parent) : QMainWi
     PageControlChange();
 }
 
+void TMainForm::LoadQtTranslations(const QString& code) {
+    // Qt's own dialogs and standard buttons in the program's language (Debian's Qt
+    // translations); English needs none.
+    if (code == u"en") return;
+    auto translator = std::make_unique<QTranslator>();
+    if (translator->load(QLocale(code), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator.get());
+        qtTranslator = std::move(translator);
+    }
+}
+
 TMainForm::~TMainForm() {
+    if (qtTranslator) QCoreApplication::removeTranslator(qtTranslator.get());
     qApp->removeEventFilter(this);
     if (AppLanguage() == language.get()) SetAppLanguage(nullptr);
     if (AppMainWindow() == this) SetAppMainWindow(nullptr);

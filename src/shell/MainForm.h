@@ -32,6 +32,7 @@ class QToolBar;
 class QToolButton;
 class QWidget;
 
+class QTranslator;
 class TLanguage;
 class TMyXmlFile;
 class TPageControl;
@@ -109,6 +110,7 @@ public:
     bool debugMode = false;
     std::unique_ptr<TMyXmlFile> settings;
     std::unique_ptr<TLanguage> language;
+    std::unique_ptr<QTranslator> qtTranslator; // Qt's own texts in the language in use
 
     // Password change (operation 2).
     std::string& newPassword = session.newPassword; // exactly 8 characters
@@ -190,6 +192,7 @@ private:
     static constexpr int kMinimumHeight = 600;
     static constexpr int kButtonsPanelWidth = 125;
 
+    void LoadQtTranslations(const QString& code);
     void FitToContents();
     void FitMinimumSize();
     void BuildControls();

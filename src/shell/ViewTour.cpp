@@ -137,8 +137,3 @@ void VisitEveryView(TMainForm& form, const TViewVisitor& visit) {
     form.DeviceButton->click();
     Settle();
 }
-
-QString LanguageCode(const QString& languageFileName) {
-    if (languageFileName.isEmpty()) return QStringLiteral("en");
-    return languageFileName.left(2).toLower();
-}

@@ -19,7 +19,3 @@ void ReadEveryView(TMainForm& form);
 
 // Shows every page and sub-tab of the main window in turn, then opens every dialog.
 void VisitEveryView(TMainForm& form, const TViewVisitor& visit);
-
-// The language's short code for file names: "en" for English.xml, "ru" for Russian.xml (the
-// first two letters of the language file's name, in lower case).
-QString LanguageCode(const QString& languageFileName);

@@ -50,6 +50,11 @@ QString TLanguage::GetText(const QString& key, const QString& def) const {
     return current->ReadString({}, key + QStringLiteral("/text"), def);
 }
 
+QString LanguageCode(const QString& languageFileName) {
+    if (languageFileName.isEmpty()) return QStringLiteral("en");
+    return languageFileName.left(2).toLower();
+}
+
 void TLanguage::SelectLanguage(const QString& name) {
     current.reset();
     currentName.clear();
@@ -77,6 +82,10 @@ QString TLanguage::PeekText(const QString& name, const QString& key, const QStri
     } catch (const XmlStoreError&) {
         return QString();
     }
+}
+
+QString TLanguage::FileName(int index) const {
+    return index >= 0 && index < LanguageCount() ? languages[size_t(index)].fileName : QString();
 }
 
 QString TLanguage::LanguageName(int index) const {

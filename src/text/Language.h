@@ -15,6 +15,10 @@ struct TLangFile {
     QString languageName; // the file's "name" attribute
 };
 
+// The language's short code: "en" for English.xml, "ru" for Russian.xml (the first two letters
+// of the language file's name, in lower case); "en" for none, the program's own texts.
+QString LanguageCode(const QString& languageFileName);
+
 class TLanguage {
 public:
     // Scans "*.xml" in folder (the working folder when empty). Files of other kinds (code 1003)
@@ -36,6 +40,7 @@ public:
     int LanguageCount() const { return static_cast<int>(languages.size()); }
     // Empty for an index outside the list.
     QString LanguageName(int index) const;
+    QString FileName(int index) const;
     const QString& CurrentLanguage() const { return currentName; }
     // The file of the texts in use (without folder); empty when none is selected.
     const QString& CurrentFileName() const { return currentFile; }

@@ -1,15 +1,19 @@
 // The language files that ship with the program: every text key of the program in each of them
 // and nothing else, each found by its name, and a window started in Russian speaking Russian.
 
+#include "DefaultTexts.h"
 #include "FormFixture.h"
 #include "Language.h"
 #include "RunnerTexts.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QPushButton>
 
 namespace {
 
@@ -96,6 +100,35 @@ TEST_F(RussianWindowTest, LoginPromptsAreWordedInRussian) {
     }
     EXPECT_EQ(prompts, QStringList({QStringLiteral("Введите основной пароль устройства:"),
                                     QStringLiteral("Введите дополнительный пароль устройства:")}));
+}
+
+TEST_F(RussianWindowTest, QtsOwnButtonsSpeakTheProgramsLanguage) {
+    Form();
+    QDialogButtonBox buttons(QDialogButtonBox::Cancel | QDialogButtonBox::Open);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Отмена"));
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Open)->text(), QStringLiteral("Открыть"));
+    form.reset();
+    // The window gone, its translator goes with it.
+    QDialogButtonBox after(QDialogButtonBox::Cancel);
+    EXPECT_EQ(after.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
+}
+
+class NoLanguageNamedTest : public FormFixture {
+protected:
+    void SetUp() override {
+        FormFixture::SetUp();
+        for (const char* name : {"Russian.xml", "English.xml"})
+            ASSERT_TRUE(QFile::copy(QDir(LangFolder()).filePath(QString::fromLatin1(name)),
+                                    dir.filePath(QString::fromLatin1(name))));
+    }
+};
+
+TEST_F(NoLanguageNamedTest, TheLanguageBoxShowsEnglishTheTextsInUse) {
+    TMainForm& f = Form();
+    EXPECT_EQ(f.cbLanguage->currentText(), QStringLiteral("English"));
+    EXPECT_EQ(f.ReadAction->toolTip(), Tr(kMainFormReadActionHint));
+    QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
 }
 
 } // namespace
