@@ -20,9 +20,11 @@ if [ ! -x "$PROGRAM" ]; then
     cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
     cmake --build "$BUILD_DIR" -j"$(nproc)"
 fi
-export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
+# A full HD screen, so that every window opens at the size it asks for.
+printf '{ "screens": [ { "name": "hd", "x": 0, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 } ] }\n' >"$WORK/screen.json"
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen:configfile=$WORK/screen.json}
 status=0
 for file in "$ROOT"/lang/*.xml; do
     # The language by the name its file gives itself; the program names the pictures after the

@@ -49,6 +49,11 @@ TWindowSettings ReadWindowSettings(const TMyXmlFile& store) {
     return w;
 }
 
+bool HasWindowGeometry(const TMyXmlFile& store) {
+    const TXmlElement group = store.FindElement(TXmlElement(), kWindowGroup);
+    return group && store.ReadInteger(group, QStringLiteral("Width"), -1) != -1;
+}
+
 void WriteWindowSettings(TMyXmlFile& store, const TWindowSettings& w) {
     const TXmlElement group = RecreateGroup(store, kWindowGroup);
     store.WriteInteger(group, QStringLiteral("Left"), w.left);

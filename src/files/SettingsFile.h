@@ -33,6 +33,8 @@ struct TWindowSettings {
 };
 
 TWindowSettings ReadWindowSettings(const TMyXmlFile& store);
+// True once the window's size has been saved (the program has been closed at least once).
+bool HasWindowGeometry(const TMyXmlFile& store);
 void WriteWindowSettings(TMyXmlFile& store, const TWindowSettings& window);
 
 TPortSettings ReadPortSettings(const TMyXmlFile& store);

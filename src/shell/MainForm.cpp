@@ -10,6 +10,7 @@
 #include "DefaultTexts.h"
 #include "DevicePage.h"
 #include "DialogTexts.h"
+#include "FitScrollArea.h"
 #include "Language.h"
 #include "ModuleText.h"
 #include "NavigationTexts.h"
@@ -196,6 +197,11 @@ void TMainForm::BuildControls() {
 
     // The traffic panel starts hidden; the link hands it every frame.
     addDockWidget(Qt::BottomDockWidgetArea, trafficPanel);
+    // Its divider leaves at least a few lines of frames in sight; the pages above scroll
+    // rather than let it push the status bar out.
+    trafficPanel->TrafficMemo->setMinimumHeight(
+        4 * trafficPanel->TrafficMemo->fontMetrics().lineSpacing() +
+        2 * trafficPanel->TrafficMemo->frameWidth());
     trafficPanel->hide();
     trafficPanel->portName = [this] { return portSettings.portName; };
     link.trafficSink = &trafficPanel->Sink();
@@ -331,10 +337,14 @@ void TMainForm::BuildConfigTab() {
     ConfigButtons = new QButtonGroup(this);
     ConfigButtons->setExclusive(true);
 
-    ConfigPageControl = new QStackedWidget(ConfigTabSheet);
+    auto* pageScroll = new TFitScrollArea(ConfigTabSheet);
+    pageScroll->setObjectName(QStringLiteral("PageScroll"));
+    PageScroll = pageScroll;
+    ConfigPageControl = new QStackedWidget;
     ConfigPageControl->setObjectName(QStringLiteral("ConfigPageControl"));
+    pageScroll->setWidget(ConfigPageControl);
     layout->addWidget(ButtonsPanel);
-    layout->addWidget(ConfigPageControl, 1);
+    layout->addWidget(PageScroll, 1);
 
     devicePage = new TDevicePage(*this, ConfigPageControl);
     protocolPage = new TProtocolPage(*this, ConfigPageControl);
@@ -528,11 +538,17 @@ void TMainForm::FitToContents() {
 }
 
 void TMainForm::FitMinimumSize() {
-    // The set minimum, or larger where the pages, tabs and bars need more room.
+    // The set minimum, or larger where the tabs and bars need more room; never more than the
+    // screen holds (the pages scroll instead).
+    const QSize available = AvailableWindowSize(this);
     const QSize fit =
         QSize(ScaleValue(kMinimumWidth, 100, scale), ScaleValue(kMinimumHeight, 100, scale))
-            .expandedTo(minimumSizeHint());
+            .expandedTo(minimumSizeHint())
+            .boundedTo(available);
     if (fit != minimumSize()) setMinimumSize(fit);
+    if (!isMaximized() && !isFullScreen() &&
+        (width() > available.width() || height() > available.height()))
+        resize(size().boundedTo(available));
 }
 
 bool TMainForm::event(QEvent* event) {
@@ -548,8 +564,12 @@ void TMainForm::BuildPortCaption() {
 
 void TMainForm::ReadWindowSettings() {
     const TWindowSettings w = ::ReadWindowSettings(*settings);
-    setGeometry(w.left, w.top, std::max(w.width, minimumWidth()),
-                std::max(w.height, minimumHeight()));
+    // A first start opens the window as large as a whole page needs, as far as the screen
+    // allows; later starts as the user left it.
+    QSize size(w.width, w.height);
+    if (!HasWindowGeometry(*settings)) size = size.expandedTo(sizeHint());
+    size = size.expandedTo(minimumSize()).boundedTo(AvailableWindowSize(this));
+    setGeometry(w.left, w.top, size.width(), size.height());
     normalGeometry = geometry();
     if (w.state == 2)
         setWindowState(Qt::WindowMinimized);

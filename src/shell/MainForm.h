@@ -153,6 +153,7 @@ public:
     QToolButton* BatteryButton = nullptr;
     QToolButton* CountersButton = nullptr;
     QToolButton* TimeoutsButton = nullptr;
+    QWidget* PageScroll = nullptr; // scrolls the pages where the screen cannot show them whole
     QStackedWidget* ConfigPageControl = nullptr;
     TDevicePage* devicePage = nullptr;
     TProtocolPage* protocolPage = nullptr;

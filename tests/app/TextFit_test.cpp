@@ -5,12 +5,16 @@
 #include "DemoModule.h"
 #include "FormFixture.h"
 #include "Language.h"
+#include "PageControl.h"
 #include "SettingsFile.h"
 #include "ViewTour.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <tuple>
 
 #include "TextFit.h"
@@ -50,9 +54,27 @@ TEST_P(TextFitTest, EveryTextFitsItsWidget) {
     ReadEveryView(f);
     ASSERT_EQ(f.LastResult(), 0) << f.InfoPanel->text().toStdString();
 
+    // The window stays on the screen at every step; at the default step on this screen it
+    // opens large enough to show every page whole, with no scroll bar.
+    const QSize screen = f.screen()->availableGeometry().size();
+    EXPECT_LE(f.width(), screen.width());
+    EXPECT_LE(f.height(), screen.height());
+    auto* pageScroll = qobject_cast<QScrollArea*>(f.PageScroll);
+    ASSERT_NE(pageScroll, nullptr);
+
     QStringList views;
     VisitEveryView(f, [&](const QString& view, QWidget* window) {
         views << view;
+        if (window == &f && f.PageControl->currentWidget() == f.ConfigTabSheet && scale == 100) {
+            EXPECT_FALSE(pageScroll->verticalScrollBar()->isVisible() ||
+                         pageScroll->horizontalScrollBar()->isVisible())
+                << view.toStdString() << " " << language << " scrolls at " << f.width() << "x"
+                << f.height();
+        }
+        if (window != &f) {
+            EXPECT_LE(window->width(), screen.width()) << view.toStdString();
+            EXPECT_LE(window->height(), screen.height()) << view.toStdString();
+        }
         for (const TTextMisfit& misfit : TextsThatDoNotFit(window))
             ADD_FAILURE() << view.toStdString() << " " << language << " scale " << scale << ": "
                           << misfit.widget.toStdString() << " \"" << misfit.text.toStdString()
