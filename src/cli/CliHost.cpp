@@ -49,6 +49,7 @@ int TCliHost::RunOperation(int operation) {
     lastResult = result;
     const TOpenFailure failure = session.OpenFailure();
     info = ResultMessage(operation, result, session.portSettings.portName, &failure).text;
+    if (result == ValueNotHeld && !refusalText.isEmpty()) info = refusalText;
     // No frame tells the trace why nothing went over the line.
     if (traffic && result == ErrorOpenPort)
         err(TrafficResultLine(QDateTime::currentMSecsSinceEpoch(), result, info));
@@ -58,6 +59,12 @@ int TCliHost::RunOperation(int operation) {
 void TCliHost::RefuseWrite(int result) {
     lastResult = result;
     info = ResultMessage(-1, result, session.portSettings.portName).text;
+}
+
+void TCliHost::RefuseValue(const TFieldRefusal& refusal) {
+    refusalText = RefusalText(refusal);
+    lastResult = ValueNotHeld;
+    info = refusalText;
 }
 
 void TCliHost::Started(int operation) {
@@ -71,6 +78,12 @@ int TCliHost::Show(int code, int value, const TReplyCopy& reply) {
         ApplyConfigStep(session.pages, session.config, value, data);
         break;
     case UiEncodeAllTabs:
+        // A value the module cannot hold stops the write before anything is cut or sent.
+        if (const auto refusal = CheckAllPages(session.pages)) {
+            refusalText = RefusalText(*refusal);
+            value = ValueNotHeld;
+            break;
+        }
         value = EncodeAllPages(session.pages, session.config);
         break;
     case UiRefreshState:

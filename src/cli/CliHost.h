@@ -4,6 +4,7 @@
 // answers, keeps the records the archive reads show, and keeps the words the window's
 // information line would show, which the command line reports on standard error.
 
+#include "FieldRules.h"
 #include "ModuleSession.h"
 #include "OperationHost.h"
 #include "Traffic.h"
@@ -37,6 +38,9 @@ public:
     int RunOperation(int operation);
     // A page's encoder refused what it would write: the refusal becomes the last result.
     void RefuseWrite(int result);
+    // A page value its module item cannot hold: nothing is sent, and the refusal names the
+    // page, the field and what it may hold.
+    void RefuseValue(const TFieldRefusal& refusal);
     void ShowInfo(const QString& text) { info = text; }
 
     const QString& Info() const { return info; }
@@ -56,6 +60,7 @@ private:
     TPrint out;
     TPrint err;
     QString info;
+    QString refusalText;
     int lastResult = 0;
     bool passwordUsed = false;
     int pollsPrinted = 0;

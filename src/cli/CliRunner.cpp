@@ -10,8 +10,10 @@
 #include "Language.h"
 #include "ModuleSession.h"
 #include "ModuleText.h"
+#include "PageTexts.h"
 #include "PortList.h"
 #include "ReportFile.h"
+#include "RunnerTexts.h"
 #include "SettingsFile.h"
 #include "TextDef.h"
 #include "TextReport.h"
@@ -26,6 +28,11 @@
 #include <string>
 
 namespace {
+
+// A page write with nothing ticked to write says so, as the window's information line does.
+QString NothingToWrite(const TextDef& box) {
+    return Tr(kMainFormNothingToWriteText).arg(Tr(box));
+}
 
 void Print(std::FILE* stream, const QString& line) {
     std::fputs((line + QLatin1Char('\n')).toLocal8Bit().constData(), stream);
@@ -147,11 +154,23 @@ int TCliCommand::WritePage() {
     TPageData& pages = session.pages;
     TConfigImage& image = session.config;
     const QString& page = o.page;
+    static const std::pair<const char*, TPage> kCheckedPages[] = {
+        {"device", TPage::Device},   {"protocol", TPage::Protocol}, {"time", TPage::Time},
+        {"battery", TPage::Battery}, {"counters", TPage::Counters}, {"timeouts", TPage::Timeouts}};
+    for (const auto& [name, checked] : kCheckedPages) {
+        if (page != QLatin1String(name)) continue;
+        if (const auto refusal = CheckPage(pages, checked)) {
+            host.RefuseValue(*refusal);
+            return Result();
+        }
+    }
     if (page == QLatin1String("device")) {
         if (!EncodeDevice(pages.device, image))
             host.RefuseWrite(TextNotInCodePage);
         else if (image.deviceFlags != 0)
             host.RunOperation(OpSetDevice);
+        else
+            host.ShowInfo(NothingToWrite(kMainFormSetDeviceCaption));
     } else if (page == QLatin1String("protocol")) {
         if (!EncodeProtocol(pages.protocol, image))
             host.RefuseWrite(TextNotInCodePage);
@@ -166,9 +185,15 @@ int TCliCommand::WritePage() {
         EncodeTime(pages.time, image);
         host.RunOperation(OpSetTime);
     } else if (page == QLatin1String("battery")) {
-        if (EncodeBattery(pages.battery, image) != 0) host.RunOperation(OpSetBattery);
+        if (EncodeBattery(pages.battery, image) != 0)
+            host.RunOperation(OpSetBattery);
+        else
+            host.ShowInfo(NothingToWrite(kMainFormBatteryCheckCaption));
     } else if (page == QLatin1String("counters")) {
-        if (EncodeCounters(pages.counters, image) != 0) host.RunOperation(OpSetCounters);
+        if (EncodeCounters(pages.counters, image) != 0)
+            host.RunOperation(OpSetCounters);
+        else
+            host.ShowInfo(NothingToWrite(kMainFormCountersCheckCaption));
     } else if (page == QLatin1String("timeouts")) {
         EncodeTimeouts(pages.timeouts, image);
         host.RunOperation(OpSetTimeouts);

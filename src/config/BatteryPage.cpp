@@ -4,6 +4,7 @@
 #include "PageHost.h"
 #include "PageTexts.h"
 #include "PageWidgets.h"
+#include "PageWrite.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -92,9 +93,14 @@ void TBatteryPage::ApplyTexts() {
 
 void TBatteryPage::BatteryBtnClick(bool withSender) {
     TakeData();
+    if (withSender && RefusedOnPage(host, TPage::Battery)) return;
     const uint32_t flags = EncodeBattery(host.Session().pages.battery, host.Session().config);
     ShowData();
-    if (withSender && flags != 0) host.RunOperation(OpSetBattery);
+    if (!withSender) return;
+    if (flags != 0)
+        host.RunOperation(OpSetBattery);
+    else
+        host.ShowNotice(NothingToWriteText(cbBattery->text()));
 }
 
 void TBatteryPage::ShowData() {

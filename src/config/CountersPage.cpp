@@ -4,6 +4,7 @@
 #include "PageHost.h"
 #include "PageTexts.h"
 #include "PageWidgets.h"
+#include "PageWrite.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -93,9 +94,14 @@ void TCountersPage::ApplyTexts() {
 
 void TCountersPage::CountersBtnClick(bool withSender) {
     TakeData();
+    if (withSender && RefusedOnPage(host, TPage::Counters)) return;
     const uint32_t flags = EncodeCounters(host.Session().pages.counters, host.Session().config);
     ShowData();
-    if (withSender && flags != 0) host.RunOperation(OpSetCounters);
+    if (!withSender) return;
+    if (flags != 0)
+        host.RunOperation(OpSetCounters);
+    else
+        host.ShowNotice(NothingToWriteText(cbCounters->text()));
 }
 
 void TCountersPage::ShowData() {

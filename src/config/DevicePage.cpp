@@ -5,6 +5,7 @@
 #include "PageHost.h"
 #include "PageTexts.h"
 #include "PageWidgets.h"
+#include "PageWrite.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -74,13 +75,18 @@ void TDevicePage::ApplyTexts() {
 void TDevicePage::DeviceBtnClick(bool withSender) {
     TakeData();
     TModuleSession& session = host.Session();
+    if (withSender && RefusedOnPage(host, TPage::Device)) return;
     const bool held = EncodeDevice(session.pages.device, session.config);
     ShowData();
     if (!held) {
         host.RefuseWrite(TextNotInCodePage);
         return;
     }
-    if (withSender && session.config.deviceFlags != 0) host.RunOperation(OpSetDevice);
+    if (!withSender) return;
+    if (session.config.deviceFlags != 0)
+        host.RunOperation(OpSetDevice);
+    else
+        host.ShowNotice(NothingToWriteText(cbSetDevice->text()));
 }
 
 void TDevicePage::DeviceSerialNumberEditChange() {

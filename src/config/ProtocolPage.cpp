@@ -4,6 +4,7 @@
 #include "ModuleSession.h"
 #include "ModuleTextValidator.h"
 #include "PageHost.h"
+#include "PageWrite.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -318,6 +319,7 @@ void TProtocolPage::ApplyTexts() {
 void TProtocolPage::ProtocolBtnClick(bool withSender) {
     TakeData();
     TModuleSession& session = host.Session();
+    if (withSender && RefusedOnPage(host, TPage::Protocol)) return;
     const bool held = EncodeProtocol(session.pages.protocol, session.config);
     ShowData();
     if (!held) {

@@ -5,6 +5,7 @@
 #include "PageHost.h"
 #include "PageTexts.h"
 #include "PageWidgets.h"
+#include "PageWrite.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -125,6 +126,7 @@ void TTimePage::ApplyTexts() {
 
 void TTimePage::TimeBtnClick(bool withSender) {
     TakeData();
+    if (withSender && RefusedOnPage(host, TPage::Time)) return;
     EncodeTime(host.Session().pages.time, host.Session().config);
     ShowData();
     if (withSender) host.RunOperation(OpSetTime);

@@ -4,6 +4,7 @@
 #include "PageHost.h"
 #include "PageTexts.h"
 #include "PageWidgets.h"
+#include "PageWrite.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -101,6 +102,7 @@ void TTimeoutsPage::ApplyTexts() {
 
 void TTimeoutsPage::TimeoutsBtnClick(bool withSender) {
     TakeData();
+    if (withSender && RefusedOnPage(host, TPage::Timeouts)) return;
     EncodeTimeouts(host.Session().pages.timeouts, host.Session().config);
     ShowData();
     if (withSender) host.RunOperation(OpSetTimeouts);

@@ -40,6 +40,7 @@ enum TLinkResult : int {
     InvalidPassword = -121,
     ManyParameters = -123,
     TextNotInCodePage = -124,
+    ValueNotHeld = -125, // a page value outside what its module item holds: nothing sent
 };
 
 // Short command codes (function byte of a command frame).

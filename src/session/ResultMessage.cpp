@@ -102,6 +102,8 @@ TResultMessage ResultMessage(int operation, int result, const QString& portName,
         return red(kMainFormManyParametersText);
     case TextNotInCodePage:
         return red(kMainFormTextNotInCodePageText);
+    case ValueNotHeld:
+        return red(kMainFormValueNotHeldText);
     default:
         return {Tr(kMainFormUndefinedErrorText) + QStringLiteral(" №") + QString::number(result),
                 InfoColour::Red};

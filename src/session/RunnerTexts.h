@@ -80,6 +80,10 @@ inline constexpr TextDef kMainFormManyParametersText{"MainForm/ManyParametersTex
 inline constexpr TextDef kMainFormTextNotInCodePageText{
     "MainForm/TextNotInCodePageText",
     "A text holds a character that the module's code page cannot hold"};
+inline constexpr TextDef kMainFormValueNotHeldText{
+    "MainForm/ValueNotHeldText", "A value cannot be held by the module: nothing written"};
+inline constexpr TextDef kMainFormNothingToWriteText{
+    "MainForm/NothingToWriteText", "Nothing written: tick \"%1\" to write this page"};
 inline constexpr TextDef kMainFormUndefinedErrorText{"MainForm/UndefinedErrorText",
                                                      "Undefined error"};
 inline constexpr TextDef kMainFormClearEventsQuestionText{"MainForm/ClearEventsQuestionText",

@@ -10,6 +10,7 @@
 #include "DefaultTexts.h"
 #include "DevicePage.h"
 #include "DialogTexts.h"
+#include "FieldEdits.h"
 #include "FitScrollArea.h"
 #include "Language.h"
 #include "ModuleText.h"
@@ -353,6 +354,7 @@ void TMainForm::BuildConfigTab() {
     batteryPage = new TBatteryPage(*this, ConfigPageControl);
     countersPage = new TCountersPage(*this, ConfigPageControl);
     timeoutsPage = new TTimeoutsPage(*this, ConfigPageControl);
+    ApplyFieldRules(ConfigPages());
     // Another device code names the parameters anew: both lists follow it, from the image.
     connect(protocolPage, &TProtocolPage::DeviceCodeChanged, this, [this] {
         session.pages.params.texts = ParamTextsOfArea(config.paramArea);
@@ -489,6 +491,7 @@ void TMainForm::ApplyTexts() {
     accTab->ApplyTexts();
     eventsTab->ApplyTexts();
     trafficPanel->ApplyTexts();
+    AddAllowedHints(ConfigPageControl);
 }
 
 void TMainForm::ShowInfo(const QString& text, const QColor& colour) {

@@ -89,6 +89,8 @@ public:
     // A page's encoder refused what it would write (ManyParameters, TextNotInCodePage): no
     // operation runs, and the refusal is shown and kept as the last result.
     void RefuseWrite(int result) override;
+    void RefuseValue(const TFieldRefusal& refusal) override;
+    void ShowNotice(const QString& text) override;
     // The seven configuration pages.
     TConfigPages ConfigPages() const;
 
@@ -218,6 +220,7 @@ private:
 
     TOpenFailure openFailure; // why the last operation's port could not be opened
     int lastResult = 0;
+    QString refusalText; // why the last write refused a page value (ValueNotHeld)
     bool running = false;
     bool closePending = false; // a close that waits for the running operation to end
     QRect normalGeometry;

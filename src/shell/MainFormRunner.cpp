@@ -11,6 +11,7 @@
 #include "DebugCommands.h"
 #include "DefaultTexts.h"
 #include "DevicePage.h"
+#include "FieldRules.h"
 #include "MessageDlg.h"
 #include "ModuleText.h"
 #include "PageControl.h"
@@ -110,13 +111,22 @@ void TMainForm::RefuseWrite(int result) {
     ShowResult(-1, result);
 }
 
+void TMainForm::RefuseValue(const TFieldRefusal& refusal) {
+    refusalText = RefusalText(refusal);
+    RefuseWrite(ValueNotHeld);
+}
+
+void TMainForm::ShowNotice(const QString& text) {
+    ShowInfo(text, palette().color(QPalette::Button));
+}
+
 void TMainForm::Started(int operation) {
     ShowInfo(OperationCaption(operation, archiveSelector), palette().color(QPalette::Button));
 }
 
 void TMainForm::ShowResult(int operation, int result) {
-    const TResultMessage message =
-        ResultMessage(operation, result, portSettings.portName, &openFailure);
+    TResultMessage message = ResultMessage(operation, result, portSettings.portName, &openFailure);
+    if (result == ValueNotHeld && !refusalText.isEmpty()) message.text = refusalText;
     ShowInfo(message.text, ColourOf(message.colour, this));
     // The archive grids' columns take the room the records just read need.
     accTab->AccPanelResize();
@@ -164,6 +174,12 @@ void TMainForm::DispatchUiRequest(int code, int& value, const TReplyData& reply)
         break;
     case UiEncodeAllTabs:
         TakeAllPages(ConfigPages());
+        // A value the module cannot hold stops the write as typed, before anything is cut.
+        if (const auto refusal = CheckAllPages(session.pages)) {
+            refusalText = RefusalText(*refusal);
+            value = ValueNotHeld;
+            break;
+        }
         value = EncodeAllPages(session.pages, config);
         ShowAllPages(ConfigPages());
         break;

@@ -309,10 +309,10 @@ TEST_F(ConfigOpsTest, ProtocolWriteSendsTheEncodedPage) {
     p.CipherKeyEdit->setText(QStringLiteral("k1"));
     p.ScramblingComboBox->setCurrentIndex(0);
     p.ServerAddressEdit->setText(QStringLiteral(" 1.2.3.4 "));
-    p.ErrorNumberEdit->setText(QStringLiteral("300"));
-    p.ErrorTimeoutEdit->setText(QStringLiteral("-1"));
-    p.RandomTimeoutEdit->setText(QStringLiteral("70000"));
-    p.WaitCommandTimeoutEdit->setText(QStringLiteral("soon"));
+    p.ErrorNumberEdit->setText(QStringLiteral("200"));
+    p.ErrorTimeoutEdit->setText(QStringLiteral(" 65535 "));
+    p.RandomTimeoutEdit->setText(QStringLiteral("+4464"));
+    p.WaitCommandTimeoutEdit->setText(QString()); // an empty number keeps its default
     p.PeriodComboBox->setCurrentIndex(7);
 
     p.ProtocolBtn->click();
@@ -330,19 +330,43 @@ TEST_F(ConfigOpsTest, ProtocolWriteSendsTheEncodedPage) {
     const Bytes flags = WriteOf(69, 71);
     EXPECT_EQ(flags[0], 0x12); // AVOID, network address from the configuration
     EXPECT_EQ(flags[1], 0x1F); // cipher, manufacturer, device, serial, network address
-    EXPECT_EQ(flags[11], 44);
+    EXPECT_EQ(flags[11], 200);
     const Bytes timing = WriteOf(69, 72);
     EXPECT_EQ(timing[0], 7);
     EXPECT_EQ(timing[2] | timing[3] << 8, 65535);
     EXPECT_EQ(timing[4] | timing[5] << 8, 10000);
     EXPECT_EQ(timing[26] | timing[27] << 8, 4464);
     // Typed values are shown normalised.
-    EXPECT_EQ(p.ErrorNumberEdit->text(), QStringLiteral("44"));
+    EXPECT_EQ(p.ErrorNumberEdit->text(), QStringLiteral("200"));
     EXPECT_EQ(p.ErrorTimeoutEdit->text(), QStringLiteral("65535"));
     EXPECT_EQ(p.RandomTimeoutEdit->text(), QStringLiteral("4464"));
     EXPECT_EQ(p.WaitCommandTimeoutEdit->text(), QStringLiteral("10000"));
     EXPECT_EQ(p.ServerAddressEdit->text(), QStringLiteral("1.2.3.4"));
     EXPECT_EQ(p.PasswordEdit->text(), QStringLiteral("ACCESS"));
+}
+
+TEST_F(ConfigOpsTest, ProtocolValuesTheModuleCannotHoldSendNothing) {
+    // Cut to their field's width they would reach the module as other numbers (70000 as 4464,
+    // -1 as 65535) or as a default ("soon" as 10000): each stops the write as it stands.
+    Module("1.04");
+    TProtocolPage& p = Protocol();
+    const std::pair<QLineEdit*, const char*> cases[] = {
+        {p.RandomTimeoutEdit, "70000"},
+        {p.ErrorTimeoutEdit, "-1"},
+        {p.WaitCommandTimeoutEdit, "soon"},
+        {p.ErrorNumberEdit, "300"},
+    };
+    for (const auto& [edit, value] : cases) {
+        SCOPED_TRACE(value);
+        const QString before = edit->text();
+        edit->setText(QString::fromLatin1(value));
+        simulator.ClearRequests();
+        p.ProtocolBtn->click();
+        EXPECT_EQ(Form().LastResult(), ValueNotHeld);
+        EXPECT_TRUE(simulator.Requests().empty());
+        EXPECT_EQ(edit->text(), QString::fromLatin1(value));
+        edit->setText(before);
+    }
 }
 
 TEST_F(ConfigOpsTest, ParamsWriteSendsTheRecordsOrNothing) {

@@ -169,7 +169,7 @@ TEST_F(PagesSimTest, DeviceWriteAt104UsesTheGuardedIdentityCommands) {
     TDevicePage& page = *Form().devicePage;
     page.DeviceAssemblyDataEdit->setText(QStringLiteral("05-06-2024"));
     page.DeviceSerialNumberEdit->setText(QStringLiteral("NEW4567"));
-    page.DeviceNetAdrEdit->setText(QStringLiteral("300"));
+    page.DeviceNetAdrEdit->setText(QStringLiteral("204"));
     page.DeviceUserIDEdit->setText(QStringLiteral("me"));
     page.cbSetDevice->setChecked(true);
 
@@ -190,10 +190,10 @@ TEST_F(PagesSimTest, DeviceWriteAt104UsesTheGuardedIdentityCommands) {
     const auto writes = Writes();
     ASSERT_EQ(writes.size(), 2u);
     EXPECT_EQ(writes[0].first, std::make_pair(21, 0));
-    EXPECT_EQ(writes[0].second, Bytes{44}); // 300: only the low byte travels
+    EXPECT_EQ(writes[0].second, Bytes{204}); // the module keeps its address in one byte
     EXPECT_EQ(writes[1].first, std::make_pair(22, 0));
     EXPECT_EQ(writes[1].second, Text("me"));
-    EXPECT_EQ(page.DeviceNetAdrEdit->text(), QStringLiteral("300"));
+    EXPECT_EQ(page.DeviceNetAdrEdit->text(), QStringLiteral("204"));
 }
 
 TEST_F(PagesSimTest, UnchangedTimeoutsWriteSendsBackWhatWasRead) {

@@ -373,7 +373,9 @@ TEST_F(PagesTest, LanguageTextsKeepThePagesDecorations) {
     form.language->SelectLanguage(QStringLiteral("Test"));
     form.ApplyTexts();
     EXPECT_EQ(form.timeoutsPage->NoiseFilterLabel->text(), QStringLiteral("Filtr:"));
-    EXPECT_EQ(form.timePage->TimeZoneEdit->toolTip(), QStringLiteral("Zona"));
+    // The hint, then what the field holds on a line of its own.
+    EXPECT_EQ(form.timePage->TimeZoneEdit->toolTip(),
+              QStringLiteral("Zona\nAllowed: -128") + QChar(0x2013) + QStringLiteral("127"));
     EXPECT_EQ(form.devicePage->DeviceBtn->text(), QStringLiteral("Zapis"));
     // Keys the file lacks keep their English defaults.
     EXPECT_EQ(form.timeoutsPage->OptoOnTimeoutLabel->text(),

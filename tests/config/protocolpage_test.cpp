@@ -168,7 +168,8 @@ TEST_F(ProtocolPageTest, TextsWithDecorations) {
     TProtocolPage& p = Page();
     EXPECT_EQ(p.SettingGroupBox->title().left(1), QStringLiteral(" "));
     EXPECT_EQ(p.cbManufacturer->text(), QStringLiteral("Manufacturer:"));
-    EXPECT_EQ(p.ClientPortEdit->toolTip(), QStringLiteral("Client port (1-65535)"));
+    EXPECT_EQ(p.ClientPortEdit->toolTip().section(u'\n', 0, 0),
+              QStringLiteral("Client port (1-65535)"));
     ASSERT_EQ(p.PeriodComboBox->count(), kPeriodCount);
     EXPECT_EQ(p.PeriodComboBox->itemText(0), QStringLiteral("never"));
     EXPECT_EQ(p.PeriodComboBox->itemText(1), QStringLiteral("1 min"));

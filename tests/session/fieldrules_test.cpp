@@ -1,0 +1,111 @@
+// What each configuration value may hold before it goes to the module, and which values a
+// page's write sends at all.
+
+#include "FieldRules.h"
+
+#include <gtest/gtest.h>
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+using enum TField;
+
+TEST(FieldRulesTest, ValuesTheModuleCannotHoldAreRefused) {
+    struct Case {
+        TField field;
+        const char* value;
+        bool allowed;
+    };
+    const Case cases[] = {
+        // Ports are 16-bit words of 1 and up: 99999 would go out as 34463, 70000 as 4464.
+        {ProtocolServerPort, "9999", true},
+        {ProtocolServerPort, "65535", true},
+        {ProtocolServerPort, "99999", false},
+        {ProtocolServerPort, "70000", false},
+        {ProtocolServerPort, "0", false},
+        {ProtocolServerPort, "-1", false},
+        {ProtocolServerPort, "12ab", false},
+        {ProtocolServerPort, "", true}, // an empty number keeps the field's default
+        {ProtocolClientPort, "65536", false},
+        // The module keeps its own network address in one byte: 300 would become 44.
+        {DeviceNetAddress, "255", true},
+        {DeviceNetAddress, "300", false},
+        {ProtocolNetAddress, "300", true},
+        {ProtocolNetAddress, "65536", false},
+        {ProtocolErrorNumber, "256", false},
+        {ProtocolRandomTimeout, "65535", true},
+        {Timing11, "65536", false},
+        {TimeZone, "-12", true},
+        {TimeZone, "+3", true},
+        {TimeZone, "-129", false},
+        {Counter1, "4294967295", true},
+        {Counter1, "4294967296", false},
+        {Weight1Divider, "0", false},
+        {Weight1Divider, "1", true},
+        {Weight1Multiplier, "0", true},
+        // A server address is four octets: no default stands in for a wrong one.
+        {ProtocolServerAddress, "192.168.0.10", true},
+        {ProtocolServerAddress, "", true},
+        {ProtocolServerAddress, "999.1.2.300", false},
+        {ProtocolServerAddress, "10.0.0", false},
+        {ProtocolServerAddress, "server.example", false},
+        // Real dates only, in the years the module's byte holds.
+        {DeviceManufactureDate, "15-01-2024", true},
+        {DeviceManufactureDate, "29-02-2024", true},
+        {DeviceManufactureDate, "31-02-2024", false},
+        {DeviceManufactureDate, "29-02-2023", false},
+        {DeviceManufactureDate, "01-13-2024", false},
+        {DeviceManufactureDate, "01-01-1999", false},
+        {DeviceManufactureDate, "00-00-2000", true}, // the module's unset date
+        {DeviceManufactureDate, "", true},
+        {TimeDaylightBegin, "29-03-2026 02:00:00", true},
+        {TimeDaylightBegin, "29-03-2026 24:00:00", false},
+        {TimeDaylightBegin, "29-03-2026", false},
+        // Texts no longer than the item: a 60-character user ID would be cut to 16.
+        {DeviceUserId, "0123456789ABCDEF", true},
+        {DeviceUserId, "0123456789ABCDEFG", false},
+        {ProtocolManufacturer, "ORBX", true},
+        {ProtocolManufacturer, "ORBXY", false},
+        {ProtocolApn, "internet.example", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FieldAllows(FieldRule(c.field), QString::fromUtf8(c.value)), c.allowed)
+            << FieldCaption(FieldRule(c.field)).toStdString() << " \"" << c.value << '"';
+    EXPECT_FALSE(FieldAllows(FieldRule(DeviceUserId), QString(60, u'x')));
+}
+
+TEST(FieldRulesTest, OnlyWhatAPageWouldWriteIsLookedAt) {
+    TPageData pages;
+    pages.device.netAddress = QStringLiteral("300");
+    pages.counters.weight1Divider = QStringLiteral("0");
+    // Neither box ticked: neither page writes those values.
+    EXPECT_FALSE(CheckPage(pages, TPage::Device));
+    EXPECT_FALSE(CheckPage(pages, TPage::Counters));
+    EXPECT_FALSE(CheckAllPages(pages));
+
+    pages.device.setDevice = true;
+    const auto refusal = CheckAllPages(pages);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->field, DeviceNetAddress);
+    EXPECT_EQ(refusal->value, QStringLiteral("300"));
+    EXPECT_EQ(RefusalText(*refusal), QStringLiteral("Nothing written: Device / Network address = "
+                                                    "\"300\" cannot be held by the module "
+                                                    "(allowed: 0") +
+                                         QChar(0x2013) + QStringLiteral("255)"));
+
+    // The protocol page is always written whole.
+    pages.device.setDevice = false;
+    pages.protocol.serverPort = QStringLiteral("99999");
+    const auto port = CheckAllPages(pages);
+    ASSERT_TRUE(port);
+    EXPECT_EQ(port->field, ProtocolServerPort);
+    EXPECT_TRUE(RefusalText(*port).contains(QStringLiteral("Protocol / Server port")));
+    EXPECT_TRUE(
+        RefusalText(*port).contains(QStringLiteral("1") + QChar(0x2013) + QStringLiteral("65535")));
+}
+
+} // namespace
