@@ -47,6 +47,8 @@ inline constexpr TextDef kPasswordFormEnterAlternativeText{
     "PasswordForm/EnterAlternativeText", "Enter the device's alternative password"};
 inline constexpr TextDef kPasswordFormEnterMainText{"PasswordForm/EnterMainText",
                                                     "Enter the device's main password"};
+inline constexpr TextDef kPasswordFormRefusedText{"PasswordForm/RefusedText",
+                                                  "The module refused the password typed."};
 
 // Password change dialog.
 inline constexpr TextDef kPasswordFormChangeCaption{"PasswordForm/ChangeCaption",

@@ -58,13 +58,16 @@ int Login(TLinkContext& link, TAccessState& access, int flags) {
     }
     if (!(flags & (PromptMain | PromptAlt))) return 0;
 
-    for (;;) {
+    for (bool refused = false;; refused = true) {
         if ((flags & PromptMain) && (flags & PromptAlt))
             access.promptText = access.enterMainOrAlternativeText + QLatin1Char(':');
         else if (flags & PromptAlt)
             access.promptText = access.enterAlternativeText + QLatin1Char(':');
         else
             access.promptText = access.enterMainText + QLatin1Char(':');
+        // A prompt that comes back says why: the module refused what was typed.
+        if (refused && !access.refusedText.isEmpty())
+            access.promptText = access.refusedText + QLatin1Char('\n') + access.promptText;
 
         access.promptResult = 0;
         if (access.showPrompt) access.showPrompt();

@@ -33,6 +33,7 @@ struct TAccessState {
     QString enterMainText;
     QString enterAlternativeText;
     QString enterMainOrAlternativeText;
+    QString refusedText; // put above the prompt again after a typed password was refused
     // Shows the prompt on the user-interface thread and waits for it: fills promptResult and
     // passwordText. Without it the prompt counts as cancelled.
     std::function<void()> showPrompt;

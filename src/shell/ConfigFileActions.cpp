@@ -131,6 +131,7 @@ void LoadActionExecute(TMainForm& form) {
     if (LoadConfigFile(form.session, path)) {
         ShowAllPages(form.ConfigPages());
         form.ShowInfo(Tr(kMainFormFileLoadedText), ButtonFace(form));
+        form.ShowValuesSource(Tr(kMainFormFileValuesText).arg(QFileInfo(path).fileName()));
     } else {
         form.ShowMessageBox(Tr(kCommonErrorText), Tr(kMainFormFileNotLoadedText), MessageOk);
     }

@@ -42,3 +42,10 @@ inline constexpr TextDef kMainFormChangeLanguageText{
 
 // About box.
 inline constexpr TextDef kMainFormAboutMenuCaption{"MainForm/AboutMenuCaption", "About"};
+
+// Above the configuration pages while their values are not the connected module's.
+inline constexpr TextDef kMainFormLastSessionValuesText{
+    "MainForm/LastSessionValuesText",
+    "Values from the last session: read the module to see its own"};
+inline constexpr TextDef kMainFormFileValuesText{
+    "MainForm/FileValuesText", "Values from the file %1: read the module to see its own"};

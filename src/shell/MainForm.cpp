@@ -146,6 +146,7 @@ TMainForm::TMainForm(const TMainFormOptions& options, QWidget* parent) : QMainWi
     // The configuration pages as they were left at the last close.
     LoadConfigKeys(session, *settings, TXmlElement());
     ShowAllPages(ConfigPages());
+    ShowValuesSource(Tr(kMainFormLastSessionValuesText));
     PageControlChange();
 }
 
@@ -338,14 +339,27 @@ void TMainForm::BuildConfigTab() {
     ConfigButtons = new QButtonGroup(this);
     ConfigButtons->setExclusive(true);
 
+    // Above the pages: where their values come from while they are not the module's own.
+    auto* pageColumn = new QVBoxLayout;
+    pageColumn->setContentsMargins(0, 0, 0, 0);
+    pageColumn->setSpacing(0);
+    SourceLabel = new QLabel(ConfigTabSheet);
+    SourceLabel->setObjectName(QStringLiteral("SourceLabel"));
+    SourceLabel->setAutoFillBackground(true);
+    SourceLabel->setBackgroundRole(QPalette::ToolTipBase);
+    SourceLabel->setForegroundRole(QPalette::ToolTipText);
+    SourceLabel->setContentsMargins(6, 3, 6, 3);
+    SourceLabel->hide();
+    pageColumn->addWidget(SourceLabel);
     auto* pageScroll = new TFitScrollArea(ConfigTabSheet);
     pageScroll->setObjectName(QStringLiteral("PageScroll"));
     PageScroll = pageScroll;
     ConfigPageControl = new QStackedWidget;
     ConfigPageControl->setObjectName(QStringLiteral("ConfigPageControl"));
     pageScroll->setWidget(ConfigPageControl);
+    pageColumn->addWidget(PageScroll, 1);
     layout->addWidget(ButtonsPanel);
-    layout->addWidget(PageScroll, 1);
+    layout->addLayout(pageColumn, 1);
 
     devicePage = new TDevicePage(*this, ConfigPageControl);
     protocolPage = new TProtocolPage(*this, ConfigPageControl);
@@ -479,6 +493,7 @@ void TMainForm::ApplyTexts() {
     CountersButton->setText(Tr(kMainFormCountersButtonCaption));
     TimeoutsButton->setText(Tr(kMainFormTimeoutsButtonCaption));
     access.enterMainText = Tr(kPasswordFormEnterMainText);
+    access.refusedText = Tr(kPasswordFormRefusedText);
     access.enterAlternativeText = Tr(kPasswordFormEnterAlternativeText);
     access.enterMainOrAlternativeText = Tr(kPasswordFormEnterMainOrAlternativeText);
     devicePage->ApplyTexts();
@@ -492,6 +507,11 @@ void TMainForm::ApplyTexts() {
     eventsTab->ApplyTexts();
     trafficPanel->ApplyTexts();
     AddAllowedHints(ConfigPageControl);
+}
+
+void TMainForm::ShowValuesSource(const QString& text) {
+    SourceLabel->setText(text);
+    SourceLabel->setVisible(!text.isEmpty());
 }
 
 void TMainForm::ShowInfo(const QString& text, const QColor& colour) {

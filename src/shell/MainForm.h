@@ -99,6 +99,9 @@ public:
     void BuildPortCaption();
     void ApplyTexts();
     void ShowInfo(const QString& text, const QColor& colour);
+    // Says above the pages where their values come from (the last session, a file) until a
+    // read shows the module's own; an empty text hides it.
+    void ShowValuesSource(const QString& text);
 
     // --- the module session, and its state under the names the views use ---
     TModuleSession session;
@@ -155,6 +158,7 @@ public:
     QToolButton* BatteryButton = nullptr;
     QToolButton* CountersButton = nullptr;
     QToolButton* TimeoutsButton = nullptr;
+    QLabel* SourceLabel = nullptr;
     QWidget* PageScroll = nullptr; // scrolls the pages where the screen cannot show them whole
     QStackedWidget* ConfigPageControl = nullptr;
     TDevicePage* devicePage = nullptr;

@@ -128,6 +128,7 @@ void TMainForm::ShowResult(int operation, int result) {
     TResultMessage message = ResultMessage(operation, result, portSettings.portName, &openFailure);
     if (result == ValueNotHeld && !refusalText.isEmpty()) message.text = refusalText;
     ShowInfo(message.text, ColourOf(message.colour, this));
+    if (operation == OpReadConfig && result == 0) ShowValuesSource(QString());
     // The archive grids' columns take the room the records just read need.
     accTab->AccPanelResize();
     eventsTab->EventsPanelResize();

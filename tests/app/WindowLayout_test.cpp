@@ -1,6 +1,10 @@
 // The main window's layout against its screen (800x600 here): the traffic panel's divider at
-// its two limits, and the window at the largest scale step.
+// its two limits, the window at the largest scale step, and the note above the pages saying
+// where their values come from.
 
+#include "ConfigFile.h"
+#include "ConfigFileActions.h"
+#include "DemoModule.h"
 #include "FormFixture.h"
 #include "TrafficPanel.h"
 
@@ -57,6 +61,27 @@ TEST_F(WindowLayoutTest, TheLargestScaleStaysOnTheScreenAndThePagesScroll) {
     ASSERT_NE(scroll, nullptr);
     EXPECT_TRUE(scroll->verticalScrollBar()->isVisible() ||
                 scroll->horizontalScrollBar()->isVisible());
+}
+
+TEST_F(WindowLayoutTest, PagesSayWhereTheirValuesComeFromUntilARead) {
+    sim::TDemoModule demo{simulator.Model()};
+    TMainForm& f = Form();
+    f.show();
+    EXPECT_TRUE(f.SourceLabel->isVisible());
+    EXPECT_EQ(f.SourceLabel->text(),
+              QStringLiteral("Values from the last session: read the module to see its own"));
+
+    const QString path = dir.filePath(QStringLiteral("meter 17.cfg"));
+    ASSERT_TRUE(SaveConfigFile(f.session, path));
+    SetFileChooser([&](QWidget*, const TFileDialogRequest&) { return path; });
+    f.LoadAction->trigger();
+    SetFileChooser(nullptr);
+    EXPECT_EQ(f.SourceLabel->text(),
+              QStringLiteral("Values from the file meter 17.cfg: read the module to see its own"));
+
+    f.RunOperation(OpReadConfig);
+    ASSERT_EQ(f.LastResult(), 0) << Info().toStdString();
+    EXPECT_FALSE(f.SourceLabel->isVisible());
 }
 
 } // namespace

@@ -5,9 +5,9 @@
 #include "CountersPage.h"
 #include "DevicePage.h"
 #include "FieldEdits.h"
-#include "support/FormFixture.h"
 #include "ProtocolPage.h"
 #include "TimePage.h"
+#include "support/FormFixture.h"
 
 #include <QKeyEvent>
 

@@ -29,6 +29,7 @@ protected:
         access.enterMainText = QStringLiteral("Main");
         access.enterAlternativeText = QStringLiteral("Alternative");
         access.enterMainOrAlternativeText = QStringLiteral("Main or alternative");
+        access.refusedText = QStringLiteral("Refused.");
     }
 
     // Answers the prompts with the given texts in turn; an exhausted list cancels.
@@ -87,6 +88,8 @@ TEST_F(AccessTest, AllFourFlagsTryEachTypedPasswordAsMainThenAlternative) {
     EXPECT_EQ(simulator.Requests(), expected);
     ASSERT_EQ(prompts.size(), 2u);
     EXPECT_EQ(prompts[0], "Main or alternative:");
+    // The prompt that comes back after a refused password says so.
+    EXPECT_EQ(prompts[1], "Refused.\nMain or alternative:");
 }
 
 TEST_F(AccessTest, PromptTextsAndPaddingOfTypedPasswords) {
@@ -97,6 +100,8 @@ TEST_F(AccessTest, PromptTextsAndPaddingOfTypedPasswords) {
     EXPECT_EQ(simulator.Requests(), expected);
     ASSERT_EQ(prompts.size(), 3u);
     EXPECT_EQ(prompts[0], "Main:");
+    EXPECT_EQ(prompts[1], "Refused.\nMain:");
+    EXPECT_EQ(prompts[2], "Refused.\nMain:");
 
     prompts.clear();
     AnswerPrompts({});
