@@ -8,6 +8,7 @@
 #include "ConfigItems.h"
 #include "ModuleSession.h"
 #include "ModuleSimulator.h"
+#include "SimSession.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -30,16 +31,7 @@ protected:
         sim::InstallConfigItems(simulator.Model(), GetParam());
     }
 
-    std::unique_ptr<TModuleSession> NewSession() {
-        auto session = std::make_unique<TModuleSession>();
-        TPortSettings& port = session->portSettings;
-        port.portName = QString::fromStdString(simulator.DevicePath());
-        port.readTimeout = 300;
-        port.breakTimeout = 10;
-        port.baudIndex = 6;
-        port.repeatCount = 2;
-        return session;
-    }
+    std::unique_ptr<TModuleSession> NewSession() { return SimSession(simulator); }
 
     int Run(TModuleSession& session, int operation) {
         TCliHost host(

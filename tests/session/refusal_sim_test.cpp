@@ -7,6 +7,7 @@
 #include "FieldRules.h"
 #include "ModuleSession.h"
 #include "ModuleSimulator.h"
+#include "SimSession.h"
 
 #include "XmlFile.h"
 
@@ -28,16 +29,7 @@ protected:
         sim::InstallConfigItems(simulator.Model(), "1.04");
     }
 
-    std::unique_ptr<TModuleSession> NewSession() {
-        auto session = std::make_unique<TModuleSession>();
-        TPortSettings& port = session->portSettings;
-        port.portName = QString::fromStdString(simulator.DevicePath());
-        port.readTimeout = 300;
-        port.breakTimeout = 10;
-        port.baudIndex = 6;
-        port.repeatCount = 2;
-        return session;
-    }
+    std::unique_ptr<TModuleSession> NewSession() { return SimSession(simulator); }
 
     QTemporaryDir dir;
     sim::TModuleSimulator simulator;

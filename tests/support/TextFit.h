@@ -69,27 +69,20 @@ inline void CheckButton(QList<TTextMisfit>& out, QAbstractButton* button, const 
     const QString text = button->text();
     if (text.isEmpty()) return;
     const int width = TextWidth(button->font(), text);
-    if (auto* box = qobject_cast<QCheckBox*>(button)) {
+    // The room the style gives a button's text.
+    const auto contents = [&](QStyle::SubElement element) {
         QStyleOptionButton option;
-        option.initFrom(box);
+        option.initFrom(button);
         option.text = text;
-        const QRect room = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
-        Add(out, box, window, text, width, room.width());
-    } else if (auto* radio = qobject_cast<QRadioButton*>(button)) {
-        QStyleOptionButton option;
-        option.initFrom(radio);
-        option.text = text;
-        const QRect room =
-            radio->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, radio);
-        Add(out, radio, window, text, width, room.width());
-    } else if (auto* push = qobject_cast<QPushButton*>(button)) {
-        QStyleOptionButton option;
-        option.initFrom(push);
-        option.text = text;
-        const QRect room =
-            push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push);
-        const int icon = push->icon().isNull() ? 0 : push->iconSize().width() + 4;
-        Add(out, push, window, text, width + icon, room.width());
+        return button->style()->subElementRect(element, &option, button).width();
+    };
+    if (qobject_cast<QCheckBox*>(button)) {
+        Add(out, button, window, text, width, contents(QStyle::SE_CheckBoxContents));
+    } else if (qobject_cast<QRadioButton*>(button)) {
+        Add(out, button, window, text, width, contents(QStyle::SE_RadioButtonContents));
+    } else if (qobject_cast<QPushButton*>(button)) {
+        const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+        Add(out, button, window, text, width + icon, contents(QStyle::SE_PushButtonContents));
     } else {
         Add(out, button, window, text, button->sizeHint().width(), button->width());
     }
