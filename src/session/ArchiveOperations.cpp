@@ -90,18 +90,19 @@ int ReadAcc(TModuleSession& session) {
     if (link.port == nullptr) return ErrorOpenPort;
     int r = IdentifyDevice(link);
     if (r != 0) return r;
+    // One form for the whole read, taken as it starts: a box changed meanwhile must not mix
+    // pulses and weighted values in one grid. The records keep the form they were read in.
+    const bool withWeight = session.accWithWeight[kind - 1].load(std::memory_order_acquire);
+    session.recordWithWeight = withWeight;
     session.Request(UiAccRecord, 0);
     const uint8_t p = kAccArchiveP[kind - 1];
     int count = 0;
     for (int o = 0xFF; o >= 0x01; --o) {
-        // The request and the display of one record use the same flag.
-        const bool withWeight = session.accWithWeight[kind - 1].load(std::memory_order_acquire);
         r = withWeight
                 ? ReadF4(link, p, uint8_t(o), 0, kAccRecordU, kAccRecordWithWeight, nullptr)
                 : ReadF3(link, p, uint8_t(o), 0, kAccRecordU, kAccRecordWithoutWeight, nullptr);
         if (IsArchiveEnd(r)) return 0;
         if (r != 0) return r;
-        session.recordWithWeight = withWeight;
         session.Request(UiAccRecord, ++count);
     }
     return 0;
