@@ -20,6 +20,13 @@ bool IsArchiveEnd(int result) {
     return result == ArgumentNotAvailable || result == DataBlockCorrupted;
 }
 
+// The read ends with success: whoever watches the traffic is told why its last replies carry
+// an error status.
+int EndOfArchive(TLinkContext& link, int status, int records) {
+    if (link.trafficSink != nullptr) link.trafficSink->ArchiveEnd(status, records);
+    return 0;
+}
+
 // Logs in with the main password, sends the clear command for each archive, logs out.
 int ClearArchives(TModuleSession& session, std::initializer_list<uint8_t> archives) {
     TLinkContext& link = session.link;
@@ -50,7 +57,7 @@ int ReadEventArchive(TModuleSession& session) {
     for (int o = 0xFF; o >= 0x01; --o) {
         const int r =
             ReadF3(session.link, kEventArchiveP, uint8_t(o), 0, 0, kEventRecordSize, nullptr);
-        if (IsArchiveEnd(r)) return 0;
+        if (IsArchiveEnd(r)) return EndOfArchive(session.link, r, count);
         if (r != 0) return r;
         session.Request(UiEventArchiveRecord, ++count);
     }
@@ -101,7 +108,7 @@ int ReadAcc(TModuleSession& session) {
         r = withWeight
                 ? ReadF4(link, p, uint8_t(o), 0, kAccRecordU, kAccRecordWithWeight, nullptr)
                 : ReadF3(link, p, uint8_t(o), 0, kAccRecordU, kAccRecordWithoutWeight, nullptr);
-        if (IsArchiveEnd(r)) return 0;
+        if (IsArchiveEnd(r)) return EndOfArchive(link, r, count);
         if (r != 0) return r;
         session.Request(UiAccRecord, ++count);
     }
