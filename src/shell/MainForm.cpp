@@ -175,6 +175,7 @@ void TMainForm::BuildControls() {
     addDockWidget(Qt::BottomDockWidgetArea, trafficPanel);
     trafficPanel->hide();
     trafficPanel->portName = [this] { return portSettings.portName; };
+    trafficPanel->proposedFileName = [this] { return ProposedFileName(*this); };
     link.trafficSink = &trafficPanel->Sink();
 
     PageControl = new TPageControl(this);
@@ -525,6 +526,7 @@ void TMainForm::BuildPortCaption() {
 
 void TMainForm::ReadWindowSettings() {
     const TWindowSettings w = ::ReadWindowSettings(*settings);
+    SetLastFileFolder(this, w.fileFolder);
     setGeometry(w.left, w.top, std::max(w.width, minimumWidth()),
                 std::max(w.height, minimumHeight()));
     normalGeometry = geometry();
@@ -557,6 +559,7 @@ void TMainForm::WriteSettings() {
     w.width = normal.width();
     w.height = normal.height();
     w.scale = scale;
+    w.fileFolder = LastFileFolder(this);
     settings->WriteString(TXmlElement(), QStringLiteral("Language/"), language->CurrentLanguage());
     WriteWindowSettings(*settings, w);
     TPortSettings port = portSettings;

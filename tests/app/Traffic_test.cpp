@@ -1,6 +1,7 @@
 // The traffic panel of the main window: frames of a real operation as the user reads them.
 
 #include "ArchiveItems.h"
+#include "DemoModule.h"
 #include "FormFixture.h"
 #include "TextDef.h"
 #include "TrafficPanel.h"
@@ -9,6 +10,8 @@
 #include <QAction>
 #include <QDateTime>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -141,6 +144,40 @@ TEST(TrafficLineTest, TheArchivesEndGoesThroughTheLanguage) {
     const QString line = TrafficLine(record, QString());
     SetTextLookup({});
     EXPECT_EQ(line, QStringLiteral("13:45:07.120 ==== Конец архива, прочитано записей: 12 ===="));
+}
+
+TEST_F(TrafficPanelTest, SavedUnderATextFileNameInTheDialog) {
+    sim::TDemoModule demo(simulator.Model());
+    TMainForm& f = Form();
+    f.RunOperation(OpReadConfig);
+    ASSERT_EQ(Info(), QStringLiteral("Reading complete"));
+    const QString typed = dir.filePath(QStringLiteral("traffic"));
+    QString proposed;
+    ModalAnswerer answerer([&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        auto* name =
+            dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (name == nullptr) {
+            static_cast<QDialog*>(w)->reject();
+            return;
+        }
+        proposed = name->text();
+        // Typed without an extension, as a user does.
+        name->setText(typed);
+        static_cast<QDialog*>(dialog)->accept(); // its Save button
+    });
+    f.trafficPanel->SaveBtn->click();
+    EXPECT_EQ(answerer.Count(), 1);
+    // The module just read names the file.
+    EXPECT_EQ(proposed, QStringLiteral("SN") + f.session.pages.device.serialNumber +
+                            QLatin1Char('_') +
+                            QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
+                            QStringLiteral(".txt"));
+    EXPECT_FALSE(QFile::exists(typed));
+    QFile file(typed + QStringLiteral(".txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()),
+              f.trafficPanel->TrafficMemo->toPlainText() + QLatin1Char('\n'));
 }
 
 TEST_F(TrafficPanelTest, KeepsTheLatestTenThousandLines) {
