@@ -10,6 +10,7 @@
 #include "DefaultTexts.h"
 #include "DevicePage.h"
 #include "DialogTexts.h"
+#include "GridScrolling.h"
 #include "Language.h"
 #include "ModuleText.h"
 #include "NavigationTexts.h"
@@ -317,6 +318,9 @@ void TMainForm::BuildConfigTab() {
     devicePage = new TDevicePage(*this, ConfigPageControl);
     protocolPage = new TProtocolPage(*this, ConfigPageControl);
     paramsPage = new TParamsPage(*this, ConfigPageControl);
+    // The parameter grids scroll as the archive grids do.
+    ScrollGridByPixel(paramsPage->SelParamStringGrid);
+    ScrollGridByPixel(paramsPage->AllParamStringGrid);
     timePage = new TTimePage(*this, ConfigPageControl);
     batteryPage = new TBatteryPage(*this, ConfigPageControl);
     countersPage = new TCountersPage(*this, ConfigPageControl);
