@@ -11,6 +11,7 @@
 
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QWheelEvent>
 
