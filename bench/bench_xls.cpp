@@ -60,7 +60,7 @@ int main() {
     });
     Measure("layout + .xlsx", [&] {
         QByteArray file;
-        BuildXlsxWorkbook(BuildReportSheet(table), &file);
+        BuildXlsxWorkbook(BuildReportSheet(table, TSheetValues::Numbers), &file);
         return file;
     });
     Measure("text (UTF-16)", [&] { return BuildTextReport(table); });

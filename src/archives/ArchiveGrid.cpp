@@ -1,5 +1,6 @@
 #include "ArchiveGrid.h"
 
+#include "GridScrolling.h"
 #include "ParamGridDelegate.h"
 
 #include <QEvent>
@@ -39,25 +40,56 @@ void TArchiveGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
                        index.column(), selected, option.font, option.palette);
 }
 
+TArchiveGridHeader::TArchiveGridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+    // Bold only: the size follows the grid's font through every scale step.
+    QFont bold;
+    bold.setBold(true);
+    setFont(bold);
+    setSectionsClickable(false);
+    setHighlightSections(false);
+    setSectionResizeMode(QHeaderView::Fixed);
+    // The marker column is narrower than a header section's usual minimum.
+    setMinimumSectionSize(0);
+}
+
+QSize TArchiveGridHeader::sizeHint() const {
+    QSize size = QHeaderView::sizeHint();
+    // One row high: the height of the grid's data rows, which follows the scale step.
+    const auto* grid = qobject_cast<const QTableView*>(parentWidget());
+    const int rows = grid != nullptr ? grid->model()->rowCount() : 0;
+    const int row = rows > 0 ? grid->rowHeight(rows - 1) : 0;
+    size.setHeight(std::max(row, fontMetrics().height()));
+    return size;
+}
+
+void TArchiveGridHeader::paintSection(QPainter* painter, const QRect& rect,
+                                      int logicalIndex) const {
+    const QString text = model()->headerData(logicalIndex, orientation()).toString();
+    sgAccMonthDrawCell(painter, rect, text, 0, logicalIndex, false, font(), palette());
+}
+
 QTableWidget* MakeArchiveGrid(QWidget* parent, int columns, const int* scale) {
     auto* grid = new QTableWidget(2, columns, parent);
-    grid->horizontalHeader()->hide();
+    grid->setHorizontalHeader(new TArchiveGridHeader(grid));
     grid->verticalHeader()->hide();
-    // The marker column is narrower than a header section's usual minimum.
-    grid->horizontalHeader()->setMinimumSectionSize(0);
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    ScrollGridByPixel(grid);
     grid->setWordWrap(false);
     grid->setItemDelegate(new TArchiveGridDelegate(grid));
     for (int column = 0; column < columns; ++column)
-        grid->setItem(0, column, NewItem(true));
+        SetCellText(grid, 0, column, QString());
+    // Row 0 keeps the headings; the header shows them above the scrolled rows.
+    grid->setRowHidden(0, true);
     ResetArchiveGrid(grid);
     grid->viewport()->setMouseTracking(true);
-    grid->viewport()->installEventFilter(new TArchiveGridHints(grid, scale));
+    grid->horizontalHeader()->viewport()->setMouseTracking(true);
+    auto* hints = new TArchiveGridHints(grid, scale);
+    grid->viewport()->installEventFilter(hints);
+    grid->horizontalHeader()->viewport()->installEventFilter(hints);
     return grid;
 }
 
@@ -73,6 +105,14 @@ void SetCellText(QTableWidget* grid, int row, int column, const QString& text) {
         grid->setItem(row, column, item);
     }
     item->setText(text);
+    if (row != 0) return;
+    // The header shows the heading row above the scrolled rows.
+    QTableWidgetItem* heading = grid->horizontalHeaderItem(column);
+    if (!heading) {
+        heading = new QTableWidgetItem;
+        grid->setHorizontalHeaderItem(column, heading);
+    }
+    heading->setText(text);
 }
 
 void ResetArchiveGrid(QTableWidget* grid) {
@@ -114,13 +154,15 @@ bool CellNeedsHint(int columnWidth, int textWidth, int scale) {
 }
 
 TArchiveGridHints::TArchiveGridHints(QTableWidget* grid, const int* scale)
-    : QObject(grid), grid(grid), viewport(grid->viewport()), scale(scale) {}
+    : QObject(grid), grid(grid), viewport(grid->viewport()),
+      headerViewport(grid->horizontalHeader()->viewport()), scale(scale) {}
 
 bool TArchiveGridHints::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == viewport) {
+    if (watched == viewport || watched == headerViewport) {
         if (event->type() == QEvent::MouseMove) {
             auto* move = static_cast<QMouseEvent*>(event);
-            sgEventStateMouseMove(move->position().toPoint(), move->globalPosition().toPoint());
+            sgEventStateMouseMove(move->position().toPoint(), move->globalPosition().toPoint(),
+                                  watched == headerViewport);
         } else if (event->type() == QEvent::Leave) {
             grid->setToolTip(QString());
             QToolTip::hideText();
@@ -132,23 +174,31 @@ bool TArchiveGridHints::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-void TArchiveGridHints::sgEventStateMouseMove(const QPoint& position,
-                                              const QPoint& globalPosition) {
-    const QModelIndex index = grid->indexAt(position);
+void TArchiveGridHints::sgEventStateMouseMove(const QPoint& position, const QPoint& globalPosition,
+                                              bool heading) {
+    int row = -1;
+    int column = -1;
+    if (heading) {
+        row = 0;
+        column = grid->horizontalHeader()->logicalIndexAt(position);
+    } else if (const QModelIndex index = grid->indexAt(position); index.isValid()) {
+        row = index.row();
+        column = index.column();
+    }
     QString text;
-    if (index.isValid()) {
-        const QString cell = CellText(grid, index.row(), index.column());
+    if (row >= 0 && column >= 0) {
+        const QString cell = CellText(grid, row, column);
         QFont font = grid->font();
-        if (index.row() == 0) font.setBold(true);
+        if (row == 0) font.setBold(true);
         const int width = QFontMetrics(font).horizontalAdvance(cell);
-        if (!cell.isEmpty() && CellNeedsHint(grid->columnWidth(index.column()), width, *scale))
-            text = cell;
+        if (!cell.isEmpty() && CellNeedsHint(grid->columnWidth(column), width, *scale)) text = cell;
     }
     grid->setToolTip(text);
+    QWidget* shownOn = heading ? grid->horizontalHeader()->viewport() : grid->viewport();
     if (text.isEmpty())
         QToolTip::hideText();
     else
-        QToolTip::showText(globalPosition, text, grid->viewport());
+        QToolTip::showText(globalPosition, text, shownOn);
 }
 
 void TSubPageTabBar::SetTabWidth(int width) {

@@ -1,8 +1,10 @@
 #pragma once
 // The look and the cell hints shared by the five archive grids. A grid is a QTableWidget whose
-// heading is row 0, a fixed row of the grid itself (the table's own headers are hidden), as the
-// parameter grids have it; data rows start at 1, so reports read row 0 as the headings.
+// headings are row 0, kept hidden as the parameter grids keep theirs, so data rows start at 1;
+// the table's horizontal header shows the same texts in the look of the grid's fixed row and
+// stays in place while the rows scroll.
 
+#include <QHeaderView>
 #include <QObject>
 #include <QStyledItemDelegate>
 #include <QTabBar>
@@ -24,11 +26,24 @@ public:
                const QModelIndex& index) const override;
 };
 
+// The heading above an archive grid's rows, painted as the grid's fixed bold row and as high
+// as a data row.
+class TArchiveGridHeader : public QHeaderView {
+    Q_OBJECT
+public:
+    explicit TArchiveGridHeader(QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+};
+
 // A grid of `columns` columns with the heading row and one empty data row, the archive look,
 // and the cell hints (sized by the scale step `*scale`, which must outlive the grid).
 QTableWidget* MakeArchiveGrid(QWidget* parent, int columns, const int* scale);
 
 QString CellText(const QTableWidget* grid, int row, int column);
+// Row 0 is the heading row: its texts also go to the header.
 void SetCellText(QTableWidget* grid, int row, int column, const QString& text);
 // Cuts the grid back to the heading and one data row, and empties that row.
 void ResetArchiveGrid(QTableWidget* grid);
@@ -54,12 +69,14 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void sgEventStateMouseMove(const QPoint& position, const QPoint& globalPosition);
+    // `position` in the viewport of the data rows, or of the heading.
+    void sgEventStateMouseMove(const QPoint& position, const QPoint& globalPosition, bool heading);
 
     QTableWidget* grid;
-    // Kept apart from the grid: the viewport's last events (Destroy) arrive while the grid is
-    // already half destroyed and must not be asked for its viewport.
+    // Kept apart from the grid: the viewports' last events (Destroy) arrive while the grid is
+    // already half destroyed and must not be asked for its viewport or header.
     QObject* viewport;
+    QObject* headerViewport;
     const int* scale;
 };
 

@@ -6,6 +6,8 @@
 #include "NumberText.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -58,8 +60,22 @@ QWidget* TAccumulationsTab::MakeSheet(QTableWidget*& grid, QCheckBox*& box, int 
     // cbDailyWithWeightClick, cbMonthlyWithWeightClick, cbYearlyWithWeightClick.
     connect(box, &QCheckBox::toggled, this, [this, kind](bool checked) {
         session.accWithWeight[kind - 1].store(checked, std::memory_order_release);
+        ShowWeightNote(kind);
     });
-    layout->addWidget(box);
+    QLabel*& note = weightNotes[size_t(kind - 1)];
+    note = new QLabel(sheet);
+    note->setObjectName(QStringLiteral("AccWeightNote%1").arg(kind));
+    // On the hint colours, so that it stands out from the captions around it.
+    note->setAutoFillBackground(true);
+    note->setBackgroundRole(QPalette::ToolTipBase);
+    note->setForegroundRole(QPalette::ToolTipText);
+    note->setFrameShape(QFrame::Box);
+    note->hide();
+    auto* top = new QHBoxLayout;
+    top->addWidget(box);
+    top->addWidget(note);
+    top->addStretch(1);
+    layout->addLayout(top);
     grid = MakeArchiveGrid(sheet, kAccColumns, &scale);
     layout->addWidget(grid);
     AccPageControl->addTab(sheet, QString());
@@ -80,6 +96,8 @@ void TAccumulationsTab::ApplyTexts() {
     cbDailyWithWeight->setText(Tr(kMainFormWithWeightCaption));
     cbMonthlyWithWeight->setText(cbDailyWithWeight->text());
     cbYearlyWithWeight->setText(cbDailyWithWeight->text());
+    for (int kind = 1; kind <= 3; ++kind)
+        ShowWeightNote(kind);
 }
 
 int TAccumulationsTab::ActiveTag() const {
@@ -113,6 +131,21 @@ QCheckBox* TAccumulationsTab::WeightBox(int kind) const {
     }
 }
 
+QLabel* TAccumulationsTab::WeightNote(int kind) const {
+    return kind >= 1 && kind <= 3 ? weightNotes[size_t(kind - 1)] : nullptr;
+}
+
+void TAccumulationsTab::ShowWeightNote(int kind) {
+    QLabel* note = WeightNote(kind);
+    if (!note) return;
+    const size_t k = size_t(kind - 1);
+    const bool readWithWeight = session.archive.accWithWeight[k];
+    note->setText(
+        Tr(readWithWeight ? kMainFormAccReadWithWeightText : kMainFormAccReadWithoutWeightText));
+    // An empty grid holds no value to mistake.
+    note->setVisible(!session.archive.acc[k].isEmpty() && readWithWeight != WithWeight(kind));
+}
+
 bool TAccumulationsTab::WithWeight(int kind) const {
     if (kind < 1 || kind > 3) return false;
     return session.accWithWeight[kind - 1].load(std::memory_order_acquire);
@@ -121,6 +154,7 @@ bool TAccumulationsTab::WithWeight(int kind) const {
 void TAccumulationsTab::ShowRecord(int kind, int count) {
     QTableWidget* grid = Grid(kind);
     if (!grid) return;
+    ShowWeightNote(kind);
     const QList<QStringList>& records = session.archive.acc[size_t(kind - 1)];
     if (count <= 0 || count > records.size()) {
         ResetArchiveGrid(grid);

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class QCheckBox;
+class QLabel;
 class QListWidget;
 class QTableWidget;
 class TModuleSession;
@@ -27,6 +28,9 @@ public:
     QTableWidget* Grid(int kind) const;
     QCheckBox* WeightBox(int kind) const;
     bool WithWeight(int kind) const; // any thread
+    // The note beside the grid, shown while its records were read in another form than the box
+    // now shows, until the next read.
+    QLabel* WeightNote(int kind) const;
 
     // Display step 9 for the kind: count 0 resets the grid, count k >= 1 shows the session's
     // record k in the k-th row.
@@ -42,6 +46,7 @@ public:
     QCheckBox* cbDailyWithWeight = nullptr;
     QCheckBox* cbMonthlyWithWeight = nullptr;
     QCheckBox* cbYearlyWithWeight = nullptr;
+    std::array<QLabel*, 3> weightNotes{};
 
     // Column widths and tab widths from the panel width and the scale step.
     void AccPanelResize();
@@ -51,11 +56,12 @@ protected:
 
 private:
     QWidget* MakeSheet(QTableWidget*& grid, QCheckBox*& box, int kind);
+    void ShowWeightNote(int kind);
 
     TModuleSession& session;
     const int& scale; // the main window's scale step
     // The boxes' with-weight flags (their tags): set on the user-interface thread, read by the
-    // worker for the request.
+    // worker as a read starts.
 };
 
 class TEventsTab : public QWidget {

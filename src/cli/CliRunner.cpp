@@ -237,9 +237,8 @@ int TCliCommand::ReadArchive() {
             Out(line);
         return CliSuccess;
     }
-    const TReportTable table = index >= 0
-                                   ? AccumulationReport(session.archive, int(index) + 1, withWeight)
-                                   : EventReport(session.archive, session.archiveSelector);
+    const TReportTable table = index >= 0 ? AccumulationReport(session.archive, int(index) + 1)
+                                          : EventReport(session.archive, session.archiveSelector);
     if (!o.out.isEmpty()) {
         if (WriteReportFile(table, AbsolutePath(o.out)).Ok()) return CliSuccess;
         ErrorBox(kMainFormFileNotSavedText);

@@ -12,14 +12,15 @@ QList<QStringList> RowsOrOneEmpty(const QList<QStringList>& records, int columns
 
 } // namespace
 
-TReportTable AccumulationReport(const TArchiveRecords& records, int kind, bool weightChecked) {
+TReportTable AccumulationReport(const TArchiveRecords& records, int kind) {
     static constexpr const TextDef* kSubTabs[] = {&kMainFormAccDayTabSheetCaption,
                                                   &kMainFormAccMonthTabSheetCaption,
                                                   &kMainFormAccYearTabSheetCaption};
     TReportTable table;
     if (kind < 1 || kind > 3) return table;
     table.title = AccumulationReportTitle(Tr(kMainFormAccTabSheetCaption), Tr(*kSubTabs[kind - 1]),
-                                          weightChecked, Tr(kMainFormWithWeightCaption));
+                                          records.accWithWeight[size_t(kind - 1)],
+                                          Tr(kMainFormWithWeightCaption));
     for (const TextDef* heading : kAccColumnTexts)
         table.headers << Tr(*heading);
     table.rows = RowsOrOneEmpty(records.acc[size_t(kind - 1)], int(kAccColumnTexts.size()));

@@ -5,9 +5,9 @@
 #include "ArchiveRecords.h"
 #include "ReportTable.h"
 
-// Accumulation archive `kind` (1 daily, 2 monthly, 3 yearly); `weightChecked` is the state of
-// the archive's "With pulse weight" box, which the title carries.
-TReportTable AccumulationReport(const TArchiveRecords& records, int kind, bool weightChecked);
+// Accumulation archive `kind` (1 daily, 2 monthly, 3 yearly). The title's "With pulse weight"
+// mark is the form the records were read in, whatever the box shows now.
+TReportTable AccumulationReport(const TArchiveRecords& records, int kind);
 
 // The event summary (tag 1) or the event archive (tag 2).
 TReportTable EventReport(const TArchiveRecords& records, int tag);

@@ -21,8 +21,7 @@ QByteArray BuildCsvReport(const TReportTable& table) {
         }
         return line + QStringLiteral("\r\n");
     };
-    QString text = CsvField(table.title) + QStringLiteral("\r\n\r\n");
-    text += record([&](int c) { return table.Header(c); });
+    QString text = record([&](int c) { return table.Header(c); });
     for (int r = 0; r < table.rows.size(); ++r)
         text += record([&](int c) { return table.Cell(r, c); });
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();

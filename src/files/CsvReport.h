@@ -1,7 +1,7 @@
 #pragma once
 // The comma-separated report: UTF-8 with a byte-order mark (so spreadsheet programs read
-// Cyrillic), fields quoted as RFC 4180 requires, CR LF line ends. Its rows follow the
-// spreadsheet layout: the title, an empty line, the header row, the data rows.
+// Cyrillic), fields quoted as RFC 4180 requires, CR LF line ends. A plain table that
+// spreadsheets and scripts import as it is: the header row first, then the data rows; no title.
 
 #include "ReportResult.h"
 #include "ReportTable.h"

@@ -26,9 +26,9 @@ QString TReportTable::Cell(int row, int column) const {
 }
 
 QString AccumulationReportTitle(const QString& tabCaption, const QString& subTabCaption,
-                                bool weightChecked, const QString& weightBoxCaption) {
+                                bool readWithWeight, const QString& weightBoxCaption) {
     return tabCaption + QStringLiteral(" - ") + subTabCaption + QStringLiteral(" ([") +
-           (weightChecked ? QStringLiteral("v") : QStringLiteral(" ")) + QStringLiteral("] ") +
+           (readWithWeight ? QStringLiteral("v") : QStringLiteral(" ")) + QStringLiteral("] ") +
            weightBoxCaption + QStringLiteral(")");
 }
 

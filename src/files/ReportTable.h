@@ -20,8 +20,9 @@ struct TReportTable {
 };
 
 // Report titles, from the captions shown at the time.
-// "Accumulations - Daily ([v] With pulse weight)": mark "v" when the box is ticked, else a blank.
+// "Accumulations - Daily ([v] With pulse weight)": mark "v" for records read with pulse weight,
+// a blank for raw pulses.
 QString AccumulationReportTitle(const QString& tabCaption, const QString& subTabCaption,
-                                bool weightChecked, const QString& weightBoxCaption);
+                                bool readWithWeight, const QString& weightBoxCaption);
 // "Events - Archive".
 QString EventReportTitle(const QString& tabCaption, const QString& subTabCaption);

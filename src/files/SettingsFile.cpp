@@ -46,6 +46,7 @@ TWindowSettings ReadWindowSettings(const TMyXmlFile& store) {
     w.top = read("Top", 8);
     w.width = read("Width", 640);
     w.height = read("Height", 480);
+    if (group) w.fileFolder = store.ReadString(group, QStringLiteral("FileFolder"), QString());
     return w;
 }
 
@@ -62,6 +63,8 @@ void WriteWindowSettings(TMyXmlFile& store, const TWindowSettings& w) {
     store.WriteInteger(group, QStringLiteral("Height"), w.height);
     store.WriteInteger(group, QStringLiteral("State"), w.state);
     store.WriteInteger(group, QStringLiteral("Scale"), w.scale);
+    if (!w.fileFolder.isEmpty())
+        store.WriteString(group, QStringLiteral("FileFolder"), w.fileFolder);
 }
 
 TPortSettings ReadPortSettings(const TMyXmlFile& store) {

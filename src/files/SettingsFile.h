@@ -30,6 +30,7 @@ struct TWindowSettings {
     int top = 8;
     int width = 640;
     int height = 480;
+    QString fileFolder; // where a file was last chosen in a file dialog; empty: none yet
 };
 
 TWindowSettings ReadWindowSettings(const TMyXmlFile& store);

@@ -1,10 +1,12 @@
 #pragma once
-// One worksheet described independently of any file format: styled text cells, column widths
-// and default styles, row heights and frozen top rows. The .xls and .xlsx writers take it.
+// One worksheet described independently of any file format: styled text and number cells,
+// column widths and default styles, row heights and frozen top rows. The .xls and .xlsx writers
+// take it; the .xls writer keeps every cell as its text and knows no number formats.
 
 #include <QString>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 enum class THorAlign : uint8_t { General = 0, Left = 1, Center = 2, Right = 3 };
@@ -31,6 +33,7 @@ struct TSheetFont {
 struct TSheetStyle {
     TSheetFont font;
     bool textFormat = false; // number format "@": whatever is typed stays text
+    QString numberFormat;    // another number format (such as "0.000"); empty: none
     THorAlign hAlign = THorAlign::General;
     uint8_t borders = BorderNone;
 
@@ -45,6 +48,7 @@ struct TSheetColumn {
 struct TSheetCell {
     QString text; // an empty text makes a styled blank cell
     int style = -1;
+    std::optional<double> number; // set: a number cell of this value (.xlsx), shown as `text`
 };
 
 struct TSheet {
@@ -62,7 +66,8 @@ struct TSheet {
         styles.push_back(style);
         return int(styles.size() - 1);
     }
-    void SetCell(int row, int column, const QString& text, int style) {
-        cells[{row, column}] = TSheetCell{text, style};
+    void SetCell(int row, int column, const QString& text, int style,
+                 std::optional<double> number = std::nullopt) {
+        cells[{row, column}] = TSheetCell{text, style, number};
     }
 };

@@ -3,6 +3,7 @@
 #include "XlsWriter.h"
 #include "XlsxWriter.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -20,11 +21,31 @@ double RowHeightFor(const TSheetFont& font) {
 
 } // namespace
 
+std::optional<double> SheetNumber(const QString& text) {
+    static const QRegularExpression plain(QStringLiteral("^-?(0|[1-9][0-9]*)(\\.[0-9]+)?$"));
+    if (!plain.match(text).hasMatch()) return std::nullopt;
+    qsizetype digits = 0;
+    for (const QChar c : text)
+        digits += c.isDigit() ? 1 : 0;
+    // A zero before the point is no significant digit.
+    if (text.startsWith(QLatin1String("0.")) || text.startsWith(QLatin1String("-0."))) --digits;
+    if (digits > 15) return std::nullopt;
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+QString SheetNumberFormat(const QString& text) {
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    if (point < 0) return QStringLiteral("0");
+    return QStringLiteral("0.") + QString(text.size() - point - 1, QLatin1Char('0'));
+}
+
 double EstimatedTextWidth(const QString& text, const TSheetFont& font) {
     return double(text.size()) * (font.heightTwips / 200.0) * (font.bold ? 1.1 : 1.0);
 }
 
-TSheet BuildReportSheet(const TReportTable& table) {
+TSheet BuildReportSheet(const TReportTable& table, TSheetValues values) {
     TSheet sheet;
     sheet.name = kReportSheetName;
     sheet.frozenRows = kReportFirstDataRow;
@@ -55,8 +76,19 @@ TSheet BuildReportSheet(const TReportTable& table) {
     for (int c = 0; c < columns; ++c)
         sheet.SetCell(kReportHeaderRow, c, table.Header(c), headerStyle);
     for (int r = 0; r < table.rows.size(); ++r)
-        for (int c = 0; c < columns; ++c)
-            sheet.SetCell(kReportFirstDataRow + r, c, table.Cell(r, c), dataStyle);
+        for (int c = 0; c < columns; ++c) {
+            const QString text = table.Cell(r, c);
+            const std::optional<double> number =
+                values == TSheetValues::Numbers ? SheetNumber(text) : std::nullopt;
+            if (!number) {
+                sheet.SetCell(kReportFirstDataRow + r, c, text, dataStyle);
+                continue;
+            }
+            TSheetStyle numeric = data;
+            numeric.textFormat = false;
+            numeric.numberFormat = SheetNumberFormat(text);
+            sheet.SetCell(kReportFirstDataRow + r, c, text, sheet.AddStyle(numeric), number);
+        }
 
     // Fit each used column to every text it holds, the title of column A included.
     sheet.columns.assign(size_t(std::max(columns, 1)), TSheetColumn{0, columnStyle});
@@ -75,5 +107,5 @@ TReportResult WriteXlsReport(const TReportTable& table, const QString& path) {
 }
 
 TReportResult WriteXlsxReport(const TReportTable& table, const QString& path) {
-    return WriteXlsxFile(BuildReportSheet(table), path);
+    return WriteXlsxFile(BuildReportSheet(table, TSheetValues::Numbers), path);
 }

@@ -31,6 +31,8 @@ lxw_format* MakeFormat(lxw_workbook* book, const TSheetStyle& style) {
     if (style.font.bold) format_set_bold(format);
     if (style.font.underline) format_set_underline(format, LXW_UNDERLINE_SINGLE);
     if (style.textFormat) format_set_num_format(format, "@");
+    if (!style.numberFormat.isEmpty())
+        format_set_num_format(format, style.numberFormat.toUtf8().constData());
     if (style.hAlign != THorAlign::General) format_set_align(format, AlignOf(style.hAlign));
     if (style.borders & BorderLeft) format_set_left(format, LXW_BORDER_THIN);
     if (style.borders & BorderRight) format_set_right(format, LXW_BORDER_THIN);
@@ -78,7 +80,8 @@ TReportResult FillWorkbook(lxw_workbook* book, const TSheet& sheet) {
         const lxw_row_t row = lxw_row_t(at.first);
         const lxw_col_t col = lxw_col_t(at.second);
         const lxw_error e =
-            cell.text.isEmpty()
+            cell.number ? worksheet_write_number(ws, row, col, *cell.number, formatOf(cell.style))
+            : cell.text.isEmpty()
                 ? worksheet_write_blank(ws, row, col, formatOf(cell.style))
                 : worksheet_write_string(ws, row, col, cell.text.toUtf8().constData(),
                                          formatOf(cell.style));

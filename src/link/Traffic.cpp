@@ -34,7 +34,7 @@ TSecretRange SecretRange(TrafficDirection direction, const uint8_t* data, int co
 
 TTrafficRing::TTrafficRing() : records(std::make_unique<std::array<TTrafficRecord, kSlots>>()) {}
 
-void TTrafficRing::Frame(TrafficDirection direction, const uint8_t* data, int count, int result) {
+template <typename Fill> void TTrafficRing::Push(const Fill& fill) {
     const uint32_t h = head.load(std::memory_order_relaxed);
     if (h - tail.load(std::memory_order_acquire) >= kSlots) {
         dropped.fetch_add(1, std::memory_order_acq_rel);
@@ -43,8 +43,18 @@ void TTrafficRing::Frame(TrafficDirection direction, const uint8_t* data, int co
         record.timeMs = std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::system_clock::now().time_since_epoch())
                             .count();
+        fill(record);
+        head.store(h + 1, std::memory_order_release);
+    }
+    if (!told.exchange(true, std::memory_order_acq_rel) && notify) notify();
+}
+
+void TTrafficRing::Frame(TrafficDirection direction, const uint8_t* data, int count, int result) {
+    Push([&](TTrafficRecord& record) {
+        record.kind = TrafficKind::Frame;
         record.direction = direction;
         record.result = result;
+        record.records = 0;
         record.length = std::max(0, count);
         record.secret = SecretRange(direction, data, record.length);
         const int kept = record.Kept();
@@ -52,9 +62,18 @@ void TTrafficRing::Frame(TrafficDirection direction, const uint8_t* data, int co
         // The secret never reaches the ring.
         for (int i = record.secret.from; i < std::min(record.secret.to, kept); ++i)
             record.bytes[i] = 0;
-        head.store(h + 1, std::memory_order_release);
-    }
-    if (!told.exchange(true, std::memory_order_acq_rel) && notify) notify();
+    });
+}
+
+void TTrafficRing::ArchiveEnd(int status, int records) {
+    Push([&](TTrafficRecord& record) {
+        record.kind = TrafficKind::ArchiveEnd;
+        record.direction = TrafficDirection::Received;
+        record.result = status;
+        record.records = records;
+        record.length = 0;
+        record.secret = {};
+    });
 }
 
 bool TTrafficRing::Pop(TTrafficRecord& out) {

@@ -12,6 +12,10 @@
 
 enum class TrafficDirection : uint8_t { Sent, Received };
 
+// A record of the traffic: a frame, or the mark an archive read sets when the module's status
+// (3 or 5) tells it the archive has no more records.
+enum class TrafficKind : uint8_t { Frame, ArchiveEnd };
+
 // Receives the frames of every exchange; called on the worker thread, must not wait.
 class TTrafficSink {
 public:
@@ -19,6 +23,12 @@ public:
     // A sent frame (result: the send phase's, 0 when it went out) or a reply as far as it
     // arrived (result: the exchange's).
     virtual void Frame(TrafficDirection direction, const uint8_t* data, int count, int result) = 0;
+    // The read of an archive ended at the module's `status` after `records` records: the
+    // error status of the last reply is the archive's end, not a failure.
+    virtual void ArchiveEnd(int status, int records) {
+        (void)status;
+        (void)records;
+    }
 };
 
 // Bytes [from, to) of a sent frame that carry a secret: the eight password bytes of a login
@@ -36,8 +46,10 @@ inline constexpr int kTrafficFrameMax = 1040;
 
 struct TTrafficRecord {
     int64_t timeMs = 0; // wall clock, milliseconds since the epoch
+    TrafficKind kind = TrafficKind::Frame;
     TrafficDirection direction = TrafficDirection::Sent;
-    int32_t result = 0;
+    int32_t result = 0;  // ArchiveEnd: the module's status that ended the read
+    int32_t records = 0; // ArchiveEnd: the records read
     int32_t length = 0;  // bytes of the frame; at most kTrafficFrameMax of them are kept
     TSecretRange secret; // kept as zeros, never as the bytes that were sent
     std::array<uint8_t, kTrafficFrameMax> bytes{};
@@ -52,8 +64,9 @@ public:
 
     TTrafficRing();
 
-    // Producer: a full ring drops the frame and counts it.
+    // Producer: a full ring drops the frame or mark and counts it.
     void Frame(TrafficDirection direction, const uint8_t* data, int count, int result) override;
+    void ArchiveEnd(int status, int records) override;
 
     // Consumer: the oldest record, false when the ring is empty. Clears the told flag first, so
     // a frame pushed while draining is told again.
@@ -66,6 +79,9 @@ public:
     std::function<void()> notify;
 
 private:
+    // Fills the next free slot with `fill` and publishes it, or counts it dropped.
+    template <typename Fill> void Push(const Fill& fill);
+
     std::unique_ptr<std::array<TTrafficRecord, kSlots>> records;
     std::atomic<uint32_t> head{0}; // next slot to write (producer)
     std::atomic<uint32_t> tail{0}; // next slot to read (consumer)

@@ -20,6 +20,13 @@ bool IsArchiveEnd(int result) {
     return result == ArgumentNotAvailable || result == DataBlockCorrupted;
 }
 
+// The read ends with success: whoever watches the traffic is told why its last replies carry
+// an error status.
+int EndOfArchive(TLinkContext& link, int status, int records) {
+    if (link.trafficSink != nullptr) link.trafficSink->ArchiveEnd(status, records);
+    return 0;
+}
+
 // Logs in with the main password, sends the clear command for each archive, logs out.
 int ClearArchives(TModuleSession& session, std::initializer_list<uint8_t> archives) {
     TLinkContext& link = session.link;
@@ -50,7 +57,7 @@ int ReadEventArchive(TModuleSession& session) {
     for (int o = 0xFF; o >= 0x01; --o) {
         const int r =
             ReadF3(session.link, kEventArchiveP, uint8_t(o), 0, 0, kEventRecordSize, nullptr);
-        if (IsArchiveEnd(r)) return 0;
+        if (IsArchiveEnd(r)) return EndOfArchive(session.link, r, count);
         if (r != 0) return r;
         session.Request(UiEventArchiveRecord, ++count);
     }
@@ -90,18 +97,19 @@ int ReadAcc(TModuleSession& session) {
     if (link.port == nullptr) return ErrorOpenPort;
     int r = IdentifyDevice(link);
     if (r != 0) return r;
+    // One form for the whole read, taken as it starts: a box changed meanwhile must not mix
+    // pulses and weighted values in one grid. The records keep the form they were read in.
+    const bool withWeight = session.accWithWeight[kind - 1].load(std::memory_order_acquire);
+    session.recordWithWeight = withWeight;
     session.Request(UiAccRecord, 0);
     const uint8_t p = kAccArchiveP[kind - 1];
     int count = 0;
     for (int o = 0xFF; o >= 0x01; --o) {
-        // The request and the display of one record use the same flag.
-        const bool withWeight = session.accWithWeight[kind - 1].load(std::memory_order_acquire);
         r = withWeight
                 ? ReadF4(link, p, uint8_t(o), 0, kAccRecordU, kAccRecordWithWeight, nullptr)
                 : ReadF3(link, p, uint8_t(o), 0, kAccRecordU, kAccRecordWithoutWeight, nullptr);
-        if (IsArchiveEnd(r)) return 0;
+        if (IsArchiveEnd(r)) return EndOfArchive(link, r, count);
         if (r != 0) return r;
-        session.recordWithWeight = withWeight;
         session.Request(UiAccRecord, ++count);
     }
     return 0;

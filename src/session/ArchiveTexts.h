@@ -20,6 +20,12 @@ inline constexpr TextDef kMainFormAccYearTabSheetCaption{"MainForm/AccYearTabShe
                                                          "Yearly"};
 inline constexpr TextDef kMainFormWithWeightCaption{"MainForm/WithWeightCaption",
                                                     "With pulse weight"};
+// Beside a grid whose box no longer shows the form its records were read in.
+inline constexpr TextDef kMainFormAccReadWithWeightText{
+    "MainForm/AccReadWithWeightText", "Values read with pulse weight; read again to change"};
+inline constexpr TextDef kMainFormAccReadWithoutWeightText{
+    "MainForm/AccReadWithoutWeightText",
+    "Raw pulses, read without pulse weight; read again to change"};
 inline constexpr TextDef kMainFormAccCol0Text{"MainForm/AccCol0Text", "Order"};
 inline constexpr TextDef kMainFormAccCol1Text{"MainForm/AccCol1Text", "Counter 1"};
 inline constexpr TextDef kMainFormAccCol2Text{"MainForm/AccCol2Text", "Counter 2"};

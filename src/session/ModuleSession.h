@@ -56,8 +56,9 @@ public:
     TPageData pages;
 
     // Archives: the sub-page selector (1 to 3) of the operation, the with-weight choice of each
-    // accumulation archive (any thread), the layout of the last record read, and the event mask
-    // to write (taken from the view before the write).
+    // accumulation archive (any thread), the form of the accumulation read in progress (taken
+    // from the choice as it starts), and the event mask to write (taken from the view before
+    // the write).
     int32_t archiveSelector = 0;
     std::array<std::atomic<bool>, 3> accWithWeight{true, true, true};
     bool recordWithWeight = true;

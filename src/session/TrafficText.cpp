@@ -24,6 +24,9 @@ QString TrafficResultLine(int64_t timeMs, int result, const QString& text) {
 }
 
 QString TrafficLine(const TTrafficRecord& record, const QString& portName) {
+    if (record.kind == TrafficKind::ArchiveEnd)
+        return TimeStamp(record.timeMs) + QStringLiteral(" ==== ") +
+               Tr(kTrafficArchiveEndText).arg(record.records) + QStringLiteral(" ====");
     QString line = TimeStamp(record.timeMs);
     line += QLatin1Char(' ');
     line +=

@@ -2,54 +2,17 @@
 
 #include "ConfigFile.h"
 #include "DefaultTexts.h"
+#include "FileDialogStart.h"
 #include "FileTexts.h"
 #include "MainForm.h"
 #include "PageControl.h"
 #include "Report.h"
 #include "XmlFile.h"
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QFileDialog>
+#include <QDate>
 #include <QFileInfo>
-#include <QVariant>
 
 namespace {
-
-// Both dialogs share one initial folder, kept on the window it belongs to.
-inline constexpr char kFolderProperty[] = "kvtFileDialogFolder";
-
-QString RunFileDialog(QWidget* owner, const TFileDialogRequest& request) {
-    QFileDialog dialog(owner, request.title, request.initialFolder, QtFileFilter(request.filter));
-    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(request.defaultSuffix);
-    if (request.save && request.defaultSuffix != QLatin1String(kConfigSuffix)) {
-        // A report named without an extension takes the one of the filter in use.
-        QObject::connect(
-            &dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
-                const qsizetype dot = filter.lastIndexOf(QLatin1String("*."));
-                const QString suffix = dot < 0 ? QString() : filter.mid(dot + 2).chopped(1);
-                dialog.setDefaultSuffix(suffix == QLatin1String("*") ? QString() : suffix);
-            });
-    }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-    return dialog.selectedFiles().constFirst();
-}
-
-TFileChooser& Chooser() {
-    static TFileChooser chooser;
-    return chooser;
-}
-
-QString ChooseFile(TMainForm& form, TFileDialogRequest request) {
-    request.initialFolder = FileDialogFolder(form);
-    if (request.initialFolder.isEmpty())
-        request.initialFolder = QCoreApplication::applicationDirPath();
-    const QString path = Chooser() ? Chooser()(&form, request) : RunFileDialog(&form, request);
-    if (!path.isEmpty()) form.setProperty(kFolderProperty, QFileInfo(path).absolutePath());
-    return path;
-}
 
 QString FilterPart(const TextDef& name, const char* pattern) {
     return Tr(name) + QLatin1Char('|') + QLatin1String(pattern);
@@ -67,6 +30,7 @@ TFileDialogRequest ConfigRequest(bool save) {
 
 TFileDialogRequest ReportRequest() {
     TFileDialogRequest request;
+    request.suffixFollowsFilter = true;
     request.title = Tr(kMainFormSaveReportDialogTitle);
     request.filter = QStringList{FilterPart(kMainFormSaveDialogTxtFiles, "*.txt"),
                                  FilterPart(kMainFormSaveDialogXlsFiles, "*.xls"),
@@ -84,20 +48,8 @@ QColor ButtonFace(const TMainForm& form) {
 
 } // namespace
 
-void SetFileChooser(TFileChooser chooser) {
-    Chooser() = std::move(chooser);
-}
-
-QString QtFileFilter(const QString& filter) {
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        filters << parts[i] + QStringLiteral(" (") + parts[i + 1] + QLatin1Char(')');
-    return filters.join(QStringLiteral(";;"));
-}
-
-QString FileDialogFolder(const TMainForm& form) {
-    return form.property(kFolderProperty).toString();
+QString ProposedFileName(const TMainForm& form) {
+    return ProposedFileName(form.session.pages.device.serialNumber, QDate::currentDate());
 }
 
 void SaveActionExecute(TMainForm& form) {
@@ -106,7 +58,9 @@ void SaveActionExecute(TMainForm& form) {
     // Masks has no report: the action does nothing there.
     if (!config && ReportGridInFront(form) == nullptr) return;
 
-    const QString path = ChooseFile(form, config ? ConfigRequest(true) : ReportRequest());
+    TFileDialogRequest request = config ? ConfigRequest(true) : ReportRequest();
+    request.fileName = ProposedFileName(form);
+    const QString path = ChooseFile(&form, request);
     if (path.isEmpty()) return;
 
     bool saved = false;
@@ -126,7 +80,8 @@ void SaveActionExecute(TMainForm& form) {
 
 void LoadActionExecute(TMainForm& form) {
     if (form.PageControl->currentWidget() != form.ConfigTabSheet) return;
-    const QString path = ChooseFile(form, ConfigRequest(false));
+    // The file to load is the user's to find: no name is proposed.
+    const QString path = ChooseFile(&form, ConfigRequest(false));
     if (path.isEmpty()) return;
     if (LoadConfigFile(form.session, path)) {
         ShowAllPages(form.ConfigPages());

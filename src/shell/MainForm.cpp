@@ -12,6 +12,7 @@
 #include "DialogTexts.h"
 #include "FieldEdits.h"
 #include "FitScrollArea.h"
+#include "GridScrolling.h"
 #include "Language.h"
 #include "ModuleText.h"
 #include "NavigationTexts.h"
@@ -206,6 +207,7 @@ void TMainForm::BuildControls() {
         2 * trafficPanel->TrafficMemo->frameWidth());
     trafficPanel->hide();
     trafficPanel->portName = [this] { return portSettings.portName; };
+    trafficPanel->proposedFileName = [this] { return ProposedFileName(*this); };
     link.trafficSink = &trafficPanel->Sink();
 
     PageControl = new TPageControl(this);
@@ -364,6 +366,9 @@ void TMainForm::BuildConfigTab() {
     devicePage = new TDevicePage(*this, ConfigPageControl);
     protocolPage = new TProtocolPage(*this, ConfigPageControl);
     paramsPage = new TParamsPage(*this, ConfigPageControl);
+    // The parameter grids scroll as the archive grids do.
+    ScrollGridByPixel(paramsPage->SelParamStringGrid);
+    ScrollGridByPixel(paramsPage->AllParamStringGrid);
     timePage = new TTimePage(*this, ConfigPageControl);
     batteryPage = new TBatteryPage(*this, ConfigPageControl);
     countersPage = new TCountersPage(*this, ConfigPageControl);
@@ -587,6 +592,7 @@ void TMainForm::BuildPortCaption() {
 
 void TMainForm::ReadWindowSettings() {
     const TWindowSettings w = ::ReadWindowSettings(*settings);
+    SetLastFileFolder(this, w.fileFolder);
     // A first start opens the window as large as a whole page needs, as far as the screen
     // allows; later starts as the user left it.
     QSize size(w.width, w.height);
@@ -623,6 +629,7 @@ void TMainForm::WriteSettings() {
     w.width = normal.width();
     w.height = normal.height();
     w.scale = scale;
+    w.fileFolder = LastFileFolder(this);
     settings->WriteString(TXmlElement(), QStringLiteral("Language/"), language->CurrentLanguage());
     WriteWindowSettings(*settings, w);
     TPortSettings port = portSettings;

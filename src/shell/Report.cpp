@@ -7,7 +7,6 @@
 #include "ReportFile.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QTableWidget>
 
 namespace {
@@ -45,9 +44,8 @@ QTableWidget* ReportGridInFront(const TMainForm& form) {
 bool ReportTableInFront(const TMainForm& form, TReportTable* table) {
     if (ReportGridInFront(form) == nullptr) return false;
     if (form.PageControl->currentWidget() == form.AccTabSheet) {
-        const int kind = form.accTab->ActiveTag();
-        const QCheckBox* box = form.accTab->WeightBox(kind);
-        *table = AccumulationReport(form.session.archive, kind, box != nullptr && box->isChecked());
+        // The records' own form, not the box: a box changed since the read reads nothing anew.
+        *table = AccumulationReport(form.session.archive, form.accTab->ActiveTag());
     } else {
         *table = EventReport(form.session.archive, form.eventsTab->ActiveTag());
     }

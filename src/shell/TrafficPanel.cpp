@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "DefaultTexts.h"
+#include "FileDialogs.h"
 #include "MessageDlg.h"
 #include "TextDef.h"
 #include "TrafficText.h"
@@ -9,7 +10,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -97,10 +97,13 @@ void TTrafficPanel::CopyBtnClick() {
 }
 
 void TTrafficPanel::SaveBtnClick() {
-    const QString filter = Tr(kTrafficSaveDialogTxtFiles) + QStringLiteral(" (*.txt);;") +
-                           Tr(kTrafficSaveDialogAllFiles) + QStringLiteral(" (*)");
-    const QString path =
-        QFileDialog::getSaveFileName(this, Tr(kTrafficSaveDialogTitle), QString(), filter);
+    TFileDialogRequest request;
+    request.title = Tr(kTrafficSaveDialogTitle);
+    request.filter = Tr(kTrafficSaveDialogTxtFiles) + QStringLiteral("|*.txt|") +
+                     Tr(kTrafficSaveDialogAllFiles) + QStringLiteral("|*");
+    request.defaultSuffix = QStringLiteral("txt");
+    if (proposedFileName) request.fileName = proposedFileName();
+    const QString path = ChooseFile(this, request);
     if (path.isEmpty()) return;
     if (!SaveTo(path)) ShowMessageBox(Tr(kCommonErrorText), Tr(kTrafficNotSavedText), mkMessage);
 }

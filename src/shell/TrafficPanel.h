@@ -28,12 +28,15 @@ public:
     void AddResult(int result, const QString& text);
     void ClearBtnClick();
     void CopyBtnClick();
+    // Asks for a text file (a name typed without an extension gets ".txt") and saves the list.
     void SaveBtnClick();
     // Writes the list as UTF-8 text; false when the file could not be written.
     bool SaveTo(const QString& path) const;
 
     // The port name the result texts carry.
     std::function<QString()> portName;
+    // The name the save dialog proposes, without extension; none when unset.
+    std::function<QString()> proposedFileName;
 
     QPlainTextEdit* TrafficMemo = nullptr;
     QPushButton* ClearBtn = nullptr;

@@ -10,6 +10,7 @@
 #include "StateDialog.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -84,6 +85,8 @@ void ReadEveryView(TMainForm& form) {
     }
     form.accTab->AccPageControl->setCurrentIndex(0);
     form.eventsTab->EventPageControl->setCurrentIndex(0);
+    // The yearly records stay as read with pulse weight: its grid shows the note that says so.
+    form.accTab->cbYearlyWithWeight->setChecked(false);
 }
 
 void VisitEveryView(TMainForm& form, const TViewVisitor& visit) {

@@ -14,7 +14,8 @@ class TMainForm;
 using TViewVisitor = std::function<void(const QString& view, QWidget* window)>;
 
 // Reads the configuration, every accumulation archive and every event view from the connected
-// module, as the Read command on each page and sub-tab does.
+// module, as the Read command on each page and sub-tab does; then clears the yearly archive's
+// "With pulse weight" box, so that its grid shows the note of records read in the other form.
 void ReadEveryView(TMainForm& form);
 
 // Shows every page and sub-tab of the main window in turn, then opens every dialog.

@@ -1,13 +1,21 @@
 // The traffic panel of the main window: frames of a real operation as the user reads them.
 
+#include "ArchiveItems.h"
+#include "DemoModule.h"
 #include "FormFixture.h"
+#include "TextDef.h"
 #include "TrafficPanel.h"
+#include "TrafficText.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <optional>
 
 namespace {
 
@@ -59,6 +67,117 @@ TEST_F(TrafficPanelTest, ToolBarShowsAndHidesThePanelAndPasswordsAreHidden) {
 
     f.TrafficAction->trigger();
     EXPECT_FALSE(f.trafficPanel->isVisible());
+}
+
+sim::TAccRecord AccRecord(int i) {
+    sim::TAccRecord r;
+    r.counter1 = 10.5 + i;
+    r.pulses1 = 100 + uint32_t(i);
+    r.time = {0, 0, 0, uint8_t(1 + i), 3, 24};
+    r.order = uint16_t(10 - i);
+    return r;
+}
+
+TEST_F(TrafficPanelTest, AnArchiveReadThatMeetsTheArchivesEndSaysSo) {
+    sim::TArchiveItems archives(simulator.Model());
+    archives.SetAccArchive(sim::kDailyArchive, {AccRecord(0), AccRecord(1), AccRecord(2)});
+    archives.SetEventArchive({{7, false, {}, 2}, {5, false, {}, 1}});
+    const QRegularExpression mark(QStringLiteral(
+        "^\\d\\d:\\d\\d:\\d\\d\\.\\d{3} ==== End of archive, records read: (\\d+) ====$"));
+    const struct {
+        const char* what;
+        int selector, operation;
+        std::optional<sim::TFault> fault; // from the second record on
+        const char* endStatus;            // the status the last reply shows
+        int records;                      // -1: no mark
+    } cases[] = {
+        {"daily, status 3", 1, OpReadAcc, std::nullopt,
+         "| 3 Exchange error: 'Argument not available'", 3},
+        {"event archive, status 3", 2, OpReadEvents, std::nullopt,
+         "| 3 Exchange error: 'Argument not available'", 2},
+        {"daily, status 5", 1, OpReadAcc, sim::TFault::WithStatus(5), "| 5 ", 1},
+        {"daily, no answer", 1, OpReadAcc, sim::TFault::NoAnswer(), "", -1},
+        {"event summary", 1, OpReadEvents, std::nullopt, "", -1},
+    };
+    TMainForm& f = Form();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        f.trafficPanel->ClearBtn->click();
+        int answered = 0;
+        // Identification takes two answers, the first record one.
+        simulator.SetObserver([&](const auto&, const auto&) {
+            if (++answered == 3 && c.fault) simulator.AddFault(*c.fault);
+        });
+        f.archiveSelector = c.selector;
+        f.RunOperation(c.operation);
+        simulator.SetObserver({});
+        simulator.ClearFaults();
+        const QStringList lines = Lines();
+        ASSERT_GE(lines.size(), 2);
+        const QStringList marks = lines.filter(QStringLiteral("End of archive"));
+        if (c.records < 0) {
+            EXPECT_TRUE(marks.isEmpty()) << marks.join(u'\n').toStdString();
+            continue;
+        }
+        // One mark, last, after the reply whose status ended the read.
+        ASSERT_EQ(marks.size(), 1);
+        const QRegularExpressionMatch match = mark.match(lines.last());
+        ASSERT_TRUE(match.hasMatch()) << lines.last().toStdString();
+        EXPECT_EQ(match.captured(1).toInt(), c.records);
+        const QString& reply = lines[lines.size() - 2];
+        EXPECT_TRUE(reply.contains(QStringLiteral(" RX "))) << reply.toStdString();
+        EXPECT_TRUE(reply.contains(QLatin1String(c.endStatus))) << reply.toStdString();
+    }
+}
+
+TEST(TrafficLineTest, TheArchivesEndGoesThroughTheLanguage) {
+    TTrafficRecord record;
+    record.timeMs = QDateTime(QDate(2024, 2, 29), QTime(13, 45, 7, 120)).toMSecsSinceEpoch();
+    record.kind = TrafficKind::ArchiveEnd;
+    record.result = 3;
+    record.records = 12;
+    SetTextLookup([](const QString& key, const QString& text) {
+        return key == QLatin1String("Traffic/ArchiveEndText")
+                   ? QStringLiteral("Конец архива, прочитано записей: %1")
+                   : text;
+    });
+    const QString line = TrafficLine(record, QString());
+    SetTextLookup({});
+    EXPECT_EQ(line, QStringLiteral("13:45:07.120 ==== Конец архива, прочитано записей: 12 ===="));
+}
+
+TEST_F(TrafficPanelTest, SavedUnderATextFileNameInTheDialog) {
+    sim::TDemoModule demo(simulator.Model());
+    TMainForm& f = Form();
+    f.RunOperation(OpReadConfig);
+    ASSERT_EQ(Info(), QStringLiteral("Reading complete"));
+    const QString typed = dir.filePath(QStringLiteral("traffic"));
+    QString proposed;
+    ModalAnswerer answerer([&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        auto* name =
+            dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (name == nullptr) {
+            static_cast<QDialog*>(w)->reject();
+            return;
+        }
+        proposed = name->text();
+        // Typed without an extension, as a user does.
+        name->setText(typed);
+        static_cast<QDialog*>(dialog)->accept(); // its Save button
+    });
+    f.trafficPanel->SaveBtn->click();
+    EXPECT_EQ(answerer.Count(), 1);
+    // The module just read names the file.
+    EXPECT_EQ(proposed, QStringLiteral("SN") + f.session.pages.device.serialNumber +
+                            QLatin1Char('_') +
+                            QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
+                            QStringLiteral(".txt"));
+    EXPECT_FALSE(QFile::exists(typed));
+    QFile file(typed + QStringLiteral(".txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()),
+              f.trafficPanel->TrafficMemo->toPlainText() + QLatin1Char('\n'));
 }
 
 TEST_F(TrafficPanelTest, KeepsTheLatestTenThousandLines) {

@@ -7,11 +7,13 @@
 #include "FormFixture.h"
 #include "PacketLink.h"
 #include "PageControl.h"
+#include "Report.h"
 #include "support/FrameBytes.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QDialog>
+#include <QLabel>
 #include <QListWidget>
 #include <QTableWidget>
 
@@ -115,6 +117,68 @@ TEST_F(ArchiveOpsTest, DailyReadStopsAtStatus3AndTheWeightFlagPicksFunctionAndFo
     EXPECT_EQ(Cell(grid, 1, 1), "100.500");
     EXPECT_EQ(Cell(grid, 2, 2), "51.250");
     EXPECT_EQ(Cell(grid, 2, 3), "50.250");
+}
+
+TEST_F(ArchiveOpsTest, AGridAndItsReportKeepTheFormTheRecordsWereReadIn) {
+    archives->SetAccArchive(sim::kDailyArchive, AccRecords(3));
+    TAccumulationsTab& tab = *Form().accTab;
+    QTableWidget* grid = tab.sgAccDay;
+    QLabel* note = tab.WeightNote(1);
+    ASSERT_NE(note, nullptr);
+    const auto title = [this] {
+        TReportTable table;
+        EXPECT_TRUE(ReportTableInFront(Form(), &table));
+        return table.title;
+    };
+    ReadAcc(tab.AccDayTabSheet);
+    EXPECT_TRUE(note->isHidden());
+    EXPECT_EQ(title(), "Accumulations - Daily ([v] With pulse weight)");
+
+    // Clearing the box reads nothing: the weighted values stay, and say so.
+    tab.cbDailyWithWeight->setChecked(false);
+    EXPECT_EQ(Cell(grid, 1, 1), "100.500");
+    EXPECT_FALSE(note->isHidden());
+    EXPECT_EQ(note->text(), "Values read with pulse weight; read again to change");
+    EXPECT_EQ(title(), "Accumulations - Daily ([v] With pulse weight)");
+    // Each archive has its own records and note.
+    EXPECT_TRUE(tab.WeightNote(2)->isHidden());
+
+    // The next read takes the box: raw pulses, no note.
+    ReadAcc(tab.AccDayTabSheet);
+    EXPECT_EQ(Cell(grid, 1, 1), "1000");
+    EXPECT_TRUE(note->isHidden());
+    EXPECT_EQ(title(), "Accumulations - Daily ([ ] With pulse weight)");
+
+    tab.cbDailyWithWeight->setChecked(true);
+    EXPECT_FALSE(note->isHidden());
+    EXPECT_EQ(note->text(), "Raw pulses, read without pulse weight; read again to change");
+    EXPECT_EQ(title(), "Accumulations - Daily ([ ] With pulse weight)");
+    tab.cbDailyWithWeight->setChecked(false);
+    EXPECT_TRUE(note->isHidden());
+}
+
+TEST_F(ArchiveOpsTest, ABoxChangedDuringAReadLeavesTheReadInOneForm) {
+    archives->SetAccArchive(sim::kMonthlyArchive, AccRecords(4));
+    int answered = 0;
+    // The box's click stores this flag: cleared once two records are in.
+    simulator.SetObserver([this, &answered](const Frame&, const Frame&) {
+        if (++answered == 2 + 2)
+            Form().session.accWithWeight[1].store(false, std::memory_order_release);
+    });
+    ReadAcc(Form().accTab->AccMonthTabSheet);
+    simulator.SetObserver({});
+    EXPECT_EQ(Info(), "Operation completed");
+    const auto requests = simulator.Requests();
+    ASSERT_EQ(requests.size(), 2u + 4u + 3u);
+    for (size_t i = 2; i < requests.size(); ++i)
+        EXPECT_EQ(requests[i][1], 4) << "request " << i;
+    QTableWidget* grid = Form().accTab->sgAccMonth;
+    ASSERT_EQ(grid->rowCount(), 5);
+    for (int row = 1; row <= 4; ++row)
+        EXPECT_TRUE(Cell(grid, row, 1).endsWith(".500")) << Cell(grid, row, 1).toStdString();
+    TReportTable table;
+    ASSERT_TRUE(ReportTableInFront(Form(), &table));
+    EXPECT_EQ(table.title, "Accumulations - Monthly ([v] With pulse weight)");
 }
 
 TEST_F(ArchiveOpsTest, LinkErrorAfterTenRecordsKeepsThoseRows) {

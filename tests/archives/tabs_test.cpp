@@ -7,6 +7,7 @@
 #include "PageControl.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -154,6 +155,14 @@ TEST_F(TabsTest, MouseOverATooNarrowCellShowsItsText) {
     EXPECT_EQ(grid->toolTip(), "123456789012345");
     moveTo(1, 4);
     EXPECT_EQ(grid->toolTip(), "");
+    // The heading above the rows hints the same way.
+    SetCellText(grid, 0, 0, "A heading far too long");
+    QHeaderView* heading = grid->horizontalHeader();
+    const QPointF local(heading->sectionViewportPosition(0) + 5, heading->height() / 2);
+    QMouseEvent move(QEvent::MouseMove, local, heading->viewport()->mapToGlobal(local),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(heading->viewport(), &move);
+    EXPECT_EQ(grid->toolTip(), "A heading far too long");
     Form().hide();
 }
 

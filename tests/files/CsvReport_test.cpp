@@ -1,4 +1,5 @@
-// The CSV report: UTF-8 with a byte-order mark, RFC 4180 quoting, the sheet's rows.
+// The CSV report: UTF-8 with a byte-order mark, RFC 4180 quoting, the header row and the data
+// rows with no title above them.
 
 #include "CsvReport.h"
 #include "ReportTestSupport.h"
@@ -29,16 +30,15 @@ TEST(CsvReport, ExactBytesOfASmallCyrillicTable) {
     t.title = QStringLiteral("События - Архив");
     t.headers = {QStringLiteral("№"), QStringLiteral("Событие")};
     t.rows = {{" 1 ", QStringLiteral("Перезапуск (0A)")}, {"2", "a,b"}};
-    const QByteArray expected = QByteArray("\xEF\xBB\xBF") + QStringLiteral("События - Архив\r\n"
-                                                                            "\r\n"
-                                                                            "№,Событие\r\n"
+    // The header is the first line: importers take it for the column names.
+    const QByteArray expected = QByteArray("\xEF\xBB\xBF") + QStringLiteral("№,Событие\r\n"
                                                                             "1,Перезапуск (0A)\r\n"
                                                                             "2,\"a,b\"\r\n")
                                                                  .toUtf8();
     EXPECT_EQ(BuildCsvReport(t), expected);
 }
 
-TEST(CsvReport, ReadsBackAsTheSheetRows) {
+TEST(CsvReport, ReadsBackAsTheHeaderAndTheDataRows) {
     TReportTable t = EventSummaryTable();
     t.rows[0][1] = "quote \" and, comma";
     t.rows[1][1] = "two\r\nlines";
@@ -48,7 +48,9 @@ TEST(CsvReport, ReadsBackAsTheSheetRows) {
     for (const QStringList& r : ParseCsv(QString::fromUtf8(bytes.mid(3))))
         rows << Trimmed(r);
     QList<QStringList> expected;
-    for (const QStringList& r : SheetRows(t))
+    for (const QStringList& r : TableRows(t))
         expected << Trimmed(r);
     EXPECT_EQ(rows, expected);
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_EQ(rows.first(), t.headers);
 }

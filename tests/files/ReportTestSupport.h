@@ -145,11 +145,11 @@ inline QStringList Trimmed(QStringList record) {
     return record;
 }
 
-// The rows a report's sheet shows: title, empty row, header, data rows.
-inline QList<QStringList> SheetRows(const TReportTable& t) {
-    QList<QStringList> rows{{t.title}, {}, {}};
+// The table's rows as the report writers take them: the header, then the data rows.
+inline QList<QStringList> TableRows(const TReportTable& t) {
+    QList<QStringList> rows{{}};
     for (int c = 0; c < t.ColumnCount(); ++c)
-        rows[2] << t.Header(c);
+        rows[0] << t.Header(c);
     for (int r = 0; r < t.rows.size(); ++r) {
         QStringList row;
         for (int c = 0; c < t.ColumnCount(); ++c)
@@ -157,6 +157,11 @@ inline QList<QStringList> SheetRows(const TReportTable& t) {
         rows << row;
     }
     return rows;
+}
+
+// The rows a report's sheet shows: title, empty row, header, data rows.
+inline QList<QStringList> SheetRows(const TReportTable& t) {
+    return QList<QStringList>{{t.title}, {}} + TableRows(t);
 }
 
 // What ssconvert makes of a workbook: the rows of its first sheet.
@@ -183,10 +188,11 @@ inline QJsonObject StyleAt(const QJsonObject& book, int row, int col) {
     return book["styles"].toArray()[row].toArray()[col].toObject();
 }
 
-inline QList<QStringList> SsconvertRows(const QString& workbook, const QString& csvPath) {
+inline QList<QStringList> SsconvertRows(const QString& workbook, const QString& csvPath,
+                                        const QStringList& options = {}) {
     QByteArray out;
     QString err;
-    if (!RunTool(kSsconvert, {workbook, csvPath}, &out, &err)) {
+    if (!RunTool(kSsconvert, options + QStringList{workbook, csvPath}, &out, &err)) {
         ADD_FAILURE() << "ssconvert failed: " << err.toStdString();
         return {};
     }
@@ -198,6 +204,18 @@ inline QList<QStringList> SsconvertRows(const QString& workbook, const QString& 
     QList<QStringList> rows;
     for (const QStringList& record : ParseCsv(QString::fromUtf8(csv.readAll())))
         rows << Trimmed(record);
+    return rows;
+}
+
+// The rows as a spreadsheet shows them: each number through its cell's number format (a minus
+// sign shown as "-").
+inline QList<QStringList> SsconvertShownRows(const QString& workbook, const QString& csvPath) {
+    QList<QStringList> rows =
+        SsconvertRows(workbook, csvPath,
+                      {QStringLiteral("-T"), QStringLiteral("Gnumeric_stf:stf_assistant"),
+                       QStringLiteral("-O"), QStringLiteral("format=preserve separator=,")});
+    for (QStringList& row : rows)
+        row.replaceInStrings(QString(QChar(0x2212)), QStringLiteral("-"));
     return rows;
 }
 

@@ -1,4 +1,5 @@
-// The .xlsx report read back from its XML parts and by ssconvert: the same layout as .xls.
+// The .xlsx report read back from its XML parts and by ssconvert: the same layout as .xls, with
+// the cells that hold numbers as number cells.
 
 #include "ReportTestSupport.h"
 #include "SpreadsheetReport.h"
@@ -54,7 +55,9 @@ TEST_F(XlsxReport, EventSummaryHasTheReportLayout) {
             SCOPED_TRACE(testing::Message() << "row " << r << " column " << c);
             const QJsonObject s = StyleAt(book, r, c);
             EXPECT_EQ(s["borders"].toArray(), AllLines());
-            EXPECT_EQ(s["format"].toString(), "@");
+            // The counts and durations are whole numbers; "0001", "1,5", names and times text.
+            const bool number = r > 2 && SheetNumber(table.Cell(r - 3, c)).has_value();
+            EXPECT_EQ(s["format"].toString(), number ? "0" : "@");
             EXPECT_EQ(s["align"].toInt(), 1);
             EXPECT_EQ(s["weight"].toInt(), r == 2 ? 700 : 400);
         }
@@ -84,6 +87,54 @@ TEST_F(XlsxReport, DailyAndResetGridsReadBackTheSameTexts) {
         EXPECT_EQ(last, 2 + int(table.rows.size()));
         EXPECT_EQ(StyleAt(book, last, 4)["borders"].toArray(), AllLines());
     }
+}
+
+TEST_F(XlsxReport, NumbersAreNumberCellsThatShowTheGridsText) {
+    TReportTable table;
+    table.title = QStringLiteral("Accumulations - Daily ([v] With pulse weight)");
+    table.headers = {"Order", "Counter 1", "Counter 2", "Difference", "Time", "Note"};
+    table.rows = {{"1", "123.456", "0.654", "122.100", "01-02-2024 00:00:00", "0001"},
+                  {"30", "-3.5", "4294967295", "1,5", "???", "true"},
+                  {"2", "1234567890123456", "0.000", "", "12.", "0"}};
+    const QString path = dir.filePath("numbers.xlsx");
+    ASSERT_TRUE(WriteXlsxReport(table, path).Ok());
+    const QJsonObject book = ReadWorkbook("read_xlsx.py", path);
+    ASSERT_FALSE(book.isEmpty());
+
+    const struct {
+        int row, column;
+        const char* kind; // "n" number, "s" text, "" blank
+        double value;
+        const char* format;
+    } cases[] = {
+        {3, 0, "n", 1, "0"},         {3, 1, "n", 123.456, "0.000"},
+        {3, 2, "n", 0.654, "0.000"}, {3, 3, "n", 122.1, "0.000"},
+        {3, 4, "s", 0, "@"}, // a time
+        {3, 5, "s", 0, "@"}, // its leading zeros would be lost
+        {4, 1, "n", -3.5, "0.0"},    {4, 2, "n", 4294967295.0, "0"},
+        {4, 3, "s", 0, "@"}, // a decimal comma is no number of the grids
+        {4, 4, "s", 0, "@"},         {4, 5, "s", 0, "@"},
+        {5, 1, "s", 0, "@"}, // 16 digits: a double would not give them back
+        {5, 2, "n", 0, "0.000"},     {5, 3, "", 0, "@"},
+        {5, 4, "s", 0, "@"},         {5, 5, "n", 0, "0"},
+    };
+    const QJsonArray kinds = book["kinds"].toArray();
+    const QJsonArray cells = book["cells"].toArray();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row << " column " << c.column);
+        EXPECT_EQ(kinds[c.row].toArray()[c.column].toString(), c.kind);
+        if (QLatin1String(c.kind) == QLatin1String("n")) {
+            EXPECT_DOUBLE_EQ(cells[c.row].toArray()[c.column].toString().toDouble(), c.value);
+        }
+        EXPECT_EQ(StyleAt(book, c.row, c.column)["format"].toString(), c.format);
+        EXPECT_EQ(StyleAt(book, c.row, c.column)["borders"].toArray(), AllLines());
+    }
+    // Title and headings stay text.
+    EXPECT_EQ(kinds[0].toArray()[0].toString(), "s");
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(kinds[2].toArray()[c].toString(), "s");
+    // A spreadsheet shows every cell as the grid did: "122.100" keeps its zeros.
+    EXPECT_EQ(SsconvertShownRows(path, dir.filePath("numbers.csv")), TrimmedSheetRows(table));
 }
 
 TEST(XlsxWriter, RefusesAnInvalidSheetName) {

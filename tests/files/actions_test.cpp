@@ -4,13 +4,16 @@
 #include "ArchiveGrid.h"
 #include "ArchiveTabs.h"
 #include "ConfigFileActions.h"
+#include "FileDialogStart.h"
 #include "FormFixture.h"
 #include "PageControl.h"
 #include "ProtocolPage.h"
+#include "TrafficPanel.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDate>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -73,7 +76,8 @@ TEST_F(ActionsTest, SaveAndLoadAConfigurationFile) {
     EXPECT_EQ(requests[0].title, QStringLiteral("Save configuration"));
     EXPECT_EQ(requests[0].filter, QStringLiteral("Configuration files|*.cfg|All files|*.*"));
     EXPECT_EQ(requests[0].defaultSuffix, QStringLiteral("cfg"));
-    EXPECT_EQ(requests[0].initialFolder, QCoreApplication::applicationDirPath());
+    // The first dialog opens in the user's documents folder.
+    EXPECT_EQ(requests[0].initialFolder, FileDialogFolder(QString()));
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(Info(), QStringLiteral("File saved"));
     EXPECT_EQ(InfoColour(), form.palette().color(QPalette::Button));
@@ -85,8 +89,9 @@ TEST_F(ActionsTest, SaveAndLoadAConfigurationFile) {
     EXPECT_FALSE(requests[1].save);
     EXPECT_EQ(requests[1].title, QStringLiteral("Load configuration"));
     EXPECT_EQ(requests[1].filter, requests[0].filter);
-    // Both dialogs open where the last file was chosen.
+    // Both dialogs open where the last file was chosen; a load proposes no name.
     EXPECT_EQ(QDir(requests[1].initialFolder), QDir(dir.path()));
+    EXPECT_TRUE(requests[1].fileName.isEmpty());
     EXPECT_EQ(form.protocolPage->ManufacturerEdit->text(), QStringLiteral("ABC"));
     EXPECT_EQ(Info(), QStringLiteral("File loaded"));
     EXPECT_TRUE(boxes.isEmpty());
@@ -103,7 +108,65 @@ TEST_F(ActionsTest, CancellingWritesAndReadsNothing) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"settings.xml"});
     EXPECT_EQ(form.protocolPage->ManufacturerEdit->text(), QStringLiteral("kept"));
     EXPECT_EQ(Info(), info);
-    EXPECT_TRUE(FileDialogFolder(form).isEmpty());
+    EXPECT_TRUE(LastFileFolder(&form).isEmpty());
+}
+
+TEST_F(ActionsTest, DialogsOpenInTheLastFolderUsedAcrossRunsAndProposeSerialAndDate) {
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString folder = dir.filePath(QStringLiteral("reports"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        TMainForm& form = Form();
+        // Before any module was read, the name has the date alone.
+        answer.clear();
+        Save();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].fileName, QStringLiteral("KVT-NBIoT_") + today);
+        EXPECT_EQ(requests[0].initialFolder, FileDialogFolder(QString()));
+
+        // The serial number of the module read last, as a read leaves it on the Device page.
+        form.session.pages.device.serialNumber = QStringLiteral("00000042");
+        ShowAllPages(form.ConfigPages());
+        answer = QDir(folder).filePath(QStringLiteral("one.cfg"));
+        Save();
+        form.PageControl->setCurrentWidget(form.AccTabSheet);
+        answer.clear();
+        Save();
+        // The traffic panel's save shares the folder and the name.
+        form.trafficPanel->SaveBtnClick();
+        ASSERT_EQ(requests.size(), 4u);
+        for (size_t i = 1; i < 4; ++i)
+            EXPECT_EQ(requests[i].fileName, QStringLiteral("SN00000042_") + today) << i;
+        EXPECT_EQ(QDir(requests[2].initialFolder), QDir(folder));
+        EXPECT_EQ(QDir(requests[3].initialFolder), QDir(folder));
+        EXPECT_EQ(requests[3].defaultSuffix, QStringLiteral("txt"));
+        EXPECT_EQ(requests[3].filter, QStringLiteral("Text files|*.txt|All files|*"));
+        form.close();
+    }
+    form.reset();
+    requests.clear();
+
+    // The settings file keeps the folder beside the window's own keys.
+    QFile settings(options.settingsPath);
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(settings.readAll());
+    EXPECT_TRUE(xml.contains(QStringLiteral("Scale=\"")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<Com ")));
+    answer.clear();
+    Form();
+    Load();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(QDir(requests[0].initialFolder), QDir(folder));
+
+    // A folder that is gone opens the documents folder again.
+    form->close();
+    form.reset();
+    requests.clear();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    Form();
+    Load();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].initialFolder, FileDialogFolder(QString()));
 }
 
 struct BadFile {
@@ -288,6 +351,8 @@ TEST_F(ActionsTest, RealDialogAsksForTheFileWithTheTextsAndFolder) {
     bool saveMode = false;
     QStringList unexpected;
     QStringList selected;
+    QString proposed;
+    QString folder;
     ModalAnswerer answerer([&](QWidget* w) {
         auto* dialog = qobject_cast<QFileDialog*>(w);
         if (dialog == nullptr) {
@@ -300,6 +365,8 @@ TEST_F(ActionsTest, RealDialogAsksForTheFileWithTheTextsAndFolder) {
         saveMode = dialog->acceptMode() == QFileDialog::AcceptSave;
         // Typed into the name field, as a user does.
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (name != nullptr) proposed = name->text();
+        folder = dialog->directory().absolutePath();
         if (name != nullptr) name->setText(path);
         selected = dialog->selectedFiles();
         static_cast<QDialog*>(dialog)->done(name != nullptr ? QDialog::Accepted
@@ -311,6 +378,10 @@ TEST_F(ActionsTest, RealDialogAsksForTheFileWithTheTextsAndFolder) {
     EXPECT_EQ(title, QStringLiteral("Save configuration"));
     EXPECT_EQ(filters, (QStringList{"Configuration files (*.cfg)", "All files (*.*)"}));
     EXPECT_TRUE(saveMode);
+    EXPECT_EQ(proposed, QStringLiteral("KVT-NBIoT_") +
+                            QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
+                            QStringLiteral(".cfg"));
+    EXPECT_EQ(QDir(folder), QDir(FileDialogFolder(QString())));
     EXPECT_EQ(selected, QStringList{path});
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(Info(), QStringLiteral("File saved"));

@@ -115,7 +115,8 @@ TEST_F(SettingsFileTest, WrittenGroupsReadBackAndDropStaleKeys) {
         port.repeatCount = 5;
         port.frameEnd = false;
         WritePortSettings(*store, port);
-        WriteWindowSettings(*store, TWindowSettings{80, 3, 10, 20, 900, 700});
+        WriteWindowSettings(
+            *store, TWindowSettings{80, 3, 10, 20, 900, 700, QStringLiteral("/srv/reports")});
         store->Save();
     }
     auto store = open();
@@ -129,6 +130,7 @@ TEST_F(SettingsFileTest, WrittenGroupsReadBackAndDropStaleKeys) {
     EXPECT_EQ(window.scale, 80);
     EXPECT_EQ(window.state, 3);
     EXPECT_EQ(window.width, 900);
+    EXPECT_EQ(window.fileFolder, QStringLiteral("/srv/reports"));
 }
 
 TEST(PortSettingsText, IndexOutsideItsTableRefusesTheSettingsString) {

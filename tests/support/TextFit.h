@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -90,6 +91,20 @@ inline void CheckButton(QList<TTextMisfit>& out, QAbstractButton* button, const 
 }
 
 inline void CheckGrid(QList<TTextMisfit>& out, QTableWidget* grid, const QWidget* window) {
+    // The heading the header shows above the rows, in the header's own font.
+    if (const QHeaderView* header = grid->horizontalHeader(); !header->isHidden()) {
+        const QFontMetrics metrics(header->font());
+        for (int column = 0; column < grid->columnCount(); ++column) {
+            if (header->isSectionHidden(column) || header->sectionSize(column) == 0) continue;
+            const QString text =
+                grid->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+            if (text.isEmpty()) continue;
+            const QString where = QStringLiteral(" heading %1").arg(column);
+            Add(out, header, window, text + where, metrics.horizontalAdvance(text) + 4,
+                header->sectionSize(column));
+            Add(out, header, window, text + where, metrics.height(), header->height());
+        }
+    }
     QFont bold = grid->font();
     bold.setBold(true);
     for (int row = 0; row < grid->rowCount(); ++row) {

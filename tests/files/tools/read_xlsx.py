@@ -1,5 +1,6 @@
 """Reads an .xlsx workbook with zipfile and ElementTree and prints what the report tests
-check, as JSON in the same shape as read_xls.py."""
+check, as JSON in the same shape as read_xls.py, with each cell's kind ("n" a number, "s" a
+text, "" a blank) beside."""
 import json
 import re
 import sys
@@ -66,17 +67,21 @@ def main():
 
     ws = ET.fromstring(z.read("xl/worksheets/sheet1.xml"))
     cells = {}
+    kinds = {}
     nrows = ncols = 0
     for c in ws.iter(NS + "c"):
         r, col = cell_ref(c.get("r"))
         v = c.find(NS + "v")
         if c.get("t") == "s":
-            value = sst[int(v.text)]
-        elif c.get("t") == "inlineStr":
-            value = text_of(c)
+            value, kind = sst[int(v.text)], "s"
+        elif c.get("t") in ("inlineStr", "str"):
+            value, kind = text_of(c) if c.get("t") == "inlineStr" else v.text, "s"
+        elif v is not None and c.get("t", "n") == "n":
+            value, kind = v.text, "n"
         else:
-            value = v.text if v is not None else ""
+            value, kind = (v.text if v is not None else ""), ""
         cells[(r, col)] = (value, int(c.get("s", 0)))
+        kinds[(r, col)] = kind
         nrows, ncols = max(nrows, r + 1), max(ncols, col + 1)
     pane = ws.find(".//" + NS + "pane")
     columns = {}
@@ -89,6 +94,7 @@ def main():
         "nrows": nrows,
         "ncols": ncols,
         "cells": [[cells.get((r, c), ("", 0))[0] for c in range(ncols)] for r in range(nrows)],
+        "kinds": [[kinds.get((r, c), "") for c in range(ncols)] for r in range(nrows)],
         "styles": [[xfs[cells.get((r, c), ("", 0))[1]] for c in range(ncols)]
                    for r in range(nrows)],
         "frozen": pane is not None and pane.get("state") == "frozen",
