@@ -28,9 +28,11 @@ bool EncodeDevice(TDeviceData& data, TConfigImage& config) {
     data.manufactureDate = DateTimeToText(config.manufactureDate).left(10);
 
     config.encoderErrors &= ~uint32_t(DeviceTextUnheld);
-    const bool held =
-        TextToArea(data.serialNumber, config.serialNumber.data(), config.serialNumber.size()) &
-        TextToArea(data.userId, config.userId.data(), config.userId.size());
+    // Both texts are stored, whichever the code page cannot hold.
+    const bool serialHeld =
+        TextToArea(data.serialNumber, config.serialNumber.data(), config.serialNumber.size());
+    const bool userIdHeld = TextToArea(data.userId, config.userId.data(), config.userId.size());
+    const bool held = serialHeld && userIdHeld;
 
     config.netAddress = NumberField16(data.netAddress, 0);
     data.netAddress = UnsignedText(config.netAddress);
