@@ -46,7 +46,9 @@ protected:
 };
 
 TEST_P(TextFitTest, EveryTextFitsItsWidget) {
-    const auto [language, scale] = GetParam();
+    // Named copies: the lambdas below capture them.
+    const char* const language = std::get<0>(GetParam());
+    const int scale = std::get<1>(GetParam());
     TMainForm& f = Form();
     ASSERT_EQ(f.scale, scale);
     ASSERT_EQ(f.language->CurrentLanguage(), QString::fromUtf8(language));
