@@ -3,6 +3,8 @@
 #include "ArchiveRecords.h"
 #include "CliText.h"
 #include "DebugCommands.h"
+#include "JournalEntry.h"
+#include "JournalWriter.h"
 #include "ModuleText.h"
 #include "ReadSteps.h"
 #include "ResultMessage.h"
@@ -50,6 +52,9 @@ int TCliHost::RunOperation(int operation) {
     const TOpenFailure failure = session.OpenFailure();
     info = ResultMessage(operation, result, session.portSettings.portName, &failure).text;
     if (result == ValueNotHeld && !refusalText.isEmpty()) info = refusalText;
+    if (journal)
+        journal->Submit(
+            OperationRecord(session, operation, result, info, TJournalOrigin::CommandLine));
     // No frame tells the trace why nothing went over the line.
     if (traffic && result == ErrorOpenPort)
         err(TrafficResultLine(QDateTime::currentMSecsSinceEpoch(), result, info));

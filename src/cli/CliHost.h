@@ -16,6 +16,8 @@
 #include <optional>
 #include <string>
 
+class TJournalWriter;
+
 class TCliHost : public TOperationHost {
 public:
     using TPrint = std::function<void(const QString& line)>;
@@ -29,6 +31,8 @@ public:
     bool yes = false;
     std::optional<QString> password; // offered to the first prompt only
     int statusPolls = 1;             // status polls printed before the poll ends
+    // Where each operation's record goes once it has ended; null: nowhere.
+    TJournalWriter* journal = nullptr;
 
     // Prints every frame on standard error, as the traffic panel shows it.
     void TraceTraffic();

@@ -2,6 +2,7 @@
 
 #include "PortSettings.h"
 
+#include <QDateTime>
 #include <cstring>
 #include <map>
 #include <set>
@@ -21,7 +22,13 @@ const std::map<QString, std::set<QString>>& ValueOptions() {
         {QStringLiteral("--frame-end"), {}},
         {QStringLiteral("--settings"), {}},
         {QStringLiteral("--password"), {}},
-        {QStringLiteral("--out"), {QStringLiteral("read-config"), QStringLiteral("read-archive")}},
+        {QStringLiteral("--out"),
+         {QStringLiteral("read-config"), QStringLiteral("read-archive"),
+          QStringLiteral("journal")}},
+        {QStringLiteral("--journal"), {}},
+        {QStringLiteral("--serial"), {QStringLiteral("journal")}},
+        {QStringLiteral("--since"), {QStringLiteral("journal")}},
+        {QStringLiteral("--until"), {QStringLiteral("journal")}},
         {QStringLiteral("--in"), {QStringLiteral("write-config")}},
         {QStringLiteral("--page"), {QStringLiteral("write-config")}},
         {QStringLiteral("--polls"), {QStringLiteral("status")}},
@@ -36,6 +43,7 @@ const std::map<QString, std::set<QString>>& FlagOptions() {
         {QStringLiteral("--yes"), {}},
         {QStringLiteral("--trace"), {}},
         {QStringLiteral("--no-weight"), {QStringLiteral("read-archive")}},
+        {QStringLiteral("--no-journal"), {}},
     };
     return options;
 }
@@ -57,6 +65,7 @@ const std::map<QString, QStringList>& Commands() {
         {QStringLiteral("change-password"), {QStringLiteral("main"), QStringLiteral("additional")}},
         {QStringLiteral("debug"),
          {QStringLiteral("res"), QStringLiteral("off"), QStringLiteral("buf")}},
+        {QStringLiteral("journal"), {}},
     };
     return commands;
 }
@@ -66,6 +75,26 @@ std::optional<int> Number(const QString& text, int low, int high) {
     const int value = text.toInt(&ok, 10);
     if (!ok || value < low || value > high) return std::nullopt;
     return value;
+}
+
+// A date "yyyy-MM-dd" or a date and time "yyyy-MM-dd HH:mm[:ss]" (or with "T") in local time:
+// the UTC milliseconds of its start, and of the end of the day or minute it names.
+std::optional<std::pair<qint64, qint64>> LocalTimeSpan(const QString& text) {
+    const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    if (date.isValid()) {
+        return std::pair(date.startOfDay().toMSecsSinceEpoch(),
+                         date.addDays(1).startOfDay().toMSecsSinceEpoch());
+    }
+    QString normal = text;
+    normal.replace(QLatin1Char('T'), QLatin1Char(' '));
+    for (const char* format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm"}) {
+        const QDateTime time = QDateTime::fromString(normal, QString::fromLatin1(format));
+        if (time.isValid()) {
+            const qint64 step = std::strlen(format) > 16 ? 1000 : 60000;
+            return std::pair(time.toMSecsSinceEpoch(), time.toMSecsSinceEpoch() + step);
+        }
+    }
+    return std::nullopt;
 }
 
 // Checks and stores one option's value; an error text, or empty.
@@ -139,6 +168,20 @@ QString Store(TCliOptions& o, const QString& name, const QString& value) {
             o.mask[i] = uint8_t(value.mid(2 * i, 2).toUInt(nullptr, 16));
     } else if (name == QLatin1String("--new")) {
         o.newPassword = value;
+    } else if (name == QLatin1String("--journal")) {
+        o.journal = value;
+    } else if (name == QLatin1String("--serial")) {
+        if (value.isEmpty()) return QStringLiteral("--serial takes a serial number or device ID");
+        o.serial = value;
+    } else if (name == QLatin1String("--since") || name == QLatin1String("--until")) {
+        const auto span = LocalTimeSpan(value);
+        if (!span)
+            return name + QStringLiteral(" takes a date YYYY-MM-DD or a time YYYY-MM-DD HH:MM");
+        // --until names the last day or minute taken, so it ends where that one ends.
+        if (name == QLatin1String("--since"))
+            o.sinceMs = span->first;
+        else
+            o.untilMs = span->second;
     }
     return QString();
 }
@@ -186,6 +229,8 @@ TCliParse ParseCliArguments(const QStringList& arguments) {
                 o.yes = true;
             else if (arg == QLatin1String("--trace"))
                 o.trace = true;
+            else if (arg == QLatin1String("--no-journal"))
+                o.noJournal = true;
             else
                 o.noWeight = true;
         } else {
@@ -223,6 +268,13 @@ TCliParse ParseCliArguments(const QStringList& arguments) {
         return Fail(QStringLiteral("write-event-mask needs --mask HEX"));
     if (o.command == QLatin1String("change-password") && !o.newPassword)
         return Fail(QStringLiteral("change-password needs --new TEXT"));
+    if (o.journal && o.noJournal)
+        return Fail(QStringLiteral("--journal and --no-journal exclude each other"));
+    if (o.command == QLatin1String("journal") && o.noJournal)
+        return Fail(QStringLiteral("journal needs the journal: --no-journal does not belong to "
+                                   "it"));
+    if (o.sinceMs && o.untilMs && *o.untilMs <= *o.sinceMs)
+        return Fail(QStringLiteral("--until lies before --since"));
     if (o.command == QLatin1String("read-archive")) {
         const bool accumulation = o.argument == QLatin1String("daily") ||
                                   o.argument == QLatin1String("monthly") ||

@@ -28,7 +28,16 @@ struct TCliOptions {
     bool trace = false;
     bool help = false;
 
-    QString out;  // read-config, read-archive
+    // The journal: another one than the settings name, or none at all.
+    std::optional<QString> journal;
+    bool noJournal = false;
+    // The journal command's filter: serial number or device ID, start times from since up to
+    // (not including) until, in UTC milliseconds.
+    QString serial;
+    std::optional<qint64> sinceMs;
+    std::optional<qint64> untilMs;
+
+    QString out;  // read-config, read-archive, journal
     QString in;   // write-config
     QString page; // write-config: a single page's Write button
     int polls = 1;

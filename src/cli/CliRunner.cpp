@@ -7,6 +7,11 @@
 #include "CommonTexts.h"
 #include "ConfigFile.h"
 #include "FileTexts.h"
+#include "JournalReport.h"
+#include "JournalSettings.h"
+#include "JournalStore.h"
+#include "JournalTexts.h"
+#include "JournalWriter.h"
 #include "Language.h"
 #include "ModuleSession.h"
 #include "ModuleText.h"
@@ -70,7 +75,7 @@ public:
     TCliCommand(TModuleSession& session, const TCliOptions& options)
         : session(session), o(options), host(session, Out, Err) {}
 
-    void Prepare(std::optional<QString> password);
+    void Prepare(std::optional<QString> password, TJournalWriter* journal);
     int Run();
 
 private:
@@ -92,7 +97,8 @@ private:
     TCliHost host;
 };
 
-void TCliCommand::Prepare(std::optional<QString> password) {
+void TCliCommand::Prepare(std::optional<QString> password, TJournalWriter* journal) {
+    host.journal = journal;
     TPortSettings& port = session.portSettings;
     if (o.port) port.portName = *o.port;
     if (o.baudIndex) port.baudIndex = *o.baudIndex;
@@ -294,6 +300,37 @@ int TCliCommand::Debug() {
     return Result();
 }
 
+// The journal command: the records the filter takes, printed as the text report shows them or
+// written to the report file named.
+int PrintJournal(const TCliOptions& o, const TJournalLocation& location) {
+    if (location.IsOff()) {
+        Err(Tr(kJournalOffText));
+        return CliFailed;
+    }
+    TJournalStore store;
+    TJournalFilter filter;
+    filter.serialOrDevice = o.serial;
+    filter.sinceMs = o.sinceMs.value_or(0);
+    filter.untilMs = o.untilMs.value_or(0);
+    std::optional<QList<TJournalRecord>> records;
+    if (store.Open(location)) records = store.Find(filter);
+    if (!store.MovedAside().isEmpty())
+        Err(JournalNoticeText({TJournalNotice::Kind::MovedAside, {}, {}, store.MovedAside()}));
+    if (!records) {
+        Err(Tr(kJournalNotReadText).arg(location.Display(), store.Error()));
+        return CliFailed;
+    }
+    const TReportTable table = JournalReport(*records);
+    if (!o.out.isEmpty()) {
+        if (WriteReportFile(table, AbsolutePath(o.out)).Ok()) return CliSuccess;
+        ErrorBox(kMainFormFileNotSavedText);
+        return CliFailed;
+    }
+    for (const QString& line : BuildTextReportLines(table))
+        Out(line);
+    return CliSuccess;
+}
+
 // What the window reads from its settings file at start: the language, the port, the code page,
 // the default password and the pages as they were left.
 void ApplySettings(const TMyXmlFile& settings, TLanguage& language, TModuleSession& session) {
@@ -362,7 +399,25 @@ int RunCli(const QStringList& arguments, const QString& defaultSettingsPath) {
                 .arg(CodePageName(ModuleCodePage())));
         return CliUsageError;
     }
+    const TJournalLocationParse journal = ChooseJournal(*settings, o.journal, o.noJournal);
+    if (!journal.ok) {
+        Err(QStringLiteral("kvt-nbiot-config: ") + journal.error);
+        return CliUsageError;
+    }
+    if (o.command == QLatin1String("journal")) return PrintJournal(o, journal.location);
+
+    std::unique_ptr<TJournalWriter> writer;
+    if (!journal.location.IsOff())
+        writer = std::make_unique<TJournalWriter>(journal.location, DefaultJournalSpoolFolder());
     TCliCommand command(*session, o);
-    command.Prepare(password);
-    return command.Run();
+    command.Prepare(password, writer.get());
+    const int exit = command.Run();
+    // The record goes in after the result is out; a journal that fails adds its line but never
+    // changes the exit status.
+    if (writer) {
+        writer->WaitIdle(60000);
+        for (const TJournalNotice& notice : writer->TakeNotices())
+            Err(JournalNoticeText(notice));
+    }
+    return exit;
 }

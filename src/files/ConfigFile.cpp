@@ -232,9 +232,13 @@ void LoadKey(TModuleSession& session, const TMyXmlFile& store, TXmlElement group
     }
 }
 
-} // namespace
+bool IsSecret(const TConfigKey& key) {
+    return key.form == KeyForm::Password || key.form == KeyForm::CipherKey;
+}
 
-void SaveConfigKeys(TModuleSession& session, TMyXmlFile& store, TXmlElement start) {
+enum class TSecrets { Include, Leave };
+
+void SaveKeys(TModuleSession& session, TMyXmlFile& store, TXmlElement start, TSecrets secrets) {
     EncodeAllPages(session.pages, session.config);
     int current = -1;
     TXmlElement group;
@@ -245,11 +249,13 @@ void SaveConfigKeys(TModuleSession& session, TMyXmlFile& store, TXmlElement star
             group = store.GetOrCreateElement(start, GroupPath(key.group));
         }
         // Without its group element a key would land on the start element: leave it out.
-        if (group) SaveKey(session, store, group, key);
+        if (group && !(secrets == TSecrets::Leave && IsSecret(key)))
+            SaveKey(session, store, group, key);
     }
 }
 
-void LoadConfigKeys(TModuleSession& session, const TMyXmlFile& store, TXmlElement start) {
+void LoadKeys(TModuleSession& session, const TMyXmlFile& store, TXmlElement start,
+              TSecrets secrets) {
     for (const bool late : {false, true}) {
         int current = -1;
         TXmlElement group;
@@ -258,7 +264,8 @@ void LoadConfigKeys(TModuleSession& session, const TMyXmlFile& store, TXmlElemen
                 current = key.group;
                 group = store.FindElement(start, GroupPath(key.group));
             }
-            if (key.late == late) LoadKey(session, store, group, key);
+            if (key.late == late && !(secrets == TSecrets::Leave && IsSecret(key)))
+                LoadKey(session, store, group, key);
         }
     }
     // The boxes were ticked in the page's order: of the ones that exclude each other, the last
@@ -266,6 +273,42 @@ void LoadConfigKeys(TModuleSession& session, const TMyXmlFile& store, TXmlElemen
     SettleTimeBoxes(session.pages.time);
     SettleBatteryBoxes(session.pages.battery);
     session.pages.params.texts = ParamTextsOfArea(session.config.paramArea);
+}
+
+} // namespace
+
+void SaveConfigKeys(TModuleSession& session, TMyXmlFile& store, TXmlElement start) {
+    SaveKeys(session, store, start, TSecrets::Include);
+}
+
+void LoadConfigKeys(TModuleSession& session, const TMyXmlFile& store, TXmlElement start) {
+    LoadKeys(session, store, start, TSecrets::Include);
+}
+
+QByteArray ConfigTextWithoutSecrets(const TPageData& pages, const TConfigImage& config) {
+    TModuleSession copy;
+    copy.pages = pages;
+    copy.config = config;
+    try {
+        TMyXmlFile store(TMyXmlFile::TInMemory{}, QByteArray(), QString::fromLatin1(kXmlAppTag),
+                         QString::fromLatin1(kConfigDocId));
+        SaveKeys(copy, store, TXmlElement(), TSecrets::Leave);
+        return store.Text();
+    } catch (const std::exception&) {
+        return QByteArray();
+    }
+}
+
+bool LoadConfigText(TModuleSession& session, const QByteArray& text) {
+    if (text.isEmpty()) return false;
+    try {
+        const TMyXmlFile store(TMyXmlFile::TInMemory{}, text, QString::fromLatin1(kXmlAppTag),
+                               QString::fromLatin1(kConfigDocId));
+        LoadKeys(session, store, TXmlElement(), TSecrets::Leave);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 bool SaveConfigFile(TModuleSession& session, const QString& path) {

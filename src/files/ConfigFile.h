@@ -5,8 +5,12 @@
 
 #include "XmlFile.h"
 
+#include <QByteArray>
+
 class QString;
 class TModuleSession;
+struct TPageData;
+struct TConfigImage;
 
 // Document id and extension of a configuration file.
 inline constexpr char kConfigDocId[] = "config";
@@ -30,3 +34,13 @@ void LoadConfigKeys(TModuleSession& session, const TMyXmlFile& store, TXmlElemen
 // fails changes nothing.
 bool SaveConfigFile(TModuleSession& session, const QString& path);
 bool LoadConfigFile(TModuleSession& session, const QString& path);
+
+// The configuration as a configuration file holds it, without the access code and the cipher
+// key ("Password/Hex", "Cipher/Hex"), for records kept outside the module. Encodes copies of the
+// pages and the image: nothing the session shows changes.
+QByteArray ConfigTextWithoutSecrets(const TPageData& pages, const TConfigImage& config);
+
+// Loads a configuration document's text into the page data as a file load does, except that
+// the access code and the cipher key keep the values the pages hold. False, with nothing
+// changed, when the text is not a configuration document.
+bool LoadConfigText(TModuleSession& session, const QByteArray& text);

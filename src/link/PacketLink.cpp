@@ -119,6 +119,7 @@ int Transact(TLinkContext& link, int length) {
     if (port->Reset() != TPortResult::PortOk) return ErrorFlushPort;
     if (link.Aborted()) return OperationAborted;
     port->replyHeader.store(PackReplyHeader(port->txBuffer), std::memory_order_release);
+    link.framesSent.fetch_add(1, std::memory_order_relaxed);
     if (port->StartWrite(length + 2, nullptr) != length + 2) {
         HandOver(link, TrafficDirection::Sent, port->txBuffer, length + 2, ErrorWritingPort);
         return ErrorWritingPort;
@@ -143,7 +144,10 @@ int TransactRetry(TLinkContext& link, int length, bool retry) {
     const int attempts = std::max<int>(1, link.repeatCount);
     int r = 0;
     for (int attempt = 0; attempt < attempts; ++attempt) {
-        if (attempt > 0) std::this_thread::sleep_for(kRetryPause);
+        if (attempt > 0) {
+            std::this_thread::sleep_for(kRetryPause);
+            link.repeatedAttempts.fetch_add(1, std::memory_order_relaxed);
+        }
         if (link.Aborted()) return OperationAborted;
         r = Transact(link, length);
         if (r == StatusOk || r == IllegalAccess || !retry) break;

@@ -61,6 +61,10 @@ struct TLinkContext {
     uint32_t indicatorCounter = 0; // never reset
     // Receives every frame sent and every reply received; null when nobody watches.
     TTrafficSink* trafficSink = nullptr;
+    // What the running operation has sent: frames handed to the port, and attempts repeated
+    // after a failed one. The session sets both to 0 as each operation starts.
+    std::atomic<uint32_t> framesSent{0};
+    std::atomic<uint32_t> repeatedAttempts{0};
 
     bool Aborted() const { return abortFlag.load(std::memory_order_acquire) != 0; }
 };

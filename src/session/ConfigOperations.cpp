@@ -104,6 +104,7 @@ int ReadVersion(TModuleSession& session) {
     const int r = ReadF3(session.link, 20, 0, 0, 0, 0, nullptr);
     if (r != 0) return r;
     session.config.firmwareVersion = FirmwareVersionNumber(ReplyData(session), ReplyCount(session));
+    session.identity.firmwareVersion = session.config.firmwareVersion;
     return 0;
 }
 

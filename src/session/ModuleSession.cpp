@@ -5,6 +5,7 @@
 #include "WrapedThread.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
@@ -25,6 +26,10 @@ int TModuleSession::Run(int operation, TOperationHost& operationHost) {
     if (running) return OperationAborted;
     running = true;
     host = &operationHost;
+    startedMs = QDateTime::currentMSecsSinceEpoch();
+    identity = TModuleIdentity();
+    link.framesSent.store(0, std::memory_order_relaxed);
+    link.repeatedAttempts.store(0, std::memory_order_relaxed);
     link.abortFlag.store(0, std::memory_order_release);
     openFailure = TOpenFailure();
     lastReply.bytes.clear();
@@ -65,6 +70,7 @@ int TModuleSession::Run(int operation, TOperationHost& operationHost) {
         // The port goes before the result is known to anyone.
     }
     if (link.Aborted()) result = OperationAborted;
+    endedMs = QDateTime::currentMSecsSinceEpoch();
     host = nullptr;
     running = false;
     return result;
@@ -100,8 +106,37 @@ void TModuleSession::Serve(int code, int& value) {
                     ? 1
                     : 0;
         break;
+    case UiShowConfigStep: {
+        const int step = value;
+        value = host->Show(code, value, lastReply);
+        NoteIdentityStep(step);
+        break;
+    }
     default:
         value = host->Show(code, value, lastReply);
+        break;
+    }
+}
+
+void TModuleSession::NoteIdentityStep(int step) {
+    const TDeviceData& device = pages.device;
+    switch (step) {
+    case 16:
+        identity.deviceId = device.id;
+        break;
+    case 17:
+        identity.softwareVersion = device.softwareVersion;
+        break;
+    case 20:
+        identity.serialNumber = device.serialNumber;
+        break;
+    case 21:
+        identity.netAddress = device.netAddress;
+        break;
+    case 22:
+        identity.userId = device.userId;
+        break;
+    default:
         break;
     }
 }

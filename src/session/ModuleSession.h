@@ -25,6 +25,12 @@
 
 class TWrapedThread;
 
+// What an operation read of the module's identity; a field it did not read stays empty.
+struct TModuleIdentity {
+    QString deviceId, softwareVersion, serialNumber, netAddress, userId;
+    uint16_t firmwareVersion = 0; // the version number the operation read, 0 when none
+};
+
 class TModuleSession {
 public:
     TModuleSession();
@@ -74,12 +80,19 @@ public:
     std::string newPassword;  // exactly 8 characters
     uint8_t passwordKind = 0; // 0 main, 1 additional
 
+    // The last operation: when it began and ended (UTC, milliseconds since the epoch) and what
+    // it read of the module's identity.
+    qint64 startedMs = 0;
+    qint64 endedMs = 0;
+    TModuleIdentity identity;
+
     // Debug commands (operations 15 to 17).
     uint16_t debugValue = 0;
     std::array<uint8_t, 1024> debugBuffer{};
 
 private:
     void Serve(int code, int& value);
+    void NoteIdentityStep(int step);
 
     QObject requestTarget; // lives on the thread that runs the session
     TOperationHost* host = nullptr;

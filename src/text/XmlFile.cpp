@@ -87,28 +87,50 @@ TMyXmlFile::TMyXmlFile(const QString& fileName, const QString& appTag, const QSt
         if (!file.open(QIODevice::ReadOnly)) Raise("Error loading XML file: ", XmlLoadFailed);
         const QByteArray data = file.readAll();
         if (file.error() != QFileDevice::NoError) Raise("Error loading XML file: ", XmlLoadFailed);
-        const unsigned flags =
-            pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi;
-        const pugi::xml_parse_result parsed = doc->load_buffer(
-            data.constData(), static_cast<size_t>(data.size()), flags, pugi::encoding_auto);
-        // A document that parses but has no element at all lacks its root: a wrong document,
-        // not a broken one.
-        if (parsed.status == pugi::status_no_document_element)
-            Raise("Error XML file: ", XmlWrongDocument);
-        if (!parsed) Raise("Error loading XML file: ", XmlLoadFailed);
-        encoding = parsed.encoding;
-        writeBom = encoding != pugi::encoding_utf8 || StartsWithUtf8Bom(data);
-
-        const pugi::xml_node root = doc->document_element();
-        if (!root || std::strcmp(root.name(), "doc") != 0 ||
-            QString::fromUtf8(root.attribute("app").value()) != appTag ||
-            QString::fromUtf8(root.attribute("id").value()) != docId)
-            Raise("Error XML file: ", XmlWrongDocument);
+        Parse(data);
         return;
     }
 
     if (!createIfMissing) Raise("Error creating XML file: ", XmlFileMissing);
+    CreateDocument();
+    Save();
+}
 
+TMyXmlFile::TMyXmlFile(TInMemory, const QByteArray& text, const QString& appTag,
+                       const QString& docId)
+    : appTag(appTag), docId(docId), inMemory(true) {
+    try {
+        doc = std::make_unique<pugi::xml_document>();
+    } catch (const std::bad_alloc&) {
+        Raise("Error creating XML file: ", XmlCreateFailed);
+    }
+    if (text.isEmpty())
+        CreateDocument();
+    else
+        Parse(text);
+}
+
+void TMyXmlFile::Parse(const QByteArray& data) {
+    const unsigned flags =
+        pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi;
+    const pugi::xml_parse_result parsed = doc->load_buffer(
+        data.constData(), static_cast<size_t>(data.size()), flags, pugi::encoding_auto);
+    // A document that parses but has no element at all lacks its root: a wrong document,
+    // not a broken one.
+    if (parsed.status == pugi::status_no_document_element)
+        Raise("Error XML file: ", XmlWrongDocument);
+    if (!parsed) Raise("Error loading XML file: ", XmlLoadFailed);
+    encoding = parsed.encoding;
+    writeBom = encoding != pugi::encoding_utf8 || StartsWithUtf8Bom(data);
+
+    const pugi::xml_node root = doc->document_element();
+    if (!root || std::strcmp(root.name(), "doc") != 0 ||
+        QString::fromUtf8(root.attribute("app").value()) != appTag ||
+        QString::fromUtf8(root.attribute("id").value()) != docId)
+        Raise("Error XML file: ", XmlWrongDocument);
+}
+
+void TMyXmlFile::CreateDocument() {
     pugi::xml_node declaration = doc->append_child(pugi::node_declaration);
     declaration.append_attribute("version") = "1.0";
     declaration.append_attribute("encoding") = "utf-8";
@@ -116,17 +138,22 @@ TMyXmlFile::TMyXmlFile(const QString& fileName, const QString& appTag, const QSt
     root.append_attribute("app") = appTag.toUtf8().constData();
     root.append_attribute("id") = docId.toUtf8().constData();
     root.append_attribute("ver") = "1.0";
-    Save();
 }
 
 TMyXmlFile::~TMyXmlFile() = default;
 
-void TMyXmlFile::Save() {
+QByteArray TMyXmlFile::Text() const {
     if (!doc) Raise("Error saving XML file:", XmlNoCode);
     ByteWriter writer;
     unsigned flags = pugi::format_indent;
     if (writeBom) flags |= pugi::format_write_bom;
     doc->save(writer, "\t", flags, encoding);
+    return writer.data;
+}
+
+void TMyXmlFile::Save() {
+    if (!doc || inMemory) Raise("Error saving XML file:", XmlNoCode);
+    const QByteArray text = Text();
 
     // Written beside the old file, synced and renamed over it: a crash or a full disk leaves
     // either the old file or the new one, never a truncated mix.
@@ -135,8 +162,8 @@ void TMyXmlFile::Save() {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         Raise("Error saving XML file: ", XmlSaveFailed);
-    const char* bytes = writer.data.constData();
-    qint64 remaining = writer.data.size();
+    const char* bytes = text.constData();
+    qint64 remaining = text.size();
     while (remaining > 0) {
         const qint64 written = file.write(bytes, remaining);
         if (written <= 0) {

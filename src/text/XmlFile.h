@@ -7,6 +7,7 @@
 // text of the element reached. Reads never fail (they fall back to the caller's default), writes
 // return 0 or -2, and only opening raises XmlStoreError.
 
+#include <QByteArray>
 #include <QString>
 #include <exception>
 #include <memory>
@@ -46,6 +47,11 @@ public:
     // set. Raises XmlStoreError with codes 1001 to 1005.
     TMyXmlFile(const QString& fileName, const QString& appTag, const QString& docId,
                bool createIfMissing);
+    // A store kept in memory only, from the text of a document (a new document when the text is
+    // empty); Save raises, Text gives the document. Raises XmlStoreError like a file that does
+    // not load.
+    struct TInMemory {};
+    TMyXmlFile(TInMemory, const QByteArray& text, const QString& appTag, const QString& docId);
     ~TMyXmlFile();
     TMyXmlFile(const TMyXmlFile&) = delete;
     TMyXmlFile& operator=(const TMyXmlFile&) = delete;
@@ -55,6 +61,8 @@ public:
     // Replaces the file atomically: a failed save leaves the previous file as it was.
     // Raises XmlStoreError "Error saving XML file: <name>" (1005) when the file cannot be written.
     void Save();
+    // The document as Save writes it.
+    QByteArray Text() const;
 
     // Follows the element steps only (the final piece is ignored); null when a step is missing.
     TXmlElement FindElement(TXmlElement start, const QString& path) const;
@@ -76,6 +84,8 @@ public:
 
 private:
     bool ReadValue(TXmlElement start, const QString& path, QString* value) const;
+    void Parse(const QByteArray& data);
+    void CreateDocument();
     [[noreturn]] void Raise(const char* prefix, int code) const;
 
     std::unique_ptr<pugi::xml_document> doc;
@@ -85,6 +95,7 @@ private:
     // How a loaded file was written, so that saving it keeps its declaration truthful.
     pugi::xml_encoding encoding = pugi::encoding_utf8;
     bool writeBom = false;
+    bool inMemory = false;
 };
 
 // Text-to-integer conversion of the store: the whole text, optional sign, decimal digits or

@@ -1,0 +1,384 @@
+#include "JournalStore.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+#include <QVariant>
+
+namespace {
+
+// The columns of a record, in the order Add binds them and Find reads them.
+constexpr const char* kListColumns =
+    "id, uid, started_ms, ended_ms, operation, operation_name, origin, port, line_settings, "
+    "device_id, firmware_version, serial_number, net_address, user_id, result_code, "
+    "result_text, frames_sent, repeated_attempts";
+
+QString RecordsTable(bool postgres) {
+    const QString id = postgres ? QStringLiteral("id BIGSERIAL PRIMARY KEY")
+                                : QStringLiteral("id INTEGER PRIMARY KEY AUTOINCREMENT");
+    return QStringLiteral("CREATE TABLE journal_records (%1, "
+                          "uid VARCHAR(64) NOT NULL UNIQUE, "
+                          "started_ms BIGINT NOT NULL, ended_ms BIGINT NOT NULL, "
+                          "duration_ms BIGINT NOT NULL, "
+                          "operation INTEGER NOT NULL, operation_name TEXT NOT NULL, "
+                          "origin VARCHAR(16) NOT NULL, "
+                          "port TEXT NOT NULL, line_settings TEXT NOT NULL, "
+                          "device_id TEXT NOT NULL, firmware_version TEXT NOT NULL, "
+                          "serial_number TEXT NOT NULL, net_address TEXT NOT NULL, "
+                          "user_id TEXT NOT NULL, "
+                          "result_code INTEGER NOT NULL, result_text TEXT NOT NULL, "
+                          "frames_sent INTEGER NOT NULL, repeated_attempts INTEGER NOT NULL, "
+                          "configuration TEXT NOT NULL, archive TEXT NOT NULL)")
+        .arg(id);
+}
+
+// Migration n takes the schema from version n - 1 to n.
+QStringList Migration(int version, bool postgres) {
+    switch (version) {
+    case 1:
+        return {RecordsTable(postgres),
+                QStringLiteral("CREATE INDEX journal_records_started ON journal_records "
+                               "(started_ms)"),
+                QStringLiteral("CREATE INDEX journal_records_serial ON journal_records "
+                               "(serial_number, started_ms)"),
+                QStringLiteral("CREATE INDEX journal_records_device ON journal_records "
+                               "(device_id, started_ms)")};
+    default:
+        return {};
+    }
+}
+
+TJournalRecord ListRecord(const QSqlQuery& q) {
+    TJournalRecord r;
+    r.id = q.value(0).toLongLong();
+    r.uid = q.value(1).toString();
+    r.startedMs = q.value(2).toLongLong();
+    r.endedMs = q.value(3).toLongLong();
+    r.operation = q.value(4).toInt();
+    r.operationName = q.value(5).toString();
+    r.origin = OriginOfName(q.value(6).toString());
+    r.port = q.value(7).toString();
+    r.lineSettings = q.value(8).toString();
+    r.deviceId = q.value(9).toString();
+    r.firmwareVersion = q.value(10).toString();
+    r.serialNumber = q.value(11).toString();
+    r.netAddress = q.value(12).toString();
+    r.userId = q.value(13).toString();
+    r.resultCode = q.value(14).toInt();
+    r.resultText = q.value(15).toString();
+    r.framesSent = q.value(16).toInt();
+    r.repeatedAttempts = q.value(17).toInt();
+    return r;
+}
+
+// SQLite's own codes for a file that is not a sound database: SQLITE_CORRUPT, SQLITE_NOTADB.
+bool SaysDamaged(const QSqlError& sqlError) {
+    const QString code = sqlError.nativeErrorCode();
+    return code == QLatin1String("11") || code == QLatin1String("26");
+}
+
+} // namespace
+
+TJournalStore::TJournalStore()
+    : connection(QStringLiteral("kvt-journal-") +
+                 QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
+
+TJournalStore::~TJournalStore() {
+    Close();
+}
+
+void TJournalStore::Close() {
+    if (QSqlDatabase::contains(connection)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(connection, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connection);
+    }
+    open = false;
+}
+
+bool TJournalStore::Failed(const QSqlError& sqlError) {
+    error = sqlError.databaseText().trimmed();
+    if (error.isEmpty()) error = sqlError.text().trimmed();
+    if (error.isEmpty()) error = QStringLiteral("unknown database error");
+    damaged = !IsPostgres() && SaysDamaged(sqlError);
+    return false;
+}
+
+bool TJournalStore::Exec(const QString& statement) {
+    QSqlQuery q(QSqlDatabase::database(connection, false));
+    if (!q.exec(statement)) return Failed(q.lastError());
+    return true;
+}
+
+bool TJournalStore::Begin() {
+    // SQLite takes the write lock at once, so two writers wait for each other instead of
+    // failing half-way; PostgreSQL locks rows as it goes.
+    return Exec(IsPostgres() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+bool TJournalStore::Commit() {
+    return Exec(QStringLiteral("COMMIT"));
+}
+
+void TJournalStore::Rollback() {
+    const QString kept = error;
+    Exec(QStringLiteral("ROLLBACK"));
+    error = kept;
+}
+
+bool TJournalStore::Open(const TJournalLocation& where) {
+    Close();
+    location = where;
+    movedAside.clear();
+    error.clear();
+    damaged = false;
+    if (location.IsOff()) {
+        error = QStringLiteral("the journal is off");
+        return false;
+    }
+    if (OpenConnection() && Prepare() && Migrate()) return open = true;
+    if (!damaged || !MoveAsideDamaged()) {
+        Close();
+        return false;
+    }
+    // A new journal in the damaged one's place.
+    if (OpenConnection() && Prepare() && Migrate()) return open = true;
+    Close();
+    return false;
+}
+
+bool TJournalStore::OpenConnection() {
+    QSqlDatabase db;
+    if (IsPostgres()) {
+        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
+            error = QStringLiteral("the PostgreSQL driver of Qt is not installed");
+            return false;
+        }
+        db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
+        db.setHostName(location.host);
+        db.setPort(location.port);
+        db.setUserName(location.user);
+        db.setDatabaseName(location.database);
+        // A server that is down is told within seconds; the password comes from libpq's own
+        // sources (password file, environment).
+        db.setConnectOptions(QStringLiteral("connect_timeout=5;application_name=kvt-nbiot-config"));
+    } else {
+        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"))) {
+            error = QStringLiteral("the SQLite driver of Qt is not installed");
+            return false;
+        }
+        const QString folder = QFileInfo(location.path).absolutePath();
+        if (!QDir().mkpath(folder)) {
+            error = QStringLiteral("the folder %1 cannot be created")
+                        .arg(QDir::toNativeSeparators(folder));
+            return false;
+        }
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(location.path);
+        // Another process writing waits its turn rather than failing at once.
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    }
+    if (!db.open()) return Failed(db.lastError());
+    return true;
+}
+
+bool TJournalStore::Prepare() {
+    // A server that stops answering half-way ends the statement rather than the program.
+    if (IsPostgres())
+        return Exec(QStringLiteral("SET client_min_messages TO WARNING")) &&
+               Exec(QStringLiteral("SET statement_timeout TO 15000"));
+    // Write-ahead logging lets the window and scripts write at once and read while another
+    // writes; a full sync makes each committed record survive a crash of the computer too.
+    QSqlQuery q(QSqlDatabase::database(connection, false));
+    if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL"))) return Failed(q.lastError());
+    if (!Exec(QStringLiteral("PRAGMA synchronous=FULL"))) return false;
+    // Reads the schema, which a file that is no database fails.
+    return Exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+}
+
+bool TJournalStore::Migrate() {
+    if (!Begin()) return false;
+    QSqlQuery q(QSqlDatabase::database(connection, false));
+    // Two programs opening a new journal at once: the second waits for the first's schema.
+    if (IsPostgres() && !q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(7401017)")))
+        return Rollback(), Failed(q.lastError());
+    if (!q.exec(
+            QStringLiteral("CREATE TABLE IF NOT EXISTS journal_schema (version INTEGER NOT NULL)")))
+        return Rollback(), Failed(q.lastError());
+    int version = 0;
+    if (!q.exec(QStringLiteral("SELECT max(version) FROM journal_schema")))
+        return Rollback(), Failed(q.lastError());
+    if (q.next()) version = q.value(0).toInt();
+    if (version > kJournalSchemaVersion) {
+        Rollback();
+        error = QStringLiteral("the journal was made by a newer version of the program "
+                               "(schema %1)")
+                    .arg(version);
+        return false;
+    }
+    for (int next = version + 1; next <= kJournalSchemaVersion; ++next) {
+        for (const QString& statement : Migration(next, IsPostgres()))
+            if (!q.exec(statement)) return Rollback(), Failed(q.lastError());
+        if (!q.exec(QStringLiteral("DELETE FROM journal_schema")) ||
+            !q.exec(QStringLiteral("INSERT INTO journal_schema (version) VALUES (%1)").arg(next)))
+            return Rollback(), Failed(q.lastError());
+    }
+    if (!Commit()) return Rollback(), false;
+    return true;
+}
+
+bool TJournalStore::MoveAsideDamaged() {
+    Close();
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = location.path + QStringLiteral(".damaged-") + stamp;
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = location.path + QStringLiteral(".damaged-%1-%2").arg(stamp).arg(n);
+    if (!QFile::rename(location.path, target)) {
+        error = QStringLiteral("the damaged journal %1 cannot be moved aside")
+                    .arg(QDir::toNativeSeparators(location.path));
+        return false;
+    }
+    // Its write-ahead log belongs to it, not to the new journal.
+    for (const char* suffix : {"-wal", "-shm"})
+        if (QFileInfo::exists(location.path + QLatin1String(suffix)))
+            QFile::rename(location.path + QLatin1String(suffix), target + QLatin1String(suffix));
+    movedAside = target;
+    damaged = false;
+    return true;
+}
+
+bool TJournalStore::Add(const QList<TJournalRecord>& records) {
+    if (!open) {
+        if (error.isEmpty()) error = QStringLiteral("the journal is not open");
+        return false;
+    }
+    movedAside.clear();
+    if (AddOnce(records)) return true;
+    if (!damaged) return false;
+    // Damage found while writing: the file goes aside, the records into a new journal.
+    open = false;
+    if (!MoveAsideDamaged() || !OpenConnection() || !Prepare() || !Migrate()) {
+        Close();
+        return false;
+    }
+    open = true;
+    return AddOnce(records);
+}
+
+bool TJournalStore::AddOnce(const QList<TJournalRecord>& records) {
+    if (records.isEmpty()) return true;
+    if (!Begin()) return false;
+    QSqlQuery q(QSqlDatabase::database(connection, false));
+    if (!q.prepare(QStringLiteral(
+            "INSERT INTO journal_records (uid, started_ms, ended_ms, duration_ms, operation, "
+            "operation_name, origin, port, line_settings, device_id, firmware_version, "
+            "serial_number, net_address, user_id, result_code, result_text, frames_sent, "
+            "repeated_attempts, configuration, archive) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+            "ON CONFLICT (uid) DO NOTHING")))
+        return Rollback(), Failed(q.lastError());
+    for (const TJournalRecord& r : records) {
+        const QVariant values[] = {r.uid,
+                                   r.startedMs,
+                                   r.endedMs,
+                                   r.DurationMs(),
+                                   r.operation,
+                                   r.operationName,
+                                   OriginName(r.origin),
+                                   r.port,
+                                   r.lineSettings,
+                                   r.deviceId,
+                                   r.firmwareVersion,
+                                   r.serialNumber,
+                                   r.netAddress,
+                                   r.userId,
+                                   r.resultCode,
+                                   r.resultText,
+                                   r.framesSent,
+                                   r.repeatedAttempts,
+                                   QString::fromUtf8(r.configuration),
+                                   QString::fromUtf8(r.archive)};
+        for (int i = 0; i < int(std::size(values)); ++i) {
+            // A text never read is stored empty, not as NULL.
+            const QVariant& value = values[i];
+            q.bindValue(i, value.typeId() == QMetaType::QString && value.toString().isNull()
+                               ? QVariant(QStringLiteral(""))
+                               : value);
+        }
+        if (!q.exec()) return Rollback(), Failed(q.lastError());
+    }
+    if (!Commit()) return Rollback(), false;
+    return true;
+}
+
+std::optional<QList<TJournalRecord>> TJournalStore::Find(const TJournalFilter& filter) {
+    if (!open) {
+        if (error.isEmpty()) error = QStringLiteral("the journal is not open");
+        return std::nullopt;
+    }
+    QStringList conditions;
+    QVariantList values;
+    if (!filter.serialOrDevice.isEmpty()) {
+        conditions << QStringLiteral("(serial_number = ? OR device_id = ?)");
+        values << filter.serialOrDevice << filter.serialOrDevice;
+    }
+    if (filter.sinceMs != 0) {
+        conditions << QStringLiteral("started_ms >= ?");
+        values << filter.sinceMs;
+    }
+    if (filter.untilMs != 0) {
+        conditions << QStringLiteral("started_ms < ?");
+        values << filter.untilMs;
+    }
+    if (filter.operation >= 0) {
+        conditions << QStringLiteral("operation = ?");
+        values << filter.operation;
+    }
+    if (filter.outcome == TJournalFilter::Outcome::Succeeded)
+        conditions << QStringLiteral("result_code = 0");
+    else if (filter.outcome == TJournalFilter::Outcome::Failed)
+        conditions << QStringLiteral("result_code <> 0");
+    QString statement = QStringLiteral("SELECT %1 FROM journal_records").arg(kListColumns);
+    if (!conditions.isEmpty()) statement += QStringLiteral(" WHERE ") + conditions.join(" AND ");
+    statement += QStringLiteral(" ORDER BY started_ms DESC, id DESC");
+    if (filter.limit > 0) statement += QStringLiteral(" LIMIT %1").arg(filter.limit);
+
+    QSqlQuery q(QSqlDatabase::database(connection, false));
+    q.setForwardOnly(true);
+    if (!q.prepare(statement)) return Failed(q.lastError()), std::nullopt;
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values[i]);
+    if (!q.exec()) return Failed(q.lastError()), std::nullopt;
+    QList<TJournalRecord> records;
+    while (q.next())
+        records << ListRecord(q);
+    if (q.lastError().isValid()) return Failed(q.lastError()), std::nullopt;
+    return records;
+}
+
+std::optional<TJournalRecord> TJournalStore::Record(qint64 id) {
+    if (!open) return std::nullopt;
+    QSqlQuery q(QSqlDatabase::database(connection, false));
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT %1, configuration, archive FROM journal_records "
+                                  "WHERE id = ?")
+                       .arg(kListColumns)))
+        return Failed(q.lastError()), std::nullopt;
+    q.bindValue(0, id);
+    if (!q.exec()) return Failed(q.lastError()), std::nullopt;
+    if (!q.next()) {
+        error = QStringLiteral("the record is not in the journal");
+        return std::nullopt;
+    }
+    TJournalRecord record = ListRecord(q);
+    record.configuration = q.value(18).toString().toUtf8();
+    record.archive = q.value(19).toString().toUtf8();
+    return record;
+}

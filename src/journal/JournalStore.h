@@ -1,0 +1,71 @@
+#pragma once
+// The journal's database through Qt SQL: the same schema on SQLite and on PostgreSQL, with its
+// version kept in the database and the migrations applied on open. One store is one connection
+// and belongs to the thread that opened it; open one store per thread.
+
+#include "JournalLocation.h"
+#include "JournalRecord.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+// The schema this program writes; a journal made by a newer one is only read.
+inline constexpr int kJournalSchemaVersion = 1;
+
+struct TJournalFilter {
+    QString serialOrDevice; // an exact serial number or device ID; empty: every module
+    qint64 sinceMs = 0;     // first start time taken, 0: from the beginning
+    qint64 untilMs = 0;     // first start time left out, 0: to the end
+    int operation = -1;     // one operation, -1: every one
+    enum class Outcome { All, Succeeded, Failed } outcome = Outcome::All;
+    int limit = 0; // the newest this many, 0: all
+};
+
+class TJournalStore {
+public:
+    TJournalStore();
+    ~TJournalStore();
+    TJournalStore(const TJournalStore&) = delete;
+    TJournalStore& operator=(const TJournalStore&) = delete;
+
+    // Opens the journal, creating it and bringing its schema up to date. A SQLite file that is
+    // not a sound database is moved aside (MovedAside names where) and a new one started.
+    bool Open(const TJournalLocation& location);
+    void Close();
+    bool IsOpen() const { return open; }
+
+    // Stores the records in one transaction, in order; a record whose uid is stored already is
+    // skipped, so a record sent again is never doubled.
+    bool Add(const QList<TJournalRecord>& records);
+    // The records the filter takes, newest first, without their configuration and archive.
+    std::optional<QList<TJournalRecord>> Find(const TJournalFilter& filter);
+    // One whole record; nullopt when it is missing or the journal cannot be read.
+    std::optional<TJournalRecord> Record(qint64 id);
+
+    // Why the last call failed, as the database said it.
+    const QString& Error() const { return error; }
+    // Where the last Open or Add moved a damaged journal file; empty when it moved none.
+    const QString& MovedAside() const { return movedAside; }
+    const TJournalLocation& Location() const { return location; }
+
+private:
+    bool AddOnce(const QList<TJournalRecord>& records);
+    bool OpenConnection();
+    bool Prepare();
+    bool Migrate();
+    bool Exec(const QString& statement);
+    bool Begin();
+    bool Commit();
+    void Rollback();
+    bool Failed(const class QSqlError& sqlError);
+    bool MoveAsideDamaged();
+    bool IsPostgres() const { return location.kind == TJournalLocation::Kind::Postgres; }
+
+    TJournalLocation location;
+    QString connection;
+    QString error;
+    QString movedAside;
+    bool open = false;
+    bool damaged = false; // the last error said the SQLite file is not a sound database
+};

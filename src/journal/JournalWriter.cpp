@@ -1,0 +1,102 @@
+#include "JournalWriter.h"
+
+#include "JournalSpool.h"
+#include "JournalStore.h"
+
+#include <chrono>
+
+TJournalWriter::TJournalWriter(TJournalLocation location, QString spoolFolder, TNoticeSink sink)
+    : location(std::move(location)), spoolFolder(std::move(spoolFolder)), sink(std::move(sink)) {
+    thread = std::thread([this] { Loop(); });
+}
+
+TJournalWriter::~TJournalWriter() {
+    {
+        const std::lock_guard lock(mutex);
+        stopping = true;
+    }
+    wake.notify_all();
+    thread.join();
+}
+
+void TJournalWriter::Submit(TJournalRecord record) {
+    {
+        const std::lock_guard lock(mutex);
+        queue << std::move(record);
+    }
+    wake.notify_all();
+}
+
+bool TJournalWriter::WaitIdle(int timeoutMs) {
+    std::unique_lock lock(mutex);
+    return idle.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                         [this] { return queue.isEmpty() && !busy; });
+}
+
+QList<TJournalNotice> TJournalWriter::TakeNotices() {
+    const std::lock_guard lock(mutex);
+    return std::exchange(notices, {});
+}
+
+void TJournalWriter::Loop() {
+    // The store's connection belongs to this thread.
+    TJournalStore store;
+    TJournalSpool spool(spoolFolder, location.Key());
+    QList<TJournalRecord> unspooled; // records neither the journal nor the spool took
+    const auto tell = [this](TJournalNotice notice) {
+        notice.journal = location.Display();
+        {
+            const std::lock_guard lock(mutex);
+            notices << notice;
+        }
+        if (sink) sink(notice);
+    };
+    for (;;) {
+        QList<TJournalRecord> batch;
+        {
+            std::unique_lock lock(mutex);
+            wake.wait(lock, [this] { return !queue.isEmpty() || stopping; });
+            if (queue.isEmpty()) break;
+            batch = std::exchange(queue, {});
+            busy = true;
+        }
+        bool written = store.IsOpen() || store.Open(location);
+        QString reason = store.Error();
+        if (!store.MovedAside().isEmpty())
+            tell({TJournalNotice::Kind::MovedAside, {}, {}, store.MovedAside()});
+        // What waited is older than this batch and goes in first.
+        if (written && !spool.Drain([&store](const QList<TJournalRecord>& records) {
+                return store.Add(records);
+            })) {
+            written = false;
+            reason = spool.Error().isEmpty() ? store.Error() : spool.Error();
+        }
+        if (written && !store.Add(unspooled + batch)) {
+            written = false;
+            reason = store.Error();
+        }
+        if (written && !store.MovedAside().isEmpty())
+            tell({TJournalNotice::Kind::MovedAside, {}, {}, store.MovedAside()});
+        if (written) {
+            unspooled.clear();
+        } else {
+            store.Close(); // opened afresh next time: the server may be back
+            if (spool.Append(unspooled + batch))
+                unspooled.clear();
+            else
+                unspooled += batch;
+            tell({TJournalNotice::Kind::NotWritten, {}, reason, {}});
+        }
+        {
+            const std::lock_guard lock(mutex);
+            busy = false;
+        }
+        idle.notify_all();
+    }
+    if (!unspooled.isEmpty()) spool.Append(unspooled);
+    {
+        const std::lock_guard lock(mutex);
+        busy = false;
+    }
+    idle.notify_all();
+}
