@@ -13,6 +13,9 @@
 #include "FieldEdits.h"
 #include "FitScrollArea.h"
 #include "GridScrolling.h"
+#include "JournalSettings.h"
+#include "JournalTexts.h"
+#include "JournalWriter.h"
 #include "Language.h"
 #include "ModuleText.h"
 #include "NavigationTexts.h"
@@ -149,6 +152,36 @@ TMainForm::TMainForm(const TMainFormOptions& options, QWidget* parent) : QMainWi
     ShowAllPages(ConfigPages());
     ShowValuesSource(Tr(kMainFormLastSessionValuesText));
     PageControlChange();
+    OpenJournal(options);
+}
+
+void TMainForm::OpenJournal(const TMainFormOptions& options) {
+    const TJournalLocationParse chosen =
+        ChooseJournal(*settings, options.journal, options.noJournal);
+    if (!chosen.ok) {
+        ShowInfo(Tr(kJournalNotWrittenText).arg(QString(), chosen.error),
+                 palette().color(QPalette::Button));
+        return;
+    }
+    journalLocation = chosen.location;
+    if (journalLocation.IsOff()) return;
+    // Notices come on the writer's thread and are shown on this one.
+    QPointer<TMainForm> form(this);
+    journalWriter = std::make_unique<TJournalWriter>(
+        journalLocation, DefaultJournalSpoolFolder(), [form](const TJournalNotice& notice) {
+            QMetaObject::invokeMethod(
+                form.data(),
+                [form, notice] {
+                    if (form) form->ShowJournalNotice(notice);
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+void TMainForm::ShowJournalNotice(const TJournalNotice& notice) {
+    const QString line = JournalNoticeText(notice);
+    const QString shown = InfoPanel->text();
+    InfoPanel->setText(shown.isEmpty() ? line : shown + QLatin1Char('\n') + line);
 }
 
 void TMainForm::LoadQtTranslations(const QString& code) {
@@ -164,6 +197,8 @@ void TMainForm::LoadQtTranslations(const QString& code) {
 }
 
 TMainForm::~TMainForm() {
+    // What waits is written before the window goes; a journal that fails keeps it in the spool.
+    journalWriter.reset();
     if (qtTranslator) QCoreApplication::removeTranslator(qtTranslator.get());
     qApp->removeEventFilter(this);
     if (AppLanguage() == language.get()) SetAppLanguage(nullptr);

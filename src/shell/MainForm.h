@@ -4,6 +4,7 @@
 // are served here, on the user-interface thread.
 
 #include "ConfigSteps.h"
+#include "JournalLocation.h"
 #include "ModuleSession.h"
 #include "OperationHost.h"
 #include "PageHost.h"
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QAction;
@@ -49,6 +51,8 @@ class TAccumulationsTab;
 class TEventsTab;
 class TStateDialog;
 class TTrafficPanel;
+class TJournalWriter;
+struct TJournalNotice;
 
 // Message box kinds and modal results.
 enum MessageKind : int { MessageOk = 0, MessageYesNo = 4 };
@@ -60,6 +64,9 @@ struct TMainFormOptions {
     QString languageFolder; // where language files are scanned (the working folder)
     bool debugMode = false; // the command-line word DEBUG
     QString demoPortName;   // demo mode: the simulated module's line, used but never saved
+    // The service journal: --journal's name, or none with --no-journal; else the settings'.
+    std::optional<QString> journal;
+    bool noJournal = false;
 };
 
 class TMainForm : public QMainWindow, public TOperationHost, public TPageHost {
@@ -99,6 +106,12 @@ public:
     void BuildPortCaption();
     void ApplyTexts();
     void ShowInfo(const QString& text, const QColor& colour);
+    // The journal each operation's record goes to once its result is shown; null when off.
+    TJournalWriter* Journal() const { return journalWriter.get(); }
+    // Where the journal is kept, as --journal or the settings name it.
+    const TJournalLocation& JournalLocation() const { return journalLocation; }
+    // A journal that could not be written adds its line under the result.
+    void ShowJournalNotice(const TJournalNotice& notice);
     // Says above the pages where their values come from (the last session, a file) until a
     // read shows the module's own; an empty text hides it.
     void ShowValuesSource(const QString& text);
@@ -222,6 +235,10 @@ private:
     void TimerTimer();
     void ShowResult(int operation, int result);
 
+    void OpenJournal(const TMainFormOptions& options);
+
+    TJournalLocation journalLocation;
+    std::unique_ptr<TJournalWriter> journalWriter;
     TOpenFailure openFailure; // why the last operation's port could not be opened
     int lastResult = 0;
     QString refusalText; // why the last write refused a page value (ValueNotHeld)

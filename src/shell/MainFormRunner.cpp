@@ -12,6 +12,8 @@
 #include "DefaultTexts.h"
 #include "DevicePage.h"
 #include "FieldRules.h"
+#include "JournalEntry.h"
+#include "JournalWriter.h"
 #include "MessageDlg.h"
 #include "ModuleText.h"
 #include "PageControl.h"
@@ -92,6 +94,10 @@ void TMainForm::RunOperation(int operation) {
     openFailure = session.OpenFailure();
     lastResult = result;
     ShowResult(operation, result);
+    // Recorded once the result is shown; the writer's thread does the rest.
+    if (journalWriter)
+        journalWriter->Submit(
+            OperationRecord(session, operation, result, InfoPanel->text(), TJournalOrigin::Window));
 
     // 13: everything back.
     SaveAction->setEnabled(true);

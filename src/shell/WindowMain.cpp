@@ -5,6 +5,7 @@
 
 #include "WindowMain.h"
 #include "DemoModule.h"
+#include "JournalLocation.h"
 #include "Language.h"
 #include "MainForm.h"
 #include "ModuleSimulator.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPixmap>
 #include <cstdio>
@@ -66,6 +68,10 @@ extern "C" KVT_WINDOW_EXPORT int KvtWindowMain(int argc, char* argv[]) {
             options.settingsPath = args.at(++i);
         else if (arg == QStringLiteral("--screenshots") && i + 1 < args.size())
             screenshotFolder = args.at(++i);
+        else if (arg == QStringLiteral("--journal") && i + 1 < args.size())
+            options.journal = args.at(++i);
+        else if (arg == QStringLiteral("--no-journal"))
+            options.noJournal = true;
     }
     if (!screenshotFolder.isEmpty()) demo = true;
     if (options.settingsPath.isEmpty()) options.settingsPath = DefaultSettingsPath();
@@ -81,6 +87,12 @@ extern "C" KVT_WINDOW_EXPORT int KvtWindowMain(int argc, char* argv[]) {
             return 1;
         }
         options.demoPortName = QString::fromStdString(simulator->DevicePath());
+        // The simulated module's records go to a journal of their own, never among the real
+        // modules' ones (a team's shared journal least of all).
+        if (!options.journal && !options.noJournal)
+            options.journal = QFileInfo(DefaultJournalPath())
+                                  .dir()
+                                  .filePath(QStringLiteral("demo-journal.sqlite"));
     }
 
     std::unique_ptr<TMainForm> form;
