@@ -67,8 +67,8 @@ QString AbsolutePath(const QString& path) {
 // One command against a session, with the command line as the operations' host.
 class TCliCommand {
 public:
-    TCliCommand(TModuleSession& session, const TCliOptions& options)
-        : session(session), o(options), host(session, Out, Err) {}
+    TCliCommand(TModuleSession& session, const TCliOptions& options, TChartFileWriter chartWriter)
+        : session(session), o(options), host(session, Out, Err), chartWriter(chartWriter) {}
 
     void Prepare(std::optional<QString> password);
     int Run();
@@ -90,6 +90,7 @@ private:
     TModuleSession& session;
     const TCliOptions& o;
     TCliHost host;
+    TChartFileWriter chartWriter;
 };
 
 void TCliCommand::Prepare(std::optional<QString> password) {
@@ -239,6 +240,12 @@ int TCliCommand::ReadArchive() {
     }
     const TReportTable table = index >= 0 ? AccumulationReport(session.archive, int(index) + 1)
                                           : EventReport(session.archive, session.archiveSelector);
+    if (IsChartExport(o)) {
+        if (chartWriter && chartWriter(session.archive, int(index) + 1, AbsolutePath(o.out)).Ok())
+            return CliSuccess;
+        ErrorBox(kMainFormFileNotSavedText);
+        return CliFailed;
+    }
     if (!o.out.isEmpty()) {
         if (WriteReportFile(table, AbsolutePath(o.out)).Ok()) return CliSuccess;
         ErrorBox(kMainFormFileNotSavedText);
@@ -316,7 +323,8 @@ void QuietQtMessages() {
     });
 }
 
-int RunCli(const QStringList& arguments, const QString& defaultSettingsPath) {
+int RunCli(const QStringList& arguments, const QString& defaultSettingsPath,
+           TChartFileWriter chartWriter) {
     const TCliParse parse = ParseCliArguments(arguments.mid(1));
     if (parse.ok && parse.options.help) {
         std::fputs(CliUsage().toLocal8Bit().constData(), stdout);
@@ -362,7 +370,7 @@ int RunCli(const QStringList& arguments, const QString& defaultSettingsPath) {
                 .arg(CodePageName(ModuleCodePage())));
         return CliUsageError;
     }
-    TCliCommand command(*session, o);
+    TCliCommand command(*session, o, chartWriter);
     command.Prepare(password);
     return command.Run();
 }
