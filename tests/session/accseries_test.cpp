@@ -93,9 +93,10 @@ TEST_P(AccSeriesTest, PeriodsGapsAndConsumption) {
     EXPECT_EQ(series.readings.size(), c.readings);
     EXPECT_EQ(series.unplaced, c.unplaced);
     ASSERT_EQ(series.periods.size(), qsizetype(std::strlen(c.periods)));
-    if (!series.periods.isEmpty())
+    if (!series.periods.isEmpty()) {
         EXPECT_EQ(AccPeriodText(series.periods.front().start, c.kind),
                   QString::fromLatin1(c.firstLabel));
+    }
     size_t present = 0;
     for (qsizetype i = 0; i < series.periods.size(); ++i) {
         const TAccPeriod& period = series.periods[i];
