@@ -9,10 +9,10 @@
 #include "ModuleSession.h"
 #include "NumberText.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QButtonGroup>
 #include <QListWidget>
 #include <QSplitter>
 #include <QTableWidget>
@@ -178,9 +178,8 @@ void TAccumulationsTab::ApplyTexts() {
     cbDailyWithWeight->setText(Tr(kMainFormWithWeightCaption));
     cbMonthlyWithWeight->setText(cbDailyWithWeight->text());
     cbYearlyWithWeight->setText(cbDailyWithWeight->text());
-    const TextDef* const viewCaptions[] = {&kMainFormAccGridViewCaption,
-                                           &kMainFormAccChartViewCaption,
-                                           &kMainFormAccBothViewCaption};
+    const TextDef* const viewCaptions[] = {
+        &kMainFormAccGridViewCaption, &kMainFormAccChartViewCaption, &kMainFormAccBothViewCaption};
     for (int kind = 1; kind <= 3; ++kind) {
         ShowWeightNote(kind);
         for (size_t which = 0; which < 3; ++which)

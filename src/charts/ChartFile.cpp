@@ -37,13 +37,14 @@ TReportResult WriteChartFile(const TArchiveRecords& records, int kind, const QSt
     if (kind < 1 || kind > 3 || format == TChartFormat::None)
         return TReportResult::Failure(TReportStatus::BadInput, QStringLiteral("no chart"));
     const size_t k = size_t(kind - 1);
-    const TAccSeries series = AccumulationSeries(records.accBytes[k], kind, records.accWithWeight[k]);
+    const TAccSeries series =
+        AccumulationSeries(records.accBytes[k], kind, records.accWithWeight[k]);
     const QString title = AccumulationReport(records, kind).title;
     const QFont font = QApplication::font();
 
     QGraphicsScene scene; // owns the chart
-    QChart* chart = NewConsumptionChart(
-        series, title, font, PeriodLabelStep(series, font, kChartFileSize.width()));
+    QChart* chart = NewConsumptionChart(series, title, font,
+                                        PeriodLabelStep(series, font, kChartFileSize.width()));
     scene.addItem(chart);
     scene.setSceneRect(QRectF(QPointF(0, 0), QSizeF(kChartFileSize)));
 

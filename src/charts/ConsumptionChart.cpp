@@ -30,8 +30,7 @@ const QColor kReadingColor(0x30, 0x30, 0x30);
 // Decimals of an axis's labels: enough to tell its ticks apart, at most the grid's 3.
 QString LabelFormat(const QValueAxis& axis) {
     const double tick = (axis.max() - axis.min()) / std::max(1, axis.tickCount() - 1);
-    const int decimals =
-        tick > 0 ? std::clamp(int(std::ceil(-std::log10(tick) - 1e-9)), 0, 3) : 0;
+    const int decimals = tick > 0 ? std::clamp(int(std::ceil(-std::log10(tick) - 1e-9)), 0, 3) : 0;
     return QStringLiteral("%.%1f").arg(decimals);
 }
 
@@ -138,9 +137,8 @@ void AddReadings(QChart* chart, const TAccSeries& series, QAbstractAxis* x, cons
 } // namespace
 
 QColor AccSeriesColor(int series) {
-    static const QColor colors[kAccSeriesCount] = {QColor(0x2B, 0x6C, 0xB0),
-                                                   QColor(0x3E, 0x9E, 0x5A),
-                                                   QColor(0x9A, 0x7B, 0xC4)};
+    static const QColor colors[kAccSeriesCount] = {
+        QColor(0x2B, 0x6C, 0xB0), QColor(0x3E, 0x9E, 0x5A), QColor(0x9A, 0x7B, 0xC4)};
     return colors[std::clamp(series, 0, kAccSeriesCount - 1)];
 }
 
@@ -152,9 +150,9 @@ int PeriodLabelStep(const TAccSeries& series, const QFont& font, int width) {
     const int n = int(series.periods.size());
     if (n <= 1) return 1;
     const QFontMetrics metrics(font);
-    const int label = metrics.horizontalAdvance(AccPeriodText(series.periods.front().start,
-                                                              series.kind)) +
-                      2 * metrics.averageCharWidth();
+    const int label =
+        metrics.horizontalAdvance(AccPeriodText(series.periods.front().start, series.kind)) +
+        2 * metrics.averageCharWidth();
     // The plot takes about three quarters of the chart; the rest is axes and margins.
     const int fitting = std::max(1, width * 3 / 4 / std::max(1, label));
     return std::max(1, (n + fitting - 1) / fitting);

@@ -56,8 +56,7 @@ QDate PeriodStart(int period, int kind) {
 bool Earlier(const TPlaced& a, const TPlaced& b) {
     // Year, month, day, hours, minutes, seconds.
     for (int i : {5, 4, 3, 2, 1, 0})
-        if (a.time[size_t(i)] != b.time[size_t(i)])
-            return a.time[size_t(i)] < b.time[size_t(i)];
+        if (a.time[size_t(i)] != b.time[size_t(i)]) return a.time[size_t(i)] < b.time[size_t(i)];
     return false;
 }
 

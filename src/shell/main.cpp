@@ -37,13 +37,11 @@ TModuleMain LoadEntry(const char* moduleName, const char* entryName, const char*
          {folder + moduleName,
           folder + KVT_WINDOW_MODULE_RELATIVE_DIR "/" + std::string(moduleName)}) {
         if (void* module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL)) {
-            if (auto entry = reinterpret_cast<TModuleMain>(dlsym(module, entryName)))
-                return entry;
+            if (auto entry = reinterpret_cast<TModuleMain>(dlsym(module, entryName))) return entry;
         }
         if (const char* reason = dlerror()) reasons += std::string("\n  ") + reason;
     }
-    std::fprintf(stderr, "The program's %s module could not be loaded:%s\n", what,
-                 reasons.c_str());
+    std::fprintf(stderr, "The program's %s module could not be loaded:%s\n", what, reasons.c_str());
     return nullptr;
 }
 

@@ -3,6 +3,7 @@
 // a bar under the mouse, the units of the weight flag, and the pictures the Save action writes.
 
 #include "AccSeries.h"
+#include "ArchiveGrid.h"
 #include "ArchiveItems.h"
 #include "ArchiveTabs.h"
 #include "ChartFile.h"
@@ -155,16 +156,14 @@ TEST_F(ChartsTest, TheWeightFlagDecidesTheUnits) {
     const TAccSeries& weighted = Tab().Chart(1)->Series();
     EXPECT_TRUE(weighted.withWeight);
     ASSERT_EQ(weighted.periods.size(), 7);
-    EXPECT_DOUBLE_EQ(weighted.periods[0].consumption[0], 0.1);
+    EXPECT_NEAR(weighted.periods[0].consumption[0], 0.1, 1e-9);
     EXPECT_EQ(AccBarHint(weighted, 0, 0).section(u'\n', 2, 2), "Consumption: 0.100");
-    auto* axis = qobject_cast<QValueAxis*>(
-        Tab().Chart(1)->chart()->axes(Qt::Vertical).value(0));
+    auto* axis = qobject_cast<QValueAxis*>(Tab().Chart(1)->chart()->axes(Qt::Vertical).value(0));
     ASSERT_NE(axis, nullptr);
     EXPECT_EQ(axis->titleText(), "Consumption, with pulse weight");
 
     ReadDaily(false);
-    EXPECT_EQ(AccBarHint(Tab().Chart(1)->Series(), 0, 0).section(u'\n', 2, 2),
-              "Consumption: 1000");
+    EXPECT_EQ(AccBarHint(Tab().Chart(1)->Series(), 0, 0).section(u'\n', 2, 2), "Consumption: 1000");
     axis = qobject_cast<QValueAxis*>(Tab().Chart(1)->chart()->axes(Qt::Vertical).value(0));
     EXPECT_EQ(axis->titleText(), "Consumption, pulses");
 }

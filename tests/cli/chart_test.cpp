@@ -63,8 +63,9 @@ int ShapesFilledWith(const QString& svg, const QString& colour) {
     int shapes = 0;
     for (auto it = group.globalMatch(svg); it.hasNext();) {
         const QString inside = it.next().captured(1);
-        shapes += int(inside.count(QStringLiteral("<rect")) + inside.count(QStringLiteral("<path")) +
-                      inside.count(QStringLiteral("<polygon")));
+        shapes +=
+            int(inside.count(QStringLiteral("<rect")) + inside.count(QStringLiteral("<path")) +
+                inside.count(QStringLiteral("<polygon")));
     }
     return shapes;
 }
@@ -74,7 +75,7 @@ TEST_F(CliChartTest, PngOfTheDailyArchiveHasTheSizeAndIsNotBlank) {
                           QStringLiteral("--out"), Path("daily.png")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.isEmpty());
-    EXPECT_TRUE(run.err.contains(QStringLiteral("Reading complete"))) << run.err.toStdString();
+    EXPECT_EQ(run.err, QStringLiteral("Operation completed\n"));
     QImage image(Path("daily.png"));
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(1280, 720));
@@ -94,15 +95,15 @@ TEST_F(CliChartTest, PngOfTheDailyArchiveHasTheSizeAndIsNotBlank) {
 TEST_F(CliChartTest, SvgHoldsOneBarPerPeriod) {
     // The demo's monthly records hold one period fewer than records: the newest month is still
     // running.
-    const TRun run = Run({QStringLiteral("read-archive"), QStringLiteral("monthly"),
-                          QStringLiteral("--no-weight"), QStringLiteral("--out"),
-                          Path("monthly.svg")});
+    const TRun run =
+        Run({QStringLiteral("read-archive"), QStringLiteral("monthly"),
+             QStringLiteral("--no-weight"), QStringLiteral("--out"), Path("monthly.svg")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     QFile file(Path("monthly.svg"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString svg = QString::fromUtf8(file.readAll());
-    const TRun text = Run({QStringLiteral("read-archive"), QStringLiteral("monthly"),
-                           QStringLiteral("--no-weight")});
+    const TRun text = Run(
+        {QStringLiteral("read-archive"), QStringLiteral("monthly"), QStringLiteral("--no-weight")});
     ASSERT_EQ(text.exitCode, 0);
     // The text report: title, empty line, border, header, border, the records, border.
     const int records = int(text.out.count(QLatin1Char('\n'))) - 6;
@@ -137,7 +138,8 @@ TEST_F(CliChartTest, AChartThatCannotBeWrittenIsNotSaved) {
     const TRun run = Run({QStringLiteral("read-archive"), QStringLiteral("daily"),
                           QStringLiteral("--out"), Path("missing/daily.png")});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.endsWith(QStringLiteral("Error: File not saved\n"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.endsWith(QStringLiteral("Error: File not saved\n")))
+        << run.err.toStdString();
     EXPECT_FALSE(QFile::exists(Path("missing/daily.png")));
 }
 
