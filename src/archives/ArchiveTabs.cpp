@@ -81,7 +81,6 @@ QWidget* TAccumulationsTab::MakeSheet(QTableWidget*& grid, QCheckBox*& box, int 
     note->hide();
     auto* top = new QHBoxLayout;
     top->addWidget(box);
-    top->addWidget(note);
     top->addStretch(1);
     auto* group = new QButtonGroup(sheet);
     const size_t k = size_t(kind - 1);
@@ -97,6 +96,8 @@ QWidget* TAccumulationsTab::MakeSheet(QTableWidget*& grid, QCheckBox*& box, int 
         top->addWidget(button);
     }
     layout->addLayout(top);
+    // On a line of its own: beside the view switch it would not fit in every language and scale.
+    layout->addWidget(note, 0, Qt::AlignLeft);
     QSplitter*& splitter = splitters[k];
     splitter = new QSplitter(Qt::Horizontal, sheet);
     splitter->setChildrenCollapsible(false);
