@@ -6,6 +6,7 @@
 KVT_PACKAGES=(
     cmake g++ ninja-build pkg-config
     qt6-base-dev qt6-serialport-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
+    qt6-charts-dev libqt6opengl6-dev qt6-svg-dev
     fonts-dejavu-core
     libpugixml-dev libgsf-1-dev libxlsxwriter-dev
 )

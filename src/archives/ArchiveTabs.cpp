@@ -1,15 +1,23 @@
 #include "ArchiveTabs.h"
 
+#include "AccSeries.h"
 #include "ArchiveGrid.h"
+#include "ArchiveReport.h"
 #include "ArchiveTexts.h"
+#include "ChartTexts.h"
+#include "ConsumptionChartView.h"
 #include "ModuleSession.h"
 #include "NumberText.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QSplitter>
 #include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -73,13 +81,88 @@ QWidget* TAccumulationsTab::MakeSheet(QTableWidget*& grid, QCheckBox*& box, int 
     note->hide();
     auto* top = new QHBoxLayout;
     top->addWidget(box);
-    top->addWidget(note);
     top->addStretch(1);
+    auto* group = new QButtonGroup(sheet);
+    const size_t k = size_t(kind - 1);
+    for (TAccView which : {TAccView::Grid, TAccView::Chart, TAccView::Both}) {
+        auto* button = new QToolButton(sheet);
+        button->setCheckable(true);
+        button->setAutoRaise(true);
+        button->setChecked(which == view);
+        button->setObjectName(QStringLiteral("AccView%1Button%2").arg(int(which)).arg(kind));
+        group->addButton(button);
+        connect(button, &QToolButton::clicked, this, [this, which] { SetView(which); });
+        viewButtons[k][size_t(which)] = button;
+        top->addWidget(button);
+    }
     layout->addLayout(top);
-    grid = MakeArchiveGrid(sheet, kAccColumns, &scale);
-    layout->addWidget(grid);
+    // On a line of its own: beside the view switch it would not fit in every language and scale.
+    layout->addWidget(note, 0, Qt::AlignLeft);
+    QSplitter*& splitter = splitters[k];
+    splitter = new QSplitter(Qt::Horizontal, sheet);
+    splitter->setChildrenCollapsible(false);
+    grid = MakeArchiveGrid(splitter, kAccColumns, &scale);
+    splitter->addWidget(grid);
+    charts[k] = new TConsumptionChartView(splitter);
+    charts[k]->setObjectName(QStringLiteral("AccChart%1").arg(kind));
+    charts[k]->setVisible(view != TAccView::Grid);
+    splitter->addWidget(charts[k]);
+    // The grid's columns follow the pane it is given.
+    connect(splitter, &QSplitter::splitterMoved, this, [this, k] {
+        for (QSplitter* other : splitters)
+            if (other != splitters[k]) other->setSizes(splitters[k]->sizes());
+        AccPanelResize();
+    });
+    layout->addWidget(splitter);
     AccPageControl->addTab(sheet, QString());
     return sheet;
+}
+
+TConsumptionChartView* TAccumulationsTab::Chart(int kind) const {
+    return kind >= 1 && kind <= 3 ? charts[size_t(kind - 1)] : nullptr;
+}
+
+QToolButton* TAccumulationsTab::ViewButton(int kind, TAccView which) const {
+    return kind >= 1 && kind <= 3 ? viewButtons[size_t(kind - 1)][size_t(which)] : nullptr;
+}
+
+void TAccumulationsTab::SetView(TAccView newView) {
+    view = newView;
+    for (int kind = 1; kind <= 3; ++kind) {
+        const size_t k = size_t(kind - 1);
+        viewButtons[k][size_t(view)]->setChecked(true);
+        Grid(kind)->setVisible(view != TAccView::Chart);
+        charts[k]->setVisible(view != TAccView::Grid);
+        if (view == TAccView::Both) {
+            const int half = std::max(1, splitters[k]->width() / 2);
+            splitters[k]->setSizes({half, half});
+        }
+        if (view != TAccView::Grid) ShowChart(kind);
+    }
+    AccPanelResize();
+}
+
+void TAccumulationsTab::ScheduleChart(int kind) {
+    const size_t k = size_t(kind - 1);
+    if (chartPending[k]) return;
+    chartPending[k] = true;
+    QTimer::singleShot(0, this, [this, kind] { ShowChart(kind); });
+}
+
+void TAccumulationsTab::ShowChart(int kind) {
+    const size_t k = size_t(kind - 1);
+    chartPending[k] = false;
+    const TArchiveRecords& records = session.archive;
+    charts[k]->ShowSeries(AccumulationSeries(records.accBytes[k], kind, records.accWithWeight[k]),
+                          AccumulationReport(records, kind).title);
+}
+
+int TAccumulationsTab::GridPanelWidth() const {
+    if (view != TAccView::Both) return width();
+    const QSplitter* splitter = splitters[size_t(std::max(0, ActiveTag() - 1))];
+    const QList<int> sizes = splitter->sizes();
+    if (sizes.isEmpty() || splitter->width() <= 0) return width();
+    return sizes.front() + (width() - splitter->width());
 }
 
 void TAccumulationsTab::ApplyTexts() {
@@ -96,8 +179,15 @@ void TAccumulationsTab::ApplyTexts() {
     cbDailyWithWeight->setText(Tr(kMainFormWithWeightCaption));
     cbMonthlyWithWeight->setText(cbDailyWithWeight->text());
     cbYearlyWithWeight->setText(cbDailyWithWeight->text());
-    for (int kind = 1; kind <= 3; ++kind)
+    const TextDef* const viewCaptions[] = {
+        &kMainFormAccGridViewCaption, &kMainFormAccChartViewCaption, &kMainFormAccBothViewCaption};
+    for (int kind = 1; kind <= 3; ++kind) {
         ShowWeightNote(kind);
+        for (size_t which = 0; which < 3; ++which)
+            viewButtons[size_t(kind - 1)][which]->setText(Tr(*viewCaptions[which]));
+        // The chart's title and captions are in the language too.
+        ScheduleChart(kind);
+    }
 }
 
 int TAccumulationsTab::ActiveTag() const {
@@ -155,6 +245,7 @@ void TAccumulationsTab::ShowRecord(int kind, int count) {
     QTableWidget* grid = Grid(kind);
     if (!grid) return;
     ShowWeightNote(kind);
+    ScheduleChart(kind);
     const QList<QStringList>& records = session.archive.acc[size_t(kind - 1)];
     if (count <= 0 || count > records.size()) {
         ResetArchiveGrid(grid);
@@ -167,8 +258,8 @@ void TAccumulationsTab::ShowRecord(int kind, int count) {
 }
 
 void TAccumulationsTab::AccPanelResize() {
-    const int panel = width();
-    AccPageControl->SubTabBar()->SetTabWidth(std::max(0, panel / AccPageControl->count() - 15));
+    AccPageControl->SubTabBar()->SetTabWidth(std::max(0, width() / AccPageControl->count() - 15));
+    const int panel = GridPanelWidth();
     const int first = 5000 / Divisor(scale);
     const int rest = std::max(0, (panel - first - 35) / 4);
     for (QTableWidget* grid : {sgAccDay, sgAccMonth, sgAccYear}) {

@@ -9,10 +9,14 @@
 #include <atomic>
 #include <cstdint>
 
+class QButtonGroup;
 class QCheckBox;
 class QLabel;
 class QListWidget;
+class QSplitter;
 class QTableWidget;
+class QToolButton;
+class TConsumptionChartView;
 class TModuleSession;
 class TSubPageControl;
 
@@ -36,6 +40,15 @@ public:
     // record k in the k-th row.
     void ShowRecord(int kind, int count);
 
+    // What each sub-tab shows: its grid, its consumption chart, or both side by side. One
+    // choice for the three sub-tabs.
+    enum class TAccView { Grid, Chart, Both };
+    TAccView View() const { return view; }
+    void SetView(TAccView newView);
+    TConsumptionChartView* Chart(int kind) const;
+    // The buttons of the grid, chart and both views on the sub-tab of the kind.
+    QToolButton* ViewButton(int kind, TAccView which) const;
+
     TSubPageControl* AccPageControl = nullptr;
     QWidget* AccDayTabSheet = nullptr;
     QWidget* AccMonthTabSheet = nullptr;
@@ -57,6 +70,18 @@ protected:
 private:
     QWidget* MakeSheet(QTableWidget*& grid, QCheckBox*& box, int kind);
     void ShowWeightNote(int kind);
+    // Builds the kind's chart anew from the session's records, once the current display steps
+    // are done (a read shows its records one at a time).
+    void ScheduleChart(int kind);
+    void ShowChart(int kind);
+    // The width the grid columns share: the tab's, less the chart's pane when both are shown.
+    int GridPanelWidth() const;
+
+    TAccView view = TAccView::Grid;
+    std::array<QSplitter*, 3> splitters{};
+    std::array<TConsumptionChartView*, 3> charts{};
+    std::array<std::array<QToolButton*, 3>, 3> viewButtons{};
+    std::array<bool, 3> chartPending{};
 
     TModuleSession& session;
     const int& scale; // the main window's scale step

@@ -1,5 +1,7 @@
 #include "CliOptions.h"
 
+#include "ChartFormat.h"
+
 #include "PortSettings.h"
 
 #include <QDateTime>
@@ -292,4 +294,20 @@ bool IsCliInvocation(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--cli") == 0) return true;
     return false;
+}
+
+bool IsChartExport(const TCliOptions& options) {
+    return options.command == QLatin1String("read-archive") &&
+           (options.argument == QLatin1String("daily") ||
+            options.argument == QLatin1String("monthly") ||
+            options.argument == QLatin1String("yearly")) &&
+           ChartFormatOf(options.out) != TChartFormat::None;
+}
+
+bool IsChartExport(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const TCliParse parse = ParseCliArguments(arguments);
+    return parse.ok && !parse.options.help && IsChartExport(parse.options);
 }

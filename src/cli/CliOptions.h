@@ -59,5 +59,11 @@ TCliParse ParseCliArguments(const QStringList& arguments);
 // True when the program was started as the command line.
 bool IsCliInvocation(int argc, char** argv);
 
+// True when the command line asks for an accumulation archive's chart (read-archive daily,
+// monthly or yearly with --out FILE.png or .svg): the one command that draws, and so the one
+// that needs the widget libraries.
+bool IsChartExport(const TCliOptions& options);
+bool IsChartExport(int argc, char** argv);
+
 // The --help text.
 QString CliUsage();

@@ -72,8 +72,8 @@ QString AbsolutePath(const QString& path) {
 // One command against a session, with the command line as the operations' host.
 class TCliCommand {
 public:
-    TCliCommand(TModuleSession& session, const TCliOptions& options)
-        : session(session), o(options), host(session, Out, Err) {}
+    TCliCommand(TModuleSession& session, const TCliOptions& options, TChartFileWriter chartWriter)
+        : session(session), o(options), host(session, Out, Err), chartWriter(chartWriter) {}
 
     void Prepare(std::optional<QString> password, TJournalWriter* journal);
     int Run();
@@ -95,6 +95,7 @@ private:
     TModuleSession& session;
     const TCliOptions& o;
     TCliHost host;
+    TChartFileWriter chartWriter;
 };
 
 void TCliCommand::Prepare(std::optional<QString> password, TJournalWriter* journal) {
@@ -245,6 +246,12 @@ int TCliCommand::ReadArchive() {
     }
     const TReportTable table = index >= 0 ? AccumulationReport(session.archive, int(index) + 1)
                                           : EventReport(session.archive, session.archiveSelector);
+    if (IsChartExport(o)) {
+        if (chartWriter && chartWriter(session.archive, int(index) + 1, AbsolutePath(o.out)).Ok())
+            return CliSuccess;
+        ErrorBox(kMainFormFileNotSavedText);
+        return CliFailed;
+    }
     if (!o.out.isEmpty()) {
         if (WriteReportFile(table, AbsolutePath(o.out)).Ok()) return CliSuccess;
         ErrorBox(kMainFormFileNotSavedText);
@@ -353,7 +360,8 @@ void QuietQtMessages() {
     });
 }
 
-int RunCli(const QStringList& arguments, const QString& defaultSettingsPath) {
+int RunCli(const QStringList& arguments, const QString& defaultSettingsPath,
+           TChartFileWriter chartWriter) {
     const TCliParse parse = ParseCliArguments(arguments.mid(1));
     if (parse.ok && parse.options.help) {
         std::fputs(CliUsage().toLocal8Bit().constData(), stdout);
@@ -409,7 +417,7 @@ int RunCli(const QStringList& arguments, const QString& defaultSettingsPath) {
     std::unique_ptr<TJournalWriter> writer;
     if (!journal.location.IsOff())
         writer = std::make_unique<TJournalWriter>(journal.location, DefaultJournalSpoolFolder());
-    TCliCommand command(*session, o);
+    TCliCommand command(*session, o, chartWriter);
     command.Prepare(password, writer.get());
     const int exit = command.Run();
     // The record goes in after the result is out; a journal that fails adds its line but never

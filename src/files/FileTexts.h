@@ -22,6 +22,11 @@ inline constexpr TextDef kMainFormSaveDialogXlsxFiles{"MainForm/SaveDialogXlsxFi
                                                       "Excel 2007 report files"};
 inline constexpr TextDef kMainFormSaveDialogCsvFiles{"MainForm/SaveDialogCsvFiles",
                                                      "CSV report files"};
+// The chart pictures an accumulation archive is also saved as.
+inline constexpr TextDef kMainFormSaveDialogPngFiles{"MainForm/SaveDialogPngFiles",
+                                                     "PNG chart pictures"};
+inline constexpr TextDef kMainFormSaveDialogSvgFiles{"MainForm/SaveDialogSvgFiles",
+                                                     "SVG chart pictures"};
 inline constexpr TextDef kMainFormSaveDialogAllFiles{"MainForm/SaveDialogAllFiles", "All files"};
 
 inline constexpr TextDef kMainFormFileSavedText{"MainForm/FileSavedText", "File saved"};

@@ -9,7 +9,7 @@ namespace {
 
 // Keeps `cells` as record `count` (1 and up): a record past the end is appended, as the grid
 // grows by one row at a time.
-void KeepRecord(QList<QStringList>& records, int count, const QStringList& cells) {
+template <typename T> void KeepRecord(QList<T>& records, int count, const T& cells) {
     if (count > records.size())
         records.append(cells);
     else
@@ -66,10 +66,15 @@ void ApplyArchiveRequest(TArchiveRecords& records, int code, int value, int sele
         if (selector < 1 || selector > 3) break;
         QList<QStringList>& acc = records.acc[size_t(selector - 1)];
         records.accWithWeight[size_t(selector - 1)] = withWeight;
-        if (value <= 0)
+        QList<QByteArray>& bytes = records.accBytes[size_t(selector - 1)];
+        if (value <= 0) {
             acc.clear();
-        else
+            bytes.clear();
+        } else {
             KeepRecord(acc, value, Cells(AccRecordTexts(reply.data, reply.length, withWeight)));
+            KeepRecord(bytes, value,
+                       QByteArray(reinterpret_cast<const char*>(reply.data), reply.length));
+        }
         break;
     }
     default:

@@ -7,6 +7,7 @@
 #include "ArchiveLayout.h"
 #include "ReplyData.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,8 @@ struct TArchiveRecords {
     // each (order, counter 1, counter 2, difference, time), and whether they carry pulse weight.
     std::array<QList<QStringList>, 3> acc;
     std::array<bool, 3> accWithWeight{true, true, true};
+    // The same records' payloads as read, for the consumption charts.
+    std::array<QList<QByteArray>, 3> accBytes;
     // Columns 1 to 8 of each event kind's summary row; empty until a read fills them.
     std::array<QStringList, kEventKindCount> eventSummary;
     // Record k at index k - 1: order, time, marker, code and the event's name.

@@ -28,16 +28,20 @@ TFileDialogRequest ConfigRequest(bool save) {
     return request;
 }
 
-TFileDialogRequest ReportRequest() {
+// An accumulation archive is also offered as a picture of its chart.
+TFileDialogRequest ReportRequest(bool chart) {
     TFileDialogRequest request;
     request.suffixFollowsFilter = true;
     request.title = Tr(kMainFormSaveReportDialogTitle);
-    request.filter = QStringList{FilterPart(kMainFormSaveDialogTxtFiles, "*.txt"),
-                                 FilterPart(kMainFormSaveDialogXlsFiles, "*.xls"),
-                                 FilterPart(kMainFormSaveDialogXlsxFiles, "*.xlsx"),
-                                 FilterPart(kMainFormSaveDialogCsvFiles, "*.csv"),
-                                 FilterPart(kMainFormSaveDialogAllFiles, "*.*")}
-                         .join(QLatin1Char('|'));
+    QStringList filters = {FilterPart(kMainFormSaveDialogTxtFiles, "*.txt"),
+                           FilterPart(kMainFormSaveDialogXlsFiles, "*.xls"),
+                           FilterPart(kMainFormSaveDialogXlsxFiles, "*.xlsx"),
+                           FilterPart(kMainFormSaveDialogCsvFiles, "*.csv")};
+    if (chart)
+        filters << FilterPart(kMainFormSaveDialogPngFiles, "*.png")
+                << FilterPart(kMainFormSaveDialogSvgFiles, "*.svg");
+    filters << FilterPart(kMainFormSaveDialogAllFiles, "*.*");
+    request.filter = filters.join(QLatin1Char('|'));
     request.defaultSuffix = QStringLiteral("txt");
     return request;
 }
@@ -58,7 +62,8 @@ void SaveActionExecute(TMainForm& form) {
     // Masks has no report: the action does nothing there.
     if (!config && ReportGridInFront(form) == nullptr) return;
 
-    TFileDialogRequest request = config ? ConfigRequest(true) : ReportRequest();
+    TFileDialogRequest request =
+        config ? ConfigRequest(true) : ReportRequest(page == form.AccTabSheet);
     request.fileName = ProposedFileName(form);
     const QString path = ChooseFile(&form, request);
     if (path.isEmpty()) return;

@@ -2,6 +2,8 @@
 
 #include "ArchiveReport.h"
 #include "ArchiveTabs.h"
+#include "ChartFile.h"
+#include "ChartFormat.h"
 #include "MainForm.h"
 #include "PageControl.h"
 #include "ReportFile.h"
@@ -56,5 +58,8 @@ TReportResult WriteReport(TMainForm& form, const QString& path) {
     TReportTable table;
     if (!ReportTableInFront(form, &table)) return TReportResult::Success();
     TWaitCursor wait;
+    if (form.PageControl->currentWidget() == form.AccTabSheet &&
+        ChartFormatOf(path) != TChartFormat::None)
+        return WriteChartFile(form.session.archive, form.accTab->ActiveTag(), path);
     return WriteReportFile(table, path);
 }

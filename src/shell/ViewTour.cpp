@@ -108,6 +108,12 @@ void VisitEveryView(TMainForm& form, const TViewVisitor& visit) {
     VisitSubTabs(form.accTab->AccPageControl,
                  {QStringLiteral("daily"), QStringLiteral("monthly"), QStringLiteral("yearly")},
                  visit, &form);
+    // The daily archive's consumption chart, then the grids again as the window opens.
+    form.accTab->AccPageControl->setCurrentWidget(form.accTab->AccDayTabSheet);
+    form.accTab->SetView(TAccumulationsTab::TAccView::Chart);
+    Settle();
+    visit(QStringLiteral("daily-chart"), &form);
+    form.accTab->SetView(TAccumulationsTab::TAccView::Grid);
     form.PageControl->setCurrentWidget(form.EventsTabSheet);
     VisitSubTabs(form.eventsTab->EventPageControl,
                  {QStringLiteral("event-summary"), QStringLiteral("event-archive"),

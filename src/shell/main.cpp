@@ -1,8 +1,9 @@
 // Process start. The command line runs here, on a QCoreApplication, with no widget library
-// loaded; the window lives in a module of its own, loaded only when the window opens. The
-// module lies beside the program in the build, and in the program's library folder once
-// installed.
+// loaded; the window lives in a module of its own, loaded only when the window opens, and so
+// does the chart export of the command line, the one command that draws. The modules lie
+// beside the program in the build, and in the program's library folder once installed.
 
+#include "ChartMain.h"
 #include "CliOptions.h"
 #include "CliRunner.h"
 #include "SettingsFile.h"
@@ -25,21 +26,22 @@ std::string ExecutableFolder() {
     return path.substr(0, path.rfind('/') + 1);
 }
 
-using TWindowMain = int (*)(int, char**);
+using TModuleMain = int (*)(int, char**);
 
-TWindowMain LoadWindow() {
+// The entry `entryName` of module `moduleName`; null, with the reasons on standard error, when
+// it cannot be loaded.
+TModuleMain LoadEntry(const char* moduleName, const char* entryName, const char* what) {
     const std::string folder = ExecutableFolder();
     std::string reasons;
     for (const std::string& candidate :
-         {folder + kWindowModuleName,
-          folder + KVT_WINDOW_MODULE_RELATIVE_DIR "/" + std::string(kWindowModuleName)}) {
+         {folder + moduleName,
+          folder + KVT_WINDOW_MODULE_RELATIVE_DIR "/" + std::string(moduleName)}) {
         if (void* module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL)) {
-            if (auto entry = reinterpret_cast<TWindowMain>(dlsym(module, kWindowEntryName)))
-                return entry;
+            if (auto entry = reinterpret_cast<TModuleMain>(dlsym(module, entryName))) return entry;
         }
         if (const char* reason = dlerror()) reasons += std::string("\n  ") + reason;
     }
-    std::fprintf(stderr, "The program's window module could not be loaded:%s\n", reasons.c_str());
+    std::fprintf(stderr, "The program's %s module could not be loaded:%s\n", what, reasons.c_str());
     return nullptr;
 }
 
@@ -47,11 +49,15 @@ TWindowMain LoadWindow() {
 
 int main(int argc, char* argv[]) {
     if (IsCliInvocation(argc, argv)) {
+        if (IsChartExport(argc, argv)) {
+            const TModuleMain chart = LoadEntry(kChartModuleName, kChartEntryName, "chart");
+            return chart ? chart(argc, argv) : CliFailed;
+        }
         QuietQtMessages();
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("kvt-nbiot-config"));
         return RunCli(QCoreApplication::arguments(), DefaultSettingsPath());
     }
-    const TWindowMain window = LoadWindow();
+    const TModuleMain window = LoadEntry(kWindowModuleName, kWindowEntryName, "window");
     return window ? window(argc, argv) : 1;
 }
