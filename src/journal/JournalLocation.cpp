@@ -17,9 +17,11 @@ QString TJournalLocation::Display() const {
     }
     QString text = QStringLiteral("postgresql://");
     if (!user.isEmpty()) text += user + QLatin1Char('@');
-    text += host.startsWith(QLatin1Char('/')) ? QString::fromLatin1(QUrl::toPercentEncoding(host))
-                                              : host;
-    return text + QLatin1Char(':') + QString::number(port) + QLatin1Char('/') + database;
+    // A socket folder goes in the query, where it reads as the path it is.
+    if (host.startsWith(QLatin1Char('/')))
+        return text + QLatin1Char('/') + database + QStringLiteral("?host=") + host +
+               QStringLiteral("&port=") + QString::number(port);
+    return text + host + QLatin1Char(':') + QString::number(port) + QLatin1Char('/') + database;
 }
 
 QString TJournalLocation::Key() const {

@@ -1,0 +1,356 @@
+// The journal as the command line leaves it: the built program run against the simulated module
+// with a journal on SQLite or on PostgreSQL; what each record holds, what it never holds, a
+// process killed half-way, and journals that cannot be written.
+
+#include "ConfigCodec.h"
+#include "ConfigFile.h"
+#include "DemoModule.h"
+#include "JournalStore.h"
+#include "ModuleSession.h"
+#include "ModuleSimulator.h"
+#include "TestJournal.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct TRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// How a child is started: as another user (a folder root could write anyway), with a file size
+// limit (a full disk).
+struct TChildLimits {
+    bool asNobody = false;
+    rlim_t fileSizeLimit = RLIM_INFINITY;
+};
+
+constexpr uid_t kNobody = 65534;
+
+class JournalCliTest : public ::testing::TestWithParam<TBackend> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dataHome.isValid());
+        ASSERT_TRUE(simulator.IsValid());
+    }
+
+    QString Path(const char* name) const { return journal.dir.filePath(QString::fromLatin1(name)); }
+
+    QStringList Line() const {
+        return {QStringLiteral("--port"),          QString::fromStdString(simulator.DevicePath()),
+                QStringLiteral("--baud"),          QStringLiteral("115200"),
+                QStringLiteral("--read-timeout"),  QStringLiteral("300"),
+                QStringLiteral("--break-timeout"), QStringLiteral("10"),
+                QStringLiteral("--settings"),      Path("settings.xml")};
+    }
+
+    // The program with this test's line, settings and journal after the given words.
+    QProcess* Start(const QStringList& words, const TChildLimits& limits = {}) {
+        auto* process = new QProcess;
+        processes.emplace_back(process);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.path());
+        process->setProcessEnvironment(environment);
+        process->setWorkingDirectory(journal.dir.path());
+        process->setChildProcessModifier([limits] {
+            if (limits.fileSizeLimit != RLIM_INFINITY) {
+                std::signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit{limits.fileSizeLimit, limits.fileSizeLimit};
+                setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            if (limits.asNobody && geteuid() == 0) {
+                if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(97);
+            }
+        });
+        QStringList arguments = {QStringLiteral("--cli")};
+        arguments << words << Line() << QStringLiteral("--journal") << journal.name;
+        process->start(QStringLiteral(KVT_PROGRAM), arguments);
+        EXPECT_TRUE(process->waitForStarted(10000));
+        process->closeWriteChannel();
+        return process;
+    }
+
+    TRun Run(const QStringList& words, const TChildLimits& limits = {}) {
+        QProcess* process = Start(words, limits);
+        EXPECT_TRUE(process->waitForFinished(60000));
+        TRun run;
+        run.exitCode = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
+        run.out = QString::fromLocal8Bit(process->readAllStandardOutput());
+        run.err = QString::fromLocal8Bit(process->readAllStandardError());
+        return run;
+    }
+
+    QList<TJournalRecord> Records() {
+        TJournalStore store;
+        EXPECT_TRUE(store.Open(journal.location)) << store.Error().toStdString();
+        const auto records = store.Find({});
+        EXPECT_TRUE(records.has_value()) << store.Error().toStdString();
+        return records.value_or(QList<TJournalRecord>());
+    }
+
+    TJournalRecord Whole(const TJournalRecord& listed) {
+        TJournalStore store;
+        EXPECT_TRUE(store.Open(journal.location));
+        return store.Record(listed.id).value_or(TJournalRecord());
+    }
+
+    // Lets another user reach the line, the settings and the data folder.
+    void OpenUpForNobody() {
+        chmod(journal.dir.path().toLocal8Bit().constData(), 0777);
+        chmod(dataHome.path().toLocal8Bit().constData(), 0777);
+        chmod(simulator.DevicePath().c_str(), 0666);
+    }
+
+    TTestJournal journal{GetParam()};
+    QTemporaryDir dataHome; // the user's data folder: the spool lies there
+    sim::TModuleSimulator simulator;
+    sim::TDemoModule demo{simulator.Model()};
+    std::vector<std::unique_ptr<QProcess>> processes;
+};
+
+TEST_P(JournalCliTest, AReadAndAWriteLeaveTheirRecordsWithIdentityAndConfiguration) {
+    KVT_NEED_JOURNAL(journal);
+    const TRun read = Run({QStringLiteral("read-config"), QStringLiteral("--out"), Path("a.cfg")});
+    ASSERT_EQ(read.exitCode, 0) << read.err.toStdString();
+    const TRun write = Run({QStringLiteral("write-config"), QStringLiteral("--in"), Path("a.cfg")});
+    ASSERT_EQ(write.exitCode, 0) << write.err.toStdString();
+    // Nothing but the results on standard error: the journal was written.
+    EXPECT_FALSE(read.err.contains(QStringLiteral("journal"))) << read.err.toStdString();
+
+    const QList<TJournalRecord> records = Records();
+    ASSERT_EQ(records.size(), 2);
+    const TJournalRecord readRecord = Whole(records.at(1));
+    const TJournalRecord writeRecord = Whole(records.at(0));
+    EXPECT_EQ(readRecord.operation, 0);
+    EXPECT_EQ(readRecord.resultCode, 0);
+    EXPECT_EQ(readRecord.resultText, QStringLiteral("Reading complete"));
+    EXPECT_EQ(readRecord.origin, TJournalOrigin::CommandLine);
+    EXPECT_EQ(readRecord.port, QString::fromStdString(simulator.DevicePath()));
+    EXPECT_TRUE(readRecord.lineSettings.startsWith(QStringLiteral("8E1,115200")))
+        << readRecord.lineSettings.toStdString();
+    EXPECT_GT(readRecord.framesSent, 10);
+    EXPECT_LE(readRecord.startedMs, readRecord.endedMs);
+
+    // The identity is the module's, as its Device page shows it after the read.
+    TModuleSession fromFile;
+    ASSERT_TRUE(LoadConfigFile(fromFile, Path("a.cfg")));
+    const TDeviceData& device = fromFile.pages.device;
+    ASSERT_FALSE(device.serialNumber.isEmpty());
+    EXPECT_EQ(readRecord.deviceId, device.id);
+    EXPECT_EQ(readRecord.firmwareVersion, device.softwareVersion);
+    EXPECT_EQ(readRecord.serialNumber, device.serialNumber);
+    EXPECT_EQ(readRecord.netAddress, device.netAddress);
+    EXPECT_EQ(readRecord.userId, device.userId);
+
+    // Its configuration is the file's, value for value.
+    TModuleSession fromJournal;
+    ASSERT_TRUE(LoadConfigText(fromJournal, readRecord.configuration));
+    EXPECT_EQ(fromJournal.pages.protocol, fromFile.pages.protocol);
+    EXPECT_EQ(fromJournal.pages.time, fromFile.pages.time);
+    EXPECT_EQ(fromJournal.pages.counters, fromFile.pages.counters);
+    EXPECT_EQ(fromJournal.pages.device.serialNumber, fromFile.pages.device.serialNumber);
+
+    EXPECT_EQ(writeRecord.operation, 1);
+    EXPECT_EQ(writeRecord.resultText, QStringLiteral("Writing complete"));
+    EXPECT_FALSE(writeRecord.firmwareVersion.isEmpty());
+    TModuleSession written;
+    ASSERT_TRUE(LoadConfigText(written, writeRecord.configuration));
+    EXPECT_EQ(written.pages.protocol, fromFile.pages.protocol);
+}
+
+TEST_P(JournalCliTest, NoSecretEntersTheJournal) {
+    KVT_NEED_JOURNAL(journal);
+    ASSERT_EQ(Run({QStringLiteral("read-config"), QStringLiteral("--out"), Path("a.cfg")}).exitCode,
+              0);
+    const QString accessCode = QStringLiteral("A1B2C3D4E5F60718");
+    const QString cipherKey = QStringLiteral("00112233445566778899AABBCCDDEEFF");
+    const QString password = QStringLiteral("Pw4Journ");
+    TModuleSession session;
+    ASSERT_TRUE(LoadConfigFile(session, Path("a.cfg")));
+    session.pages.protocol.password = true;
+    session.pages.protocol.accessCode = accessCode;
+    session.pages.protocol.cipher = true;
+    session.pages.protocol.cipherKey = cipherKey;
+    ASSERT_TRUE(SaveConfigFile(session, Path("secret.cfg")));
+    simulator.Model().SetMainPassword(password.toStdString());
+    const TRun write = Run({QStringLiteral("write-config"), QStringLiteral("--in"),
+                            Path("secret.cfg"), QStringLiteral("--password"), password});
+    ASSERT_EQ(write.exitCode, 0) << write.err.toStdString();
+    ASSERT_EQ(Run({QStringLiteral("read-config"), QStringLiteral("--out"), Path("b.cfg"),
+                   QStringLiteral("--password"), password})
+                  .exitCode,
+              0);
+    ASSERT_EQ(Records().size(), 3);
+
+    const QByteArray everything = journal.Everything();
+    ASSERT_FALSE(everything.isEmpty());
+    for (const QString& secret :
+         {accessCode, cipherKey, password, ScrambleText(accessCode, kPasswordAddend),
+          ScrambleText(cipherKey, kCipherKeyAddend)}) {
+        SCOPED_TRACE(secret.toStdString());
+        EXPECT_FALSE(everything.contains(secret.toUtf8()));
+        EXPECT_FALSE(everything.contains(secret.toLower().toUtf8()));
+    }
+    // Nor in the spool, had anything gone there.
+    EXPECT_FALSE(QDir(dataHome.path()).exists(QStringLiteral("kvt-nbiot-config/journal-pending")) &&
+                 !QDir(dataHome.filePath(QStringLiteral("kvt-nbiot-config/journal-pending")))
+                      .entryList(QDir::Files)
+                      .filter(QStringLiteral(".jsonl"))
+                      .isEmpty());
+}
+
+TEST_P(JournalCliTest, AProcessKilledHalfWayLosesNoRecordWrittenBeforeIt) {
+    KVT_NEED_JOURNAL(journal);
+    ASSERT_EQ(Run({QStringLiteral("status")}).exitCode, 0);
+    ASSERT_EQ(Run({QStringLiteral("read-archive"), QStringLiteral("daily")}).exitCode, 0);
+    ASSERT_EQ(Records().size(), 2);
+
+    // A status poll that would run for hours, killed once it has printed a few snapshots.
+    QProcess* polling =
+        Start({QStringLiteral("status"), QStringLiteral("--polls"), QStringLiteral("1000000")});
+    QElapsedTimer waited;
+    waited.start();
+    QByteArray printed;
+    while (printed.count("\n\n") < 2 && waited.elapsed() < 30000) {
+        polling->waitForReadyRead(200);
+        printed += polling->readAllStandardOutput();
+    }
+    ASSERT_GE(printed.count("\n\n"), 2);
+    ::kill(pid_t(polling->processId()), SIGKILL);
+    ASSERT_TRUE(polling->waitForFinished(10000));
+
+    const QList<TJournalRecord> records = Records();
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records.at(0).operation, 11);
+    EXPECT_EQ(records.at(1).operation, 3);
+    // The journal takes the next record as if nothing had happened.
+    const TRun next = Run({QStringLiteral("status")});
+    EXPECT_EQ(next.exitCode, 0);
+    EXPECT_FALSE(next.err.contains(QStringLiteral("journal"))) << next.err.toStdString();
+    EXPECT_EQ(Records().size(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, JournalCliTest,
+                         ::testing::Values(TBackend::Sqlite, TBackend::Postgres),
+                         [](const auto& info) { return std::string(BackendName(info.param)); });
+
+// Journals a SQLite file cannot be written to. Each leaves the operation's result as it is and
+// adds the journal's line; the record waits and goes in with the next one once the journal can
+// be written again.
+class JournalFaultTest : public JournalCliTest {};
+
+TEST_P(JournalFaultTest, AReadOnlyFolderKeepsTheResultAndTheRecord) {
+    ASSERT_EQ(Run({QStringLiteral("status")}).exitCode, 0);
+    OpenUpForNobody();
+    const QString folder = journal.dir.path();
+    // The journal's folder and file as nobody may write them.
+    chmod(journal.name.toLocal8Bit().constData(), 0444);
+    for (const char* suffix : {"-wal", "-shm"})
+        QFile::remove(journal.name + QLatin1String(suffix));
+    chmod(folder.toLocal8Bit().constData(), 0555);
+    TChildLimits nobody;
+    nobody.asNobody = true;
+    const TRun run = Run({QStringLiteral("status")}, nobody);
+    chmod(folder.toLocal8Bit().constData(), 0777);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Operation completed\nThe journal could not be "
+                                                "written (")))
+        << run.err.toStdString();
+    EXPECT_EQ(Records().size(), 1);
+
+    chmod(journal.name.toLocal8Bit().constData(), 0666);
+    const TRun next = Run({QStringLiteral("status")}, nobody);
+    EXPECT_FALSE(next.err.contains(QStringLiteral("journal"))) << next.err.toStdString();
+    EXPECT_EQ(Records().size(), 3);
+}
+
+TEST_P(JournalFaultTest, AFullDiskKeepsTheResultAndTheRecord) {
+    ASSERT_EQ(Run({QStringLiteral("read-config"), QStringLiteral("--out"), Path("a.cfg")}).exitCode,
+              0);
+    const qint64 size = QFileInfo(journal.name).size() + QFileInfo(journal.name + "-wal").size();
+    // Room for the spool's line, none for the journal to grow.
+    TChildLimits full;
+    full.fileSizeLimit = rlim_t(std::max<qint64>(size, 16384));
+    const TRun run =
+        Run({QStringLiteral("read-config"), QStringLiteral("--out"), Path("b.cfg")}, full);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Reading complete\nThe journal could not be "
+                                                "written (")))
+        << run.err.toStdString();
+    const TRun next = Run({QStringLiteral("status")});
+    EXPECT_FALSE(next.err.contains(QStringLiteral("journal"))) << next.err.toStdString();
+    EXPECT_EQ(Records().size(), 3);
+}
+
+TEST_P(JournalFaultTest, ADamagedFileIsMovedAsideWithAMessage) {
+    QFile damaged(journal.name);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("SQLite format 3\0 but not really, and then nothing but this text");
+    damaged.write(QByteArray(5000, '\x7f'));
+    damaged.close();
+    const TRun run = Run({QStringLiteral("status")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Operation completed\nThe journal file was "
+                                                "damaged: it was moved aside as ") +
+                                 journal.name + QStringLiteral(".damaged-")))
+        << run.err.toStdString();
+    EXPECT_EQ(Records().size(), 1);
+    EXPECT_EQ(QDir(journal.dir.path())
+                  .entryList({QStringLiteral("journal.sqlite.damaged-*")}, QDir::Files)
+                  .filter(QRegularExpression(QStringLiteral("damaged-[0-9-]+$")))
+                  .size(),
+              1);
+}
+
+TEST_P(JournalFaultTest, TheJournalCommandPrintsAndExportsWhatItsFilterTakes) {
+    ASSERT_EQ(Run({QStringLiteral("status")}).exitCode, 0);
+    ASSERT_EQ(Run({QStringLiteral("read-config"), QStringLiteral("--out"), Path("a.cfg")}).exitCode,
+              0);
+    const TJournalRecord read = Records().at(0);
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const TRun printed =
+        Run({QStringLiteral("journal"), QStringLiteral("--serial"), read.serialNumber,
+             QStringLiteral("--since"), today, QStringLiteral("--until"), today});
+    ASSERT_EQ(printed.exitCode, 0) << printed.err.toStdString();
+    EXPECT_TRUE(printed.out.contains(QStringLiteral("Read config")));
+    // The status poll read no serial number.
+    EXPECT_FALSE(printed.out.contains(QStringLiteral("Device status")));
+    const TRun yesterday = Run({QStringLiteral("journal"), QStringLiteral("--until"),
+                                QDate::currentDate().addDays(-1).toString(Qt::ISODate)});
+    EXPECT_FALSE(yesterday.out.contains(QStringLiteral("Read config")));
+
+    const TRun exported =
+        Run({QStringLiteral("journal"), QStringLiteral("--out"), Path("journal.csv")});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
+    QFile csv(Path("journal.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QByteArray text = csv.readAll();
+    EXPECT_TRUE(text.contains("Device status"));
+    EXPECT_TRUE(text.contains("Read config"));
+    EXPECT_TRUE(text.contains(read.serialNumber.toUtf8()));
+
+    // --no-journal and an empty setting record nothing.
+    QProcess plain;
+    plain.start(QStringLiteral(KVT_PROGRAM),
+                QStringList{QStringLiteral("--cli"), QStringLiteral("status"),
+                            QStringLiteral("--no-journal")}
+                    << Line());
+    ASSERT_TRUE(plain.waitForFinished(60000));
+    EXPECT_EQ(plain.exitCode(), 0);
+    EXPECT_EQ(Records().size(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sqlite, JournalFaultTest, ::testing::Values(TBackend::Sqlite),
+                         [](const auto& info) { return std::string(BackendName(info.param)); });
+
+} // namespace

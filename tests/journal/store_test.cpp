@@ -1,0 +1,295 @@
+// The journal's store and writer on both databases: what goes in comes out, the filters, the
+// schema's version, several processes at once, a damaged file and a journal that cannot be
+// written.
+
+#include "JournalSpool.h"
+#include "JournalStore.h"
+#include "JournalWriter.h"
+#include "TestJournal.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+#include <QSqlRecord>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr qint64 kDay = 24LL * 3600 * 1000;
+constexpr qint64 kStart = 1'780'000'000'000LL; // a day in 2026
+
+class JournalStoreTest : public ::testing::TestWithParam<TBackend> {
+protected:
+    TTestJournal journal{GetParam()};
+};
+
+TEST_P(JournalStoreTest, WhatGoesInComesOutNewestFirstAndOnce) {
+    KVT_NEED_JOURNAL(journal);
+    TJournalStore store;
+    ASSERT_TRUE(store.Open(journal.location)) << store.Error().toStdString();
+    const TJournalRecord older = SampleRecord(kStart, QStringLiteral("SN0001"));
+    TJournalRecord newer = SampleRecord(kStart + 5000, QStringLiteral("SN0002"), 11, -3);
+    newer.origin = TJournalOrigin::Window;
+    newer.configuration.clear();
+    ASSERT_TRUE(store.Add({older, newer})) << store.Error().toStdString();
+    // Sent again (a spool taken twice): stored once.
+    ASSERT_TRUE(store.Add({older})) << store.Error().toStdString();
+
+    const auto list = store.Find({});
+    ASSERT_TRUE(list.has_value()) << store.Error().toStdString();
+    ASSERT_EQ(list->size(), 2);
+    EXPECT_EQ(list->at(0).uid, newer.uid);
+    EXPECT_EQ(list->at(1).uid, older.uid);
+    // The list leaves the large texts out; the record has everything.
+    EXPECT_TRUE(list->at(1).configuration.isEmpty());
+    const auto whole = store.Record(list->at(1).id);
+    ASSERT_TRUE(whole.has_value()) << store.Error().toStdString();
+    TJournalRecord expected = older;
+    expected.id = whole->id;
+    EXPECT_EQ(*whole, expected);
+    EXPECT_EQ(store.Record(list->at(0).id)->origin, TJournalOrigin::Window);
+}
+
+TEST_P(JournalStoreTest, FiltersTakeWhatTheyName) {
+    KVT_NEED_JOURNAL(journal);
+    TJournalStore store;
+    ASSERT_TRUE(store.Open(journal.location)) << store.Error().toStdString();
+    TJournalRecord byDevice = SampleRecord(kStart + 2 * kDay, QString(), 3);
+    byDevice.deviceId = QStringLiteral("0A0B");
+    ASSERT_TRUE(store.Add({SampleRecord(kStart, QStringLiteral("SN1")),
+                           SampleRecord(kStart + kDay, QStringLiteral("SN2"), 1, -7),
+                           SampleRecord(kStart + kDay + 60000, QStringLiteral("SN1"), 11), byDevice,
+                           SampleRecord(kStart + 3 * kDay, QStringLiteral("SN10"))}));
+    struct TCase {
+        const char* what;
+        TJournalFilter filter;
+        std::vector<qint64> starts; // newest first
+    };
+    TJournalFilter serial;
+    serial.serialOrDevice = QStringLiteral("SN1"); // not SN10
+    TJournalFilter device;
+    device.serialOrDevice = QStringLiteral("0A0B");
+    TJournalFilter day;
+    day.sinceMs = kStart + kDay;
+    day.untilMs = kStart + 2 * kDay; // the end is left out
+    TJournalFilter since;
+    since.sinceMs = kStart + 2 * kDay;
+    TJournalFilter operation;
+    operation.operation = 11;
+    TJournalFilter failed;
+    failed.outcome = TJournalFilter::Outcome::Failed;
+    TJournalFilter succeeded;
+    succeeded.outcome = TJournalFilter::Outcome::Succeeded;
+    succeeded.serialOrDevice = QStringLiteral("SN2");
+    TJournalFilter newest;
+    newest.limit = 2;
+    const TCase cases[] = {
+        {"serial", serial, {kStart + kDay + 60000, kStart}},
+        {"device ID", device, {kStart + 2 * kDay}},
+        {"one day", day, {kStart + kDay + 60000, kStart + kDay}},
+        {"since", since, {kStart + 3 * kDay, kStart + 2 * kDay}},
+        {"operation", operation, {kStart + kDay + 60000}},
+        {"failed", failed, {kStart + kDay}},
+        {"succeeded of a failed module", succeeded, {}},
+        {"newest two", newest, {kStart + 3 * kDay, kStart + 2 * kDay}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto found = store.Find(c.filter);
+        ASSERT_TRUE(found.has_value()) << store.Error().toStdString();
+        std::vector<qint64> starts;
+        for (const TJournalRecord& r : *found)
+            starts.push_back(r.startedMs);
+        EXPECT_EQ(starts, c.starts);
+    }
+}
+
+TEST_P(JournalStoreTest, KeepsItsSchemaVersionAndRefusesANewerOne) {
+    KVT_NEED_JOURNAL(journal);
+    {
+        TJournalStore store;
+        ASSERT_TRUE(store.Open(journal.location)) << store.Error().toStdString();
+        ASSERT_TRUE(store.Add({SampleRecord(kStart, QStringLiteral("SN1"))}));
+    }
+    {
+        // Opened again: nothing migrated twice, nothing lost.
+        TJournalStore store;
+        ASSERT_TRUE(store.Open(journal.location)) << store.Error().toStdString();
+        EXPECT_EQ(store.Find({})->size(), 1);
+    }
+    // A journal a newer program has changed is not written into.
+    {
+        const QString connection = QStringLiteral("schema-bump");
+        {
+            QSqlDatabase db =
+                QSqlDatabase::addDatabase(GetParam() == TBackend::Sqlite ? QStringLiteral("QSQLITE")
+                                                                         : QStringLiteral("QPSQL"),
+                                          connection);
+            db.setDatabaseName(GetParam() == TBackend::Sqlite ? journal.name
+                                                              : journal.location.database);
+            db.setHostName(journal.location.host);
+            db.setPort(journal.location.port);
+            db.setUserName(journal.location.user);
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec(QStringLiteral("UPDATE journal_schema SET version = 99")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connection);
+    }
+    TJournalStore store;
+    EXPECT_FALSE(store.Open(journal.location));
+    EXPECT_TRUE(store.Error().contains(QStringLiteral("newer version")))
+        << store.Error().toStdString();
+}
+
+TEST_P(JournalStoreTest, SeveralProcessesWritingAtOnceLoseNothing) {
+    KVT_NEED_JOURNAL(journal);
+    constexpr int kProcesses = 3;
+    constexpr int kEach = 150;
+    std::vector<std::unique_ptr<QProcess>> writers;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KVT_SPOOL"), journal.dir.filePath(QStringLiteral("spool")));
+    for (int i = 0; i < kProcesses; ++i) {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(environment);
+        process->start(QStringLiteral(KVT_JOURNAL_WRITER),
+                       {journal.name, QString::number(kEach), QStringLiteral("W%1").arg(i)});
+        writers.push_back(std::move(process));
+    }
+    for (auto& process : writers) {
+        ASSERT_TRUE(process->waitForFinished(180000));
+        EXPECT_EQ(process->exitCode(), 0);
+        // No writer had to fall back on its spool.
+        EXPECT_EQ(process->readAllStandardOutput().trimmed(), "0");
+    }
+    TJournalStore store;
+    ASSERT_TRUE(store.Open(journal.location)) << store.Error().toStdString();
+    const auto all = store.Find({});
+    ASSERT_TRUE(all.has_value());
+    EXPECT_EQ(all->size(), kProcesses * kEach);
+    QSet<QString> uids;
+    for (const TJournalRecord& r : *all)
+        uids.insert(r.uid);
+    EXPECT_EQ(uids.size(), kProcesses * kEach);
+    for (int i = 0; i < kProcesses; ++i) {
+        TJournalFilter mine;
+        mine.serialOrDevice = QStringLiteral("W%1").arg(i);
+        EXPECT_EQ(store.Find(mine)->size(), kEach);
+    }
+}
+
+TEST_P(JournalStoreTest, AJournalThatCannotBeWrittenKeepsTheRecordForTheNextWrite) {
+    KVT_NEED_JOURNAL(journal);
+    const QString spool = journal.dir.filePath(QStringLiteral("spool"));
+    // A journal that is not there to be written: a SQLite file whose folder is a file, a
+    // server database that does not exist.
+    TJournalLocation broken = journal.location;
+    QFile blocker(journal.dir.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    if (GetParam() == TBackend::Sqlite)
+        broken.path = blocker.fileName() + QStringLiteral("/journal.sqlite");
+    else
+        broken.database = journal.location.database + QStringLiteral("_missing");
+    const TJournalRecord first = SampleRecord(kStart, QStringLiteral("SN1"));
+    {
+        TJournalWriter writer(broken, spool);
+        writer.Submit(first);
+        ASSERT_TRUE(writer.WaitIdle(60000));
+        const QList<TJournalNotice> notices = writer.TakeNotices();
+        ASSERT_EQ(notices.size(), 1);
+        EXPECT_EQ(notices.at(0).kind, TJournalNotice::Kind::NotWritten);
+        EXPECT_EQ(notices.at(0).journal, broken.Display());
+        EXPECT_FALSE(notices.at(0).reason.isEmpty());
+        const QString text = JournalNoticeText(notices.at(0));
+        EXPECT_TRUE(text.startsWith(QStringLiteral("The journal could not be written (")))
+            << text.toStdString();
+    }
+    // Kept where the next process finds it.
+    EXPECT_EQ(TJournalSpool(spool, broken.Key()).Count(), 1);
+
+    // The journal mended: the next record takes the kept one with it, oldest first. (The same
+    // spool serves a server that is back.)
+    if (GetParam() == TBackend::Postgres) return;
+    ASSERT_TRUE(QFile::remove(blocker.fileName()));
+    const TJournalRecord second = SampleRecord(kStart + 1000, QStringLiteral("SN1"));
+    {
+        TJournalWriter writer(broken, spool);
+        writer.Submit(second);
+        ASSERT_TRUE(writer.WaitIdle(60000));
+        EXPECT_TRUE(writer.TakeNotices().isEmpty());
+    }
+    EXPECT_EQ(TJournalSpool(spool, broken.Key()).Count(), 0);
+    TJournalStore store;
+    ASSERT_TRUE(store.Open(broken));
+    const auto all = store.Find({});
+    ASSERT_EQ(all->size(), 2);
+    EXPECT_EQ(all->at(0).uid, second.uid);
+    EXPECT_EQ(all->at(1).uid, first.uid);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, JournalStoreTest,
+                         ::testing::Values(TBackend::Sqlite, TBackend::Postgres),
+                         [](const auto& info) { return std::string(BackendName(info.param)); });
+
+TEST(JournalSqliteTest, ADamagedFileIsMovedAsideAndANewJournalStarted) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("journal.sqlite"));
+    QFile garbage(path);
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(8192, 'x'));
+    garbage.close();
+    const TJournalLocation location = ParseJournalLocation(path).location;
+    {
+        TJournalWriter writer(location, dir.filePath(QStringLiteral("spool")));
+        writer.Submit(SampleRecord(kStart, QStringLiteral("SN1")));
+        ASSERT_TRUE(writer.WaitIdle(60000));
+        const QList<TJournalNotice> notices = writer.TakeNotices();
+        ASSERT_EQ(notices.size(), 1);
+        EXPECT_EQ(notices.at(0).kind, TJournalNotice::Kind::MovedAside);
+        EXPECT_TRUE(notices.at(0).movedTo.startsWith(path + QStringLiteral(".damaged-")));
+        // The damaged file is kept as it was, for whoever wants to look into it.
+        QFile moved(notices.at(0).movedTo);
+        ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(moved.readAll(), QByteArray(8192, 'x'));
+        EXPECT_TRUE(JournalNoticeText(notices.at(0)).contains(notices.at(0).movedTo));
+    }
+    TJournalStore store;
+    ASSERT_TRUE(store.Open(location));
+    EXPECT_EQ(store.Find({})->size(), 1);
+}
+
+TEST(JournalLocationTest, NamesTakeTheirForms) {
+    const TJournalLocationParse off = ParseJournalLocation(QStringLiteral("  "));
+    EXPECT_TRUE(off.ok);
+    EXPECT_TRUE(off.location.IsOff());
+    const TJournalLocationParse file = ParseJournalLocation(QStringLiteral("/tmp/a/j.sqlite"));
+    EXPECT_EQ(file.location.kind, TJournalLocation::Kind::Sqlite);
+    EXPECT_EQ(file.location.path, QStringLiteral("/tmp/a/j.sqlite"));
+    const TJournalLocationParse server =
+        ParseJournalLocation(QStringLiteral("postgresql://svc@db.example:6543/journal"));
+    ASSERT_TRUE(server.ok);
+    EXPECT_EQ(server.location.host, QStringLiteral("db.example"));
+    EXPECT_EQ(server.location.port, 6543);
+    EXPECT_EQ(server.location.user, QStringLiteral("svc"));
+    EXPECT_EQ(server.location.database, QStringLiteral("journal"));
+    const TJournalLocationParse socket =
+        ParseJournalLocation(QStringLiteral("postgresql://svc@/journal?host=/run/pg&port=5433"));
+    ASSERT_TRUE(socket.ok);
+    EXPECT_EQ(socket.location.host, QStringLiteral("/run/pg"));
+    EXPECT_EQ(socket.location.port, 5433);
+    // What the messages show reads back as the same journal.
+    EXPECT_EQ(ParseJournalLocation(socket.location.Display()).location.Display(),
+              socket.location.Display());
+    // A password never stands in a setting or on a command line.
+    const TJournalLocationParse secret =
+        ParseJournalLocation(QStringLiteral("postgresql://svc:hunter2@db/journal"));
+    EXPECT_FALSE(secret.ok);
+    EXPECT_TRUE(secret.error.contains(QStringLiteral("password")));
+    EXPECT_FALSE(ParseJournalLocation(QStringLiteral("postgresql://db.example")).ok);
+}
+
+} // namespace
