@@ -10,6 +10,11 @@ source scripts/deps.sh
 kvt_install_missing test
 # Every C++ file as .clang-format says, before anything is built.
 scripts/format-check.sh
+# The journal's suites run on PostgreSQL too: a throwaway server of their own for the whole run.
+source scripts/pg-throwaway.sh
+trap kvt_pg_stop EXIT
+kvt_pg_start
+export KVT_REQUIRE_POSTGRES=1
 BUILD_DIR=${BUILD_DIR:-build}
 JOBS=$(nproc)
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVT_BUILD_TESTS=ON \
@@ -42,12 +47,12 @@ if [ "$KVT_FUZZ_SECONDS" -gt 0 ]; then
 fi
 
 # The program's threads with ThreadSanitizer: the port's two threads, the link, the worker with
-# its UI requests, the traffic ring, the runner with its wait loop, Stop and closing, and the
-# session's hand-over to a host with no window (the command line's). Only those suites are built.
+# its UI requests, the traffic ring, the runner with its wait loop, Stop and closing, the
+# session's hand-over to a host with no window (the command line's) and the journal's writer. Only those suites are built.
 TSAN_DIR=${TSAN_DIR:-build-tsan}
 TSAN_TESTS=(link/link_comport_test link/link_packetlink_test link/link_access_test
     link/link_wrapedthread_test link/link_traffic_test app/app_MainForm_test
-    app/app_FaultInjection_test session/session_headless_sim_test)
+    app/app_FaultInjection_test session/session_headless_sim_test journal/journal_store_test)
 cmake -S . -B "$TSAN_DIR" -G Ninja -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS=-g1 -DKVT_BUILD_TESTS=ON \
     -DKVT_BUILD_BENCH=OFF -DKVT_SANITIZE=thread
 cmake --build "$TSAN_DIR" -j"$JOBS" --target "${TSAN_TESTS[@]##*/}"

@@ -9,11 +9,13 @@ KVT_PACKAGES=(
     qt6-charts-dev libqt6opengl6-dev qt6-svg-dev
     fonts-dejavu-core
     libpugixml-dev libgsf-1-dev libxlsxwriter-dev
+    libqt6sql6-sqlite libqt6sql6-psql
 )
 KVT_TEST_PACKAGES=(
     libgtest-dev libgmock-dev zlib1g-dev
     python3 python3-xlrd gnumeric
     clang libclang-rt-14-dev clang-format
+    postgresql
 )
 
 kvt_install_missing() {

@@ -61,7 +61,7 @@ TJournalLocationParse ParseJournalLocation(const QString& text) {
     location.host = url.host(QUrl::FullyDecoded);
     // libpq's own form: a socket folder written percent-encoded in the host part.
     if (location.host.isEmpty()) {
-        const QString authority = url.authority(QUrl::FullyDecoded);
+        const QString authority = QUrl::fromPercentEncoding(url.authority().toUtf8());
         const qsizetype at = authority.lastIndexOf(QLatin1Char('@'));
         location.host = authority.mid(at + 1).section(QLatin1Char(':'), 0, 0);
     }
