@@ -311,6 +311,69 @@ bool LoadConfigText(TModuleSession& session, const QByteArray& text) {
     }
 }
 
+QString KeyName(const TConfigKey& key) {
+    return GroupPath(key.group) + QString::fromLatin1(key.path);
+}
+
+QStringList ConfigKeyNames() {
+    QStringList names;
+    for (const TConfigKey& key : kConfigKeys)
+        names << KeyName(key);
+    return names;
+}
+
+bool IsSecretConfigKey(const QString& name) {
+    for (const TConfigKey& key : kConfigKeys)
+        if (IsSecret(key) && KeyName(key) == name) return true;
+    return false;
+}
+
+QList<TConfigValue> ConfigValues(const TPageData& pages, const TConfigImage& config) {
+    TModuleSession copy;
+    copy.pages = pages;
+    copy.config = config;
+    QList<TConfigValue> values;
+    try {
+        TMyXmlFile store(TMyXmlFile::TInMemory{}, QByteArray(), QString::fromLatin1(kXmlAppTag),
+                         QString::fromLatin1(kConfigDocId));
+        SaveKeys(copy, store, TXmlElement(), TSecrets::Include);
+        for (const TConfigKey& key : kConfigKeys) {
+            QString value = store.ReadString(store.FindElement(TXmlElement(), GroupPath(key.group)),
+                                             QString::fromLatin1(key.path), QString());
+            // The secrets compare as their clear text, not as the file's scrambled form.
+            if (key.form == KeyForm::Password || key.form == KeyForm::CipherKey)
+                value = Field<QString>(copy.pages, key);
+            values.push_back({KeyName(key), value});
+        }
+    } catch (const std::exception&) {
+        values.clear();
+    }
+    return values;
+}
+
+bool SetConfigValue(TModuleSession& session, const QString& name, const QString& value) {
+    for (const TConfigKey& key : kConfigKeys) {
+        if (KeyName(key) != name) continue;
+        try {
+            TMyXmlFile store(TMyXmlFile::TInMemory{}, QByteArray(), QString::fromLatin1(kXmlAppTag),
+                             QString::fromLatin1(kConfigDocId));
+            const TXmlElement group = store.GetOrCreateElement(TXmlElement(), GroupPath(key.group));
+            const QString path = QString::fromLatin1(key.path);
+            QString text = value;
+            if (key.form == KeyForm::Password) text = ScrambleText(value, kPasswordAddend);
+            if (key.form == KeyForm::CipherKey) text = ScrambleText(value, kCipherKeyAddend);
+            if (store.WriteString(group, path, text) != 0) return false;
+            LoadKey(session, store, group, key);
+            if (key.form == KeyForm::HexBlock)
+                session.pages.params.texts = ParamTextsOfArea(session.config.paramArea);
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+    return false;
+}
+
 bool SaveConfigFile(TModuleSession& session, const QString& path) {
     const bool existed = QFileInfo::exists(path);
     try {

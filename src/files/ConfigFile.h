@@ -6,8 +6,10 @@
 #include "XmlFile.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
 
-class QString;
 class TModuleSession;
 struct TPageData;
 struct TConfigImage;
@@ -44,3 +46,23 @@ QByteArray ConfigTextWithoutSecrets(const TPageData& pages, const TConfigImage& 
 // the access code and the cipher key keep the values the pages hold. False, with nothing
 // changed, when the text is not a configuration document.
 bool LoadConfigText(TModuleSession& session, const QByteArray& text);
+
+// One value of a configuration under its file key: the group, then the key's path
+// ("Setting/Server/Port", "Device/Setting/SerialNumber").
+struct TConfigValue {
+    QString key;
+    QString value;
+    bool operator==(const TConfigValue&) const = default;
+};
+
+// Every key of the configuration, in document order, with its text as a configuration file holds
+// it (copies of the pages and the image encoded first, as a save does: nothing the session shows
+// changes). The access code and the cipher key stand in the clear: whoever shows them masks them.
+QList<TConfigValue> ConfigValues(const TPageData& pages, const TConfigImage& config);
+// Every key, in document order.
+QStringList ConfigKeyNames();
+// Sets one key from its file text as a load does; the other keys keep their values. False for a
+// key no configuration has.
+bool SetConfigValue(TModuleSession& session, const QString& key, const QString& value);
+// The access code and the cipher key.
+bool IsSecretConfigKey(const QString& key);
