@@ -104,6 +104,9 @@ TResultMessage ResultMessage(int operation, int result, const QString& portName,
         return red(kMainFormTextNotInCodePageText);
     case ValueNotHeld:
         return red(kMainFormValueNotHeldText);
+    case VerificationFailed:
+        // The count of differing values stands in the text its host shows.
+        return {Tr(kMainFormVerificationFailedText).arg(QStringLiteral("?")), InfoColour::Red};
     default:
         return {Tr(kMainFormUndefinedErrorText) + QStringLiteral(" №") + QString::number(result),
                 InfoColour::Red};

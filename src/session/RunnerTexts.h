@@ -82,6 +82,8 @@ inline constexpr TextDef kMainFormTextNotInCodePageText{
     "A text holds a character that the module's code page cannot hold"};
 inline constexpr TextDef kMainFormValueNotHeldText{
     "MainForm/ValueNotHeldText", "A value cannot be held by the module: nothing written"};
+inline constexpr TextDef kMainFormVerificationFailedText{"MainForm/VerificationFailedText",
+                                                         "Verification failed: %1 values differ"};
 inline constexpr TextDef kMainFormNothingToWriteText{
     "MainForm/NothingToWriteText", "Nothing written: tick \"%1\" to write this page"};
 inline constexpr TextDef kMainFormUndefinedErrorText{"MainForm/UndefinedErrorText",
