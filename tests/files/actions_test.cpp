@@ -268,10 +268,11 @@ TEST_F(ActionsTest, ReportOfTheDailyGridAsTextAndSpreadsheet) {
     Save();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].title, QStringLiteral("Save report"));
+    // An accumulation sub-tab also offers its chart as a picture.
     EXPECT_EQ(requests[0].filter,
               QStringLiteral("Text report files|*.txt|Excel report files|*.xls|"
                              "Excel 2007 report files|*.xlsx|CSV report files|*.csv|"
-                             "All files|*.*"));
+                             "PNG chart pictures|*.png|SVG chart pictures|*.svg|All files|*.*"));
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(Info(), QStringLiteral("File saved"));
     const QString title = QStringLiteral("Accumulations - Daily ([v] ") +
