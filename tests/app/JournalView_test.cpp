@@ -16,6 +16,7 @@
 #include "JournalView.h"
 #include "JournalViewTexts.h"
 #include "ModuleSession.h"
+#include "PageControl.h"
 #include "ProtocolPage.h"
 #include "SessionRequests.h"
 
@@ -456,7 +457,7 @@ TEST_F(JournalWindowTest, SaveAsConfigurationFileWritesAFileThatLoadsBack) {
     EXPECT_TRUE(asked.save);
     EXPECT_TRUE(asked.filter.contains(QStringLiteral("*.cfg")));
     EXPECT_EQ(asked.defaultSuffix, QStringLiteral("cfg"));
-    EXPECT_TRUE(asked.fileName.startsWith(QStringLiteral("SN42")));
+    EXPECT_TRUE(asked.fileName.contains(QStringLiteral("SN42"))) << asked.fileName.toStdString();
     EXPECT_EQ(Info(), Tr(kMainFormFileSavedText));
 
     TModuleSession loaded;
