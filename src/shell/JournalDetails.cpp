@@ -6,7 +6,7 @@
 #include "JournalViewTexts.h"
 #include "ReportTableModel.h"
 
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -19,31 +19,32 @@
 
 namespace {
 
-// The fields in the order they are shown.
+// The fields in the order they are shown: what was done and how it went, then where and on
+// which module.
 const std::array<const TextDef*, TJournalDetails::kFieldCount> kFieldCaptions = {
-    &kJournalStartedText,    &kJournalEndedText,    &kJournalDurationText, &kJournalOperationText,
-    &kJournalOriginText,     &kJournalResultText,   &kJournalCodeText,     &kJournalPortText,
-    &kJournalLineText,       &kJournalDeviceIdText, &kJournalFirmwareText, &kJournalSerialText,
-    &kJournalNetAddressText, &kJournalUserIdText,   &kJournalFramesText,   &kJournalRepeatsText};
+    &kJournalOperationText, &kJournalStartedText, &kJournalEndedText,      &kJournalDurationText,
+    &kJournalResultText,    &kJournalCodeText,    &kJournalFramesText,     &kJournalRepeatsText,
+    &kJournalOriginText,    &kJournalPortText,    &kJournalLineText,       &kJournalDeviceIdText,
+    &kJournalFirmwareText,  &kJournalSerialText,  &kJournalNetAddressText, &kJournalUserIdText};
 
 QStringList FieldValues(const TJournalRecord& r) {
     return {
+        r.operationName,
         JournalTimeText(r.startedMs),
         JournalTimeText(r.endedMs),
         QString::number(double(r.DurationMs()) / 1000.0, 'f', 1),
-        r.operationName,
-        Tr(r.origin == TJournalOrigin::CommandLine ? kJournalCommandLineText : kJournalWindowText),
         r.resultText,
         QString::number(r.resultCode),
+        QString::number(r.framesSent),
+        QString::number(r.repeatedAttempts),
+        Tr(r.origin == TJournalOrigin::CommandLine ? kJournalCommandLineText : kJournalWindowText),
         r.port,
         r.lineSettings,
         r.deviceId,
         r.firmwareVersion,
         r.serialNumber,
         r.netAddress,
-        r.userId,
-        QString::number(r.framesSent),
-        QString::number(r.repeatedAttempts)};
+        r.userId};
 }
 
 } // namespace
@@ -70,8 +71,11 @@ TJournalDetails::TJournalDetails(QWidget* parent) : QWidget(parent) {
     scroll->setFrameShape(QFrame::NoFrame);
     FieldsPanel = new QWidget;
     FieldsPanel->setObjectName(QStringLiteral("FieldsPanel"));
-    auto* form = new QFormLayout(FieldsPanel);
-    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    // Two columns of fields: the times and the outcome, then the line and the module.
+    auto* form = new QGridLayout(FieldsPanel);
+    form->setColumnStretch(1, 1);
+    form->setColumnStretch(3, 1);
+    form->setHorizontalSpacing(12);
     for (int i = 0; i < kFieldCount; ++i) {
         captions[i] = new QLabel(FieldsPanel);
         values[i] = new QLabel(FieldsPanel);
@@ -80,7 +84,9 @@ TJournalDetails::TJournalDetails(QWidget* parent) : QWidget(parent) {
         // selected and copied.
         values[i]->setWordWrap(true);
         values[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        form->addRow(captions[i], values[i]);
+        const int half = kFieldCount / 2;
+        form->addWidget(captions[i], i % half, 2 * (i / half), Qt::AlignTop);
+        form->addWidget(values[i], i % half, 2 * (i / half) + 1, Qt::AlignTop);
     }
     scroll->setWidget(FieldsPanel);
     recordTab = scroll;

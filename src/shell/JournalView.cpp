@@ -34,6 +34,9 @@
 namespace {
 
 constexpr int kTypingPauseMs = 300;
+// Columns of the journal's report table.
+constexpr int kPortColumn = 3;
+constexpr int kLineColumn = 4;
 constexpr int kLastOperation = OpDebugBuf;
 // The operation that clears the events or sets their mask, by its selector.
 constexpr int kEventMaskSelector = 3;
@@ -78,6 +81,7 @@ TJournalView::TJournalView(TJournalViewHost hostPieces, QWidget* owner)
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid->setAlternatingRowColors(true);
     Grid->verticalHeader()->hide();
+    Grid->verticalHeader()->setDefaultSectionSize(Grid->fontMetrics().height() + 6);
     Grid->horizontalHeader()->setHighlightSections(false);
     listLayout->addWidget(Grid, 1);
     NoteLabel = new QLabel(listPanel);
@@ -88,8 +92,10 @@ TJournalView::TJournalView(TJournalViewHost hostPieces, QWidget* owner)
     Details = new TJournalDetails(splitter);
     splitter->addWidget(listPanel);
     splitter->addWidget(Details);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
+    // Half for the list, half for the details: the fields show whole at the first look.
+    splitter->setSizes({1000, 1000});
     layout->addWidget(splitter, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -294,6 +300,11 @@ void TJournalView::ShowFound(const TJournalFound& found) {
     more = records.size() > kListLimit;
     if (more) records.resize(kListLimit);
     model->SetTable(JournalReport(records));
+    // The port and its long line settings go last: the module and the result come first.
+    QHeaderView* header = Grid->horizontalHeader();
+    for (const int column : {kPortColumn, kLineColumn})
+        if (column < model->columnCount())
+            header->moveSection(header->visualIndex(column), model->columnCount() - 1);
     Grid->resizeColumnsToContents();
 
     QStringList notes;
