@@ -3,6 +3,7 @@
 #include "ConfigFile.h"
 #include "DefaultTexts.h"
 #include "FileDialogStart.h"
+#include "FileRequests.h"
 #include "FileTexts.h"
 #include "MainForm.h"
 #include "PageControl.h"
@@ -13,38 +14,6 @@
 #include <QFileInfo>
 
 namespace {
-
-QString FilterPart(const TextDef& name, const char* pattern) {
-    return Tr(name) + QLatin1Char('|') + QLatin1String(pattern);
-}
-
-TFileDialogRequest ConfigRequest(bool save) {
-    TFileDialogRequest request;
-    request.save = save;
-    request.title = Tr(save ? kMainFormSaveCfgDialogTitle : kMainFormLoadCfgDialogTitle);
-    request.filter = FilterPart(kMainFormSaveDialogCfgFiles, "*.cfg") + QLatin1Char('|') +
-                     FilterPart(kMainFormSaveDialogAllFiles, "*.*");
-    request.defaultSuffix = QLatin1String(kConfigSuffix);
-    return request;
-}
-
-// An accumulation archive is also offered as a picture of its chart.
-TFileDialogRequest ReportRequest(bool chart) {
-    TFileDialogRequest request;
-    request.suffixFollowsFilter = true;
-    request.title = Tr(kMainFormSaveReportDialogTitle);
-    QStringList filters = {FilterPart(kMainFormSaveDialogTxtFiles, "*.txt"),
-                           FilterPart(kMainFormSaveDialogXlsFiles, "*.xls"),
-                           FilterPart(kMainFormSaveDialogXlsxFiles, "*.xlsx"),
-                           FilterPart(kMainFormSaveDialogCsvFiles, "*.csv")};
-    if (chart)
-        filters << FilterPart(kMainFormSaveDialogPngFiles, "*.png")
-                << FilterPart(kMainFormSaveDialogSvgFiles, "*.svg");
-    filters << FilterPart(kMainFormSaveDialogAllFiles, "*.*");
-    request.filter = filters.join(QLatin1Char('|'));
-    request.defaultSuffix = QStringLiteral("txt");
-    return request;
-}
 
 QColor ButtonFace(const TMainForm& form) {
     return form.palette().color(QPalette::Button);
@@ -63,7 +32,7 @@ void SaveActionExecute(TMainForm& form) {
     if (!config && ReportGridInFront(form) == nullptr) return;
 
     TFileDialogRequest request =
-        config ? ConfigRequest(true) : ReportRequest(page == form.AccTabSheet);
+        config ? ConfigFileRequest(true) : ReportFileRequest(page == form.AccTabSheet);
     request.fileName = ProposedFileName(form);
     const QString path = ChooseFile(&form, request);
     if (path.isEmpty()) return;
@@ -86,7 +55,7 @@ void SaveActionExecute(TMainForm& form) {
 void LoadActionExecute(TMainForm& form) {
     if (form.PageControl->currentWidget() != form.ConfigTabSheet) return;
     // The file to load is the user's to find: no name is proposed.
-    const QString path = ChooseFile(&form, ConfigRequest(false));
+    const QString path = ChooseFile(&form, ConfigFileRequest(false));
     if (path.isEmpty()) return;
     if (LoadConfigFile(form.session, path)) {
         ShowAllPages(form.ConfigPages());

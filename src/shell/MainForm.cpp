@@ -15,6 +15,7 @@
 #include "GridScrolling.h"
 #include "JournalSettings.h"
 #include "JournalTexts.h"
+#include "JournalView.h"
 #include "JournalWriter.h"
 #include "Language.h"
 #include "ModuleText.h"
@@ -326,6 +327,9 @@ void TMainForm::BuildToolBar() {
     TrafficAction->setObjectName(QStringLiteral("TrafficAction"));
     TrafficAction->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     ToolPanel->addAction(TrafficAction);
+    JournalAction =
+        AddAction(ToolPanel, QStyle::SP_FileDialogContentsView, QStringLiteral("JournalAction"));
+    connect(JournalAction, &QAction::triggered, this, [this] { JournalActionExecute(); });
 
     // Scale steps: window managers here show no application items in the window menu, so the
     // five items live in a menu of the tool bar and in the window's context menu.
@@ -546,6 +550,8 @@ void TMainForm::ApplyTexts() {
     accTab->ApplyTexts();
     eventsTab->ApplyTexts();
     trafficPanel->ApplyTexts();
+    JournalAction->setToolTip(Tr(kJournalHint));
+    if (journalView) journalView->ApplyTexts();
     AddAllowedHints(ConfigPageControl);
 }
 
@@ -565,6 +571,8 @@ void TMainForm::SetScale(int value) {
     value = ValidScaleStep(value);
     if (value != scale) {
         ScaleWidgetTree(this, scale, value);
+        // The journal view is a window of its own, which the tree above leaves out.
+        if (journalView) ScaleWidgetTree(journalView, scale, value);
         scale = value;
         SetAppScale(value);
         for (size_t i = 0; i < ScaleActions.size(); ++i)

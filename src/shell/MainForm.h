@@ -51,7 +51,9 @@ class TAccumulationsTab;
 class TEventsTab;
 class TStateDialog;
 class TTrafficPanel;
+class TJournalView;
 class TJournalWriter;
+struct TJournalRecord;
 struct TJournalNotice;
 
 // Message box kinds and modal results.
@@ -115,6 +117,11 @@ public:
     // Says above the pages where their values come from (the last session, a file) until a
     // read shows the module's own; an empty text hides it.
     void ShowValuesSource(const QString& text);
+    // Opens the journal view, or brings the open one to the front.
+    void JournalActionExecute();
+    // Puts a journal record's configuration into the pages, keeping the access code and the
+    // cipher key they show; refused (false, with a message) while an operation runs.
+    bool LoadJournalConfiguration(const TJournalRecord& record);
 
     // --- the module session, and its state under the names the views use ---
     TModuleSession session;
@@ -147,6 +154,7 @@ public:
     QToolButton* PasswordBtn = nullptr;
     QToolButton* StateBtn = nullptr;
     QAction* TrafficAction = nullptr; // shows and hides the traffic panel
+    QAction* JournalAction = nullptr; // opens the journal view
     TTrafficPanel* trafficPanel = nullptr;
     QToolButton* ScaleBtn = nullptr;
     QMenu* ScaleMenu = nullptr;
@@ -187,6 +195,8 @@ public:
     TEventsTab* eventsTab = nullptr;
     // The status dialog while operation 3 polls (null otherwise).
     QPointer<TStateDialog> stateDialog;
+    // The journal view while it is open.
+    QPointer<TJournalView> journalView;
 
     // Debug tab.
     QPushButton* DebugClrBtn = nullptr;

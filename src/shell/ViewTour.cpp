@@ -2,8 +2,12 @@
 
 #include "ArchiveGrid.h"
 #include "ArchiveTabs.h"
+#include "JournalDetails.h"
+#include "JournalView.h"
+#include "JournalWriter.h"
 #include "MainForm.h"
 #include "OperationHost.h"
+#include "PageControl.h"
 #include "ParamsPage.h"
 #include "PasswordDlg.h"
 #include "SessionRequests.h"
@@ -12,9 +16,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QTableWidget>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
@@ -57,6 +64,33 @@ void VisitStatusDialog(TMainForm& form, const TViewVisitor& visit) {
     });
     watcher.start(10);
     form.StateBtn->click();
+}
+
+// Lets events through until `done` or the time is up.
+void WaitUntil(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < timeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+}
+
+// The journal view with the tour's own reads listed and the newest one's details shown.
+void VisitJournalView(TMainForm& form, const TViewVisitor& visit) {
+    if (TJournalWriter* writer = form.Journal()) writer->WaitIdle(10000);
+    form.JournalAction->trigger();
+    TJournalView* view = form.journalView;
+    if (!view) return;
+    WaitUntil([view] { return !view->Reading(); }, 10000);
+    if (!view->Records().isEmpty()) {
+        view->Grid->selectRow(0);
+        WaitUntil([view] { return view->Details->Record().has_value(); }, 10000);
+    }
+    Settle();
+    visit(QStringLiteral("journal"), view);
+    view->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void VisitSubTabs(TSubPageControl* tabs, const QStringList& views, const TViewVisitor& visit,
@@ -137,6 +171,7 @@ void VisitEveryView(TMainForm& form, const TViewVisitor& visit) {
     });
     VisitModal(QStringLiteral("message"), visit, [&] { form.AskYesNo(TQuestion::ClearEvents); });
     VisitModal(QStringLiteral("about"), visit, [&] { form.AboutAction->trigger(); });
+    VisitJournalView(form, visit);
     VisitModal(QStringLiteral("param"), visit, [&] {
         form.ParamsButton->click();
         QTableWidget* grid = form.paramsPage->SelParamStringGrid;
