@@ -79,6 +79,9 @@ QAreaSeries* NewGapBand(const TAccSeries& series, double low, double high) {
     }
     *lower << QPointF(-0.5, low) << QPointF(n - 0.5, low);
     auto* band = new QAreaSeries(upper, lower);
+    // An area series does not own its lines: they go with it.
+    upper->setParent(band);
+    lower->setParent(band);
     band->setName(Tr(kMainFormAccChartGapText));
     band->setColor(kGapColor);
     band->setBorderColor(kGapColor);
@@ -218,7 +221,9 @@ QChart* NewConsumptionChart(const TAccSeries& series, const QString& title, cons
     Attach(chart, bars, x, y);
     if (fell) {
         // A legend entry for the warning colour alone: an area with nothing to fill.
-        auto* key = new QAreaSeries(new QLineSeries);
+        auto* edge = new QLineSeries;
+        auto* key = new QAreaSeries(edge);
+        edge->setParent(key); // not owned by the area series
         key->setName(Tr(kMainFormAccChartFellText));
         key->setColor(AccFellColor());
         key->setBorderColor(AccFellColor());
