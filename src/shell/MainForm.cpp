@@ -4,6 +4,7 @@
 #include "ArchiveTabs.h"
 #include "ArchiveTexts.h"
 #include "BatteryPage.h"
+#include "CommissionTexts.h"
 #include "ConfigFile.h"
 #include "ConfigFileActions.h"
 #include "CountersPage.h"
@@ -326,6 +327,9 @@ void TMainForm::BuildToolBar() {
     TrafficAction->setObjectName(QStringLiteral("TrafficAction"));
     TrafficAction->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     ToolPanel->addAction(TrafficAction);
+    CommissionAction =
+        AddAction(ToolPanel, QStyle::SP_FileDialogListView, QStringLiteral("CommissionAction"));
+    connect(CommissionAction, &QAction::triggered, this, [this] { CommissionActionExecute(); });
 
     // Scale steps: window managers here show no application items in the window menu, so the
     // five items live in a menu of the tool bar and in the window's context menu.
@@ -504,6 +508,7 @@ void TMainForm::ApplyTexts() {
     InfoPanel->setText(Tr(kMainFormHelpTipsPanelCaption));
     ExitAction->setToolTip(Tr(kMainFormExitActionHint));
     ReadAction->setToolTip(Tr(kMainFormReadActionHint));
+    CommissionAction->setToolTip(Tr(kCommissionActionCaption));
     WriteAction->setToolTip(Tr(kMainFormWriteActionHint));
     StopAction->setToolTip(Tr(kMainFormStopActionHint));
     SaveAction->setToolTip(Tr(kMainFormSaveActionHint));

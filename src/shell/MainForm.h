@@ -146,7 +146,8 @@ public:
     QToolButton* ComBtn = nullptr;
     QToolButton* PasswordBtn = nullptr;
     QToolButton* StateBtn = nullptr;
-    QAction* TrafficAction = nullptr; // shows and hides the traffic panel
+    QAction* TrafficAction = nullptr;    // shows and hides the traffic panel
+    QAction* CommissionAction = nullptr; // opens the commissioning round
     TTrafficPanel* trafficPanel = nullptr;
     QToolButton* ScaleBtn = nullptr;
     QMenu* ScaleMenu = nullptr;
@@ -224,6 +225,7 @@ private:
     void WriteSettings();
     void SetControlsEnabled(bool enabled);
     void ReadActionExecute();
+    void CommissionActionExecute();
     void WriteActionExecute();
     void StopActionExecute();
     void ComBtnClick();
