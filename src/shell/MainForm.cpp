@@ -327,9 +327,6 @@ void TMainForm::BuildToolBar() {
     TrafficAction->setObjectName(QStringLiteral("TrafficAction"));
     TrafficAction->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     ToolPanel->addAction(TrafficAction);
-    CommissionAction =
-        AddAction(ToolPanel, QStyle::SP_FileDialogListView, QStringLiteral("CommissionAction"));
-    connect(CommissionAction, &QAction::triggered, this, [this] { CommissionActionExecute(); });
 
     // Scale steps: window managers here show no application items in the window menu, so the
     // five items live in a menu of the tool bar and in the window's context menu.
@@ -341,6 +338,13 @@ void TMainForm::BuildToolBar() {
         connect(action, &QAction::triggered, this, [this, step] { SetScale(step); });
         ScaleActions[i] = action;
     }
+    // The tool bar has no room left for a button of its own at the smallest window: the round
+    // opens from this menu, which is the window's context menu as well.
+    ScaleMenu->addSeparator();
+    CommissionAction =
+        ScaleMenu->addAction(style()->standardIcon(QStyle::SP_FileDialogListView), QString());
+    CommissionAction->setObjectName(QStringLiteral("CommissionAction"));
+    connect(CommissionAction, &QAction::triggered, this, [this] { CommissionActionExecute(); });
     ScaleBtn = AddToolButton(ToolPanel, QStyle::SP_TitleBarMaxButton, QStringLiteral("ScaleBtn"));
     ScaleBtn->setMenu(ScaleMenu);
     ScaleBtn->setPopupMode(QToolButton::InstantPopup);
@@ -508,7 +512,7 @@ void TMainForm::ApplyTexts() {
     InfoPanel->setText(Tr(kMainFormHelpTipsPanelCaption));
     ExitAction->setToolTip(Tr(kMainFormExitActionHint));
     ReadAction->setToolTip(Tr(kMainFormReadActionHint));
-    CommissionAction->setToolTip(Tr(kCommissionActionCaption));
+    CommissionAction->setText(Tr(kCommissionActionCaption));
     WriteAction->setToolTip(Tr(kMainFormWriteActionHint));
     StopAction->setToolTip(Tr(kMainFormStopActionHint));
     SaveAction->setToolTip(Tr(kMainFormSaveActionHint));
