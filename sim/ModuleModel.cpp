@@ -64,6 +64,16 @@ void TModuleModel::SetHandler(uint8_t function, THandler handler) {
     handlers[function] = std::move(handler);
 }
 
+std::map<TItemKey, std::vector<uint8_t>> TModuleModel::Items() const {
+    std::lock_guard lock(mutex);
+    return items;
+}
+
+void TModuleModel::ReplaceItems(std::map<TItemKey, std::vector<uint8_t>> all) {
+    std::lock_guard lock(mutex);
+    items = std::move(all);
+}
+
 TModuleModel::THandler TModuleModel::Handler(uint8_t function) const {
     std::lock_guard lock(mutex);
     return handlers[function];

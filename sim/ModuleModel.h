@@ -69,6 +69,10 @@ public:
     std::optional<std::vector<uint8_t>> Item(uint8_t p, uint8_t o, uint8_t t, uint8_t u,
                                              uint8_t function = 3) const;
     void RemoveItem(uint8_t p, uint8_t o, uint8_t t, uint8_t u, uint8_t function = 3);
+    // Every item at once: what a module holds, taken and put back whole (another module put on
+    // the same line).
+    std::map<TItemKey, std::vector<uint8_t>> Items() const;
+    void ReplaceItems(std::map<TItemKey, std::vector<uint8_t>> all);
 
     // Identity: the two device code bytes (5, 5 for an NB-IoT module) and byte 12 of the
     // expansion module configuration (5).

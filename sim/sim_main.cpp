@@ -1,7 +1,9 @@
 // kvt-nbiot-sim: serves a simulated KVT NB-IoT module on a pseudo-terminal until stopped.
 
+#include "ConfigItems.h"
 #include "DemoModule.h"
 #include "ModuleSimulator.h"
+#include "ModuleStack.h"
 #include "Traffic.h"
 
 #include <cerrno>
@@ -9,15 +11,24 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
 void PrintUsage(const char* program) {
-    std::printf("Usage: %s [--baud N] [--quiet]\n"
-                "  --baud N   pace replies as a line at N bit/s would (8E1)\n"
-                "  --quiet    do not print the exchanges\n",
-                program);
+    std::printf(
+        "Usage: %s [--baud N] [--quiet] [--modules N [--fault-keep-old M:P.O]...]\n"
+        "  --baud N                 pace replies as a line at N bit/s would (8E1)\n"
+        "  --quiet                  do not print the exchanges\n"
+        "  --modules N              N new modules put on the probe one after another, each\n"
+        "                           with its own factory serial number (10000001, 10000002,\n"
+        "                           ...), each taken off once its configuration has been\n"
+        "                           written and the line has been quiet for a moment\n"
+        "  --fault-keep-old M:P.O   module M acknowledges writes to item P.O (such as 21.0,\n"
+        "                           the network address) but keeps its old value\n",
+        program);
 }
 
 // The log shows a frame in hexadecimal; the bytes that carry a secret (passwords, the channel's
@@ -38,11 +49,29 @@ std::string Hex(const std::vector<uint8_t>& bytes, TrafficDirection direction) {
     return text;
 }
 
+struct TKeepOld {
+    int module = 0;
+    uint8_t p = 0;
+    uint8_t o = 0;
+};
+
+// "M:P.O" with M from 1, P and O from 0 to 255.
+bool ParseKeepOld(const char* text, TKeepOld& keep) {
+    int module = 0, p = 0, o = 0;
+    char end = 0;
+    if (std::sscanf(text, "%d:%d.%d%c", &module, &p, &o, &end) != 3) return false;
+    if (module < 1 || p < 0 || p > 255 || o < 0 || o > 255) return false;
+    keep = {module, uint8_t(p), uint8_t(o)};
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     int baud = 0;
     bool quiet = false;
+    int modules = 0;
+    std::vector<TKeepOld> keepOld;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--baud") == 0 && i + 1 < argc) {
             char* end = nullptr;
@@ -52,6 +81,21 @@ int main(int argc, char** argv) {
                 return 2;
             }
             baud = static_cast<int>(value);
+        } else if (std::strcmp(argv[i], "--modules") == 0 && i + 1 < argc) {
+            char* end = nullptr;
+            const long value = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || value < 1 || value > 1000000) {
+                std::fprintf(stderr, "Invalid module count: %s\n", argv[i]);
+                return 2;
+            }
+            modules = static_cast<int>(value);
+        } else if (std::strcmp(argv[i], "--fault-keep-old") == 0 && i + 1 < argc) {
+            TKeepOld keep;
+            if (!ParseKeepOld(argv[++i], keep)) {
+                std::fprintf(stderr, "Invalid --fault-keep-old (M:P.O): %s\n", argv[i]);
+                return 2;
+            }
+            keepOld.push_back(keep);
         } else if (std::strcmp(argv[i], "--quiet") == 0) {
             quiet = true;
         } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
@@ -75,7 +119,30 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Cannot open a pseudo-terminal: %s\n", std::strerror(errno));
         return 1;
     }
-    sim::TDemoModule demo(simulator.Model());
+    if (!keepOld.empty() && modules == 0) {
+        std::fprintf(stderr, "--fault-keep-old needs --modules\n");
+        return 2;
+    }
+    // A stack of new modules, or the demo story's one module.
+    std::unique_ptr<sim::TDemoModule> demo;
+    std::unique_ptr<sim::TModuleStack> stack;
+    if (modules > 0) {
+        sim::InstallConfigItems(simulator.Model());
+        sim::TStackOptions options;
+        options.modules = modules;
+        options.notify = [modules](int module, bool on) {
+            if (on)
+                std::printf("Module %d of %d on the probe\n", module, modules);
+            else
+                std::printf("Module %d taken off the probe\n", module);
+            std::fflush(stdout);
+        };
+        stack = std::make_unique<sim::TModuleStack>(simulator.Model(), options);
+        for (const TKeepOld& keep : keepOld)
+            stack->KeepOldValue(keep.module, keep.p, keep.o);
+    } else {
+        demo = std::make_unique<sim::TDemoModule>(simulator.Model());
+    }
     simulator.SetBaudRate(baud);
     if (!quiet) {
         simulator.SetObserver(
@@ -87,10 +154,12 @@ int main(int argc, char** argv) {
             });
     }
     std::printf("KVT NB-IoT module simulator on %s\n", simulator.DevicePath().c_str());
+    if (stack) std::printf("Module 1 of %d on the probe\n", modules);
     std::fflush(stdout);
 
     int signal = 0;
     sigwait(&stopSignals, &signal);
     simulator.Stop();
+    stack.reset();
     return 0;
 }

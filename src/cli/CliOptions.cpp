@@ -31,7 +31,9 @@ const std::map<QString, std::set<QString>>& ValueOptions() {
         {QStringLiteral("--serial"), {QStringLiteral("journal")}},
         {QStringLiteral("--since"), {QStringLiteral("journal")}},
         {QStringLiteral("--until"), {QStringLiteral("journal")}},
-        {QStringLiteral("--in"), {QStringLiteral("write-config")}},
+        {QStringLiteral("--in"), {QStringLiteral("write-config"), QStringLiteral("commission")}},
+        {QStringLiteral("--list"), {QStringLiteral("commission")}},
+        {QStringLiteral("--match"), {QStringLiteral("commission")}},
         {QStringLiteral("--page"), {QStringLiteral("write-config")}},
         {QStringLiteral("--polls"), {QStringLiteral("status")}},
         {QStringLiteral("--mask"), {QStringLiteral("write-event-mask")}},
@@ -46,6 +48,7 @@ const std::map<QString, std::set<QString>>& FlagOptions() {
         {QStringLiteral("--trace"), {}},
         {QStringLiteral("--no-weight"), {QStringLiteral("read-archive")}},
         {QStringLiteral("--no-journal"), {}},
+        {QStringLiteral("--verify"), {QStringLiteral("commission")}},
     };
     return options;
 }
@@ -68,6 +71,7 @@ const std::map<QString, QStringList>& Commands() {
         {QStringLiteral("debug"),
          {QStringLiteral("res"), QStringLiteral("off"), QStringLiteral("buf")}},
         {QStringLiteral("journal"), {}},
+        {QStringLiteral("commission"), {}},
     };
     return commands;
 }
@@ -149,6 +153,12 @@ QString Store(TCliOptions& o, const QString& name, const QString& value) {
     } else if (name == QLatin1String("--in")) {
         if (value.isEmpty()) return QStringLiteral("--in takes a file name");
         o.in = value;
+    } else if (name == QLatin1String("--list")) {
+        if (value.isEmpty()) return QStringLiteral("--list takes a file name");
+        o.list = value;
+    } else if (name == QLatin1String("--match")) {
+        if (value.isEmpty()) return QStringLiteral("--match takes a configuration key");
+        o.matchKey = value;
     } else if (name == QLatin1String("--page")) {
         static const QStringList pages = {QStringLiteral("device"),  QStringLiteral("protocol"),
                                           QStringLiteral("params"),  QStringLiteral("time"),
@@ -233,6 +243,8 @@ TCliParse ParseCliArguments(const QStringList& arguments) {
                 o.trace = true;
             else if (arg == QLatin1String("--no-journal"))
                 o.noJournal = true;
+            else if (arg == QLatin1String("--verify"))
+                o.verify = true;
             else
                 o.noWeight = true;
         } else {
@@ -265,6 +277,8 @@ TCliParse ParseCliArguments(const QStringList& arguments) {
         return Fail(QStringLiteral("read-config needs --out FILE"));
     if (o.command == QLatin1String("write-config") && o.in.isEmpty())
         return Fail(QStringLiteral("write-config needs --in FILE"));
+    if (o.command == QLatin1String("commission") && (o.in.isEmpty() || o.list.isEmpty()))
+        return Fail(QStringLiteral("commission needs --in TEMPLATE and --list FILE"));
     if (o.command == QLatin1String("write-event-mask") &&
         !options.contains(QStringLiteral("--mask")))
         return Fail(QStringLiteral("write-event-mask needs --mask HEX"));

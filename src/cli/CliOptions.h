@@ -37,8 +37,11 @@ struct TCliOptions {
     std::optional<qint64> sinceMs;
     std::optional<qint64> untilMs;
 
-    QString out;  // read-config, read-archive, journal
-    QString in;   // write-config
+    QString out;      // read-config, read-archive, journal
+    QString in;       // write-config; commission: the template
+    QString list;     // commission: the module list
+    QString matchKey; // commission: the key each module's row is found by
+    bool verify = false;
     QString page; // write-config: a single page's Write button
     int polls = 1;
     bool noWeight = false;

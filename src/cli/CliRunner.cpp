@@ -1,6 +1,7 @@
 #include "CliRunner.h"
 
 #include "ArchiveReport.h"
+#include "CliCommission.h"
 #include "CliHost.h"
 #include "CliOptions.h"
 #include "CliText.h"
@@ -69,6 +70,21 @@ QString AbsolutePath(const QString& path) {
     return QDir::current().absoluteFilePath(path);
 }
 
+} // namespace
+
+void ApplyPortOptions(const TCliOptions& o, TPortSettings& port) {
+    if (o.port) port.portName = *o.port;
+    if (o.baudIndex) port.baudIndex = *o.baudIndex;
+    if (o.parityIndex) port.parityIndex = *o.parityIndex;
+    if (o.stopBitsIndex) port.stopBitsIndex = *o.stopBitsIndex;
+    if (o.readTimeout) port.readTimeout = uint16_t(*o.readTimeout);
+    if (o.breakTimeout) port.breakTimeout = uint16_t(*o.breakTimeout);
+    if (o.repeatCount) port.repeatCount = uint8_t(*o.repeatCount);
+    if (o.frameEnd) port.frameEnd = *o.frameEnd;
+}
+
+namespace {
+
 // One command against a session, with the command line as the operations' host.
 class TCliCommand {
 public:
@@ -100,15 +116,7 @@ private:
 
 void TCliCommand::Prepare(std::optional<QString> password, TJournalWriter* journal) {
     host.journal = journal;
-    TPortSettings& port = session.portSettings;
-    if (o.port) port.portName = *o.port;
-    if (o.baudIndex) port.baudIndex = *o.baudIndex;
-    if (o.parityIndex) port.parityIndex = *o.parityIndex;
-    if (o.stopBitsIndex) port.stopBitsIndex = *o.stopBitsIndex;
-    if (o.readTimeout) port.readTimeout = uint16_t(*o.readTimeout);
-    if (o.breakTimeout) port.breakTimeout = uint16_t(*o.breakTimeout);
-    if (o.repeatCount) port.repeatCount = uint8_t(*o.repeatCount);
-    if (o.frameEnd) port.frameEnd = *o.frameEnd;
+    ApplyPortOptions(o, session.portSettings);
     host.yes = o.yes;
     host.password = std::move(password);
     host.statusPolls = o.polls;
@@ -417,9 +425,14 @@ int RunCli(const QStringList& arguments, const QString& defaultSettingsPath,
     std::unique_ptr<TJournalWriter> writer;
     if (!journal.location.IsOff())
         writer = std::make_unique<TJournalWriter>(journal.location, DefaultJournalSpoolFolder());
-    TCliCommand command(*session, o, chartWriter);
-    command.Prepare(password, writer.get());
-    const int exit = command.Run();
+    int exit = CliUsageError;
+    if (o.command == QLatin1String("commission")) {
+        exit = RunCommission(*session, o, password, writer.get());
+    } else {
+        TCliCommand command(*session, o, chartWriter);
+        command.Prepare(password, writer.get());
+        exit = command.Run();
+    }
     // The record goes in after the result is out; a journal that fails adds its line but never
     // changes the exit status.
     if (writer) {

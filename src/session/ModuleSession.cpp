@@ -23,6 +23,10 @@ TModuleSession::TModuleSession() {
 TModuleSession::~TModuleSession() = default;
 
 int TModuleSession::Run(int operation, TOperationHost& operationHost) {
+    return RunBody(operation, OperationBodyOf(operation), operationHost);
+}
+
+int TModuleSession::RunBody(int operation, TOperationBody body, TOperationHost& operationHost) {
     if (running) return OperationAborted;
     running = true;
     host = &operationHost;
@@ -35,7 +39,6 @@ int TModuleSession::Run(int operation, TOperationHost& operationHost) {
     lastReply.bytes.clear();
 
     int result = 0;
-    const TOperationBody body = OperationBodyOf(operation);
     if (!body) {
         result = OperationAborted;
     } else {

@@ -43,6 +43,9 @@ public:
     // processing its events meanwhile and serves the host's requests. One operation at a time;
     // a call while one runs returns OperationAborted at once.
     int Run(int operation, TOperationHost& host);
+    // The same with a body of the caller's own (such as a round's look for a module on the
+    // probe); `operation` is what the host is told has started.
+    int RunBody(int operation, int (*body)(TModuleSession&), TOperationHost& host);
     bool IsRunning() const { return running; }
     // Stop: every link call of the running operation sees it.
     void Abort() { link.abortFlag.store(1, std::memory_order_release); }

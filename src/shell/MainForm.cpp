@@ -4,6 +4,7 @@
 #include "ArchiveTabs.h"
 #include "ArchiveTexts.h"
 #include "BatteryPage.h"
+#include "CommissionTexts.h"
 #include "ConfigFile.h"
 #include "ConfigFileActions.h"
 #include "CountersPage.h"
@@ -341,6 +342,13 @@ void TMainForm::BuildToolBar() {
         connect(action, &QAction::triggered, this, [this, step] { SetScale(step); });
         ScaleActions[i] = action;
     }
+    // The tool bar has no room left for a button of its own at the smallest window: the round
+    // opens from this menu, which is the window's context menu as well.
+    ScaleMenu->addSeparator();
+    CommissionAction =
+        ScaleMenu->addAction(style()->standardIcon(QStyle::SP_FileDialogListView), QString());
+    CommissionAction->setObjectName(QStringLiteral("CommissionAction"));
+    connect(CommissionAction, &QAction::triggered, this, [this] { CommissionActionExecute(); });
     ScaleBtn = AddToolButton(ToolPanel, QStyle::SP_TitleBarMaxButton, QStringLiteral("ScaleBtn"));
     ScaleBtn->setMenu(ScaleMenu);
     ScaleBtn->setPopupMode(QToolButton::InstantPopup);
@@ -508,6 +516,7 @@ void TMainForm::ApplyTexts() {
     InfoPanel->setText(Tr(kMainFormHelpTipsPanelCaption));
     ExitAction->setToolTip(Tr(kMainFormExitActionHint));
     ReadAction->setToolTip(Tr(kMainFormReadActionHint));
+    CommissionAction->setText(Tr(kCommissionActionCaption));
     WriteAction->setToolTip(Tr(kMainFormWriteActionHint));
     StopAction->setToolTip(Tr(kMainFormStopActionHint));
     SaveAction->setToolTip(Tr(kMainFormSaveActionHint));

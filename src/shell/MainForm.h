@@ -153,8 +153,9 @@ public:
     QToolButton* ComBtn = nullptr;
     QToolButton* PasswordBtn = nullptr;
     QToolButton* StateBtn = nullptr;
-    QAction* TrafficAction = nullptr; // shows and hides the traffic panel
-    QAction* JournalAction = nullptr; // opens the journal view
+    QAction* TrafficAction = nullptr;    // shows and hides the traffic panel
+    QAction* JournalAction = nullptr;    // opens the journal view
+    QAction* CommissionAction = nullptr; // opens the commissioning round
     TTrafficPanel* trafficPanel = nullptr;
     QToolButton* ScaleBtn = nullptr;
     QMenu* ScaleMenu = nullptr;
@@ -234,6 +235,7 @@ private:
     void WriteSettings();
     void SetControlsEnabled(bool enabled);
     void ReadActionExecute();
+    void CommissionActionExecute();
     void WriteActionExecute();
     void StopActionExecute();
     void ComBtnClick();

@@ -6,6 +6,7 @@
 #include "ArchiveRequests.h"
 #include "ArchiveTabs.h"
 #include "BatteryPage.h"
+#include "CommissionDialog.h"
 #include "ConfigSteps.h"
 #include "CountersPage.h"
 #include "DebugCommands.h"
@@ -213,6 +214,13 @@ void TMainForm::DispatchUiRequest(int code, int& value, const TReplyData& reply)
 int TMainForm::ShowMessageBox(const QString& caption, const QString& text, int kind) {
     if (messageAnswer) return messageAnswer(caption, text, kind);
     return ::ShowMessageBox(caption, text, kind);
+}
+
+// The round runs on a session of its own; the window's operations wait until the dialog closes.
+void TMainForm::CommissionActionExecute() {
+    if (running) return;
+    TCommissionDialog dialog(session, Journal(), this);
+    dialog.exec();
 }
 
 void TMainForm::ReadActionExecute() {

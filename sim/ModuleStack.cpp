@@ -1,0 +1,160 @@
+#include "ModuleStack.h"
+
+namespace sim {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr uint8_t kWriteFunction = 16;
+constexpr uint8_t kIdentityWriteFunction = 104;
+constexpr uint8_t kSerialItem = 18;
+constexpr int kSerialArea = 16;
+
+// The serial number `index` places after `first`, keeping its width.
+std::string CountedSerial(const std::string& first, int index) {
+    std::string digits = first;
+    int carry = index;
+    for (auto it = digits.rbegin(); it != digits.rend() && carry > 0; ++it) {
+        if (*it < '0' || *it > '9') break;
+        const int sum = (*it - '0') + carry;
+        *it = char('0' + sum % 10);
+        carry = sum / 10;
+    }
+    return digits;
+}
+
+} // namespace
+
+TModuleStack::TModuleStack(TModuleModel& model, TStackOptions options)
+    : model(model), options(std::move(options)), fresh(model.Items()) {
+    for (int f = 0; f < 256; ++f) {
+        const uint8_t function = uint8_t(f);
+        model.SetHandler(function, [this, function, inner = model.Handler(function)](
+                                       TModuleModel& m, std::span<const uint8_t> request) {
+            return Handle(function, inner, m, request);
+        });
+    }
+    if (this->options.modules > 0) PutOn(1);
+    thread = std::thread([this] { Run(); });
+}
+
+TModuleStack::~TModuleStack() {
+    {
+        std::lock_guard lock(mutex);
+        stopping = true;
+    }
+    changed.notify_all();
+    thread.join();
+}
+
+void TModuleStack::KeepOldValue(int module, uint8_t p, uint8_t o) {
+    std::lock_guard lock(mutex);
+    keepOld[module].insert({p, o});
+}
+
+int TModuleStack::Current() const {
+    std::lock_guard lock(mutex);
+    return current;
+}
+
+int TModuleStack::Removed() const {
+    std::lock_guard lock(mutex);
+    return removed;
+}
+
+bool TModuleStack::WaitRemoved(int count, std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(mutex);
+    return changed.wait_for(lock, timeout, [&] { return removed >= count; });
+}
+
+std::string TModuleStack::SerialOf(int module) const {
+    return CountedSerial(options.firstSerial, module - 1);
+}
+
+std::map<TItemKey, std::vector<uint8_t>> TModuleStack::ItemsOf(int module) const {
+    std::lock_guard lock(mutex);
+    const auto found = takenOff.find(module);
+    return found == takenOff.end() ? std::map<TItemKey, std::vector<uint8_t>>{} : found->second;
+}
+
+// Without the stack's lock: a request holds the model's lock while it takes the stack's.
+void TModuleStack::PutOn(int module) {
+    auto items = fresh;
+    const std::string text = SerialOf(module);
+    std::vector<uint8_t> serial(text.begin(), text.end());
+    serial.resize(kSerialArea, 0);
+    items[TItemKey{3, kSerialItem, 0, 0, 0}] = std::move(serial);
+    model.ReplaceItems(std::move(items));
+    std::lock_guard lock(mutex);
+    current = module;
+    written = false;
+}
+
+TAnswer TModuleStack::Handle(uint8_t function, const TModuleModel::THandler& inner, TModuleModel& m,
+                             std::span<const uint8_t> request) {
+    bool keep = false;
+    {
+        std::lock_guard lock(mutex);
+        if (current == 0) return TAnswer{0, {}, true};
+        lastRequest = Clock::now();
+        if ((function == kWriteFunction || function == kIdentityWriteFunction) &&
+            request.size() >= 4) {
+            // A group 69 write names its item in byte 3; the identity write names the item only.
+            const uint8_t o = function == kWriteFunction ? request[3] : 0;
+            const auto& kept = keepOld[current];
+            keep = kept.count({request[2], o}) != 0;
+        }
+    }
+    TAnswer answer = keep    ? TAnswer{TModuleModel::kStatusOk, {}, false}
+                     : inner ? inner(m, request)
+                             : TAnswer{TModuleModel::kFunctionNotAvailable, {}, false};
+    if ((function == kWriteFunction || function == kIdentityWriteFunction) && answer.status == 0 &&
+        !answer.silent) {
+        std::lock_guard lock(mutex);
+        written = true;
+    }
+    changed.notify_all();
+    return answer;
+}
+
+void TModuleStack::Run() {
+    std::unique_lock lock(mutex);
+    while (!stopping) {
+        if (current != 0 && written) {
+            const auto due = lastRequest + options.quietBeforeRemoval;
+            if (Clock::now() < due) {
+                changed.wait_until(lock, due);
+                continue;
+            }
+            const int module = current;
+            current = 0; // silent from here on
+            lock.unlock();
+            auto items = model.Items();
+            lock.lock();
+            takenOff[module] = std::move(items);
+            ++removed;
+            removedAt = Clock::now();
+            changed.notify_all();
+            lock.unlock();
+            if (options.notify) options.notify(module, false);
+            lock.lock();
+        } else if (current == 0 && removed < options.modules) {
+            const auto due = removedAt + options.absence;
+            if (Clock::now() < due) {
+                changed.wait_until(lock, due);
+                continue;
+            }
+            const int next = removed + 1;
+            lock.unlock();
+            PutOn(next);
+            if (options.notify) options.notify(next, true);
+            lock.lock();
+            changed.notify_all();
+        } else {
+            changed.wait(lock);
+        }
+    }
+}
+
+} // namespace sim

@@ -1,0 +1,83 @@
+#pragma once
+// A stack of modules put on the probe one after another, as in a commissioning round: the
+// model answers as module 1 until its configuration has been written and the line has then been
+// quiet for a moment (the engineer takes it off), stays silent for a while (the next one is put
+// on), then answers as module 2 with its own factory serial number, and so on. After the last
+// one the line stays silent.
+
+#include "ModuleModel.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace sim {
+
+struct TStackOptions {
+    int modules = 1;
+    // The first module's factory serial number; the next ones count up from it (decimal digits,
+    // same width).
+    std::string firstSerial = "10000001";
+    // Quiet time after a write before the module is taken off, and the silence before the next
+    // one answers. A round identifies about once a second, so a module written and read back
+    // is gone by the round's second look.
+    std::chrono::milliseconds quietBeforeRemoval{400};
+    std::chrono::milliseconds absence{600};
+    // Told on the stack's own thread when module n is put on (true) or taken off (false).
+    std::function<void(int module, bool on)> notify;
+};
+
+class TModuleStack {
+public:
+    // Installs itself in front of every handler of the model, whose items (as they stand now)
+    // each module starts from. The model must outlive the stack.
+    TModuleStack(TModuleModel& model, TStackOptions options);
+    ~TModuleStack();
+    TModuleStack(const TModuleStack&) = delete;
+    TModuleStack& operator=(const TModuleStack&) = delete;
+
+    // Fault: module n (from 1) acknowledges writes to item (p, o) but keeps its old value, so
+    // that a read-back differs.
+    void KeepOldValue(int module, uint8_t p, uint8_t o);
+
+    // The module on the line (from 1), 0 while none is.
+    int Current() const;
+    // Modules taken off so far.
+    int Removed() const;
+    // Waits until `count` modules have been taken off; false on timeout.
+    bool WaitRemoved(int count, std::chrono::milliseconds timeout) const;
+    std::string SerialOf(int module) const;
+    // What module n held when it was taken off (empty while it has not been).
+    std::map<TItemKey, std::vector<uint8_t>> ItemsOf(int module) const;
+
+private:
+    TAnswer Handle(uint8_t function, const TModuleModel::THandler& inner, TModuleModel& model,
+                   std::span<const uint8_t> request);
+    void PutOn(int module);
+    void Run();
+
+    TModuleModel& model;
+    const TStackOptions options;
+    const std::map<TItemKey, std::vector<uint8_t>> fresh;
+
+    mutable std::mutex mutex;
+    mutable std::condition_variable changed;
+    int current = 0;
+    int removed = 0;
+    bool written = false;
+    std::chrono::steady_clock::time_point lastRequest;
+    std::chrono::steady_clock::time_point removedAt;
+    std::map<int, std::set<std::pair<uint8_t, uint8_t>>> keepOld;
+    std::map<int, std::map<TItemKey, std::vector<uint8_t>>> takenOff;
+    bool stopping = false;
+    std::thread thread;
+};
+
+} // namespace sim

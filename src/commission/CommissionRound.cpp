@@ -1,0 +1,544 @@
+#include "CommissionRound.h"
+
+#include "Access.h"
+#include "CommissionTexts.h"
+#include "ConfigFile.h"
+#include "FieldRules.h"
+#include "JournalEntry.h"
+#include "JournalStore.h"
+#include "JournalWriter.h"
+#include "ModuleSession.h"
+#include "ModuleText.h"
+#include "ReadSteps.h"
+#include "ReplyData.h"
+#include "ResultMessage.h"
+#include "RunnerTexts.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+#include <algorithm>
+
+namespace {
+
+const QString kSerialKey = QStringLiteral("Device/Setting/SerialNumber");
+const QString kNetAdrKey = QStringLiteral("Device/Setting/NetAdr");
+const QString kUserIdKey = QStringLiteral("Device/Setting/UserID");
+
+// The module's own identity: never taken from the template, only from the module or its row.
+const QStringList& IdentityKeys() {
+    static const QStringList keys = {kSerialKey, kNetAdrKey, kUserIdKey};
+    return keys;
+}
+
+constexpr int kSerialItem = 18;
+constexpr int kSerialStep = 20;
+// A probe waits at most this long for an answer: an absent module must not hold the look for
+// the next one up for the whole read timeout and all its attempts.
+constexpr int kProbeReadTimeoutMs = 900;
+
+// The look for a module: identification, then its serial number.
+int ProbeBody(TModuleSession& session) {
+    TLinkContext& link = session.link;
+    if (link.port == nullptr) return ErrorOpenPort;
+    int r = IdentifyDevice(link);
+    if (r != 0) return r;
+    if ((r = ReadF3(link, kSerialItem, 0, 0, 0, 0, nullptr)) != 0) return r;
+    session.Request(UiShowConfigStep, kSerialStep);
+    return 0;
+}
+
+QHash<QString, QString> ValueMap(const QList<TConfigValue>& values) {
+    QHash<QString, QString> map;
+    for (const TConfigValue& value : values)
+        map.insert(value.key, value.value);
+    return map;
+}
+
+// Texts that name the same number count as the same value ("007" and "7").
+bool SameText(const QString& a, const QString& b) {
+    if (a == b) return true;
+    bool okA = false, okB = false;
+    const qlonglong x = a.toLongLong(&okA);
+    const qlonglong y = b.toLongLong(&okB);
+    return okA && okB && x == y;
+}
+
+} // namespace
+
+// The round's host: applies the read steps and encodes the pages as the command line's does,
+// and answers the password prompt from the round's password.
+class TRoundHost : public TOperationHost {
+public:
+    TRoundHost(TModuleSession& session, const std::optional<QString>& password)
+        : session(session), password(password) {}
+
+    void Started(int) override { passwordUsed = false; }
+    int Show(int code, int value, const TReplyCopy& reply) override {
+        switch (code) {
+        case UiShowConfigStep:
+            ApplyConfigStep(session.pages, session.config, value, ReplyDataOf(reply));
+            break;
+        case UiEncodeAllTabs:
+            if (const auto refusal = CheckAllPages(session.pages)) {
+                refusalText = RefusalText(*refusal);
+                return ValueNotHeld;
+            }
+            return EncodeAllPages(session.pages, session.config);
+        default:
+            break;
+        }
+        return value;
+    }
+    bool AskYesNo(TQuestion) override { return false; }
+    bool PromptPassword(const QString&, std::string& typed) override {
+        if (!password || passwordUsed) return false;
+        passwordUsed = true;
+        typed = EncodeModuleText(*password).value_or(std::string());
+        return true;
+    }
+
+    QString refusalText;
+
+private:
+    TModuleSession& session;
+    const std::optional<QString>& password;
+    bool passwordUsed = false;
+};
+
+QString RowStateText(const TRowStatus& status) {
+    switch (status.state) {
+    case TRowState::Waiting:
+        return Tr(kCommissionStateWaitingText);
+    case TRowState::Reading:
+        return Tr(kCommissionStateReadingText);
+    case TRowState::Writing:
+        return Tr(kCommissionStateWritingText);
+    case TRowState::Verifying:
+        return Tr(kCommissionStateVerifyingText);
+    case TRowState::Written:
+        return Tr(kCommissionStateWrittenText);
+    case TRowState::Verified:
+        return Tr(kCommissionStateVerifiedText);
+    case TRowState::Failed:
+        return Tr(kCommissionStateFailedText).arg(status.reason);
+    case TRowState::DoneBefore:
+        return Tr(kCommissionStateDoneBeforeText);
+    }
+    return QString();
+}
+
+TCommissionRound::TCommissionRound(TModuleSession& session)
+    : session(session), host(std::make_unique<TRoundHost>(session, password)) {}
+
+TCommissionRound::~TCommissionRound() = default;
+
+bool TCommissionRound::Prepare(const TRoundSetup& roundSetup) {
+    setup = roundSetup;
+    error.clear();
+    rows.clear();
+    rowKeys.clear();
+    doneSerials.clear();
+    rowOfSerial.clear();
+    stopRequested = false;
+
+    // The template is kept as read now: a file changed during the round changes nothing.
+    QFile templateFile(setup.templatePath);
+    if (!folder.isValid() || !templateFile.open(QIODevice::ReadOnly)) {
+        error = Tr(kCommissionTemplateNotLoadedText).arg(setup.templatePath);
+        return false;
+    }
+    templateCopy = folder.filePath(QStringLiteral("template.cfg"));
+    QFile::remove(templateCopy);
+    {
+        QFile copy(templateCopy);
+        if (!copy.open(QIODevice::WriteOnly) || copy.write(templateFile.readAll()) < 0) {
+            error = Tr(kCommissionTemplateNotLoadedText).arg(setup.templatePath);
+            return false;
+        }
+    }
+    if (!LoadConfigFile(session, templateCopy)) {
+        error = Tr(kCommissionTemplateNotLoadedText).arg(setup.templatePath);
+        return false;
+    }
+
+    QFile listFile(setup.listPath);
+    if (!listFile.open(QIODevice::ReadOnly)) {
+        error = Tr(kCommissionListNotReadText).arg(setup.listPath);
+        return false;
+    }
+    const TListParse parse = ParseModuleList(listFile.readAll(), ConfigListRules(setup.matchKey));
+    if (!parse.ok) {
+        error = ListErrorText(parse.error);
+        return false;
+    }
+    list = parse.list;
+    rows = QList<TRowStatus>(list.rows.size());
+    if (!CheckRows()) return false;
+    MarkJournalDone();
+    return true;
+}
+
+// Each row applied to the template as the round will apply it: a value its key cannot take, or
+// one its page cannot write, refuses the list. The texts are kept as the configuration writes
+// them, which is how the module and the journal give them back.
+bool TCommissionRound::CheckRows() {
+    for (qsizetype r = 0; r < list.rows.size(); ++r) {
+        TListRow& row = list.rows[r];
+        if (!LoadConfigFile(session, templateCopy)) {
+            error = Tr(kCommissionTemplateNotLoadedText).arg(setup.templatePath);
+            return false;
+        }
+        QSet<QString> keys;
+        for (qsizetype c = 0; c < list.keys.size(); ++c) {
+            const QString& key = list.keys.at(c);
+            if (row.values.at(c).isEmpty() || int(c) == list.matchColumn) continue;
+            SetConfigValue(session, key, row.values.at(c));
+            keys.insert(key);
+        }
+        if (keys.contains(kSerialKey) || keys.contains(kNetAdrKey) || keys.contains(kUserIdKey))
+            session.pages.device.setDevice = true;
+        if (std::any_of(keys.begin(), keys.end(),
+                        [](const QString& k) { return k.startsWith(QLatin1String("Counters/")); }))
+            session.pages.counters.set = true;
+        const QHash<QString, QString> held = ValueMap(ConfigValues(session.pages, session.config));
+        for (qsizetype c = 0; c < list.keys.size(); ++c) {
+            const QString& key = list.keys.at(c);
+            QString& text = row.values[c];
+            if (text.isEmpty() || int(c) == list.matchColumn) continue;
+            const QString shown = held.value(key);
+            if (!SameText(shown, text)) {
+                error = ListErrorText(
+                    {row.line, int(c) + 1, Tr(kCommissionListBadValueText).arg(key, text)});
+                return false;
+            }
+            text = shown;
+        }
+        if (const auto refusal = CheckAllPages(session.pages)) {
+            error = ListErrorText({row.line, 0, RefusalText(*refusal)});
+            return false;
+        }
+        rowKeys << keys;
+    }
+    return true;
+}
+
+// Rows the journal shows as done: each successful whole write recorded marks at most one row,
+// the first whose every value (secrets aside) its configuration carries.
+void TCommissionRound::MarkJournalDone() {
+    if (journal == nullptr) return;
+    journal->WaitIdle(10000);
+    TJournalStore store;
+    if (!store.Open(journal->Location())) return;
+    TJournalFilter filter;
+    filter.operation = OpWriteConfig;
+    filter.outcome = TJournalFilter::Outcome::Succeeded;
+    const auto found = store.Find(filter);
+    if (!found) return;
+    TModuleSession scratch;
+    int marked = 0;
+    for (const TJournalRecord& brief : *found) {
+        const auto record = store.Record(brief.id);
+        if (!record || record->configuration.isEmpty()) continue;
+        if (!LoadConfigText(scratch, record->configuration)) continue;
+        const QHash<QString, QString> held = ValueMap(ConfigValues(scratch.pages, scratch.config));
+        for (qsizetype r = 0; r < list.rows.size(); ++r) {
+            if (rows[r].state != TRowState::Waiting) continue;
+            const TListRow& row = list.rows.at(r);
+            bool all = true;
+            bool any = false;
+            for (qsizetype c = 0; c < list.keys.size() && all; ++c) {
+                const QString& key = list.keys.at(c);
+                if (row.values.at(c).isEmpty() || IsSecretConfigKey(key)) continue;
+                any = true;
+                all = SameText(held.value(key), row.values.at(c));
+            }
+            if (!all || !any) continue;
+            rows[r].state = TRowState::DoneBefore;
+            rows[r].serial = record->serialNumber;
+            if (!record->serialNumber.isEmpty()) doneSerials.insert(record->serialNumber);
+            ++marked;
+            break;
+        }
+    }
+    store.Close();
+    if (marked > 0)
+        Say(Tr(kCommissionJournalDoneText)
+                .arg(QString::number(marked), QString::number(list.rows.size())));
+}
+
+void TCommissionRound::Stop() {
+    stopRequested = true;
+    if (pause != nullptr) pause->quit();
+}
+
+TRoundSummary TCommissionRound::Summary() const {
+    TRoundSummary summary;
+    summary.rows = int(rows.size());
+    summary.stopped = stopRequested;
+    for (const TRowStatus& row : rows) {
+        switch (row.state) {
+        case TRowState::Written:
+        case TRowState::Verified:
+        case TRowState::DoneBefore:
+            ++summary.done;
+            break;
+        case TRowState::Failed:
+            ++summary.failed;
+            break;
+        default:
+            ++summary.left;
+            break;
+        }
+    }
+    return summary;
+}
+
+QString TCommissionRound::SummaryText() const {
+    const TRoundSummary s = Summary();
+    return Tr(kCommissionSummaryText)
+        .arg(QString::number(s.done), QString::number(s.rows), QString::number(s.failed),
+             QString::number(s.left));
+}
+
+void TCommissionRound::Say(const QString& line) {
+    if (onLine) onLine(line);
+}
+
+void TCommissionRound::SetState(int row, TRowState state) {
+    rows[row].state = state;
+    if (onRow) onRow(row);
+}
+
+void TCommissionRound::Pause(int ms) {
+    if (ms <= 0 || stopRequested) return;
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    pause = &loop;
+    loop.exec();
+    pause = nullptr;
+}
+
+std::optional<QString> TCommissionRound::Probe() {
+    // One short attempt: a silent line is the answer looked for as often as a module.
+    const TPortSettings kept = session.portSettings;
+    session.portSettings.repeatCount = 1;
+    session.portSettings.readTimeout =
+        std::min<uint16_t>(kept.readTimeout, uint16_t(kProbeReadTimeoutMs));
+    const int result = session.RunBody(OpReadConfig, ProbeBody, *host);
+    session.portSettings = kept;
+    if (result != 0) return std::nullopt;
+    return session.identity.serialNumber;
+}
+
+int TCommissionRound::NextWaitingRow() const {
+    for (qsizetype r = 0; r < rows.size(); ++r)
+        if (rows[r].state == TRowState::Waiting) return int(r);
+    return -1;
+}
+
+int TCommissionRound::RowMatching(const QString& value) const {
+    for (qsizetype r = 0; r < list.rows.size(); ++r)
+        if (SameText(list.rows[r].values.at(list.matchColumn), value)) return int(r);
+    return -1;
+}
+
+bool TCommissionRound::AwaitModule(QString& serial) {
+    const int total = int(rows.size());
+    // The number of the module looked for: the rows done so far, then this one.
+    const TRoundSummary summary = Summary();
+    const int number = summary.done + summary.failed + 1;
+    Say(Tr(kCommissionWaitingText).arg(QString::number(number), QString::number(total)));
+    while (!stopRequested) {
+        QElapsedTimer look;
+        look.start();
+        if (const auto found = Probe()) {
+            serial = *found;
+            return true;
+        }
+        Pause(probeIntervalMs - int(look.elapsed()));
+    }
+    return false;
+}
+
+void TCommissionRound::AwaitRemoval(const QString& serial) {
+    bool told = false;
+    while (!stopRequested) {
+        QElapsedTimer look;
+        look.start();
+        if (!Probe()) return;
+        if (!told) Say(Tr(kCommissionTakeOffText).arg(serial));
+        told = true;
+        Pause(probeIntervalMs - int(look.elapsed()));
+    }
+}
+
+int TCommissionRound::Run() {
+    stopRequested = false;
+    while (!stopRequested) {
+        const int next = NextWaitingRow();
+        if (next < 0) break;
+        QString serial;
+        if (!AwaitModule(serial)) break;
+        const qint64 startMs = QDateTime::currentMSecsSinceEpoch();
+        // A module done in this round, put on again: never written twice.
+        if (doneSerials.contains(serial)) {
+            Say(Tr(kCommissionDoneBeforeText).arg(serial));
+            AwaitRemoval(serial);
+            continue;
+        }
+        int row = -1;
+        if (list.matchColumn < 0) {
+            // A module that failed in this round takes its own row again.
+            const auto own = rowOfSerial.constFind(serial);
+            row = own != rowOfSerial.constEnd() ? *own : next;
+        }
+        Commission(row, serial, startMs);
+        // The last module may stay where it is: no other is looked for.
+        if (NextWaitingRow() >= 0) AwaitRemoval(serial);
+    }
+    const TRoundSummary summary = Summary();
+    if (stopRequested) Say(Tr(kCommissionStoppedText));
+    Say(SummaryText());
+    return summary.done == summary.rows ? 0 : 1;
+}
+
+int TCommissionRound::RunOperation(int operation) {
+    host->refusalText.clear();
+    return session.Run(operation, *host);
+}
+
+void TCommissionRound::Submit(const TJournalRecord& record) {
+    if (journal != nullptr) journal->Submit(record);
+}
+
+// Reads the module (its record is the state before), finds its row, writes the template with
+// the row, verifies when asked, and records the outcome.
+void TCommissionRound::Commission(int row, const QString& serial, qint64 startMs) {
+    if (row >= 0) {
+        rows[row].serial = serial;
+        SetState(row, TRowState::Reading);
+    }
+    int result = RunOperation(OpReadConfig);
+    Submit(OperationRecord(session, OpReadConfig, result,
+                           ResultMessage(OpReadConfig, result, session.portSettings.portName).text,
+                           origin));
+    if (result != 0) {
+        if (row >= 0)
+            Finish(row, result, ResultMessage(OpReadConfig, result, QString()).text, startMs);
+        else
+            Say(ResultMessage(OpReadConfig, result, session.portSettings.portName).text);
+        return;
+    }
+    const QList<TConfigValue> before = ConfigValues(session.pages, session.config);
+    if (row < 0) {
+        const QString key = list.keys.at(list.matchColumn);
+        const QString value = ValueMap(before).value(key);
+        row = RowMatching(value);
+        if (row < 0) {
+            Say(Tr(kCommissionNoRowText).arg(key, value));
+            return;
+        }
+        const TRowState state = rows[row].state;
+        if (state != TRowState::Waiting && state != TRowState::Failed) {
+            Say(Tr(kCommissionDoneBeforeText).arg(serial));
+            return;
+        }
+        rows[row].serial = serial;
+        SetState(row, TRowState::Reading);
+    }
+    rowOfSerial.insert(serial, row);
+    if (!ApplyRow(row, before)) {
+        Finish(row, -1, Tr(kCommissionTemplateNotLoadedText).arg(setup.templatePath), startMs);
+        return;
+    }
+
+    SetState(row, TRowState::Writing);
+    result = RunOperation(OpWriteConfig);
+    QString text = result == ValueNotHeld && !host->refusalText.isEmpty()
+                       ? host->refusalText
+                       : ResultMessage(OpWriteConfig, result, session.portSettings.portName).text;
+    TJournalRecord written = OperationRecord(session, OpWriteConfig, result, text, origin);
+    // The write reads no serial number of its own; the module's is the one just read.
+    if (written.serialNumber.isEmpty()) written.serialNumber = serial;
+    const QString newSerial = session.pages.device.serialNumber;
+    if (result == 0 && setup.verify) {
+        SetState(row, TRowState::Verifying);
+        const QList<TConfigValue> expected = ConfigValues(session.pages, session.config);
+        const QSet<QString> compared = KeysWrittenBy(OpWriteConfig, session.pages, session.config);
+        QSet<QString> skip;
+        for (const QString& key : ConfigKeyNames())
+            if (!compared.contains(key)) skip.insert(key);
+        const int read = RunOperation(OpReadConfig);
+        Submit(OperationRecord(
+            session, OpReadConfig, read,
+            ResultMessage(OpReadConfig, read, session.portSettings.portName).text, origin));
+        if (read != 0) {
+            result = read;
+            text = ResultMessage(OpReadConfig, read, session.portSettings.portName).text;
+        } else {
+            rows[row].differences =
+                CompareConfigValues(expected, ConfigValues(session.pages, session.config), skip);
+            if (!rows[row].differences.isEmpty()) {
+                result = VerificationFailed;
+                text = Tr(kMainFormVerificationFailedText)
+                           .arg(QString::number(rows[row].differences.size()));
+            }
+        }
+        // The write's record carries the outcome of the whole: written and read back.
+        written.resultCode = result;
+        written.resultText = text;
+        written.endedMs = session.endedMs;
+    }
+    Submit(written);
+    if (result == 0) {
+        doneSerials.insert(serial);
+        if (!newSerial.isEmpty()) {
+            doneSerials.insert(newSerial);
+            rowOfSerial.insert(newSerial, row);
+        }
+    }
+    Finish(row, result, text, startMs);
+}
+
+// The template, then the module's own identity (never the template's), then the row, each of
+// whose keys arms the block that writes it.
+bool TCommissionRound::ApplyRow(int row, const QList<TConfigValue>& before) {
+    if (!LoadConfigFile(session, templateCopy)) return false;
+    const QHash<QString, QString> own = ValueMap(before);
+    for (const QString& key : IdentityKeys())
+        SetConfigValue(session, key, own.value(key));
+    session.pages.device.setDevice = false;
+    const TListRow& values = list.rows.at(row);
+    for (qsizetype c = 0; c < list.keys.size(); ++c) {
+        if (values.values.at(c).isEmpty() || int(c) == list.matchColumn) continue;
+        SetConfigValue(session, list.keys.at(c), values.values.at(c));
+    }
+    const QSet<QString>& keys = rowKeys.at(row);
+    if (keys.contains(kSerialKey) || keys.contains(kNetAdrKey) || keys.contains(kUserIdKey))
+        session.pages.device.setDevice = true;
+    if (std::any_of(keys.begin(), keys.end(),
+                    [](const QString& k) { return k.startsWith(QLatin1String("Counters/")); }))
+        session.pages.counters.set = true;
+    return true;
+}
+
+void TCommissionRound::Finish(int row, int result, const QString& reason, qint64 startMs) {
+    TRowStatus& status = rows[row];
+    status.seconds = double(QDateTime::currentMSecsSinceEpoch() - startMs) / 1000.0;
+    if (result == 0) {
+        status.reason.clear();
+        status.state = setup.verify ? TRowState::Verified : TRowState::Written;
+    } else {
+        status.reason = reason;
+        status.state = TRowState::Failed;
+    }
+    if (onRow) onRow(row);
+    Say(Tr(kCommissionLineText)
+            .arg(QString::number(row + 1), QString::number(rows.size()),
+                 status.serial.isEmpty() ? QStringLiteral("-") : status.serial,
+                 RowStateText(status), QString::number(status.seconds, 'f', 1)));
+    if (onModuleDone) onModuleDone(row);
+}

@@ -1,0 +1,146 @@
+#pragma once
+// The commissioning round: modules put on the probe one after another, each given the template
+// configuration and its row of the module list, written whole, read back and compared when
+// asked, recorded in the journal, and then taken off before the next one is looked for.
+//
+// A row counts as done (and a later run of the same list skips it) when the journal holds a
+// successful whole write whose configuration carries every value the row gives (its secrets
+// aside, which the journal never keeps); a module already done in this round is recognised by
+// its serial number, or by its match value, and never written twice.
+
+#include "ConfigCompare.h"
+#include "JournalRecord.h"
+#include "ModuleList.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class TModuleSession;
+class TJournalWriter;
+class QEventLoop;
+
+enum class TRowState {
+    Waiting,
+    Reading,
+    Writing,
+    Verifying,
+    Written,
+    Verified,
+    Failed,
+    DoneBefore
+};
+
+struct TRowStatus {
+    TRowState state = TRowState::Waiting;
+    QString serial;                       // the module's serial number before the write
+    QString reason;                       // why it failed
+    QList<TConfigDifference> differences; // what verification found
+    double seconds = 0;                   // from the module answering to its result
+};
+
+struct TRoundSetup {
+    QString templatePath;
+    QString listPath;
+    QString matchKey; // empty: each new module takes the next row
+    bool verify = false;
+};
+
+struct TRoundSummary {
+    int rows = 0;
+    int done = 0; // written, verified or done before
+    int failed = 0;
+    int left = 0;
+    bool stopped = false;
+};
+
+// A row's state as the round's lines and the dialog's table show it.
+QString RowStateText(const TRowStatus& status);
+
+class TCommissionRound {
+public:
+    // The round works on its own session: the caller sets its port settings and password.
+    explicit TCommissionRound(TModuleSession& session);
+    ~TCommissionRound();
+    TCommissionRound(const TCommissionRound&) = delete;
+    TCommissionRound& operator=(const TCommissionRound&) = delete;
+
+    // Where each operation's record goes; null: nowhere, and no row is known as done before.
+    TJournalWriter* journal = nullptr;
+    TJournalOrigin origin = TJournalOrigin::CommandLine;
+    // Offered to the module's password prompt, once per operation; none: the prompt counts as
+    // cancelled.
+    std::optional<QString> password;
+    // Identification is tried this often while a module is awaited or taken off.
+    int probeIntervalMs = 1000;
+
+    // Told on the round's thread: a line of progress, a row whose state changed, a module done
+    // (written, verified or failed).
+    std::function<void(const QString& line)> onLine;
+    std::function<void(int row)> onRow;
+    std::function<void(int row)> onModuleDone;
+
+    // Loads the template and the list and checks every row's values against the template; the
+    // journal's done rows are marked. False with Error() when anything is wrong: nothing has
+    // been sent then.
+    bool Prepare(const TRoundSetup& setup);
+    const QString& Error() const { return error; }
+
+    // Runs until every row is done or failed, or until Stop: 0 when every row is done, 1 when
+    // not.
+    int Run();
+    // Ends the round after the current module (at once while none is on the probe).
+    void Stop();
+    bool StopRequested() const { return stopRequested; }
+
+    const TModuleList& List() const { return list; }
+    const TRowStatus& Row(int row) const { return rows.at(row); }
+    TRoundSummary Summary() const;
+    QString SummaryText() const;
+
+private:
+    struct TModule;
+
+    bool CheckRows();
+    void MarkJournalDone();
+
+    // Looks for a module until one answers (true) or the round is stopped (false).
+    bool AwaitModule(QString& serial);
+    // Waits until the module on the probe stops answering, or the round is stopped.
+    void AwaitRemoval(const QString& serial);
+    // One identification; the module's serial number when one answered.
+    std::optional<QString> Probe();
+    void Pause(int ms);
+
+    int NextWaitingRow() const;
+    int RowMatching(const QString& value) const;
+    void Commission(int row, const QString& serial, qint64 startMs);
+    bool ApplyRow(int row, const QList<TConfigValue>& before);
+    void SetState(int row, TRowState state);
+    void Finish(int row, int result, const QString& reason, qint64 startMs);
+    void Say(const QString& line);
+    int RunOperation(int operation);
+    void Submit(const TJournalRecord& record);
+
+    TModuleSession& session;
+    TRoundSetup setup;
+    TModuleList list;
+    QList<TRowStatus> rows;
+    QString error;
+    QTemporaryDir folder;
+    QString templateCopy;
+    QList<QSet<QString>> rowKeys; // per row: the keys it sets
+
+    // This round: the serial numbers of modules written (before and after), and which row each
+    // module took.
+    QSet<QString> doneSerials;
+    QHash<QString, int> rowOfSerial;
+    bool stopRequested = false;
+    QEventLoop* pause = nullptr;
+    std::unique_ptr<class TRoundHost> host;
+};
