@@ -40,7 +40,7 @@ enum TLinkResult : int {
     InvalidPassword = -121,
     ManyParameters = -123,
     TextNotInCodePage = -124,
-    ValueNotHeld = -125, // a page value outside what its module item holds: nothing sent
+    ValueNotHeld = -125,       // a page value outside what its module item holds: nothing sent
     VerificationFailed = -126, // the read-back after a write differs from what was written
 };
 
