@@ -31,7 +31,8 @@ const std::map<QString, std::set<QString>>& ValueOptions() {
         {QStringLiteral("--serial"), {QStringLiteral("journal")}},
         {QStringLiteral("--since"), {QStringLiteral("journal")}},
         {QStringLiteral("--until"), {QStringLiteral("journal")}},
-        {QStringLiteral("--in"), {QStringLiteral("write-config")}},
+        {QStringLiteral("--in"), {QStringLiteral("write-config"), QStringLiteral("diff-config")}},
+        {QStringLiteral("--against"), {QStringLiteral("diff-config")}},
         {QStringLiteral("--page"), {QStringLiteral("write-config")}},
         {QStringLiteral("--polls"), {QStringLiteral("status")}},
         {QStringLiteral("--mask"), {QStringLiteral("write-event-mask")}},
@@ -46,6 +47,7 @@ const std::map<QString, std::set<QString>>& FlagOptions() {
         {QStringLiteral("--trace"), {}},
         {QStringLiteral("--no-weight"), {QStringLiteral("read-archive")}},
         {QStringLiteral("--no-journal"), {}},
+        {QStringLiteral("--verify"), {QStringLiteral("write-config")}},
     };
     return options;
 }
@@ -56,6 +58,7 @@ const std::map<QString, QStringList>& Commands() {
         {QStringLiteral("ports"), {}},
         {QStringLiteral("read-config"), {}},
         {QStringLiteral("write-config"), {}},
+        {QStringLiteral("diff-config"), {}},
         {QStringLiteral("status"), {}},
         {QStringLiteral("read-archive"),
          {QStringLiteral("daily"), QStringLiteral("monthly"), QStringLiteral("yearly"),
@@ -149,6 +152,9 @@ QString Store(TCliOptions& o, const QString& name, const QString& value) {
     } else if (name == QLatin1String("--in")) {
         if (value.isEmpty()) return QStringLiteral("--in takes a file name");
         o.in = value;
+    } else if (name == QLatin1String("--against")) {
+        if (value.isEmpty()) return QStringLiteral("--against takes a file name");
+        o.against = value;
     } else if (name == QLatin1String("--page")) {
         static const QStringList pages = {QStringLiteral("device"),  QStringLiteral("protocol"),
                                           QStringLiteral("params"),  QStringLiteral("time"),
@@ -233,6 +239,8 @@ TCliParse ParseCliArguments(const QStringList& arguments) {
                 o.trace = true;
             else if (arg == QLatin1String("--no-journal"))
                 o.noJournal = true;
+            else if (arg == QLatin1String("--verify"))
+                o.verify = true;
             else
                 o.noWeight = true;
         } else {
@@ -265,6 +273,8 @@ TCliParse ParseCliArguments(const QStringList& arguments) {
         return Fail(QStringLiteral("read-config needs --out FILE"));
     if (o.command == QLatin1String("write-config") && o.in.isEmpty())
         return Fail(QStringLiteral("write-config needs --in FILE"));
+    if (o.command == QLatin1String("diff-config") && o.in.isEmpty())
+        return Fail(QStringLiteral("diff-config needs --in FILE"));
     if (o.command == QLatin1String("write-event-mask") &&
         !options.contains(QStringLiteral("--mask")))
         return Fail(QStringLiteral("write-event-mask needs --mask HEX"));

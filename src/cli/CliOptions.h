@@ -37,9 +37,11 @@ struct TCliOptions {
     std::optional<qint64> sinceMs;
     std::optional<qint64> untilMs;
 
-    QString out;  // read-config, read-archive, journal
-    QString in;   // write-config
-    QString page; // write-config: a single page's Write button
+    QString out;         // read-config, read-archive, journal
+    QString in;          // write-config, diff-config
+    QString page;        // write-config: a single page's Write button
+    bool verify = false; // write-config: read the configuration back and compare
+    QString against;     // diff-config: a second file in place of the module
     int polls = 1;
     bool noWeight = false;
     std::array<uint8_t, 8> mask{};      // write-event-mask
