@@ -4,8 +4,10 @@
 #include "ArchiveTabs.h"
 #include "ArchiveTexts.h"
 #include "BatteryPage.h"
+#include "CompareTexts.h"
 #include "ConfigFile.h"
 #include "ConfigFileActions.h"
+#include "ConfigKeyControls.h"
 #include "CountersPage.h"
 #include "DefaultTexts.h"
 #include "DevicePage.h"
@@ -32,6 +34,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -147,6 +150,7 @@ TMainForm::TMainForm(const TMainFormOptions& options, QWidget* parent) : QMainWi
         portSettings.portName = demoPortName;
     }
     BuildPortCaption();
+    VerifyCheck->setChecked(ReadVerifyAfterWriting(*settings));
     // The configuration pages as they were left at the last close.
     LoadConfigKeys(session, *settings, TXmlElement());
     ShowAllPages(ConfigPages());
@@ -310,11 +314,18 @@ void TMainForm::BuildToolBar() {
                            QKeySequence(Qt::CTRL | Qt::Key_C));
     connect(StopAction, &QAction::triggered, this, [this] { StopActionExecute(); });
     StopAction->setEnabled(false);
+    // Beside Write, whose configuration writes (and the pages' Write buttons) it follows.
+    VerifyCheck = new QCheckBox(ToolPanel);
+    VerifyCheck->setObjectName(QStringLiteral("VerifyCheck"));
+    ToolPanel->addWidget(VerifyCheck);
     ToolPanel->addSeparator();
     LoadAction = AddAction(ToolPanel, QStyle::SP_DialogOpenButton, QStringLiteral("LoadAction"));
     SaveAction = AddAction(ToolPanel, QStyle::SP_DialogSaveButton, QStringLiteral("SaveAction"));
+    CompareAction =
+        AddAction(ToolPanel, QStyle::SP_FileDialogContentsView, QStringLiteral("CompareAction"));
     connect(LoadAction, &QAction::triggered, this, [this] { LoadActionExecute(*this); });
     connect(SaveAction, &QAction::triggered, this, [this] { SaveActionExecute(*this); });
+    connect(CompareAction, &QAction::triggered, this, [this] { CompareActionExecute(*this); });
     ToolPanel->addSeparator();
     PasswordBtn = AddToolButton(ToolPanel, QStyle::SP_VistaShield, QStringLiteral("PasswordBtn"));
     PasswordBtn->setIcon(KeyIcon());
@@ -508,6 +519,9 @@ void TMainForm::ApplyTexts() {
     StopAction->setToolTip(Tr(kMainFormStopActionHint));
     SaveAction->setToolTip(Tr(kMainFormSaveActionHint));
     LoadAction->setToolTip(Tr(kMainFormLoadActionHint));
+    CompareAction->setToolTip(Tr(kMainFormCompareActionHint));
+    VerifyCheck->setText(Tr(kMainFormVerifyCheckCaption));
+    VerifyCheck->setToolTip(Tr(kMainFormVerifyCheckHint));
     AboutAction->setToolTip(Tr(kMainFormAboutActionHint));
     ComBtn->setToolTip(Tr(kMainFormComBtnHint));
     PasswordBtn->setToolTip(Tr(kMainFormPasswordBtnHint));
@@ -673,11 +687,28 @@ void TMainForm::WriteSettings() {
     TakeAllPages(ConfigPages());
     SaveConfigKeys(session, *settings, TXmlElement());
     WriteDefaultPassword(*settings, defaultPasswordText);
+    WriteVerifyAfterWriting(*settings, VerifyCheck->isChecked());
     WriteCodePage(*settings, ModuleCodePage());
 }
 
 void TMainForm::PageControlChange() {
-    LoadAction->setEnabled(PageControl->currentWidget() == ConfigTabSheet && !IsRunning());
+    const bool config = PageControl->currentWidget() == ConfigTabSheet && !IsRunning();
+    LoadAction->setEnabled(config);
+    CompareAction->setEnabled(config);
+}
+
+void TMainForm::MarkDifferences(const QSet<QString>& keys) {
+    const QSet<QWidget*> pages = MarkDifferingControls(ConfigPages(), keys);
+    // Pages and side buttons were added side by side, so they share their index.
+    for (int i = 0; i < ConfigPageControl->count(); ++i) {
+        QWidget* page = ConfigPageControl->widget(i);
+        if (QAbstractButton* button = ConfigButtons->buttons().value(i))
+            MarkControl(button, pages.contains(page));
+    }
+}
+
+void TMainForm::ClearDifferenceMarks() {
+    MarkDifferences({});
 }
 
 void TMainForm::LanguageComboChange() {
