@@ -9,6 +9,7 @@
 #include "TimePage.h"
 #include "TimeoutsPage.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -28,12 +29,13 @@ void Mark(QWidget* control) {
     control->setProperty(kPaletteProperty, QVariant::fromValue(control->palette()));
     control->setProperty(kDiffersProperty, true);
     QPalette palette = control->palette();
-    // Edits, lists and grids paint their field with Base; check boxes their own area with
-    // Window.
+    // Edits and grids paint their field with Base, lists that take no typing with Button;
+    // buttons fill their own area with Window.
     palette.setColor(QPalette::Base, kDiffersColour);
+    palette.setColor(QPalette::Button, kDiffersColour);
     palette.setColor(QPalette::Window, kDiffersColour);
     control->setPalette(palette);
-    if (qobject_cast<QCheckBox*>(control)) control->setAutoFillBackground(true);
+    if (qobject_cast<QAbstractButton*>(control)) control->setAutoFillBackground(true);
 }
 
 void Unmark(QWidget* control) {
@@ -41,7 +43,7 @@ void Unmark(QWidget* control) {
     control->setPalette(control->property(kPaletteProperty).value<QPalette>());
     control->setProperty(kPaletteProperty, QVariant());
     control->setProperty(kDiffersProperty, QVariant());
-    if (qobject_cast<QCheckBox*>(control)) control->setAutoFillBackground(false);
+    if (qobject_cast<QAbstractButton*>(control)) control->setAutoFillBackground(false);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "CommonTexts.h"
 #include "DialogFrame.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -51,19 +52,25 @@ TDifferencesDlg::TDifferencesDlg(QWidget* owner, const QString& caption, const Q
     ScaleDialog(this);
     Grid->resizeColumnsToContents();
     Grid->resizeRowsToContents();
-    // Wide enough for every row without scrolling sideways, as far as the screen allows.
-    int width = Grid->verticalHeader()->width() + 2 * Grid->frameWidth() + 4;
-    for (int column = 0; column < Grid->columnCount(); ++column)
-        width += Grid->columnWidth(column);
-    const int rowsShown = std::min<int>(int(rows.size()), 12);
-    int height = Grid->horizontalHeader()->height() + 2 * Grid->frameWidth() + 4;
-    for (int row = 0; row < rowsShown; ++row)
-        height += Grid->rowHeight(row);
-    Grid->setMinimumSize(width, height);
-    if (const QScreen* screen = owner ? owner->screen() : nullptr) {
-        const QSize available = screen->availableSize() * 9 / 10;
-        Grid->setMinimumSize(Grid->minimumSize().boundedTo(available - QSize(40, 120)));
+    // Room for every text even in bold, as the program's grids draw their first row, with the
+    // cell's margins.
+    QFont bold = Grid->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    for (int column = 0; column < Grid->columnCount(); ++column) {
+        int width = Grid->columnWidth(column);
+        for (int row = 0; row < Grid->rowCount(); ++row)
+            if (const QTableWidgetItem* item = Grid->item(row, column))
+                width = std::max(width, metrics.horizontalAdvance(item->text()) + 8);
+        Grid->setColumnWidth(column, width);
     }
+    // As large as every row needs without scrolling, as far as the screen allows; a long list
+    // scrolls.
+    Grid->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    if (const QScreen* screen = owner ? owner->screen() : nullptr)
+        Grid->setMaximumSize(screen->availableSize() * 8 / 10);
+    Grid->setCurrentItem(nullptr);
+    OkBtn->setFocus();
     adjustSize();
     CentreOnOwner(this, owner);
 }

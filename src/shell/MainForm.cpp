@@ -4,6 +4,7 @@
 #include "ArchiveTabs.h"
 #include "ArchiveTexts.h"
 #include "BatteryPage.h"
+#include "ClickLabel.h"
 #include "CompareTexts.h"
 #include "ConfigFile.h"
 #include "ConfigFileActions.h"
@@ -314,10 +315,6 @@ void TMainForm::BuildToolBar() {
                            QKeySequence(Qt::CTRL | Qt::Key_C));
     connect(StopAction, &QAction::triggered, this, [this] { StopActionExecute(); });
     StopAction->setEnabled(false);
-    // Beside Write, whose configuration writes (and the pages' Write buttons) it follows.
-    VerifyCheck = new QCheckBox(ToolPanel);
-    VerifyCheck->setObjectName(QStringLiteral("VerifyCheck"));
-    ToolPanel->addWidget(VerifyCheck);
     ToolPanel->addSeparator();
     LoadAction = AddAction(ToolPanel, QStyle::SP_DialogOpenButton, QStringLiteral("LoadAction"));
     SaveAction = AddAction(ToolPanel, QStyle::SP_DialogSaveButton, QStringLiteral("SaveAction"));
@@ -449,6 +446,23 @@ void TMainForm::BuildConfigTab() {
     CountersButton = addPage(countersPage, "CountersButton");
     TimeoutsButton = addPage(timeoutsPage, "TimeoutsButton");
     buttons->addStretch(1);
+
+    // Below the page buttons: it follows the whole configuration's Write and each page's. Its
+    // caption wraps within the panel's width, and a click on it ticks the box.
+    auto* verifyRow = new QHBoxLayout;
+    verifyRow->setContentsMargins(4, 0, 2, 4);
+    VerifyCheck = new QCheckBox(ButtonsPanel);
+    VerifyCheck->setObjectName(QStringLiteral("VerifyCheck"));
+    auto* verifyLabel = new TClickLabel(ButtonsPanel);
+    VerifyLabel = verifyLabel;
+    VerifyLabel->setObjectName(QStringLiteral("VerifyLabel"));
+    VerifyLabel->setWordWrap(true);
+    connect(verifyLabel, &TClickLabel::clicked, VerifyCheck, [this] {
+        if (VerifyCheck->isEnabled()) VerifyCheck->toggle();
+    });
+    verifyRow->addWidget(VerifyCheck, 0, Qt::AlignTop);
+    verifyRow->addWidget(VerifyLabel, 1);
+    buttons->addLayout(verifyRow);
 }
 
 void TMainForm::BuildDebugTab() {
@@ -520,8 +534,9 @@ void TMainForm::ApplyTexts() {
     SaveAction->setToolTip(Tr(kMainFormSaveActionHint));
     LoadAction->setToolTip(Tr(kMainFormLoadActionHint));
     CompareAction->setToolTip(Tr(kMainFormCompareActionHint));
-    VerifyCheck->setText(Tr(kMainFormVerifyCheckCaption));
+    VerifyLabel->setText(Tr(kMainFormVerifyCheckCaption));
     VerifyCheck->setToolTip(Tr(kMainFormVerifyCheckHint));
+    VerifyLabel->setToolTip(Tr(kMainFormVerifyCheckHint));
     AboutAction->setToolTip(Tr(kMainFormAboutActionHint));
     ComBtn->setToolTip(Tr(kMainFormComBtnHint));
     PasswordBtn->setToolTip(Tr(kMainFormPasswordBtnHint));

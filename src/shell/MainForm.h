@@ -146,7 +146,6 @@ public:
     QAction* LoadAction = nullptr;
     QAction* SaveAction = nullptr;
     QAction* CompareAction = nullptr; // the pages against a configuration file
-    QCheckBox* VerifyCheck = nullptr; // read each configuration write back and compare
     QAction* AboutAction = nullptr;
     QToolButton* ComBtn = nullptr;
     QToolButton* PasswordBtn = nullptr;
@@ -176,6 +175,8 @@ public:
     QToolButton* BatteryButton = nullptr;
     QToolButton* CountersButton = nullptr;
     QToolButton* TimeoutsButton = nullptr;
+    QCheckBox* VerifyCheck = nullptr; // read each configuration write back and compare
+    QLabel* VerifyLabel = nullptr;    // its caption, wrapped within the panel
     QLabel* SourceLabel = nullptr;
     QWidget* PageScroll = nullptr; // scrolls the pages where the screen cannot show them whole
     QStackedWidget* ConfigPageControl = nullptr;

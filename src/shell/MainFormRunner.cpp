@@ -77,6 +77,7 @@ void TMainForm::SetControlsEnabled(bool enabled) {
     ReadAction->setEnabled(enabled);
     WriteAction->setEnabled(enabled);
     VerifyCheck->setEnabled(enabled);
+    VerifyLabel->setEnabled(enabled);
 }
 
 void TMainForm::RunOperation(int operation) {
