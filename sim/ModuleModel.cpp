@@ -52,11 +52,25 @@ std::vector<uint8_t> TModuleModel::Answer(std::span<const uint8_t> frame) {
     {
         std::lock_guard lock(mutex);
         const THandler& handler = handlers[function];
-        answer = handler ? handler(*this, request) : Status(kFunctionNotAvailable);
+        const auto kept = function == 16 && request.size() >= 4
+                              ? std::find(keepOldOnce.begin(), keepOldOnce.end(),
+                                          std::pair(request[2], request[3]))
+                              : keepOldOnce.end();
+        if (kept != keepOldOnce.end()) {
+            keepOldOnce.erase(kept);
+            answer = Status(kStatusOk);
+        } else {
+            answer = handler ? handler(*this, request) : Status(kFunctionNotAvailable);
+        }
     }
     if (answer.silent) return {};
     // Byte 2 is echoed as received, even when it is the CRC of a frame without arguments.
     return Frame(function, frame[2], answer.status, answer.data);
+}
+
+void TModuleModel::KeepOldValueOnce(uint8_t p, uint8_t o) {
+    std::lock_guard lock(mutex);
+    keepOldOnce.emplace_back(p, o);
 }
 
 void TModuleModel::SetHandler(uint8_t function, THandler handler) {

@@ -74,6 +74,10 @@ public:
     std::map<TItemKey, std::vector<uint8_t>> Items() const;
     void ReplaceItems(std::map<TItemKey, std::vector<uint8_t>> all);
 
+    // The next function 16 write to item P, O is acknowledged but not stored: the module keeps
+    // its old value once, as a write that did not take (for verification after writing).
+    void KeepOldValueOnce(uint8_t p, uint8_t o);
+
     // Identity: the two device code bytes (5, 5 for an NB-IoT module) and byte 12 of the
     // expansion module configuration (5).
     void SetDeviceCode(uint8_t first, uint8_t second);
@@ -108,6 +112,7 @@ private:
     std::array<uint8_t, 8> altPassword{};
     TAccess access = TAccess::None;
     std::vector<uint8_t> clearedArchives;
+    std::vector<std::pair<uint8_t, uint8_t>> keepOldOnce;
 };
 
 } // namespace sim

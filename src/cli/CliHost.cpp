@@ -2,6 +2,7 @@
 
 #include "ArchiveRecords.h"
 #include "CliText.h"
+#include "ConfigVerify.h"
 #include "DebugCommands.h"
 #include "JournalEntry.h"
 #include "JournalWriter.h"
@@ -58,7 +59,35 @@ int TCliHost::RunOperation(int operation) {
     // No frame tells the trace why nothing went over the line.
     if (traffic && result == ErrorOpenPort)
         err(TrafficResultLine(QDateTime::currentMSecsSinceEpoch(), result, info));
-    return result;
+    differences.clear();
+    if (verify && result == 0 && IsConfigWrite(operation)) {
+        const TVerification verification =
+            VerifyWrite(session, *this, operation, [this](const TVerification& outcome) {
+                DrainTraffic();
+                RecordReadBack(outcome);
+            });
+        lastResult = verification.result;
+        differences = verification.differences;
+    }
+    return lastResult;
+}
+
+void TCliHost::RecordReadBack(const TVerification& outcome) {
+    QString recordText;
+    if (outcome.result == 0 || outcome.result == VerificationFailed) {
+        info = VerificationText(outcome);
+        recordText = VerificationRecordText(outcome);
+    } else {
+        const TOpenFailure failure = session.OpenFailure();
+        info = ResultMessage(OpReadConfig, outcome.result, session.portSettings.portName, &failure)
+                   .text;
+        recordText = info;
+        if (traffic && outcome.result == ErrorOpenPort)
+            err(TrafficResultLine(QDateTime::currentMSecsSinceEpoch(), outcome.result, info));
+    }
+    if (journal)
+        journal->Submit(OperationRecord(session, OpReadConfig, outcome.result, recordText,
+                                        TJournalOrigin::CommandLine));
 }
 
 void TCliHost::RefuseWrite(int result) {

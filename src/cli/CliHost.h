@@ -4,6 +4,7 @@
 // answers, keeps the records the archive reads show, and keeps the words the window's
 // information line would show, which the command line reports on standard error.
 
+#include "ConfigCompare.h"
 #include "FieldRules.h"
 #include "ModuleSession.h"
 #include "OperationHost.h"
@@ -17,6 +18,7 @@
 #include <string>
 
 class TJournalWriter;
+struct TVerification;
 
 class TCliHost : public TOperationHost {
 public:
@@ -33,6 +35,9 @@ public:
     int statusPolls = 1;             // status polls printed before the poll ends
     // Where each operation's record goes once it has ended; null: nowhere.
     TJournalWriter* journal = nullptr;
+    // A configuration write that succeeds is read back and compared (its own record first, then
+    // the read-back's).
+    bool verify = false;
 
     // Prints every frame on standard error, as the traffic panel shows it.
     void TraceTraffic();
@@ -49,6 +54,8 @@ public:
 
     const QString& Info() const { return info; }
     int LastResult() const { return lastResult; }
+    // What the last verification found different: written, then read.
+    const QList<TConfigDifference>& Differences() const { return differences; }
     // The debug answers' lines of the last operation.
     const QStringList& DebugLines() const { return debugLines; }
 
@@ -59,6 +66,8 @@ public:
 
 private:
     void DrainTraffic();
+    // The read-back's words and journal record, taken while the session holds what it read.
+    void RecordReadBack(const TVerification& outcome);
 
     TModuleSession& session;
     TPrint out;
@@ -69,6 +78,7 @@ private:
     bool passwordUsed = false;
     int pollsPrinted = 0;
     QStringList debugLines;
+    QList<TConfigDifference> differences;
     std::unique_ptr<TTrafficRing> traffic;
     QObject trafficTarget; // lives on the thread that runs the session
 };

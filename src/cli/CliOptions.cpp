@@ -31,9 +31,12 @@ const std::map<QString, std::set<QString>>& ValueOptions() {
         {QStringLiteral("--serial"), {QStringLiteral("journal")}},
         {QStringLiteral("--since"), {QStringLiteral("journal")}},
         {QStringLiteral("--until"), {QStringLiteral("journal")}},
-        {QStringLiteral("--in"), {QStringLiteral("write-config"), QStringLiteral("commission")}},
+        {QStringLiteral("--in"),
+         {QStringLiteral("write-config"), QStringLiteral("commission"),
+          QStringLiteral("diff-config")}},
         {QStringLiteral("--list"), {QStringLiteral("commission")}},
         {QStringLiteral("--match"), {QStringLiteral("commission")}},
+        {QStringLiteral("--against"), {QStringLiteral("diff-config")}},
         {QStringLiteral("--page"), {QStringLiteral("write-config")}},
         {QStringLiteral("--polls"), {QStringLiteral("status")}},
         {QStringLiteral("--mask"), {QStringLiteral("write-event-mask")}},
@@ -48,7 +51,7 @@ const std::map<QString, std::set<QString>>& FlagOptions() {
         {QStringLiteral("--trace"), {}},
         {QStringLiteral("--no-weight"), {QStringLiteral("read-archive")}},
         {QStringLiteral("--no-journal"), {}},
-        {QStringLiteral("--verify"), {QStringLiteral("commission")}},
+        {QStringLiteral("--verify"), {QStringLiteral("write-config"), QStringLiteral("commission")}},
     };
     return options;
 }
@@ -59,6 +62,7 @@ const std::map<QString, QStringList>& Commands() {
         {QStringLiteral("ports"), {}},
         {QStringLiteral("read-config"), {}},
         {QStringLiteral("write-config"), {}},
+        {QStringLiteral("diff-config"), {}},
         {QStringLiteral("status"), {}},
         {QStringLiteral("read-archive"),
          {QStringLiteral("daily"), QStringLiteral("monthly"), QStringLiteral("yearly"),
@@ -159,6 +163,9 @@ QString Store(TCliOptions& o, const QString& name, const QString& value) {
     } else if (name == QLatin1String("--match")) {
         if (value.isEmpty()) return QStringLiteral("--match takes a configuration key");
         o.matchKey = value;
+    } else if (name == QLatin1String("--against")) {
+        if (value.isEmpty()) return QStringLiteral("--against takes a file name");
+        o.against = value;
     } else if (name == QLatin1String("--page")) {
         static const QStringList pages = {QStringLiteral("device"),  QStringLiteral("protocol"),
                                           QStringLiteral("params"),  QStringLiteral("time"),
@@ -279,6 +286,8 @@ TCliParse ParseCliArguments(const QStringList& arguments) {
         return Fail(QStringLiteral("write-config needs --in FILE"));
     if (o.command == QLatin1String("commission") && (o.in.isEmpty() || o.list.isEmpty()))
         return Fail(QStringLiteral("commission needs --in TEMPLATE and --list FILE"));
+    if (o.command == QLatin1String("diff-config") && o.in.isEmpty())
+        return Fail(QStringLiteral("diff-config needs --in FILE"));
     if (o.command == QLatin1String("write-event-mask") &&
         !options.contains(QStringLiteral("--mask")))
         return Fail(QStringLiteral("write-event-mask needs --mask HEX"));

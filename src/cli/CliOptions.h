@@ -37,12 +37,13 @@ struct TCliOptions {
     std::optional<qint64> sinceMs;
     std::optional<qint64> untilMs;
 
-    QString out;      // read-config, read-archive, journal
-    QString in;       // write-config; commission: the template
-    QString list;     // commission: the module list
-    QString matchKey; // commission: the key each module's row is found by
-    bool verify = false;
-    QString page; // write-config: a single page's Write button
+    QString out;         // read-config, read-archive, journal
+    QString in;          // write-config, diff-config; commission: the template
+    QString list;        // commission: the module list
+    QString matchKey;    // commission: the key each module's row is found by
+    QString page;        // write-config: a single page's Write button
+    bool verify = false; // write-config, commission: read the configuration back and compare
+    QString against;     // diff-config: a second file in place of the module
     int polls = 1;
     bool noWeight = false;
     std::array<uint8_t, 8> mask{};      // write-event-mask

@@ -7,6 +7,7 @@
 #include "CliText.h"
 #include "CommonTexts.h"
 #include "ConfigFile.h"
+#include "ConfigVerify.h"
 #include "FileTexts.h"
 #include "JournalReport.h"
 #include "JournalSettings.h"
@@ -101,6 +102,7 @@ private:
     int ReadConfig();
     int WriteConfig();
     int WritePage();
+    int DiffConfig();
     int Status();
     int ReadArchive();
     int ClearArchive();
@@ -120,6 +122,7 @@ void TCliCommand::Prepare(std::optional<QString> password, TJournalWriter* journ
     host.yes = o.yes;
     host.password = std::move(password);
     host.statusPolls = o.polls;
+    host.verify = o.verify;
     if (o.trace) host.TraceTraffic();
 }
 
@@ -127,6 +130,7 @@ int TCliCommand::Run() {
     const QString& c = o.command;
     if (c == QLatin1String("read-config")) return ReadConfig();
     if (c == QLatin1String("write-config")) return WriteConfig();
+    if (c == QLatin1String("diff-config")) return DiffConfig();
     if (c == QLatin1String("status")) return Status();
     if (c == QLatin1String("read-archive")) return ReadArchive();
     if (c == QLatin1String("clear-archive")) return ClearArchive();
@@ -138,6 +142,8 @@ int TCliCommand::Run() {
 
 int TCliCommand::Result() {
     Err(host.Info());
+    for (const TConfigDifference& difference : host.Differences())
+        Err(DifferenceLine(difference, QStringLiteral("written"), QStringLiteral("read")));
     // A text the module's code page cannot hold is the command line's input at fault.
     if (host.LastResult() == TextNotInCodePage) return CliUsageError;
     return host.LastResult() == 0 ? CliSuccess : CliFailed;
@@ -214,6 +220,45 @@ int TCliCommand::WritePage() {
         host.RunOperation(OpSetTimeouts);
     }
     return Result();
+}
+
+// A configuration file's values, loaded into a session of their own; none when it cannot be read.
+std::optional<QList<TConfigValue>> FileValues(const QString& path) {
+    TModuleSession file;
+    if (!LoadConfigFile(file, AbsolutePath(path))) return std::nullopt;
+    return ConfigValues(file.pages, file.config);
+}
+
+// The module's values (read first) or a second file's against the first file's: each value that
+// differs on standard output, the count on standard error.
+int TCliCommand::DiffConfig() {
+    const auto expected = FileValues(o.in);
+    if (!expected) {
+        ErrorBox(kMainFormFileNotLoadedText);
+        return CliFailed;
+    }
+    QList<TConfigDifference> differences;
+    QString expectedWord = QStringLiteral("file");
+    QString actualWord = QStringLiteral("module");
+    if (!o.against.isEmpty()) {
+        const auto actual = FileValues(o.against);
+        if (!actual) {
+            ErrorBox(kMainFormFileNotLoadedText);
+            return CliFailed;
+        }
+        expectedWord = o.in;
+        actualWord = o.against;
+        differences = CompareConfigValues(*expected, *actual, KeysNotComparedBetweenFiles());
+    } else {
+        host.RunOperation(OpReadConfig);
+        if (Result() != CliSuccess) return CliFailed;
+        differences = CompareConfigValues(*expected, ConfigValues(session.pages, session.config),
+                                          KeysNotCompared());
+    }
+    for (const TConfigDifference& difference : differences)
+        Out(DifferenceLine(difference, expectedWord, actualWord));
+    Err(DifferenceCountText(int(differences.size())));
+    return differences.isEmpty() ? CliSuccess : CliFailed;
 }
 
 int TCliCommand::Status() {

@@ -27,25 +27,34 @@ QSet<QString> ProtocolKeys() {
            KeysStartingWith(QStringLiteral("Timeout/"));
 }
 
+// The device blocks go as one: the manufacture date with the serial number, address and user
+// ID (today's date when its box is ticked), all only with "Set device settings" ticked.
 QSet<QString> DeviceKeys(const TPageData& pages) {
+    if (!pages.device.setDevice) return {};
+    return Keys({"Device/Setting/AssemblyData", "Device/Setting/SerialNumber",
+                 "Device/Setting/NetAdr", "Device/Setting/UserID"});
+}
+
+// Time synchronisation goes only to firmware that keeps it; the daylight saving dates only when
+// a box sends the page's dates (automatic daylight saving sends zeros instead).
+QSet<QString> TimeKeys(const TPageData& pages, const TConfigImage& image) {
     QSet<QString> keys;
-    if (pages.device.setDevice)
-        keys +=
-            Keys({"Device/Setting/SerialNumber", "Device/Setting/NetAdr", "Device/Setting/UserID"});
-    if (pages.device.setManufactureDate) keys += Keys({"Device/Setting/AssemblyData"});
+    if (image.firmwareVersion >= kFirmwareGuardedIdentity)
+        keys += Keys({"Device/Time/TimeSync", "Device/Time/TimeZone", "Device/Time/LowerLimit",
+                      "Device/Time/UpperLimit"});
+    const TTimeData& time = pages.time;
+    if (time.disableDs || (!time.autoDs && time.setDs))
+        keys += Keys({"Device/Time/SummerTime", "Device/Time/WinterTime"});
     return keys;
 }
 
-QSet<QString> TimeKeys() {
-    return Keys({"Device/Time/TimeSync", "Device/Time/TimeZone", "Device/Time/LowerLimit",
-                 "Device/Time/UpperLimit", "Device/Time/SummerTime", "Device/Time/WinterTime"});
-}
-
-QSet<QString> CounterKeys(const TPageData& pages) {
+// Counter 2's own maximum and weight go only to firmware that keeps them.
+QSet<QString> CounterKeys(const TPageData& pages, const TConfigImage& image) {
     if (!pages.counters.set) return {};
-    return Keys({"Counters/WeightMul1", "Counters/WeightDiv1", "Counters/WeightMul2",
-                 "Counters/WeightDiv2", "Counters/Difference", "Counters/Maximum1",
-                 "Counters/Maximum2"});
+    QSet<QString> keys = Keys({"Counters/WeightMul1", "Counters/WeightDiv1", "Counters/Maximum1"});
+    if (image.firmwareVersion >= kFirmwareOwnCounter2)
+        keys += Keys({"Counters/WeightMul2", "Counters/WeightDiv2", "Counters/Maximum2"});
+    return keys;
 }
 
 QSet<QString> TimeoutKeys() {
@@ -75,18 +84,24 @@ const QSet<QString>& KeysNotCompared() {
         Keys({"Device/Setting/ID", "Device/Setting/SoftVer", "Device/Setting/Type",
               "Device/Setting/SetDevice", "Device/Setting/SetManuf", "Device/Time/CurrentTime",
               "Device/Time/WorkingTime", "Device/Time/PCTimeFlag", "Device/Time/CTTimeFlag",
-              "Device/Time/SetDSFlag", "Counters/Counter1", "Counters/Counter2",
-              "Counters/CountersFlag"}) +
+              "Device/Time/DisableDSFlag", "Device/Time/AutoDSFlag", "Device/Time/SetDSFlag",
+              "Counters/Counter1", "Counters/Counter2", "Counters/Difference",
+              "Counters/CountersFlag", "Setting/Password/Hex", "Setting/Cipher/Hex"}) +
         KeysStartingWith(QStringLiteral("Battery/"));
     return keys;
 }
 
-QSet<QString> KeysWrittenBy(int operation, const TPageData& pages, const TConfigImage&) {
+const QSet<QString>& KeysNotComparedBetweenFiles() {
+    static const QSet<QString> keys = Keys({"Device/Time/CurrentTime", "Device/Time/WorkingTime"});
+    return keys;
+}
+
+QSet<QString> KeysWrittenBy(int operation, const TPageData& pages, const TConfigImage& image) {
     QSet<QString> keys;
     switch (operation) {
     case OpWriteConfig:
         keys = ProtocolKeys() + KeysStartingWith(QStringLiteral("Parameter/")) + DeviceKeys(pages) +
-               TimeKeys() + CounterKeys(pages) + TimeoutKeys();
+               TimeKeys(pages, image) + CounterKeys(pages, image) + TimeoutKeys();
         break;
     case OpSetDevice:
         keys = DeviceKeys(pages);
@@ -98,10 +113,10 @@ QSet<QString> KeysWrittenBy(int operation, const TPageData& pages, const TConfig
         keys = KeysStartingWith(QStringLiteral("Parameter/"));
         break;
     case OpSetTime:
-        keys = TimeKeys();
+        keys = TimeKeys(pages, image);
         break;
     case OpSetCounters:
-        keys = CounterKeys(pages);
+        keys = CounterKeys(pages, image);
         break;
     case OpSetTimeouts:
         keys = TimeoutKeys();

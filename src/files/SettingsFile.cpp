@@ -132,3 +132,11 @@ QString DefaultSettingsPath() {
     QDir().mkpath(folder);
     return QDir(folder).filePath(fileName);
 }
+
+bool ReadVerifyAfterWriting(const TMyXmlFile& store) {
+    return store.ReadBool(TXmlElement(), QStringLiteral("Config/Verify"), false);
+}
+
+void WriteVerifyAfterWriting(TMyXmlFile& store, bool verify) {
+    store.WriteBool(TXmlElement(), QStringLiteral("Config/Verify"), verify);
+}

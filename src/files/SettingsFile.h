@@ -49,3 +49,7 @@ void WriteDefaultPassword(TMyXmlFile& store, const QString& password);
 // accepted ones counts as the default.
 TCodePage ReadCodePage(const TMyXmlFile& store);
 void WriteCodePage(TMyXmlFile& store, TCodePage page);
+
+// Whether each configuration write is read back and compared ("Config/Verify"); off by default.
+bool ReadVerifyAfterWriting(const TMyXmlFile& store);
+void WriteVerifyAfterWriting(TMyXmlFile& store, bool verify);

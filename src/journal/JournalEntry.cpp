@@ -3,6 +3,7 @@
 #include "ArchiveReport.h"
 #include "ConfigFile.h"
 #include "ModuleSession.h"
+#include "PacketLink.h"
 #include "ResultMessage.h"
 #include "SessionRequests.h"
 
@@ -98,8 +99,10 @@ TJournalRecord OperationRecord(const TModuleSession& session, int operation, int
     r.resultText = resultText;
     r.framesSent = int(session.link.framesSent.load(std::memory_order_relaxed));
     r.repeatedAttempts = int(session.link.repeatedAttempts.load(std::memory_order_relaxed));
-    // A read that failed half-way holds a mix of old and new values: only a whole one is kept.
-    if (KeepsConfiguration(operation) && (IsWrite(operation) || result == 0))
+    // A read that failed half-way holds a mix of old and new values: only a whole one is kept
+    // (a read-back whose values differ from the write's is whole).
+    if (KeepsConfiguration(operation) &&
+        (IsWrite(operation) || result == 0 || result == VerificationFailed))
         r.configuration = ConfigTextWithoutSecrets(session.pages, session.config);
     if (operation == OpReadAcc && session.archiveSelector >= 1 && session.archiveSelector <= 3)
         r.archive = ArchiveJson(AccumulationReport(session.archive, session.archiveSelector));

@@ -84,6 +84,8 @@ inline constexpr TextDef kMainFormValueNotHeldText{
     "MainForm/ValueNotHeldText", "A value cannot be held by the module: nothing written"};
 inline constexpr TextDef kMainFormVerificationFailedText{"MainForm/VerificationFailedText",
                                                          "Verification failed: %1 values differ"};
+inline constexpr TextDef kMainFormVerifiedText{
+    "MainForm/VerifiedText", "Writing complete and verified: %1 values read back as written"};
 inline constexpr TextDef kMainFormNothingToWriteText{
     "MainForm/NothingToWriteText", "Nothing written: tick \"%1\" to write this page"};
 inline constexpr TextDef kMainFormUndefinedErrorText{"MainForm/UndefinedErrorText",

@@ -1,11 +1,15 @@
 #include "ConfigFileActions.h"
 
+#include "CompareTexts.h"
 #include "ConfigFile.h"
+#include "ConfigVerify.h"
 #include "DefaultTexts.h"
+#include "DifferencesDlg.h"
 #include "FileDialogStart.h"
 #include "FileRequests.h"
 #include "FileTexts.h"
 #include "MainForm.h"
+#include "ModuleSession.h"
 #include "PageControl.h"
 #include "Report.h"
 #include "XmlFile.h"
@@ -58,10 +62,46 @@ void LoadActionExecute(TMainForm& form) {
     const QString path = ChooseFile(&form, ConfigFileRequest(false));
     if (path.isEmpty()) return;
     if (LoadConfigFile(form.session, path)) {
+        form.ClearDifferenceMarks();
         ShowAllPages(form.ConfigPages());
         form.ShowInfo(Tr(kMainFormFileLoadedText), ButtonFace(form));
         form.ShowValuesSource(Tr(kMainFormFileValuesText).arg(QFileInfo(path).fileName()));
     } else {
         form.ShowMessageBox(Tr(kCommonErrorText), Tr(kMainFormFileNotLoadedText), MessageOk);
     }
+}
+
+void CompareActionExecute(TMainForm& form) {
+    if (form.PageControl->currentWidget() != form.ConfigTabSheet) return;
+    TFileDialogRequest request = ConfigRequest(false);
+    request.title = Tr(kMainFormCompareCfgDialogTitle);
+    const QString path = ChooseFile(&form, request);
+    if (path.isEmpty()) return;
+    // The file goes into a session of its own: the pages keep what they show.
+    TModuleSession file;
+    if (!LoadConfigFile(file, path)) {
+        form.ShowMessageBox(Tr(kCommonErrorText), Tr(kMainFormFileNotLoadedText), MessageOk);
+        return;
+    }
+    TakeAllPages(form.ConfigPages());
+    const QList<TConfigDifference> differences =
+        CompareConfigValues(ConfigValues(form.session.pages, form.session.config),
+                            ConfigValues(file.pages, file.config), KeysNotComparedBetweenFiles());
+    QSet<QString> keys;
+    QList<QStringList> rows;
+    for (const TConfigDifference& difference : differences) {
+        keys.insert(difference.key);
+        rows.push_back({difference.key, ShownConfigValue(difference.key, difference.expected),
+                        ShownConfigValue(difference.key, difference.actual)});
+    }
+    form.MarkDifferences(keys);
+    const QString text =
+        Tr(kMainFormComparedText)
+            .arg(QFileInfo(path).fileName(), DifferenceCountText(int(rows.size())));
+    form.ShowInfo(text, rows.isEmpty() ? ButtonFace(form) : QColor(0xFF, 0xFF, 0x00));
+    if (!rows.isEmpty())
+        ShowDifferences(Tr(kDifferencesFormCompareCaption), text,
+                        {Tr(kDifferencesFormKeyCaption), Tr(kDifferencesFormPagesCaption),
+                         Tr(kDifferencesFormFileCaption)},
+                        rows);
 }

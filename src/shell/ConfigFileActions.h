@@ -1,6 +1,6 @@
 #pragma once
-// The tool bar's Save and Load actions: configuration files on the Config tab, reports on the
-// Accumulations and Events tabs.
+// The tool bar's Save, Load and Compare actions: configuration files on the Config tab, reports on
+// the Accumulations and Events tabs.
 
 #include "FileDialogs.h"
 
@@ -15,3 +15,6 @@ QString ProposedFileName(const TMainForm& form);
 void SaveActionExecute(TMainForm& form);
 // Config tab: loads a configuration file into the pages; any other tab: nothing.
 void LoadActionExecute(TMainForm& form);
+// Config tab: compares the pages with a configuration file (nothing is read from the module),
+// marks the controls whose values differ and lists them; any other tab: nothing.
+void CompareActionExecute(TMainForm& form);

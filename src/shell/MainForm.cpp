@@ -5,8 +5,11 @@
 #include "ArchiveTexts.h"
 #include "BatteryPage.h"
 #include "CommissionTexts.h"
+#include "ClickLabel.h"
+#include "CompareTexts.h"
 #include "ConfigFile.h"
 #include "ConfigFileActions.h"
+#include "ConfigKeyControls.h"
 #include "CountersPage.h"
 #include "DefaultTexts.h"
 #include "DevicePage.h"
@@ -34,6 +37,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -149,6 +153,7 @@ TMainForm::TMainForm(const TMainFormOptions& options, QWidget* parent) : QMainWi
         portSettings.portName = demoPortName;
     }
     BuildPortCaption();
+    VerifyCheck->setChecked(ReadVerifyAfterWriting(*settings));
     // The configuration pages as they were left at the last close.
     LoadConfigKeys(session, *settings, TXmlElement());
     ShowAllPages(ConfigPages());
@@ -315,8 +320,11 @@ void TMainForm::BuildToolBar() {
     ToolPanel->addSeparator();
     LoadAction = AddAction(ToolPanel, QStyle::SP_DialogOpenButton, QStringLiteral("LoadAction"));
     SaveAction = AddAction(ToolPanel, QStyle::SP_DialogSaveButton, QStringLiteral("SaveAction"));
+    CompareAction =
+        AddAction(ToolPanel, QStyle::SP_FileDialogContentsView, QStringLiteral("CompareAction"));
     connect(LoadAction, &QAction::triggered, this, [this] { LoadActionExecute(*this); });
     connect(SaveAction, &QAction::triggered, this, [this] { SaveActionExecute(*this); });
+    connect(CompareAction, &QAction::triggered, this, [this] { CompareActionExecute(*this); });
     ToolPanel->addSeparator();
     PasswordBtn = AddToolButton(ToolPanel, QStyle::SP_VistaShield, QStringLiteral("PasswordBtn"));
     PasswordBtn->setIcon(KeyIcon());
@@ -450,6 +458,23 @@ void TMainForm::BuildConfigTab() {
     CountersButton = addPage(countersPage, "CountersButton");
     TimeoutsButton = addPage(timeoutsPage, "TimeoutsButton");
     buttons->addStretch(1);
+
+    // Below the page buttons: it follows the whole configuration's Write and each page's. Its
+    // caption wraps within the panel's width, and a click on it ticks the box.
+    auto* verifyRow = new QHBoxLayout;
+    verifyRow->setContentsMargins(4, 0, 2, 4);
+    VerifyCheck = new QCheckBox(ButtonsPanel);
+    VerifyCheck->setObjectName(QStringLiteral("VerifyCheck"));
+    auto* verifyLabel = new TClickLabel(ButtonsPanel);
+    VerifyLabel = verifyLabel;
+    VerifyLabel->setObjectName(QStringLiteral("VerifyLabel"));
+    VerifyLabel->setWordWrap(true);
+    connect(verifyLabel, &TClickLabel::clicked, VerifyCheck, [this] {
+        if (VerifyCheck->isEnabled()) VerifyCheck->toggle();
+    });
+    verifyRow->addWidget(VerifyCheck, 0, Qt::AlignTop);
+    verifyRow->addWidget(VerifyLabel, 1);
+    buttons->addLayout(verifyRow);
 }
 
 void TMainForm::BuildDebugTab() {
@@ -521,6 +546,10 @@ void TMainForm::ApplyTexts() {
     StopAction->setToolTip(Tr(kMainFormStopActionHint));
     SaveAction->setToolTip(Tr(kMainFormSaveActionHint));
     LoadAction->setToolTip(Tr(kMainFormLoadActionHint));
+    CompareAction->setToolTip(Tr(kMainFormCompareActionHint));
+    VerifyLabel->setText(Tr(kMainFormVerifyCheckCaption));
+    VerifyCheck->setToolTip(Tr(kMainFormVerifyCheckHint));
+    VerifyLabel->setToolTip(Tr(kMainFormVerifyCheckHint));
     AboutAction->setToolTip(Tr(kMainFormAboutActionHint));
     ComBtn->setToolTip(Tr(kMainFormComBtnHint));
     PasswordBtn->setToolTip(Tr(kMainFormPasswordBtnHint));
@@ -690,11 +719,28 @@ void TMainForm::WriteSettings() {
     TakeAllPages(ConfigPages());
     SaveConfigKeys(session, *settings, TXmlElement());
     WriteDefaultPassword(*settings, defaultPasswordText);
+    WriteVerifyAfterWriting(*settings, VerifyCheck->isChecked());
     WriteCodePage(*settings, ModuleCodePage());
 }
 
 void TMainForm::PageControlChange() {
-    LoadAction->setEnabled(PageControl->currentWidget() == ConfigTabSheet && !IsRunning());
+    const bool config = PageControl->currentWidget() == ConfigTabSheet && !IsRunning();
+    LoadAction->setEnabled(config);
+    CompareAction->setEnabled(config);
+}
+
+void TMainForm::MarkDifferences(const QSet<QString>& keys) {
+    const QSet<QWidget*> pages = MarkDifferingControls(ConfigPages(), keys);
+    // Pages and side buttons were added side by side, so they share their index.
+    for (int i = 0; i < ConfigPageControl->count(); ++i) {
+        QWidget* page = ConfigPageControl->widget(i);
+        if (QAbstractButton* button = ConfigButtons->buttons().value(i))
+            MarkControl(button, pages.contains(page));
+    }
+}
+
+void TMainForm::ClearDifferenceMarks() {
+    MarkDifferences({});
 }
 
 void TMainForm::LanguageComboChange() {

@@ -3,6 +3,7 @@
 // page. It hosts the session's operations: display steps, questions and the password prompt
 // are served here, on the user-interface thread.
 
+#include "ConfigCompare.h"
 #include "ConfigSteps.h"
 #include "JournalLocation.h"
 #include "ModuleSession.h"
@@ -12,6 +13,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -22,6 +24,7 @@
 
 class QAction;
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QMenu;
@@ -149,6 +152,7 @@ public:
     QAction* StopAction = nullptr;
     QAction* LoadAction = nullptr;
     QAction* SaveAction = nullptr;
+    QAction* CompareAction = nullptr; // the pages against a configuration file
     QAction* AboutAction = nullptr;
     QToolButton* ComBtn = nullptr;
     QToolButton* PasswordBtn = nullptr;
@@ -180,6 +184,8 @@ public:
     QToolButton* BatteryButton = nullptr;
     QToolButton* CountersButton = nullptr;
     QToolButton* TimeoutsButton = nullptr;
+    QCheckBox* VerifyCheck = nullptr; // read each configuration write back and compare
+    QLabel* VerifyLabel = nullptr;    // its caption, wrapped within the panel
     QLabel* SourceLabel = nullptr;
     QWidget* PageScroll = nullptr; // scrolls the pages where the screen cannot show them whole
     QStackedWidget* ConfigPageControl = nullptr;
@@ -207,6 +213,11 @@ public:
     QPlainTextEdit* DebugMemo = nullptr;
 
     QTimer* Timer = nullptr;
+
+    // Marks the pages' controls of these keys, and the side buttons of their pages, as
+    // differing; the marks of an earlier comparison go.
+    void MarkDifferences(const QSet<QString>& keys);
+    void ClearDifferenceMarks();
 
     // Side-button navigation.
     void ShowConfigPage(QWidget* page, QToolButton* button);
@@ -246,6 +257,10 @@ private:
     void LanguageComboChange();
     void TimerTimer();
     void ShowResult(int operation, int result);
+    // After a configuration write that succeeded, with the Verify box ticked: the read-back, its
+    // result and record; the values that differ.
+    QList<TConfigDifference> VerifyAfterWriting(int operation);
+    void ShowVerificationDifferences(const QList<TConfigDifference>& differences);
 
     void OpenJournal(const TMainFormOptions& options);
 

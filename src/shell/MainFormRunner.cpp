@@ -7,11 +7,14 @@
 #include "ArchiveTabs.h"
 #include "BatteryPage.h"
 #include "CommissionDialog.h"
+#include "CompareTexts.h"
 #include "ConfigSteps.h"
+#include "ConfigVerify.h"
 #include "CountersPage.h"
 #include "DebugCommands.h"
 #include "DefaultTexts.h"
 #include "DevicePage.h"
+#include "DifferencesDlg.h"
 #include "FieldRules.h"
 #include "JournalEntry.h"
 #include "JournalWriter.h"
@@ -32,6 +35,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -73,6 +77,8 @@ void TMainForm::SetControlsEnabled(bool enabled) {
     StateBtn->setEnabled(enabled);
     ReadAction->setEnabled(enabled);
     WriteAction->setEnabled(enabled);
+    VerifyCheck->setEnabled(enabled);
+    VerifyLabel->setEnabled(enabled);
 }
 
 void TMainForm::RunOperation(int operation) {
@@ -85,6 +91,9 @@ void TMainForm::RunOperation(int operation) {
     ShowInfo(InfoPanel->text(), palette().color(QPalette::Button));
     LoadAction->setEnabled(false);
     SaveAction->setEnabled(false);
+    CompareAction->setEnabled(false);
+    // A read shows the module's values: the marks of a comparison with a file no longer hold.
+    if (operation == OpReadConfig) ClearDifferenceMarks();
 
     // 3-12: the session opens a fresh port, runs the body on its worker while this loop serves
     // the requests and Stop, and closes the port again.
@@ -99,6 +108,9 @@ void TMainForm::RunOperation(int operation) {
     if (journalWriter)
         journalWriter->Submit(
             OperationRecord(session, operation, result, InfoPanel->text(), TJournalOrigin::Window));
+    QList<TConfigDifference> differences;
+    if (result == 0 && VerifyCheck->isChecked() && IsConfigWrite(operation))
+        differences = VerifyAfterWriting(operation);
 
     // 13: everything back.
     SaveAction->setEnabled(true);
@@ -107,10 +119,52 @@ void TMainForm::RunOperation(int operation) {
     PageControlChange();
     SetControlsEnabled(true);
     RxTxPanel->clear();
+    // Listed once the window is usable again.
+    if (!differences.isEmpty() && !closePending) ShowVerificationDifferences(differences);
     if (closePending) {
         closePending = false;
         close();
     }
+}
+
+QList<TConfigDifference> TMainForm::VerifyAfterWriting(int operation) {
+    const TVerification verification =
+        VerifyWrite(session, *this, operation, [this](const TVerification& outcome) {
+            trafficPanel->Drain();
+            openFailure = session.OpenFailure();
+            QString recordText;
+            if (outcome.result == 0 || outcome.result == VerificationFailed) {
+                ShowInfo(
+                    VerificationText(outcome),
+                    ColourOf(outcome.result == 0 ? InfoColour::ButtonFace : InfoColour::Red, this));
+                recordText = VerificationRecordText(outcome);
+            } else {
+                ShowResult(OpReadConfig, outcome.result);
+                recordText = InfoPanel->text();
+            }
+            if (journalWriter)
+                journalWriter->Submit(OperationRecord(session, OpReadConfig, outcome.result,
+                                                      recordText, TJournalOrigin::Window));
+        });
+    if (verification.compared == 0 && verification.result == 0) return {}; // nothing read back
+    lastResult = verification.result;
+    // The written values stay on the pages, ready to be written again.
+    ShowAllPages(ConfigPages());
+    return verification.differences;
+}
+
+void TMainForm::ShowVerificationDifferences(const QList<TConfigDifference>& differences) {
+    TVerification verification;
+    verification.result = VerificationFailed;
+    verification.differences = differences;
+    QList<QStringList> rows;
+    for (const TConfigDifference& difference : verification.differences)
+        rows.push_back({difference.key, ShownConfigValue(difference.key, difference.expected),
+                        ShownConfigValue(difference.key, difference.actual)});
+    ShowDifferences(Tr(kDifferencesFormVerifyCaption), VerificationText(verification),
+                    {Tr(kDifferencesFormKeyCaption), Tr(kDifferencesFormWrittenCaption),
+                     Tr(kDifferencesFormReadCaption)},
+                    rows);
 }
 
 void TMainForm::RefuseWrite(int result) {

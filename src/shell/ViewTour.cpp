@@ -5,11 +5,14 @@
 #include "JournalDetails.h"
 #include "JournalView.h"
 #include "JournalWriter.h"
+#include "CompareTexts.h"
+#include "DifferencesDlg.h"
 #include "MainForm.h"
 #include "OperationHost.h"
 #include "PageControl.h"
 #include "ParamsPage.h"
 #include "PasswordDlg.h"
+#include "RunnerTexts.h"
 #include "SessionRequests.h"
 #include "StateDialog.h"
 
@@ -137,6 +140,14 @@ void VisitEveryView(TMainForm& form, const TViewVisitor& visit) {
         Settle();
         visit(pageViews[i], &form);
     }
+    // A comparison's marks on the page and its side button.
+    form.MarkDifferences({QStringLiteral("Setting/Server/Port"),
+                          QStringLiteral("Setting/Cipher/Enable"),
+                          QStringLiteral("Timeout/Period")});
+    form.ProtocolButton->click();
+    Settle();
+    visit(QStringLiteral("protocol-differs"), &form);
+    form.ClearDifferenceMarks();
 
     form.PageControl->setCurrentWidget(form.AccTabSheet);
     VisitSubTabs(form.accTab->AccPageControl,
@@ -177,6 +188,16 @@ void VisitEveryView(TMainForm& form, const TViewVisitor& visit) {
         QTableWidget* grid = form.paramsPage->SelParamStringGrid;
         grid->setCurrentCell(1, 1);
         form.paramsPage->EditParamMenuItemClick();
+    });
+    VisitModal(QStringLiteral("differences"), visit, [&] {
+        ShowDifferences(
+            Tr(kDifferencesFormVerifyCaption), Tr(kMainFormVerificationFailedText).arg(3),
+            {Tr(kDifferencesFormKeyCaption), Tr(kDifferencesFormWrittenCaption),
+             Tr(kDifferencesFormReadCaption)},
+            {{QStringLiteral("Setting/Password/Hex"), QStringLiteral("**"), QString()},
+             {QStringLiteral("Setting/Operator/APN"), QStringLiteral("internet"),
+              QStringLiteral("nbiot")},
+             {QStringLiteral("Device/Setting/UserID"), QStringLiteral("U-0042"), QString()}});
     });
     form.DeviceButton->click();
     Settle();

@@ -78,6 +78,12 @@ TEST(CliOptionsTest, UsageErrors) {
         {"--cli", "status", "--unknown"},
         {"--cli", "status", "--yes=1"},
         {"--cli", "write-config", "--in", "a.cfg", "--page", "clock"},
+        {"--cli", "diff-config"},
+        {"--cli", "diff-config", "--against", "b.cfg"},
+        {"--cli", "diff-config", "--in", "a.cfg", "--against"},
+        {"--cli", "diff-config", "--in", "a.cfg", "--verify"},
+        {"--cli", "read-config", "--out", "a.cfg", "--verify"},
+        {"--cli", "write-config", "--in", "a.cfg", "--against", "b.cfg"},
     };
     for (const auto& words : cases) {
         QStringList arguments;
@@ -98,6 +104,19 @@ TEST(CliOptionsTest, CommandWordsAndOptionsInAnyOrder) {
     EXPECT_TRUE(p.options.yes);
     EXPECT_TRUE(p.options.trace);
     EXPECT_EQ(p.options.settingsPath, QStringLiteral("s.xml"));
+}
+
+TEST(CliOptionsTest, VerifyAndDiffConfigOptions) {
+    TCliParse p = Parse({"write-config", "--page", "device", "--verify", "--in", "a.cfg"});
+    ASSERT_TRUE(p.ok) << p.error.toStdString();
+    EXPECT_TRUE(p.options.verify);
+    EXPECT_EQ(p.options.page, QStringLiteral("device"));
+    EXPECT_FALSE(Parse({"write-config", "--in", "a.cfg"}).options.verify);
+
+    p = Parse({"diff-config", "--in", "a.cfg", "--against=b.cfg"});
+    ASSERT_TRUE(p.ok) << p.error.toStdString();
+    EXPECT_EQ(p.options.in, QStringLiteral("a.cfg"));
+    EXPECT_EQ(p.options.against, QStringLiteral("b.cfg"));
 }
 
 } // namespace

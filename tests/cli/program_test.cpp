@@ -2,6 +2,7 @@
 // simulated module on a pseudo-terminal, with its settings file in a temporary folder.
 
 #include "ComPort.h"
+#include "ConfigFile.h"
 #include "ConfigFileActions.h"
 #include "DemoModule.h"
 #include "FormFixture.h"
@@ -55,6 +56,25 @@ protected:
         run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
         run.err = QString::fromLocal8Bit(process.readAllStandardError());
         return run;
+    }
+
+    // A configuration file with some values changed, saved under another name.
+    void ChangeFile(const char* from, const char* to,
+                    std::initializer_list<std::pair<const char*, const char*>> values) {
+        TModuleSession session;
+        ASSERT_TRUE(LoadConfigFile(session, Path(from)));
+        for (const auto& [key, value] : values)
+            ASSERT_TRUE(SetConfigValue(session, QString::fromLatin1(key), QString::fromUtf8(value)))
+                << key;
+        ASSERT_TRUE(SaveConfigFile(session, Path(to)));
+    }
+
+    QString FileValue(const char* file, const char* key) {
+        TModuleSession session;
+        EXPECT_TRUE(LoadConfigFile(session, Path(file)));
+        for (const TConfigValue& value : ConfigValues(session.pages, session.config))
+            if (value.key == QLatin1String(key)) return value.value;
+        return QString();
     }
 
     // Function byte and P (byte 2) of every request since the last clear.
@@ -119,6 +139,115 @@ TEST_F(CliProgramTest, ReadThenWriteConfigSendsTheWindowsWriteFrames) {
 
     ASSERT_TRUE(settingsFile.open(QIODevice::ReadOnly));
     EXPECT_EQ(settingsFile.readAll(), settingsBefore);
+}
+
+TEST_F(CliProgramTest, WriteConfigVerifyPassesOrListsTheValueTheModuleKept) {
+    ASSERT_EQ(Run({QStringLiteral("read-config"), QStringLiteral("--out"), Path("a.cfg")}).exitCode,
+              0);
+    const QString apn = FileValue("a.cfg", "Setting/Operator/APN");
+    ChangeFile("a.cfg", "b.cfg", {{"Setting/Operator/APN", "internet"}});
+    const TRun verified = Run({QStringLiteral("write-config"), QStringLiteral("--in"),
+                               Path("b.cfg"), QStringLiteral("--verify")});
+    EXPECT_EQ(verified.exitCode, 0) << verified.err.toStdString();
+    EXPECT_TRUE(verified.err.startsWith(QStringLiteral("Writing complete and verified: ")))
+        << verified.err.toStdString();
+
+    ChangeFile("a.cfg", "c.cfg", {{"Setting/Operator/APN", "iot.example"}});
+    simulator.Model().KeepOldValueOnce(69, 82);
+    const TRun failed = Run({QStringLiteral("write-config"), QStringLiteral("--in"), Path("c.cfg"),
+                             QStringLiteral("--verify")});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_EQ(failed.err, QStringLiteral("Verification failed: 1 values differ\n"
+                                         "Setting/Operator/APN: written \"iot.example\", read "
+                                         "\"internet\"\n"))
+        << failed.err.toStdString();
+    EXPECT_TRUE(failed.out.isEmpty());
+    EXPECT_NE(apn, QStringLiteral("internet"));
+
+    // Without --verify nothing is read back.
+    simulator.ClearRequests();
+    ASSERT_EQ(Run({QStringLiteral("write-config"), QStringLiteral("--in"), Path("c.cfg")}).exitCode,
+              0);
+    const auto heads = RequestHeads();
+    EXPECT_EQ(std::count(heads.begin(), heads.end(), std::make_pair(3, 69)), 0);
+}
+
+TEST_F(CliProgramTest, PageWriteVerifiesWhatThatPageSends) {
+    ASSERT_EQ(Run({QStringLiteral("read-config"), QStringLiteral("--out"), Path("a.cfg")}).exitCode,
+              0);
+    ChangeFile("a.cfg", "d.cfg",
+               {{"Setting/Server/Port", "7001"},
+                // Not the protocol page's: a whole write would send it, this page write does not.
+                {"Device/Setting/SetDevice", "1"},
+                {"Device/Setting/UserID", "U-9"}});
+    simulator.Model().KeepOldValueOnce(69, 80);
+    const QStringList words = {
+        QStringLiteral("write-config"), QStringLiteral("--in"),     Path("d.cfg"),
+        QStringLiteral("--page"),       QStringLiteral("protocol"), QStringLiteral("--verify")};
+    const TRun run = Run(words);
+    EXPECT_EQ(run.exitCode, 1);
+    const QStringList lines = run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << run.err.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("Verification failed: 1 values differ"));
+    EXPECT_EQ(lines[1], QStringLiteral("Setting/Server/Port: written \"7001\", read \"%1\"")
+                            .arg(FileValue("a.cfg", "Setting/Server/Port")));
+
+    const TRun again = Run(words);
+    EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+}
+
+TEST_F(CliProgramTest, DiffConfigAgainstTheModuleAndBetweenTwoFiles) {
+    ASSERT_EQ(Run({QStringLiteral("read-config"), QStringLiteral("--out"), Path("a.cfg")}).exitCode,
+              0);
+    const TRun same = Run({QStringLiteral("diff-config"), QStringLiteral("--in"), Path("a.cfg")});
+    EXPECT_EQ(same.exitCode, 0) << same.err.toStdString();
+    EXPECT_TRUE(same.out.isEmpty()) << same.out.toStdString();
+    EXPECT_TRUE(same.err.endsWith(QStringLiteral("No value differs\n"))) << same.err.toStdString();
+
+    const QString apn = FileValue("a.cfg", "Setting/Operator/APN");
+    ChangeFile("a.cfg", "b.cfg",
+               {{"Setting/Operator/APN", "internet"},
+                // What a module never gives back or changes by itself is not compared with it.
+                {"Setting/Password/Hex", "12345678"},
+                {"Device/Setting/SetDevice", "1"},
+                {"Counters/Counter1", "777"}});
+    const TRun module = Run({QStringLiteral("diff-config"), QStringLiteral("--in"), Path("b.cfg")});
+    EXPECT_EQ(module.exitCode, 1) << module.err.toStdString();
+    EXPECT_EQ(module.out,
+              QStringLiteral("Setting/Operator/APN: file \"internet\", module \"%1\"\n").arg(apn));
+    EXPECT_TRUE(module.err.endsWith(QStringLiteral("1 values differ\n")))
+        << module.err.toStdString();
+
+    simulator.ClearRequests();
+    const TRun files =
+        RunProgram({QStringLiteral("--cli"), QStringLiteral("diff-config"), QStringLiteral("--in"),
+                    QStringLiteral("a.cfg"), QStringLiteral("--against"), QStringLiteral("b.cfg"),
+                    QStringLiteral("--settings"), Path("settings.xml")});
+    EXPECT_EQ(files.exitCode, 1) << files.err.toStdString();
+    EXPECT_EQ(simulator.RequestCount(), 0u);
+    const QStringList lines = files.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(lines,
+              QStringList({QStringLiteral("Setting/Password/Hex: a.cfg \"\", b.cfg \"**\""),
+                           QStringLiteral("Setting/Operator/APN: a.cfg \"%1\", b.cfg "
+                                          "\"internet\"")
+                               .arg(apn),
+                           QStringLiteral("Device/Setting/SetDevice: a.cfg \"0\", b.cfg \"1\""),
+                           QStringLiteral("Counters/Counter1: a.cfg \"%1\", b.cfg \"777\"")
+                               .arg(FileValue("a.cfg", "Counters/Counter1"))}));
+    EXPECT_FALSE(files.out.contains(QStringLiteral("12345678")));
+    EXPECT_FALSE(files.err.contains(QStringLiteral("12345678")));
+
+    const TRun itself =
+        RunProgram({QStringLiteral("--cli"), QStringLiteral("diff-config"), QStringLiteral("--in"),
+                    Path("b.cfg"), QStringLiteral("--against"), Path("b.cfg"),
+                    QStringLiteral("--settings"), Path("settings.xml")});
+    EXPECT_EQ(itself.exitCode, 0) << itself.err.toStdString();
+    const TRun missing =
+        RunProgram({QStringLiteral("--cli"), QStringLiteral("diff-config"), QStringLiteral("--in"),
+                    Path("none.cfg"), QStringLiteral("--settings"), Path("settings.xml")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("File not loaded")))
+        << missing.err.toStdString();
 }
 
 TEST_F(CliProgramTest, SilentPortEndsWithTheTimeoutText) {

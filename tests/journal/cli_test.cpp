@@ -209,6 +209,42 @@ TEST_P(JournalCliTest, NoSecretEntersTheJournal) {
                       .isEmpty());
 }
 
+TEST_P(JournalCliTest, AVerifiedWriteKeepsTheReadBacksOutcomeAndNoSecret) {
+    KVT_NEED_JOURNAL(journal);
+    ASSERT_EQ(Run({QStringLiteral("read-config"), QStringLiteral("--out"), Path("a.cfg")}).exitCode,
+              0);
+    const QString cipherKey = QStringLiteral("00112233445566778899AABBCCDDEEFF");
+    TModuleSession session;
+    ASSERT_TRUE(LoadConfigFile(session, Path("a.cfg")));
+    const QString apn = session.pages.protocol.apn;
+    session.pages.protocol.apn = QStringLiteral("iot.example");
+    session.pages.protocol.cipher = true;
+    session.pages.protocol.cipherKey = cipherKey;
+    ASSERT_TRUE(SaveConfigFile(session, Path("b.cfg")));
+    simulator.Model().KeepOldValueOnce(69, 82);
+    const TRun write = Run({QStringLiteral("write-config"), QStringLiteral("--in"), Path("b.cfg"),
+                            QStringLiteral("--verify")});
+    ASSERT_EQ(write.exitCode, 1) << write.err.toStdString();
+
+    // Newest first: the read-back, the write, the first read.
+    const QList<TJournalRecord> records = Records();
+    ASSERT_EQ(records.size(), 3);
+    const TJournalRecord readBack = Whole(records.at(0));
+    const TJournalRecord written = Whole(records.at(1));
+    EXPECT_EQ(written.operation, 1);
+    EXPECT_EQ(written.resultCode, 0);
+    EXPECT_TRUE(written.configuration.contains("iot.example"));
+    EXPECT_EQ(readBack.operation, 0);
+    EXPECT_EQ(readBack.resultCode, -126);
+    EXPECT_EQ(readBack.resultText,
+              QStringLiteral("Verification failed: 1 values differ (Setting/Operator/APN)"));
+    EXPECT_EQ(readBack.origin, TJournalOrigin::CommandLine);
+    // What the module held after the write, as read back.
+    EXPECT_TRUE(readBack.configuration.contains(apn.toUtf8()));
+    EXPECT_FALSE(readBack.configuration.contains("iot.example"));
+    EXPECT_FALSE(journal.Everything().contains(cipherKey.toUtf8()));
+}
+
 TEST_P(JournalCliTest, AProcessKilledHalfWayLosesNoRecordWrittenBeforeIt) {
     KVT_NEED_JOURNAL(journal);
     ASSERT_EQ(Run({QStringLiteral("status")}).exitCode, 0);
