@@ -29,8 +29,11 @@ void TJournalWriter::Submit(TJournalRecord record) {
 
 bool TJournalWriter::WaitIdle(int timeoutMs) {
     std::unique_lock lock(mutex);
-    return idle.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                         [this] { return queue.isEmpty() && !busy; });
+    // A deadline on the system clock waits in pthread_cond_timedwait, which ThreadSanitizer
+    // follows; a steady one goes through pthread_cond_clockwait, which its runtime here does not.
+    return idle.wait_until(lock,
+                           std::chrono::system_clock::now() + std::chrono::milliseconds(timeoutMs),
+                           [this] { return queue.isEmpty() && !busy; });
 }
 
 QList<TJournalNotice> TJournalWriter::TakeNotices() {

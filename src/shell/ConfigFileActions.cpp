@@ -73,7 +73,7 @@ void LoadActionExecute(TMainForm& form) {
 
 void CompareActionExecute(TMainForm& form) {
     if (form.PageControl->currentWidget() != form.ConfigTabSheet) return;
-    TFileDialogRequest request = ConfigRequest(false);
+    TFileDialogRequest request = ConfigFileRequest(false);
     request.title = Tr(kMainFormCompareCfgDialogTitle);
     const QString path = ChooseFile(&form, request);
     if (path.isEmpty()) return;
