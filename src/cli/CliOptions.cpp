@@ -51,7 +51,8 @@ const std::map<QString, std::set<QString>>& FlagOptions() {
         {QStringLiteral("--trace"), {}},
         {QStringLiteral("--no-weight"), {QStringLiteral("read-archive")}},
         {QStringLiteral("--no-journal"), {}},
-        {QStringLiteral("--verify"), {QStringLiteral("write-config"), QStringLiteral("commission")}},
+        {QStringLiteral("--verify"),
+         {QStringLiteral("write-config"), QStringLiteral("commission")}},
     };
     return options;
 }

@@ -2,11 +2,11 @@
 
 #include "ArchiveGrid.h"
 #include "ArchiveTabs.h"
+#include "CompareTexts.h"
+#include "DifferencesDlg.h"
 #include "JournalDetails.h"
 #include "JournalView.h"
 #include "JournalWriter.h"
-#include "CompareTexts.h"
-#include "DifferencesDlg.h"
 #include "MainForm.h"
 #include "OperationHost.h"
 #include "PageControl.h"
