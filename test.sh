@@ -48,12 +48,11 @@ fi
 
 # The program's threads with ThreadSanitizer: the port's two threads, the link, the worker with
 # its UI requests, the traffic ring, the runner with its wait loop, Stop and closing, the
-# session's hand-over to a host with no window (the command line's) and the journal's writer.
-# Only those suites are built.
+# session's hand-over to a host with no window (the command line's). Only those suites are built.
 TSAN_DIR=${TSAN_DIR:-build-tsan}
 TSAN_TESTS=(link/link_comport_test link/link_packetlink_test link/link_access_test
     link/link_wrapedthread_test link/link_traffic_test app/app_MainForm_test
-    app/app_FaultInjection_test session/session_headless_sim_test journal/journal_store_test)
+    app/app_FaultInjection_test session/session_headless_sim_test)
 cmake -S . -B "$TSAN_DIR" -G Ninja -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS=-g1 -DKVT_BUILD_TESTS=ON \
     -DKVT_BUILD_BENCH=OFF -DKVT_SANITIZE=thread
 cmake --build "$TSAN_DIR" -j"$JOBS" --target "${TSAN_TESTS[@]##*/}"

@@ -18,6 +18,13 @@
 namespace {
 
 constexpr qint64 kDay = 24LL * 3600 * 1000;
+
+// A writer on the heap, as the program keeps it: ThreadSanitizer loses the order of a mutex
+// that a new object takes over at a stack address reused from the last one.
+struct TWriterOnHeap : std::unique_ptr<TJournalWriter> {
+    TWriterOnHeap(const TJournalLocation& location, const QString& spool)
+        : std::unique_ptr<TJournalWriter>(std::make_unique<TJournalWriter>(location, spool)) {}
+};
 constexpr qint64 kStart = 1'780'000'000'000LL; // a day in 2026
 
 class JournalStoreTest : public ::testing::TestWithParam<TBackend> {
@@ -196,7 +203,8 @@ TEST_P(JournalStoreTest, AJournalThatCannotBeWrittenKeepsTheRecordForTheNextWrit
         broken.database = journal.location.database + QStringLiteral("_missing");
     const TJournalRecord first = SampleRecord(kStart, QStringLiteral("SN1"));
     {
-        TJournalWriter writer(broken, spool);
+        TWriterOnHeap heap(broken, spool);
+        TJournalWriter& writer = *heap;
         writer.Submit(first);
         ASSERT_TRUE(writer.WaitIdle(60000));
         const QList<TJournalNotice> notices = writer.TakeNotices();
@@ -217,7 +225,8 @@ TEST_P(JournalStoreTest, AJournalThatCannotBeWrittenKeepsTheRecordForTheNextWrit
     ASSERT_TRUE(QFile::remove(blocker.fileName()));
     const TJournalRecord second = SampleRecord(kStart + 1000, QStringLiteral("SN1"));
     {
-        TJournalWriter writer(broken, spool);
+        TWriterOnHeap heap(broken, spool);
+        TJournalWriter& writer = *heap;
         writer.Submit(second);
         ASSERT_TRUE(writer.WaitIdle(60000));
         EXPECT_TRUE(writer.TakeNotices().isEmpty());
@@ -244,7 +253,8 @@ TEST(JournalSqliteTest, ADamagedFileIsMovedAsideAndANewJournalStarted) {
     garbage.close();
     const TJournalLocation location = ParseJournalLocation(path).location;
     {
-        TJournalWriter writer(location, dir.filePath(QStringLiteral("spool")));
+        TWriterOnHeap heap(location, dir.filePath(QStringLiteral("spool")));
+        TJournalWriter& writer = *heap;
         writer.Submit(SampleRecord(kStart, QStringLiteral("SN1")));
         ASSERT_TRUE(writer.WaitIdle(60000));
         const QList<TJournalNotice> notices = writer.TakeNotices();
