@@ -10,6 +10,7 @@
 #include "ModuleSimulator.h"
 #include "ModuleStack.h"
 #include "PortSettings.h"
+#include "ReadHost.h"
 #include "ReadSteps.h"
 #include "ReplyData.h"
 
@@ -27,22 +28,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kModules = 10;
 constexpr int kBaud = 2400;
 constexpr int kBitsPerByte = 11; // 8E1
-
-class TReadHost : public TOperationHost {
-public:
-    explicit TReadHost(TModuleSession& session) : session(session) {}
-    void Started(int) override {}
-    int Show(int code, int value, const TReplyCopy& reply) override {
-        if (code == UiShowConfigStep)
-            ApplyConfigStep(session.pages, session.config, value, ReplyDataOf(reply));
-        return value;
-    }
-    bool AskYesNo(TQuestion) override { return false; }
-    bool PromptPassword(const QString&, std::string&) override { return false; }
-
-private:
-    TModuleSession& session;
-};
 
 struct TModuleFigures {
     Clock::time_point putOn;

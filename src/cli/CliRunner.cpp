@@ -71,6 +71,19 @@ QString AbsolutePath(const QString& path) {
     return QDir::current().absoluteFilePath(path);
 }
 
+// A report on standard output as the text report shows it, or written to `out` in the format
+// its extension names.
+int PrintOrWriteReport(const TReportTable& table, const QString& out) {
+    if (!out.isEmpty()) {
+        if (WriteReportFile(table, AbsolutePath(out)).Ok()) return CliSuccess;
+        ErrorBox(kMainFormFileNotSavedText);
+        return CliFailed;
+    }
+    for (const QString& line : BuildTextReportLines(table))
+        Out(line);
+    return CliSuccess;
+}
+
 } // namespace
 
 void ApplyPortOptions(const TCliOptions& o, TPortSettings& port) {
@@ -305,14 +318,7 @@ int TCliCommand::ReadArchive() {
         ErrorBox(kMainFormFileNotSavedText);
         return CliFailed;
     }
-    if (!o.out.isEmpty()) {
-        if (WriteReportFile(table, AbsolutePath(o.out)).Ok()) return CliSuccess;
-        ErrorBox(kMainFormFileNotSavedText);
-        return CliFailed;
-    }
-    for (const QString& line : BuildTextReportLines(table))
-        Out(line);
-    return CliSuccess;
+    return PrintOrWriteReport(table, o.out);
 }
 
 int TCliCommand::ClearArchive() {
@@ -381,14 +387,7 @@ int PrintJournal(const TCliOptions& o, const TJournalLocation& location) {
         return CliFailed;
     }
     const TReportTable table = JournalReport(*records);
-    if (!o.out.isEmpty()) {
-        if (WriteReportFile(table, AbsolutePath(o.out)).Ok()) return CliSuccess;
-        ErrorBox(kMainFormFileNotSavedText);
-        return CliFailed;
-    }
-    for (const QString& line : BuildTextReportLines(table))
-        Out(line);
-    return CliSuccess;
+    return PrintOrWriteReport(table, o.out);
 }
 
 // What the window reads from its settings file at start: the language, the port, the code page,

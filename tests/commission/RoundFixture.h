@@ -9,6 +9,7 @@
 #include "ModuleSession.h"
 #include "ModuleSimulator.h"
 #include "ModuleStack.h"
+#include "ReadHost.h"
 #include "ReadSteps.h"
 #include "ReplyData.h"
 
@@ -16,23 +17,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
-
-// Applies a read's steps, as every host does.
-class TReadHost : public TOperationHost {
-public:
-    explicit TReadHost(TModuleSession& session) : session(session) {}
-    void Started(int) override {}
-    int Show(int code, int value, const TReplyCopy& reply) override {
-        if (code == UiShowConfigStep)
-            ApplyConfigStep(session.pages, session.config, value, ReplyDataOf(reply));
-        return value;
-    }
-    bool AskYesNo(TQuestion) override { return false; }
-    bool PromptPassword(const QString&, std::string&) override { return false; }
-
-private:
-    TModuleSession& session;
-};
 
 inline void QuickPort(TModuleSession& session, const sim::TModuleSimulator& simulator) {
     TPortSettings& port = session.portSettings;
