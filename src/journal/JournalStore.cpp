@@ -9,6 +9,8 @@
 #include <QSqlQuery>
 #include <QUuid>
 #include <QVariant>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -82,6 +84,18 @@ bool SaysDamaged(const QSqlError& sqlError) {
     return code == QLatin1String("11") || code == QLatin1String("26");
 }
 
+// SQLITE_BUSY, SQLITE_LOCKED: another connection holds what this one needs. SQLite answers so at
+// once, without its busy timeout, where waiting could deadlock (two new journals switching to
+// write-ahead logging at once, say).
+bool SaysBusy(const QSqlError& sqlError) {
+    const QString code = sqlError.nativeErrorCode();
+    return code == QLatin1String("5") || code == QLatin1String("6");
+}
+
+// A journal another process holds busy is tried again this often before the failure counts.
+constexpr int kBusyAttempts = 50;
+constexpr auto kBusyPause = std::chrono::milliseconds(100);
+
 } // namespace
 
 TJournalStore::TJournalStore()
@@ -108,6 +122,7 @@ bool TJournalStore::Failed(const QSqlError& sqlError) {
     if (error.isEmpty()) error = sqlError.text().trimmed();
     if (error.isEmpty()) error = QStringLiteral("unknown database error");
     damaged = !IsPostgres() && SaysDamaged(sqlError);
+    busy = !IsPostgres() && SaysBusy(sqlError);
     return false;
 }
 
@@ -143,7 +158,13 @@ bool TJournalStore::Open(const TJournalLocation& where) {
         error = QStringLiteral("the journal is off");
         return false;
     }
-    if (OpenConnection() && Prepare() && Migrate()) return open = true;
+    for (int attempt = 1;; ++attempt) {
+        busy = false;
+        if (OpenConnection() && Prepare() && Migrate()) return open = true;
+        if (!busy || attempt == kBusyAttempts) break;
+        Close();
+        std::this_thread::sleep_for(kBusyPause);
+    }
     if (!damaged || !MoveAsideDamaged()) {
         Close();
         return false;
@@ -260,7 +281,12 @@ bool TJournalStore::Add(const QList<TJournalRecord>& records) {
         return false;
     }
     movedAside.clear();
-    if (AddOnce(records)) return true;
+    for (int attempt = 1;; ++attempt) {
+        busy = false;
+        if (AddOnce(records)) return true;
+        if (!busy || attempt == kBusyAttempts) break;
+        std::this_thread::sleep_for(kBusyPause);
+    }
     if (!damaged) return false;
     // Damage found while writing: the file goes aside, the records into a new journal.
     open = false;

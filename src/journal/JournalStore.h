@@ -68,4 +68,5 @@ private:
     QString movedAside;
     bool open = false;
     bool damaged = false; // the last error said the SQLite file is not a sound database
+    bool busy = false;    // the last error said another connection holds the SQLite file
 };

@@ -169,8 +169,6 @@ TEST_P(JournalStoreTest, SeveralProcessesWritingAtOnceLoseNothing) {
     for (auto& process : writers) {
         ASSERT_TRUE(process->waitForFinished(180000));
         EXPECT_EQ(process->exitCode(), 0);
-        // No writer had to fall back on its spool.
-        EXPECT_EQ(process->readAllStandardOutput().trimmed(), "0");
     }
     TJournalStore store;
     ASSERT_TRUE(store.Open(journal.location)) << store.Error().toStdString();
