@@ -3,6 +3,7 @@
 // the break timeouts that end its replies. What remains is the program's own share: waiting
 // detection (identification about once a second), reading, writing and verifying.
 
+#include "ComPort.h"
 #include "CommissionRound.h"
 #include "ConfigFile.h"
 #include "ConfigItems.h"
@@ -19,13 +20,14 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kModules = 10;
+constexpr int kDefaultModules = 10;
 constexpr int kBaud = 2400;
 constexpr int kBitsPerByte = 11; // 8E1
 
@@ -41,6 +43,8 @@ struct TModuleFigures {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // An optional first argument sets the number of modules, for a quicker look.
+    const int kModules = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultModules;
     QTemporaryDir dir;
     const int baudIndex = int(BaudRateTexts().indexOf(QString::number(kBaud)));
 
@@ -88,6 +92,8 @@ int main(int argc, char** argv) {
             std::lock_guard lock(mutex);
             if (current == 0) return; // the looks for a module that is not there yet
             TModuleFigures& f = figures[current];
+            // The looks for its removal come after its result.
+            if (f.done != Clock::time_point{}) return;
             f.requestBytes += long(request.size());
             f.replyBytes += long(reply.size());
             if (!reply.empty()) ++f.replies;
@@ -108,27 +114,30 @@ int main(int argc, char** argv) {
     const int exit = round.Run();
 
     // The simulator paces its replies at the baud rate; the program's requests cross the
-    // pseudo-terminal at once, so they are shown apart and not taken off the total. A reply
-    // waits for the break timeout only without frame end.
+    // pseudo-terminal at once, so they are shown apart and not taken off the total. Each reply
+    // ends after a silence: the pause of 1.75 characters with frame end, the break timeout
+    // without it.
     const int breakMs = session.portSettings.breakTimeout;
     const bool frameEnd = session.portSettings.frameEnd;
+    const double replyEndS = frameEnd ? TComPort::FrameGapUs(kBaud, 8, 2, 0) / 1e6 // 8E1
+                                      : breakMs / 1000.0;
     std::printf("Commissioning round: %d modules at %d baud, verification on, break timeout %d ms, "
-                "frame end %s\n",
-                kModules, kBaud, breakMs, frameEnd ? "on" : "off");
-    std::printf("%-7s %9s %12s %12s %10s %11s\n", "module", "total s", "replies s", "requests s",
-                "breaks s", "overhead s");
+                "frame end %s (a reply ends after %.1f ms of silence)\n",
+                kModules, kBaud, breakMs, frameEnd ? "on" : "off", replyEndS * 1000);
+    std::printf("%-7s %7s %9s %12s %12s %10s %11s\n", "module", "frames", "total s", "replies s",
+                "requests s", "ends s", "overhead s");
     double worst = -1e9, sum = 0;
     for (int m = 1; m <= kModules; ++m) {
         const TModuleFigures& f = figures[m];
         const double total = std::chrono::duration<double>(f.done - f.putOn).count();
         const double replies = double(f.replyBytes) * kBitsPerByte / kBaud;
         const double requests = double(f.requestBytes) * kBitsPerByte / kBaud;
-        const double breaks = frameEnd ? 0.0 : double(f.replies) * breakMs / 1000.0;
+        const double breaks = double(f.replies) * replyEndS;
         const double overhead = total - replies - breaks;
         worst = std::max(worst, overhead);
         sum += overhead;
-        std::printf("%-7d %9.2f %12.2f %12.2f %10.2f %11.2f\n", m, total, replies, requests, breaks,
-                    overhead);
+        std::printf("%-7d %7d %9.2f %12.2f %12.2f %10.2f %11.2f\n", m, f.replies, total, replies,
+                    requests, breaks, overhead);
     }
     std::printf(
         "overhead per module (waiting detection, reading, writing, verifying): mean %.2f s, "

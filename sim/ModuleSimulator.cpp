@@ -153,10 +153,11 @@ void TModuleSimulator::Send(const TReplyPlan& plan) {
             if (!line.WriteRaw(bytes.data() + offset, end - offset)) return;
             continue;
         }
+        // A byte reaches the program once its last bit has crossed the wire, as from a UART.
         for (size_t i = offset; i < end; ++i) {
-            if (!line.WriteRaw(bytes.data() + i, 1)) return;
             next = std::max(next, Clock::now() - byteTime) + byteTime;
             if (!SleepUnlessStopped(next)) return;
+            if (!line.WriteRaw(bytes.data() + i, 1)) return;
         }
     }
 }

@@ -36,8 +36,10 @@ const QStringList& IdentityKeys() {
 constexpr int kSerialItem = 18;
 constexpr int kSerialStep = 20;
 // A probe waits at most this long for an answer: an absent module must not hold the look for
-// the next one up for the whole read timeout and all its attempts.
-constexpr int kProbeReadTimeoutMs = 900;
+// the next one up for the whole read timeout and all its attempts. A module put on while a
+// probe waits has missed its request, so the next look goes out as soon as this one ends; a
+// module begins its answer to identification within a few characters' time.
+constexpr int kProbeReadTimeoutMs = 500;
 
 // The look for a module: identification, then its serial number.
 int ProbeBody(TModuleSession& session) {
