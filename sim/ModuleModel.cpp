@@ -51,26 +51,41 @@ std::vector<uint8_t> TModuleModel::Answer(std::span<const uint8_t> frame) {
     TAnswer answer;
     {
         std::lock_guard lock(mutex);
-        const THandler& handler = handlers[function];
-        const auto kept = function == 16 && request.size() >= 4
-                              ? std::find(keepOldOnce.begin(), keepOldOnce.end(),
-                                          std::pair(request[2], request[3]))
-                              : keepOldOnce.end();
-        if (kept != keepOldOnce.end()) {
-            keepOldOnce.erase(kept);
-            answer = Status(kStatusOk);
-        } else {
-            answer = handler ? handler(*this, request) : Status(kFunctionNotAvailable);
-        }
+        const auto serve = [&] { return Serve(function, request); };
+        answer = front ? front(function, request, serve) : serve();
     }
     if (answer.silent) return {};
     // Byte 2 is echoed as received, even when it is the CRC of a frame without arguments.
     return Frame(function, frame[2], answer.status, answer.data);
 }
 
+// A write that is to keep the old value is acknowledged without reaching its handler.
+TAnswer TModuleModel::Serve(uint8_t function, std::span<const uint8_t> request) {
+    if ((function == 16 || function == CmdIdentityWrite) && request.size() >= 4) {
+        const std::pair<uint8_t, uint8_t> item(request[2], function == 16 ? request[3] : 0);
+        const auto kept = std::find(keepOldOnce.begin(), keepOldOnce.end(), item);
+        if (kept != keepOldOnce.end()) {
+            keepOldOnce.erase(kept);
+            return Status(kStatusOk);
+        }
+    }
+    const THandler& handler = handlers[function];
+    return handler ? handler(*this, request) : Status(kFunctionNotAvailable);
+}
+
 void TModuleModel::KeepOldValueOnce(uint8_t p, uint8_t o) {
     std::lock_guard lock(mutex);
     keepOldOnce.emplace_back(p, o);
+}
+
+void TModuleModel::ForgetKeptValues() {
+    std::lock_guard lock(mutex);
+    keepOldOnce.clear();
+}
+
+void TModuleModel::SetFront(TFront newFront) {
+    std::lock_guard lock(mutex);
+    front = std::move(newFront);
 }
 
 void TModuleModel::SetHandler(uint8_t function, THandler handler) {

@@ -57,6 +57,13 @@ public:
     // 4 bytes). An empty result means the module stays silent.
     std::vector<uint8_t> Answer(std::span<const uint8_t> frame);
 
+    // Sees every request before the module serves it, under the model's lock: it may answer by
+    // itself (a module that is not there) or call `serve` and look at the answer. One at a time;
+    // an empty one removes it.
+    using TFront = std::function<TAnswer(uint8_t function, std::span<const uint8_t> request,
+                                         const std::function<TAnswer()>& serve)>;
+    void SetFront(TFront front);
+
     // Replaces the handler of one function code (an empty handler: function not available).
     void SetHandler(uint8_t function, THandler handler);
     // The handler in place, so that a new one can answer some requests and pass the others on.
@@ -74,9 +81,12 @@ public:
     std::map<TItemKey, std::vector<uint8_t>> Items() const;
     void ReplaceItems(std::map<TItemKey, std::vector<uint8_t>> all);
 
-    // The next function 16 write to item P, O is acknowledged but not stored: the module keeps
-    // its old value once, as a write that did not take (for verification after writing).
+    // The next write to item P, O (function 16, or the guarded identity write of item P with
+    // O = 0) is acknowledged but not stored: the module keeps its old value once, as a write
+    // that did not take (for verification after writing).
     void KeepOldValueOnce(uint8_t p, uint8_t o);
+    // Drops the writes still to be kept (another module put on the line).
+    void ForgetKeptValues();
 
     // Identity: the two device code bytes (5, 5 for an NB-IoT module) and byte 12 of the
     // expansion module configuration (5).
@@ -98,6 +108,7 @@ public:
                                       std::span<const uint8_t> data);
 
 private:
+    TAnswer Serve(uint8_t function, std::span<const uint8_t> request);
     TAnswer ReadItem(std::span<const uint8_t> request);
     TAnswer WriteItem(std::span<const uint8_t> request);
     TAnswer ClearArchive(std::span<const uint8_t> request);
@@ -107,6 +118,7 @@ private:
     // Recursive: handlers run under the lock and may call the public accessors.
     mutable std::recursive_mutex mutex;
     std::array<THandler, 256> handlers;
+    TFront front;
     std::map<TItemKey, std::vector<uint8_t>> items;
     std::array<uint8_t, 8> mainPassword{};
     std::array<uint8_t, 8> altPassword{};

@@ -28,13 +28,9 @@ std::string CountedSerial(const std::string& first, int index) {
 
 TModuleStack::TModuleStack(TModuleModel& model, TStackOptions options)
     : model(model), options(std::move(options)), fresh(model.Items()) {
-    for (int f = 0; f < 256; ++f) {
-        const uint8_t function = uint8_t(f);
-        model.SetHandler(function, [this, function, inner = model.Handler(function)](
-                                       TModuleModel& m, std::span<const uint8_t> request) {
-            return Handle(function, inner, m, request);
-        });
-    }
+    model.SetFront(
+        [this](uint8_t function, std::span<const uint8_t> request,
+               const std::function<TAnswer()>& serve) { return Handle(function, request, serve); });
     if (this->options.modules > 0) PutOn(1);
     thread = std::thread([this] { Run(); });
 }
@@ -46,11 +42,19 @@ TModuleStack::~TModuleStack() {
     }
     changed.notify_all();
     thread.join();
+    model.SetFront({});
 }
 
+// Without the stack's lock while the model is called: a request holds the model's lock while it
+// takes the stack's.
 void TModuleStack::KeepOldValue(int module, uint8_t p, uint8_t o) {
-    std::lock_guard lock(mutex);
-    keepOld[module].insert({p, o});
+    bool onNow = false;
+    {
+        std::lock_guard lock(mutex);
+        keepOld[module].insert({p, o});
+        onNow = current == module;
+    }
+    if (onNow) model.KeepOldValueOnce(p, o);
 }
 
 int TModuleStack::Current() const {
@@ -86,31 +90,30 @@ void TModuleStack::PutOn(int module) {
     serial.resize(kSerialArea, 0);
     items[TItemKey{3, kSerialItem, 0, 0, 0}] = std::move(serial);
     model.ReplaceItems(std::move(items));
+    model.ForgetKeptValues();
+    std::set<std::pair<uint8_t, uint8_t>> kept;
+    {
+        std::lock_guard lock(mutex);
+        kept = keepOld[module];
+    }
+    for (const auto& [p, o] : kept)
+        model.KeepOldValueOnce(p, o);
     std::lock_guard lock(mutex);
     current = module;
     written = false;
 }
 
-TAnswer TModuleStack::Handle(uint8_t function, const TModuleModel::THandler& inner, TModuleModel& m,
-                             std::span<const uint8_t> request) {
-    bool keep = false;
+// Called under the model's lock.
+TAnswer TModuleStack::Handle(uint8_t function, std::span<const uint8_t> request,
+                             const std::function<TAnswer()>& serve) {
     {
         std::lock_guard lock(mutex);
         if (current == 0) return TAnswer{0, {}, true};
         lastRequest = Clock::now();
-        if ((function == kWriteFunction || function == kIdentityWriteFunction) &&
-            request.size() >= 4) {
-            // A group 69 write names its item in byte 3; the identity write names the item only.
-            const uint8_t o = function == kWriteFunction ? request[3] : 0;
-            const auto& kept = keepOld[current];
-            keep = kept.count({request[2], o}) != 0;
-        }
     }
-    TAnswer answer = keep    ? TAnswer{TModuleModel::kStatusOk, {}, false}
-                     : inner ? inner(m, request)
-                             : TAnswer{TModuleModel::kFunctionNotAvailable, {}, false};
-    if ((function == kWriteFunction || function == kIdentityWriteFunction) && answer.status == 0 &&
-        !answer.silent) {
+    const TAnswer answer = serve();
+    if ((function == kWriteFunction || function == kIdentityWriteFunction) && request.size() >= 4 &&
+        answer.status == 0 && !answer.silent) {
         std::lock_guard lock(mutex);
         written = true;
     }

@@ -36,15 +36,15 @@ struct TStackOptions {
 
 class TModuleStack {
 public:
-    // Installs itself in front of every handler of the model, whose items (as they stand now)
+    // Installs itself in front of the model's handlers, whose items (as they stand now)
     // each module starts from. The model must outlive the stack.
     TModuleStack(TModuleModel& model, TStackOptions options);
     ~TModuleStack();
     TModuleStack(const TModuleStack&) = delete;
     TModuleStack& operator=(const TModuleStack&) = delete;
 
-    // Fault: module n (from 1) acknowledges writes to item (p, o) but keeps its old value, so
-    // that a read-back differs.
+    // Fault: module n (from 1) acknowledges its first write to item (p, o) but keeps its old
+    // value, so that a read-back differs (the model's KeepOldValueOnce, armed as it is put on).
     void KeepOldValue(int module, uint8_t p, uint8_t o);
 
     // The module on the line (from 1), 0 while none is.
@@ -58,8 +58,8 @@ public:
     std::map<TItemKey, std::vector<uint8_t>> ItemsOf(int module) const;
 
 private:
-    TAnswer Handle(uint8_t function, const TModuleModel::THandler& inner, TModuleModel& model,
-                   std::span<const uint8_t> request);
+    TAnswer Handle(uint8_t function, std::span<const uint8_t> request,
+                   const std::function<TAnswer()>& serve);
     void PutOn(int module);
     void Run();
 

@@ -96,6 +96,25 @@ TEST(ModuleStack, KeepOldValueAcknowledgesTheWriteButKeepsTheValue) {
     EXPECT_EQ(model.Answer(WithCrc({0, 3, 22, 0, 0, 0})).at(4), 'k');
 }
 
+TEST(ModuleStack, AFaultNamedForALaterModuleWaitsForItAndKeepsTheValueOnce) {
+    sim::TModuleModel model;
+    sim::InstallConfigItems(model);
+    sim::TModuleStack stack(model, Quick(2));
+    stack.KeepOldValue(2, 21, 0);
+    ASSERT_EQ(model.Answer(WithCrc({0, 16, 21, 0, 42}))[3], 0);
+    EXPECT_EQ(model.Answer(WithCrc({0, 3, 21, 0, 0, 0})).at(4), 42) << "module 1 has no fault";
+
+    ASSERT_TRUE(stack.WaitRemoved(1, 2s));
+    const auto deadline = std::chrono::steady_clock::now() + 2s;
+    while (stack.Current() != 2 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(stack.Current(), 2);
+    ASSERT_EQ(model.Answer(WithCrc({0, 16, 21, 0, 43}))[3], 0);
+    EXPECT_EQ(model.Answer(WithCrc({0, 3, 21, 0, 0, 0})).at(4), 1) << "the old address";
+    ASSERT_EQ(model.Answer(WithCrc({0, 16, 21, 0, 44}))[3], 0);
+    EXPECT_EQ(model.Answer(WithCrc({0, 3, 21, 0, 0, 0})).at(4), 44) << "a write after it takes";
+}
+
 TEST(ModuleStack, SerialNumbersCountUpKeepingTheirWidth) {
     sim::TModuleModel model;
     sim::TStackOptions options = Quick(1);
