@@ -141,10 +141,17 @@ int WriteWords(TLinkContext& link, uint8_t p, uint8_t o, std::initializer_list<u
 }
 
 // The frame of operations 4 to 10: identify, log in with the main password, write, log out.
-int RunBlockWrite(TModuleSession& session, int (*writer)(TModuleSession&)) {
+// Blocks whose frames depend on the firmware (the guarded identity write, the time
+// synchronisation block, counter 2's own settings) read the version of the module on the line:
+// the last read's, or a file's, may be another module's.
+enum class TVersionUse { NotNeeded, ReadFirst };
+
+int RunBlockWrite(TModuleSession& session, int (*writer)(TModuleSession&),
+                  TVersionUse version = TVersionUse::NotNeeded) {
     if (session.link.port == nullptr) return ErrorOpenPort;
     int r = IdentifyDevice(session.link);
     if (r != 0) return r;
+    if (version == TVersionUse::ReadFirst && (r = ReadVersion(session)) != 0) return r;
     r = Login(session.link, session.access, TryDefaultMain | PromptMain);
     if (r != 0) return r;
     r = writer(session);
@@ -235,7 +242,7 @@ int WriteConfig(TModuleSession& session) {
 }
 
 int SetDeviceConfig(TModuleSession& session) {
-    return RunBlockWrite(session, WriteDeviceBlocks);
+    return RunBlockWrite(session, WriteDeviceBlocks, TVersionUse::ReadFirst);
 }
 int SetProtocolConfig(TModuleSession& session) {
     return RunBlockWrite(session, WriteProtocolBlocks);
@@ -244,13 +251,13 @@ int SetParamsConfig(TModuleSession& session) {
     return RunBlockWrite(session, WriteParamList);
 }
 int SetTimeConfig(TModuleSession& session) {
-    return RunBlockWrite(session, WriteTimeBlocks);
+    return RunBlockWrite(session, WriteTimeBlocks, TVersionUse::ReadFirst);
 }
 int SetBatteryConfig(TModuleSession& session) {
     return RunBlockWrite(session, WriteBatteryBlock);
 }
 int SetCountersConfig(TModuleSession& session) {
-    return RunBlockWrite(session, WriteCounterBlocks);
+    return RunBlockWrite(session, WriteCounterBlocks, TVersionUse::ReadFirst);
 }
 int SetTimeoutsConfig(TModuleSession& session) {
     return RunBlockWrite(session, WriteSensorTiming);
