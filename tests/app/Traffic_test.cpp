@@ -1,6 +1,7 @@
 // The traffic panel of the main window: frames of a real operation as the user reads them.
 
 #include "ArchiveItems.h"
+#include "ConfigItems.h"
 #include "DemoModule.h"
 #include "FormFixture.h"
 #include "TextDef.h"
@@ -50,6 +51,7 @@ TEST_F(TrafficPanelTest, ToolBarShowsAndHidesThePanelAndPasswordsAreHidden) {
     f.TrafficAction->trigger();
     EXPECT_TRUE(f.trafficPanel->isVisible());
 
+    sim::InstallConfigItems(simulator.Model());
     f.RunOperation(OpSetTime);
     ASSERT_EQ(Info(), QStringLiteral("Operation completed"));
     const QString text = f.trafficPanel->TrafficMemo->toPlainText();

@@ -110,7 +110,8 @@ protected:
     }
 };
 
-TEST_F(PagesSimTest, TimeWriteRightAfterStartUpSendsNoSynchronisation) {
+TEST_F(PagesSimTest, TimeWriteToAModuleBelow104SendsNoSynchronisation) {
+    sim::InstallConfigItems(simulator.Model(), "1.02");
     TTimePage& page = *Form().timePage;
     page.CurrentTimeEdit->setText(QStringLiteral("25-03-2024 14:07:09"));
     page.cbCurrentTime->setChecked(true);
@@ -134,6 +135,7 @@ TEST_F(PagesSimTest, TimeWriteRightAfterStartUpSendsNoSynchronisation) {
 }
 
 TEST_F(PagesSimTest, CountersWriteBelow103WritesCounterOneAndMirrorsIt) {
+    sim::InstallConfigItems(simulator.Model(), "1.02");
     TCountersPage& page = *Form().countersPage;
     page.Counter1Edit->setText(QStringLiteral("1000"));
     page.Counter2Edit->setText(QStringLiteral("2000"));
@@ -162,10 +164,12 @@ TEST_F(PagesSimTest, CountersWriteBelow103WritesCounterOneAndMirrorsIt) {
     EXPECT_FALSE(page.Pulse2WeightDivEdit->isEnabled());
 }
 
+// The module on the line decides, not the last read: here nothing was read since start-up,
+// and the pages might as well come from a file or from a module of older firmware.
 TEST_F(PagesSimTest, DeviceWriteAt104UsesTheGuardedIdentityCommands) {
     sim::InstallConfigItems(simulator.Model(), "1.04");
     simulator.Model().SetItem(18, 0, 0, 0, Text("OLD123"));
-    Form().config.firmwareVersion = 104;
+    Form().config.firmwareVersion = 102;
     TDevicePage& page = *Form().devicePage;
     page.DeviceAssemblyDataEdit->setText(QStringLiteral("05-06-2024"));
     page.DeviceSerialNumberEdit->setText(QStringLiteral("NEW4567"));
