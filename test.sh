@@ -52,7 +52,8 @@ fi
 TSAN_DIR=${TSAN_DIR:-build-tsan}
 TSAN_TESTS=(link/link_comport_test link/link_packetlink_test link/link_access_test
     link/link_wrapedthread_test link/link_traffic_test app/app_MainForm_test
-    app/app_FaultInjection_test session/session_headless_sim_test)
+    app/app_FaultInjection_test session/session_headless_sim_test sim/sim_stack_test
+    commission/commission_round_test)
 cmake -S . -B "$TSAN_DIR" -G Ninja -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS=-g1 -DKVT_BUILD_TESTS=ON \
     -DKVT_BUILD_BENCH=OFF -DKVT_SANITIZE=thread
 cmake --build "$TSAN_DIR" -j"$JOBS" --target "${TSAN_TESTS[@]##*/}"
