@@ -26,8 +26,8 @@ void PrintUsage(const char* program) {
         "                           with its own factory serial number (10000001, 10000002,\n"
         "                           ...), each taken off once its configuration has been\n"
         "                           written and the line has been quiet for a moment\n"
-        "  --fault-keep-old M:P.O   module M acknowledges writes to item P.O (such as 21.0,\n"
-        "                           the network address) but keeps its old value\n",
+        "  --fault-keep-old M:P.O   module M acknowledges its first write to item P.O (such\n"
+        "                           as 21.0, the network address) but keeps its old value\n",
         program);
 }
 

@@ -9,6 +9,7 @@
 #include "Language.h"
 #include "MainForm.h"
 #include "ModuleSimulator.h"
+#include "ModuleStack.h"
 #include "SettingsFile.h"
 #include "TerminationSignals.h"
 #include "ViewTour.h"
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPixmap>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -57,6 +59,7 @@ extern "C" KVT_WINDOW_EXPORT int KvtWindowMain(int argc, char* argv[]) {
     options.languageFolder = QDir::currentPath();
     bool demo = false;
     QString screenshotFolder; // --screenshots FOLDER: save every view of the demo and end
+    int demoModules = 0;      // --demo --modules N: N demo modules on the probe one after another
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString& arg = args.at(i);
@@ -72,6 +75,8 @@ extern "C" KVT_WINDOW_EXPORT int KvtWindowMain(int argc, char* argv[]) {
             options.journal = args.at(++i);
         else if (arg == QStringLiteral("--no-journal"))
             options.noJournal = true;
+        else if (arg == QStringLiteral("--modules") && i + 1 < args.size())
+            demoModules = std::max(0, args.at(++i).toInt());
     }
     if (!screenshotFolder.isEmpty()) demo = true;
     if (options.settingsPath.isEmpty()) options.settingsPath = DefaultSettingsPath();
@@ -79,9 +84,16 @@ extern "C" KVT_WINDOW_EXPORT int KvtWindowMain(int argc, char* argv[]) {
     // Demo mode: a simulated module on a pseudo-terminal of this process.
     std::unique_ptr<sim::TModuleSimulator> simulator;
     std::unique_ptr<sim::TDemoModule> demoModule;
+    std::unique_ptr<sim::TModuleStack> demoStack;
     if (demo) {
         simulator = std::make_unique<sim::TModuleSimulator>();
         demoModule = std::make_unique<sim::TDemoModule>(simulator->Model());
+        // A stack for trying a commissioning round: each taken off once written, then the next.
+        if (demoModules > 0) {
+            sim::TStackOptions stackOptions;
+            stackOptions.modules = demoModules;
+            demoStack = std::make_unique<sim::TModuleStack>(simulator->Model(), stackOptions);
+        }
         if (!simulator->IsValid()) {
             std::fprintf(stderr, "The simulated module could not be started.\n");
             return 1;
