@@ -33,6 +33,7 @@ constexpr int kBitsPerByte = 11; // 8E1
 
 struct TModuleFigures {
     Clock::time_point putOn;
+    Clock::time_point firstAnswer;
     Clock::time_point done;
     long requestBytes = 0;
     long replyBytes = 0;
@@ -80,6 +81,8 @@ int main(int argc, char** argv) {
     int current = 1;
     sim::TStackOptions options;
     options.modules = kModules;
+    // Modules put on at any moment of a look, as by hand.
+    options.absenceSpread = std::chrono::milliseconds(1000);
     options.notify = [&](int module, bool on) {
         std::lock_guard lock(mutex);
         if (on) figures[module].putOn = Clock::now();
@@ -97,6 +100,8 @@ int main(int argc, char** argv) {
             f.requestBytes += long(request.size());
             f.replyBytes += long(reply.size());
             if (!reply.empty()) ++f.replies;
+            if (!reply.empty() && f.firstAnswer == Clock::time_point{})
+                f.firstAnswer = Clock::now();
         });
 
     TModuleSession session;
@@ -124,8 +129,8 @@ int main(int argc, char** argv) {
     std::printf("Commissioning round: %d modules at %d baud, verification on, break timeout %d ms, "
                 "frame end %s (a reply ends after %.1f ms of silence)\n",
                 kModules, kBaud, breakMs, frameEnd ? "on" : "off", replyEndS * 1000);
-    std::printf("%-7s %7s %9s %12s %12s %10s %11s\n", "module", "frames", "total s", "replies s",
-                "requests s", "ends s", "overhead s");
+    std::printf("%-7s %7s %9s %12s %12s %10s %11s %12s\n", "module", "frames", "total s",
+                "replies s", "requests s", "ends s", "overhead s", "detection s");
     double worst = -1e9, sum = 0;
     for (int m = 1; m <= kModules; ++m) {
         const TModuleFigures& f = figures[m];
@@ -136,8 +141,10 @@ int main(int argc, char** argv) {
         const double overhead = total - replies - breaks;
         worst = std::max(worst, overhead);
         sum += overhead;
-        std::printf("%-7d %7d %9.2f %12.2f %12.2f %10.2f %11.2f\n", m, f.replies, total, replies,
-                    requests, breaks, overhead);
+        // Until its first answer has arrived: the wait for the look that finds it, and the answer.
+        const double detection = std::chrono::duration<double>(f.firstAnswer - f.putOn).count();
+        std::printf("%-7d %7d %9.2f %12.2f %12.2f %10.2f %11.2f %12.2f\n", m, f.replies, total,
+                    replies, requests, breaks, overhead, detection);
     }
     std::printf(
         "overhead per module (waiting detection, reading, writing, verifying): mean %.2f s, "

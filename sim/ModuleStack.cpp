@@ -138,12 +138,16 @@ void TModuleStack::Run() {
             takenOff[module] = std::move(items);
             ++removed;
             removedAt = Clock::now();
+            nextAbsence = options.absence;
+            if (options.absenceSpread.count() > 0)
+                nextAbsence += std::chrono::milliseconds(std::uniform_int_distribution<long>(
+                    0, long(options.absenceSpread.count()))(spread));
             changed.notify_all();
             lock.unlock();
             if (options.notify) options.notify(module, false);
             lock.lock();
         } else if (current == 0 && removed < options.modules) {
-            const auto due = removedAt + options.absence;
+            const auto due = removedAt + nextAbsence;
             if (Clock::now() < due) {
                 changed.wait_until(lock, due);
                 continue;

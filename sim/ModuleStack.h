@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <random>
 #include <set>
 #include <string>
 #include <thread>
@@ -30,6 +31,9 @@ struct TStackOptions {
     // is gone by the round's second look.
     std::chrono::milliseconds quietBeforeRemoval{400};
     std::chrono::milliseconds absence{600};
+    // Each absence is lengthened by a pseudo-random part of this (the same sequence every run),
+    // so that the modules appear at any moment of the round's once-a-second look.
+    std::chrono::milliseconds absenceSpread{0};
     // Told on the stack's own thread when module n is put on (true) or taken off (false).
     std::function<void(int module, bool on)> notify;
 };
@@ -74,6 +78,8 @@ private:
     bool written = false;
     std::chrono::steady_clock::time_point lastRequest;
     std::chrono::steady_clock::time_point removedAt;
+    std::chrono::milliseconds nextAbsence{0};
+    std::minstd_rand spread{1};
     std::map<int, std::set<std::pair<uint8_t, uint8_t>>> keepOld;
     std::map<int, std::map<TItemKey, std::vector<uint8_t>>> takenOff;
     bool stopping = false;
