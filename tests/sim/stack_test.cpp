@@ -84,35 +84,29 @@ TEST(ModuleStack, ServesEachModuleWithItsSerialUntilWrittenAndQuiet) {
     EXPECT_EQ(stack.ItemsOf(1).at({3, 22, 0, 0, 0}).at(0), 'f');
 }
 
-TEST(ModuleStack, KeepOldValueAcknowledgesTheWriteButKeepsTheValue) {
-    sim::TModuleModel model;
-    sim::InstallConfigItems(model);
-    sim::TModuleStack stack(model, Quick(2));
-    stack.KeepOldValue(1, 21, 0);
-    ASSERT_EQ(model.Answer(WithCrc({0, 16, 21, 0, 42}))[3], 0);
-    EXPECT_EQ(model.Answer(WithCrc({0, 3, 21, 0, 0, 0})).at(4), 1) << "the old address";
-    // Only the item named is kept.
-    ASSERT_EQ(WriteUserId(model, "kept?")[3], 0);
-    EXPECT_EQ(model.Answer(WithCrc({0, 3, 22, 0, 0, 0})).at(4), 'k');
+// Writes the network address (item 21) and reads it back.
+int WriteAndReadAddress(sim::TModuleModel& model, uint8_t address) {
+    if (model.Answer(WithCrc({0, 16, 21, 0, address})).at(3) != 0) return -1;
+    return model.Answer(WithCrc({0, 3, 21, 0, 0, 0})).at(4);
 }
 
-TEST(ModuleStack, AFaultNamedForALaterModuleWaitsForItAndKeepsTheValueOnce) {
+TEST(ModuleStack, KeepOldValueAcknowledgesTheFirstWriteOfItsModuleButKeepsTheValue) {
     sim::TModuleModel model;
     sim::InstallConfigItems(model);
     sim::TModuleStack stack(model, Quick(2));
     stack.KeepOldValue(2, 21, 0);
-    ASSERT_EQ(model.Answer(WithCrc({0, 16, 21, 0, 42}))[3], 0);
-    EXPECT_EQ(model.Answer(WithCrc({0, 3, 21, 0, 0, 0})).at(4), 42) << "module 1 has no fault";
+    EXPECT_EQ(WriteAndReadAddress(model, 42), 42) << "module 1 has no fault";
 
     ASSERT_TRUE(stack.WaitRemoved(1, 2s));
     const auto deadline = std::chrono::steady_clock::now() + 2s;
     while (stack.Current() != 2 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(10ms);
     ASSERT_EQ(stack.Current(), 2);
-    ASSERT_EQ(model.Answer(WithCrc({0, 16, 21, 0, 43}))[3], 0);
-    EXPECT_EQ(model.Answer(WithCrc({0, 3, 21, 0, 0, 0})).at(4), 1) << "the old address";
-    ASSERT_EQ(model.Answer(WithCrc({0, 16, 21, 0, 44}))[3], 0);
-    EXPECT_EQ(model.Answer(WithCrc({0, 3, 21, 0, 0, 0})).at(4), 44) << "a write after it takes";
+    EXPECT_EQ(WriteAndReadAddress(model, 43), 1) << "the old address";
+    // Only the item named is kept, and only once.
+    ASSERT_EQ(WriteUserId(model, "kept?")[3], 0);
+    EXPECT_EQ(model.Answer(WithCrc({0, 3, 22, 0, 0, 0})).at(4), 'k');
+    EXPECT_EQ(WriteAndReadAddress(model, 44), 44) << "a write after it takes";
 }
 
 TEST(ModuleStack, SerialNumbersCountUpKeepingTheirWidth) {
