@@ -3,6 +3,7 @@
 #include "CliOptions.h"
 #include "CliRunner.h"
 #include "CommissionRound.h"
+#include "ConfigVerify.h"
 #include "ModuleSession.h"
 
 #include <QDir>
@@ -91,9 +92,8 @@ int RunCommission(TModuleSession& session, const TCliOptions& o,
     round.onLine = [](const QString& line) { PrintLine(stdout, line); };
     round.onModuleDone = [&round](int row) {
         for (const TConfigDifference& d : round.Row(row).differences)
-            PrintLine(stderr, QStringLiteral("  %1: written \"%2\", read \"%3\"")
-                                  .arg(d.key, ShownConfigValue(d.key, d.expected),
-                                       ShownConfigValue(d.key, d.actual)));
+            PrintLine(stderr, QStringLiteral("  ") + DifferenceLine(d, QStringLiteral("written"),
+                                                                    QStringLiteral("read")));
     };
     TRoundSetup setup;
     setup.templatePath = QDir::current().absoluteFilePath(o.in);

@@ -3,6 +3,7 @@
 #include "Access.h"
 #include "CommissionTexts.h"
 #include "ConfigFile.h"
+#include "ConfigVerify.h"
 #include "FieldRules.h"
 #include "JournalEntry.h"
 #include "JournalStore.h"
@@ -12,14 +13,12 @@
 #include "ReadSteps.h"
 #include "ReplyData.h"
 #include "ResultMessage.h"
-#include "RunnerTexts.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
-#include <algorithm>
 
 namespace {
 
@@ -141,27 +140,14 @@ bool TCommissionRound::Prepare(const TRoundSetup& roundSetup) {
     setup = roundSetup;
     error.clear();
     rows.clear();
-    rowKeys.clear();
     doneSerials.clear();
     rowOfSerial.clear();
     stopRequested = false;
 
     // The template is kept as read now: a file changed during the round changes nothing.
     QFile templateFile(setup.templatePath);
-    if (!folder.isValid() || !templateFile.open(QIODevice::ReadOnly)) {
-        error = Tr(kCommissionTemplateNotLoadedText).arg(setup.templatePath);
-        return false;
-    }
-    templateCopy = folder.filePath(QStringLiteral("template.cfg"));
-    QFile::remove(templateCopy);
-    {
-        QFile copy(templateCopy);
-        if (!copy.open(QIODevice::WriteOnly) || copy.write(templateFile.readAll()) < 0) {
-            error = Tr(kCommissionTemplateNotLoadedText).arg(setup.templatePath);
-            return false;
-        }
-    }
-    if (!LoadConfigFile(session, templateCopy)) {
+    templateText = templateFile.open(QIODevice::ReadOnly) ? templateFile.readAll() : QByteArray();
+    if (!LoadTemplate()) {
         error = Tr(kCommissionTemplateNotLoadedText).arg(setup.templatePath);
         return false;
     }
@@ -187,24 +173,11 @@ bool TCommissionRound::Prepare(const TRoundSetup& roundSetup) {
 // one its page cannot write, refuses the list. The texts are kept as the configuration writes
 // them, which is how the module and the journal give them back.
 bool TCommissionRound::CheckRows() {
-    for (qsizetype r = 0; r < list.rows.size(); ++r) {
-        TListRow& row = list.rows[r];
-        if (!LoadConfigFile(session, templateCopy)) {
+    for (TListRow& row : list.rows) {
+        if (!ApplyRow(row, nullptr)) {
             error = Tr(kCommissionTemplateNotLoadedText).arg(setup.templatePath);
             return false;
         }
-        QSet<QString> keys;
-        for (qsizetype c = 0; c < list.keys.size(); ++c) {
-            const QString& key = list.keys.at(c);
-            if (row.values.at(c).isEmpty() || int(c) == list.matchColumn) continue;
-            SetConfigValue(session, key, row.values.at(c));
-            keys.insert(key);
-        }
-        if (keys.contains(kSerialKey) || keys.contains(kNetAdrKey) || keys.contains(kUserIdKey))
-            session.pages.device.setDevice = true;
-        if (std::any_of(keys.begin(), keys.end(),
-                        [](const QString& k) { return k.startsWith(QLatin1String("Counters/")); }))
-            session.pages.counters.set = true;
         const QHash<QString, QString> held = ValueMap(ConfigValues(session.pages, session.config));
         for (qsizetype c = 0; c < list.keys.size(); ++c) {
             const QString& key = list.keys.at(c);
@@ -222,7 +195,6 @@ bool TCommissionRound::CheckRows() {
             error = ListErrorText({row.line, 0, RefusalText(*refusal)});
             return false;
         }
-        rowKeys << keys;
     }
     return true;
 }
@@ -242,6 +214,7 @@ void TCommissionRound::MarkJournalDone() {
     TModuleSession scratch;
     int marked = 0;
     for (const TJournalRecord& brief : *found) {
+        if (NextWaitingRow() < 0) break; // every row is marked already
         const auto record = store.Record(brief.id);
         if (!record || record->configuration.isEmpty()) continue;
         if (!LoadConfigText(scratch, record->configuration)) continue;
@@ -347,34 +320,36 @@ int TCommissionRound::RowMatching(const QString& value) const {
     return -1;
 }
 
+bool TCommissionRound::LookUntil(const std::function<bool(const std::optional<QString>&)>& found) {
+    while (!stopRequested) {
+        QElapsedTimer look;
+        look.start();
+        if (found(Probe())) return true;
+        Pause(probeIntervalMs - int(look.elapsed()));
+    }
+    return false;
+}
+
 bool TCommissionRound::AwaitModule(QString& serial) {
     const int total = int(rows.size());
     // The number of the module looked for: the rows done so far, then this one.
     const TRoundSummary summary = Summary();
     const int number = summary.done + summary.failed + 1;
     Say(Tr(kCommissionWaitingText).arg(QString::number(number), QString::number(total)));
-    while (!stopRequested) {
-        QElapsedTimer look;
-        look.start();
-        if (const auto found = Probe()) {
-            serial = *found;
-            return true;
-        }
-        Pause(probeIntervalMs - int(look.elapsed()));
-    }
-    return false;
+    return LookUntil([&serial](const std::optional<QString>& answered) {
+        if (answered) serial = *answered;
+        return answered.has_value();
+    });
 }
 
 void TCommissionRound::AwaitRemoval(const QString& serial) {
     bool told = false;
-    while (!stopRequested) {
-        QElapsedTimer look;
-        look.start();
-        if (!Probe()) return;
+    LookUntil([&](const std::optional<QString>& answered) {
+        if (!answered) return true;
         if (!told) Say(Tr(kCommissionTakeOffText).arg(serial));
         told = true;
-        Pause(probeIntervalMs - int(look.elapsed()));
-    }
+        return false;
+    });
 }
 
 int TCommissionRound::Run() {
@@ -424,14 +399,15 @@ void TCommissionRound::Commission(int row, const QString& serial, qint64 startMs
         SetState(row, TRowState::Reading);
     }
     int result = RunOperation(OpReadConfig);
-    Submit(OperationRecord(session, OpReadConfig, result,
-                           ResultMessage(OpReadConfig, result, session.portSettings.portName).text,
-                           origin));
+    const QString readText =
+        ResultMessage(OpReadConfig, result, session.portSettings.portName).text;
+    Submit(OperationRecord(session, OpReadConfig, result, readText, origin));
     if (result != 0) {
+        // A row's reason leaves out the port, which every row shares.
         if (row >= 0)
             Finish(row, result, ResultMessage(OpReadConfig, result, QString()).text, startMs);
         else
-            Say(ResultMessage(OpReadConfig, result, session.portSettings.portName).text);
+            Say(readText);
         return;
     }
     const QList<TConfigValue> before = ConfigValues(session.pages, session.config);
@@ -452,7 +428,7 @@ void TCommissionRound::Commission(int row, const QString& serial, qint64 startMs
         SetState(row, TRowState::Reading);
     }
     rowOfSerial.insert(serial, row);
-    if (!ApplyRow(row, before)) {
+    if (!ApplyRow(list.rows.at(row), &before)) {
         Finish(row, -1, Tr(kCommissionTemplateNotLoadedText).arg(setup.templatePath), startMs);
         return;
     }
@@ -468,28 +444,15 @@ void TCommissionRound::Commission(int row, const QString& serial, qint64 startMs
     const QString newSerial = session.pages.device.serialNumber;
     if (result == 0 && setup.verify) {
         SetState(row, TRowState::Verifying);
-        const QList<TConfigValue> expected = ConfigValues(session.pages, session.config);
-        const QSet<QString> compared = KeysWrittenBy(OpWriteConfig, session.pages, session.config);
-        QSet<QString> skip;
-        for (const QString& key : ConfigKeyNames())
-            if (!compared.contains(key)) skip.insert(key);
-        const int read = RunOperation(OpReadConfig);
-        Submit(OperationRecord(
-            session, OpReadConfig, read,
-            ResultMessage(OpReadConfig, read, session.portSettings.portName).text, origin));
-        if (read != 0) {
-            result = read;
-            text = ResultMessage(OpReadConfig, read, session.portSettings.portName).text;
-        } else {
-            rows[row].differences =
-                CompareConfigValues(expected, ConfigValues(session.pages, session.config), skip);
-            if (!rows[row].differences.isEmpty()) {
-                result = VerificationFailed;
-                text = Tr(kMainFormVerificationFailedText)
-                           .arg(QString::number(rows[row].differences.size()));
-            }
-        }
+        const TVerification verification =
+            VerifyWrite(session, *host, OpWriteConfig, [this](const TVerification& outcome) {
+                Submit(OperationRecord(session, OpReadConfig, outcome.result,
+                                       ReadBackText(outcome, true), origin));
+            });
+        rows[row].differences = verification.differences;
         // The write's record carries the outcome of the whole: written and read back.
+        result = verification.result;
+        if (result != 0) text = ReadBackText(verification, false);
         written.resultCode = result;
         written.resultText = text;
         written.endedMs = session.endedMs;
@@ -505,26 +468,40 @@ void TCommissionRound::Commission(int row, const QString& serial, qint64 startMs
     Finish(row, result, text, startMs);
 }
 
-// The template, then the module's own identity (never the template's), then the row, each of
-// whose keys arms the block that writes it.
-bool TCommissionRound::ApplyRow(int row, const QList<TConfigValue>& before) {
-    if (!LoadConfigFile(session, templateCopy)) return false;
-    const QHash<QString, QString> own = ValueMap(before);
-    for (const QString& key : IdentityKeys())
-        SetConfigValue(session, key, own.value(key));
-    session.pages.device.setDevice = false;
-    const TListRow& values = list.rows.at(row);
-    for (qsizetype c = 0; c < list.keys.size(); ++c) {
-        if (values.values.at(c).isEmpty() || int(c) == list.matchColumn) continue;
-        SetConfigValue(session, list.keys.at(c), values.values.at(c));
+bool TCommissionRound::LoadTemplate() {
+    return LoadConfigText(session, templateText, TConfigSecrets::Load);
+}
+
+// The template, then the module's own identity when it is known (never the template's, whose
+// box is cleared), then the row, each of whose keys arms the block that writes it.
+bool TCommissionRound::ApplyRow(const TListRow& row, const QList<TConfigValue>* before) {
+    if (!LoadTemplate()) return false;
+    if (before != nullptr) {
+        const QHash<QString, QString> own = ValueMap(*before);
+        for (const QString& key : IdentityKeys())
+            SetConfigValue(session, key, own.value(key));
     }
-    const QSet<QString>& keys = rowKeys.at(row);
-    if (keys.contains(kSerialKey) || keys.contains(kNetAdrKey) || keys.contains(kUserIdKey))
-        session.pages.device.setDevice = true;
-    if (std::any_of(keys.begin(), keys.end(),
-                    [](const QString& k) { return k.startsWith(QLatin1String("Counters/")); }))
-        session.pages.counters.set = true;
+    session.pages.device.setDevice = false;
+    bool identity = false;
+    bool counters = false;
+    for (qsizetype c = 0; c < list.keys.size(); ++c) {
+        const QString& key = list.keys.at(c);
+        if (row.values.at(c).isEmpty() || int(c) == list.matchColumn) continue;
+        SetConfigValue(session, key, row.values.at(c));
+        identity = identity || IdentityKeys().contains(key);
+        counters = counters || key.startsWith(QLatin1String("Counters/"));
+    }
+    if (identity) session.pages.device.setDevice = true;
+    if (counters) session.pages.counters.set = true;
     return true;
+}
+
+// What a read-back's record (verification's words and the keys that differ) or the row's
+// reason says.
+QString TCommissionRound::ReadBackText(const TVerification& outcome, bool forRecord) const {
+    if (outcome.result == 0 || outcome.result == VerificationFailed)
+        return forRecord ? VerificationRecordText(outcome) : VerificationText(outcome);
+    return ResultMessage(OpReadConfig, outcome.result, session.portSettings.portName).text;
 }
 
 void TCommissionRound::Finish(int row, int result, const QString& reason, qint64 startMs) {

@@ -9,14 +9,15 @@
 // its serial number, or by its match value, and never written twice.
 
 #include "ConfigCompare.h"
+#include "ConfigVerify.h"
 #include "JournalRecord.h"
 #include "ModuleList.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
-#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -104,11 +105,13 @@ public:
     QString SummaryText() const;
 
 private:
-    struct TModule;
-
+    bool LoadTemplate();
     bool CheckRows();
     void MarkJournalDone();
 
+    // Identifies about once a second until `found` takes what a look gave (a serial number, or
+    // none when nothing answered): true, or false when the round is stopped.
+    bool LookUntil(const std::function<bool(const std::optional<QString>&)>& found);
     // Looks for a module until one answers (true) or the round is stopped (false).
     bool AwaitModule(QString& serial);
     // Waits until the module on the probe stops answering, or the round is stopped.
@@ -120,7 +123,9 @@ private:
     int NextWaitingRow() const;
     int RowMatching(const QString& value) const;
     void Commission(int row, const QString& serial, qint64 startMs);
-    bool ApplyRow(int row, const QList<TConfigValue>& before);
+    // `before`: what the module held, whose identity it keeps; null while the rows are checked.
+    bool ApplyRow(const TListRow& row, const QList<TConfigValue>* before);
+    QString ReadBackText(const TVerification& outcome, bool forRecord) const;
     void SetState(int row, TRowState state);
     void Finish(int row, int result, const QString& reason, qint64 startMs);
     void Say(const QString& line);
@@ -132,9 +137,7 @@ private:
     TModuleList list;
     QList<TRowStatus> rows;
     QString error;
-    QTemporaryDir folder;
-    QString templateCopy;
-    QList<QSet<QString>> rowKeys; // per row: the keys it sets
+    QByteArray templateText;
 
     // This round: the serial numbers of modules written (before and after), and which row each
     // module took.

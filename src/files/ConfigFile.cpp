@@ -236,9 +236,8 @@ bool IsSecret(const TConfigKey& key) {
     return key.form == KeyForm::Password || key.form == KeyForm::CipherKey;
 }
 
-enum class TSecrets { Include, Leave };
-
-void SaveKeys(TModuleSession& session, TMyXmlFile& store, TXmlElement start, TSecrets secrets) {
+void SaveKeys(TModuleSession& session, TMyXmlFile& store, TXmlElement start,
+              TConfigSecrets secrets) {
     EncodeAllPages(session.pages, session.config);
     int current = -1;
     TXmlElement group;
@@ -249,13 +248,13 @@ void SaveKeys(TModuleSession& session, TMyXmlFile& store, TXmlElement start, TSe
             group = store.GetOrCreateElement(start, GroupPath(key.group));
         }
         // Without its group element a key would land on the start element: leave it out.
-        if (group && !(secrets == TSecrets::Leave && IsSecret(key)))
+        if (group && !(secrets == TConfigSecrets::Leave && IsSecret(key)))
             SaveKey(session, store, group, key);
     }
 }
 
 void LoadKeys(TModuleSession& session, const TMyXmlFile& store, TXmlElement start,
-              TSecrets secrets) {
+              TConfigSecrets secrets) {
     for (const bool late : {false, true}) {
         int current = -1;
         TXmlElement group;
@@ -264,7 +263,7 @@ void LoadKeys(TModuleSession& session, const TMyXmlFile& store, TXmlElement star
                 current = key.group;
                 group = store.FindElement(start, GroupPath(key.group));
             }
-            if (key.late == late && !(secrets == TSecrets::Leave && IsSecret(key)))
+            if (key.late == late && !(secrets == TConfigSecrets::Leave && IsSecret(key)))
                 LoadKey(session, store, group, key);
         }
     }
@@ -278,11 +277,11 @@ void LoadKeys(TModuleSession& session, const TMyXmlFile& store, TXmlElement star
 } // namespace
 
 void SaveConfigKeys(TModuleSession& session, TMyXmlFile& store, TXmlElement start) {
-    SaveKeys(session, store, start, TSecrets::Include);
+    SaveKeys(session, store, start, TConfigSecrets::Load);
 }
 
 void LoadConfigKeys(TModuleSession& session, const TMyXmlFile& store, TXmlElement start) {
-    LoadKeys(session, store, start, TSecrets::Include);
+    LoadKeys(session, store, start, TConfigSecrets::Load);
 }
 
 QByteArray ConfigTextWithoutSecrets(const TPageData& pages, const TConfigImage& config) {
@@ -292,19 +291,19 @@ QByteArray ConfigTextWithoutSecrets(const TPageData& pages, const TConfigImage& 
     try {
         TMyXmlFile store(TMyXmlFile::TInMemory{}, QByteArray(), QString::fromLatin1(kXmlAppTag),
                          QString::fromLatin1(kConfigDocId));
-        SaveKeys(copy, store, TXmlElement(), TSecrets::Leave);
+        SaveKeys(copy, store, TXmlElement(), TConfigSecrets::Leave);
         return store.Text();
     } catch (const std::exception&) {
         return QByteArray();
     }
 }
 
-bool LoadConfigText(TModuleSession& session, const QByteArray& text) {
+bool LoadConfigText(TModuleSession& session, const QByteArray& text, TConfigSecrets secrets) {
     if (text.isEmpty()) return false;
     try {
         const TMyXmlFile store(TMyXmlFile::TInMemory{}, text, QString::fromLatin1(kXmlAppTag),
                                QString::fromLatin1(kConfigDocId));
-        LoadKeys(session, store, TXmlElement(), TSecrets::Leave);
+        LoadKeys(session, store, TXmlElement(), secrets);
         return true;
     } catch (const std::exception&) {
         return false;
@@ -336,7 +335,7 @@ QList<TConfigValue> ConfigValues(const TPageData& pages, const TConfigImage& con
     try {
         TMyXmlFile store(TMyXmlFile::TInMemory{}, QByteArray(), QString::fromLatin1(kXmlAppTag),
                          QString::fromLatin1(kConfigDocId));
-        SaveKeys(copy, store, TXmlElement(), TSecrets::Include);
+        SaveKeys(copy, store, TXmlElement(), TConfigSecrets::Load);
         for (const TConfigKey& key : kConfigKeys) {
             QString value = store.ReadString(store.FindElement(TXmlElement(), GroupPath(key.group)),
                                              QString::fromLatin1(key.path), QString());

@@ -42,10 +42,14 @@ bool LoadConfigFile(TModuleSession& session, const QString& path);
 // pages and the image: nothing the session shows changes.
 QByteArray ConfigTextWithoutSecrets(const TPageData& pages, const TConfigImage& config);
 
-// Loads a configuration document's text into the page data as a file load does, except that
-// the access code and the cipher key keep the values the pages hold. False, with nothing
-// changed, when the text is not a configuration document.
-bool LoadConfigText(TModuleSession& session, const QByteArray& text);
+// Whether a configuration text's access code and cipher key are loaded, or the pages keep
+// their own (a record kept outside the module has none).
+enum class TConfigSecrets { Leave, Load };
+
+// Loads a configuration document's text into the page data as a file load does, the secrets as
+// chosen. False, with nothing changed, when the text is not a configuration document.
+bool LoadConfigText(TModuleSession& session, const QByteArray& text,
+                    TConfigSecrets secrets = TConfigSecrets::Leave);
 
 // One value of a configuration under its file key: the group, then the key's path
 // ("Setting/Server/Port", "Device/Setting/SerialNumber").

@@ -1,6 +1,8 @@
 #include "CommissionDialog.h"
 
 #include "CommissionTexts.h"
+#include "CompareTexts.h"
+#include "ConfigVerify.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -201,9 +203,8 @@ void TCommissionDialog::ShowRow(int row) {
     item->setText(text);
     QStringList tip;
     for (const TConfigDifference& d : status.differences)
-        tip << QStringLiteral("%1: %2 / %3")
-                   .arg(d.key, ShownConfigValue(d.key, d.expected),
-                        ShownConfigValue(d.key, d.actual));
+        tip << DifferenceLine(d, Tr(kDifferencesFormWrittenCaption),
+                              Tr(kDifferencesFormReadCaption));
     item->setToolTip(tip.join(QLatin1Char('\n')));
     const QColor colour = StateColour(status.state);
     for (int c = 0; c < RowGrid->columnCount(); ++c)
