@@ -11,33 +11,98 @@ QString JournalTimeText(qint64 utcMs) {
         .toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
 }
 
+const TextDef& JournalFieldCaption(TJournalField field) {
+    switch (field) {
+    case TJournalField::Operation:
+        return kJournalOperationText;
+    case TJournalField::Started:
+        return kJournalStartedText;
+    case TJournalField::Ended:
+        return kJournalEndedText;
+    case TJournalField::Duration:
+        return kJournalDurationText;
+    case TJournalField::Result:
+        return kJournalResultText;
+    case TJournalField::Code:
+        return kJournalCodeText;
+    case TJournalField::Frames:
+        return kJournalFramesText;
+    case TJournalField::Repeats:
+        return kJournalRepeatsText;
+    case TJournalField::Origin:
+        return kJournalOriginText;
+    case TJournalField::Port:
+        return kJournalPortText;
+    case TJournalField::Line:
+        return kJournalLineText;
+    case TJournalField::DeviceId:
+        return kJournalDeviceIdText;
+    case TJournalField::Firmware:
+        return kJournalFirmwareText;
+    case TJournalField::Serial:
+        return kJournalSerialText;
+    case TJournalField::NetAddress:
+        return kJournalNetAddressText;
+    case TJournalField::UserId:
+        return kJournalUserIdText;
+    }
+    return kJournalOperationText;
+}
+
+QString JournalFieldText(const TJournalRecord& r, TJournalField field) {
+    switch (field) {
+    case TJournalField::Operation:
+        return r.operationName;
+    case TJournalField::Started:
+        return JournalTimeText(r.startedMs);
+    case TJournalField::Ended:
+        return JournalTimeText(r.endedMs);
+    case TJournalField::Duration:
+        return QString::number(double(r.DurationMs()) / 1000.0, 'f', 1);
+    case TJournalField::Result:
+        return r.resultText;
+    case TJournalField::Code:
+        return QString::number(r.resultCode);
+    case TJournalField::Frames:
+        return QString::number(r.framesSent);
+    case TJournalField::Repeats:
+        return QString::number(r.repeatedAttempts);
+    case TJournalField::Origin:
+        return Tr(r.origin == TJournalOrigin::CommandLine ? kJournalCommandLineText
+                                                          : kJournalWindowText);
+    case TJournalField::Port:
+        return r.port;
+    case TJournalField::Line:
+        return r.lineSettings;
+    case TJournalField::DeviceId:
+        return r.deviceId;
+    case TJournalField::Firmware:
+        return r.firmwareVersion;
+    case TJournalField::Serial:
+        return r.serialNumber;
+    case TJournalField::NetAddress:
+        return r.netAddress;
+    case TJournalField::UserId:
+        return r.userId;
+    }
+    return QString();
+}
+
 TReportTable JournalReport(const QList<TJournalRecord>& records) {
+    using F = TJournalField;
+    static constexpr F kColumns[] = {F::Started,    F::Operation, F::Origin,   F::Port,
+                                     F::Line,       F::DeviceId,  F::Firmware, F::Serial,
+                                     F::NetAddress, F::UserId,    F::Result,   F::Code,
+                                     F::Duration,   F::Frames,    F::Repeats};
     TReportTable table;
     table.title = Tr(kJournalTitleText);
-    for (const TextDef* heading :
-         {&kJournalStartedText, &kJournalOperationText, &kJournalOriginText, &kJournalPortText,
-          &kJournalLineText, &kJournalDeviceIdText, &kJournalFirmwareText, &kJournalSerialText,
-          &kJournalNetAddressText, &kJournalUserIdText, &kJournalResultText, &kJournalCodeText,
-          &kJournalDurationText, &kJournalFramesText, &kJournalRepeatsText})
-        table.headers << Tr(*heading);
+    for (const F column : kColumns)
+        table.headers << Tr(JournalFieldCaption(column));
     for (const TJournalRecord& r : records) {
-        table.rows << QStringList{JournalTimeText(r.startedMs),
-                                  r.operationName,
-                                  Tr(r.origin == TJournalOrigin::CommandLine
-                                         ? kJournalCommandLineText
-                                         : kJournalWindowText),
-                                  r.port,
-                                  r.lineSettings,
-                                  r.deviceId,
-                                  r.firmwareVersion,
-                                  r.serialNumber,
-                                  r.netAddress,
-                                  r.userId,
-                                  r.resultText,
-                                  QString::number(r.resultCode),
-                                  QString::number(double(r.DurationMs()) / 1000.0, 'f', 1),
-                                  QString::number(r.framesSent),
-                                  QString::number(r.repeatedAttempts)};
+        QStringList row;
+        for (const F column : kColumns)
+            row << JournalFieldText(r, column);
+        table.rows << row;
     }
     return table;
 }

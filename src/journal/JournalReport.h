@@ -4,8 +4,31 @@
 
 #include "JournalRecord.h"
 #include "ReportTable.h"
+#include "TextDef.h"
 
 #include <QList>
+
+// The fields of a record that the journal's views show, each with its caption and its text.
+enum class TJournalField {
+    Operation,
+    Started,
+    Ended,
+    Duration,
+    Result,
+    Code,
+    Frames,
+    Repeats,
+    Origin,
+    Port,
+    Line,
+    DeviceId,
+    Firmware,
+    Serial,
+    NetAddress,
+    UserId
+};
+const TextDef& JournalFieldCaption(TJournalField field);
+QString JournalFieldText(const TJournalRecord& record, TJournalField field);
 
 TReportTable JournalReport(const QList<TJournalRecord>& records);
 

@@ -73,6 +73,13 @@ QString TJournalSpool::LockPath() const {
     return QDir(folder).filePath(key + QStringLiteral(".lock"));
 }
 
+bool TJournalSpool::Lock(QLockFile& lock) {
+    lock.setStaleLockTime(kLockWaitMs * 3);
+    if (lock.tryLock(kLockWaitMs)) return true;
+    error = QStringLiteral("the spool %1 stays locked").arg(QDir::toNativeSeparators(LockPath()));
+    return false;
+}
+
 bool TJournalSpool::Append(const QList<TJournalRecord>& records) {
     error.clear();
     if (records.isEmpty()) return true;
@@ -82,12 +89,7 @@ bool TJournalSpool::Append(const QList<TJournalRecord>& records) {
         return false;
     }
     QLockFile lock(LockPath());
-    lock.setStaleLockTime(kLockWaitMs * 3);
-    if (!lock.tryLock(kLockWaitMs)) {
-        error =
-            QStringLiteral("the spool %1 stays locked").arg(QDir::toNativeSeparators(LockPath()));
-        return false;
-    }
+    if (!Lock(lock)) return false;
     QByteArray lines;
     for (const TJournalRecord& record : records)
         lines += RecordJsonLine(record);
@@ -107,12 +109,7 @@ bool TJournalSpool::Drain(const std::function<bool(const QList<TJournalRecord>&)
     error.clear();
     if (!QFile::exists(FilePath())) return true;
     QLockFile lock(LockPath());
-    lock.setStaleLockTime(kLockWaitMs * 3);
-    if (!lock.tryLock(kLockWaitMs)) {
-        error =
-            QStringLiteral("the spool %1 stays locked").arg(QDir::toNativeSeparators(LockPath()));
-        return false;
-    }
+    if (!Lock(lock)) return false;
     QFile file(FilePath());
     if (!file.exists()) return true;
     if (!file.open(QIODevice::ReadOnly)) {

@@ -9,6 +9,8 @@
 #include <QString>
 #include <functional>
 
+class QLockFile;
+
 class TJournalSpool {
 public:
     // folder: where spool files lie; key: the journal's own (TJournalLocation::Key).
@@ -26,6 +28,9 @@ public:
 private:
     QString FilePath() const;
     QString LockPath() const;
+    // Takes the spool's lock, waiting a while for another process; false with Error() when it
+    // stays held.
+    bool Lock(QLockFile& lock);
 
     QString folder;
     QString key;

@@ -13,6 +13,7 @@ inline constexpr TextDef kJournalCaption{"Journal/Caption", "Journal"};
 inline constexpr TextDef kJournalHint{"Journal/Hint",
                                       "Service journal: every operation on every module"};
 inline constexpr TextDef kJournalStartedText{"Journal/StartedText", "Started"};
+inline constexpr TextDef kJournalEndedText{"Journal/EndedText", "Ended"};
 inline constexpr TextDef kJournalOperationText{"Journal/OperationText", "Operation"};
 inline constexpr TextDef kJournalOriginText{"Journal/OriginText", "From"};
 inline constexpr TextDef kJournalWindowText{"Journal/WindowText", "window"};

@@ -21,31 +21,11 @@ namespace {
 
 // The fields in the order they are shown: what was done and how it went, then where and on
 // which module.
-const std::array<const TextDef*, TJournalDetails::kFieldCount> kFieldCaptions = {
-    &kJournalOperationText, &kJournalStartedText, &kJournalEndedText,      &kJournalDurationText,
-    &kJournalResultText,    &kJournalCodeText,    &kJournalFramesText,     &kJournalRepeatsText,
-    &kJournalOriginText,    &kJournalPortText,    &kJournalLineText,       &kJournalDeviceIdText,
-    &kJournalFirmwareText,  &kJournalSerialText,  &kJournalNetAddressText, &kJournalUserIdText};
-
-QStringList FieldValues(const TJournalRecord& r) {
-    return {
-        r.operationName,
-        JournalTimeText(r.startedMs),
-        JournalTimeText(r.endedMs),
-        QString::number(double(r.DurationMs()) / 1000.0, 'f', 1),
-        r.resultText,
-        QString::number(r.resultCode),
-        QString::number(r.framesSent),
-        QString::number(r.repeatedAttempts),
-        Tr(r.origin == TJournalOrigin::CommandLine ? kJournalCommandLineText : kJournalWindowText),
-        r.port,
-        r.lineSettings,
-        r.deviceId,
-        r.firmwareVersion,
-        r.serialNumber,
-        r.netAddress,
-        r.userId};
-}
+using F = TJournalField;
+constexpr std::array<F, TJournalDetails::kFieldCount> kFields = {
+    F::Operation, F::Started, F::Ended,      F::Duration, F::Result, F::Code,
+    F::Frames,    F::Repeats, F::Origin,     F::Port,     F::Line,   F::DeviceId,
+    F::Firmware,  F::Serial,  F::NetAddress, F::UserId};
 
 } // namespace
 
@@ -126,7 +106,7 @@ TJournalDetails::TJournalDetails(QWidget* parent) : QWidget(parent) {
 
 void TJournalDetails::ApplyTexts() {
     for (int i = 0; i < kFieldCount; ++i)
-        captions[i]->setText(Tr(*kFieldCaptions[i]) + QLatin1Char(':'));
+        captions[i]->setText(Tr(JournalFieldCaption(kFields[i])) + QLatin1Char(':'));
     Tabs->setTabText(Tabs->indexOf(recordTab), Tr(kJournalRecordTabText));
     Tabs->setTabText(Tabs->indexOf(configTab), Tr(kJournalConfigurationTabText));
     Tabs->setTabText(Tabs->indexOf(archiveTab), Tr(kJournalArchiveTabText));
@@ -156,7 +136,6 @@ void TJournalDetails::ShowFields() {
     Tabs->setVisible(record.has_value());
     NoteLabel->setVisible(!record.has_value());
     NoteLabel->setText(note.isEmpty() ? Tr(kJournalNoRecordText) : note);
-    const QStringList texts = record ? FieldValues(*record) : QStringList();
     for (int i = 0; i < kFieldCount; ++i)
-        values[i]->setText(i < texts.size() ? texts[i] : QString());
+        values[i]->setText(record ? JournalFieldText(*record, kFields[i]) : QString());
 }

@@ -25,7 +25,6 @@ inline constexpr TextDef kJournalRecordTabText{"Journal/RecordTabText", "Record"
 inline constexpr TextDef kJournalConfigurationTabText{"Journal/ConfigurationTabText",
                                                       "Configuration"};
 inline constexpr TextDef kJournalArchiveTabText{"Journal/ArchiveTabText", "Archive records"};
-inline constexpr TextDef kJournalEndedText{"Journal/EndedText", "Ended"};
 inline constexpr TextDef kJournalNoRecordText{"Journal/NoRecordText",
                                               "Select a record to see its details"};
 inline constexpr TextDef kJournalNoConfigurationText{"Journal/NoConfigurationText",
