@@ -5,6 +5,7 @@
 #include "ArchiveItems.h"
 #include "DemoModule.h"
 #include "ModuleSimulator.h"
+#include "support/ProgramRun.h"
 
 #include <QFile>
 #include <QImage>
@@ -17,10 +18,7 @@
 
 namespace {
 
-struct TRun {
-    int exitCode = -1;
-    QString out, err;
-};
+using TRun = TProgramRun;
 
 class CliChartTest : public ::testing::Test {
 protected:
@@ -43,12 +41,7 @@ protected:
         if (!env.isEmpty()) process.setProcessEnvironment(env);
         process.start(QStringLiteral(KVT_PROGRAM), words);
         EXPECT_TRUE(process.waitForStarted(10000));
-        EXPECT_TRUE(process.waitForFinished(60000));
-        TRun run;
-        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-        run.err = QString::fromLocal8Bit(process.readAllStandardError());
-        return run;
+        return FinishProgram(process);
     }
 
     QTemporaryDir dir;

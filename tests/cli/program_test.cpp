@@ -8,6 +8,7 @@
 #include "FormFixture.h"
 #include "MainForm.h"
 #include "ModuleSimulator.h"
+#include "support/ProgramRun.h"
 
 #include <QFile>
 #include <QProcess>
@@ -16,11 +17,7 @@
 
 namespace {
 
-struct TRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using TRun = TProgramRun;
 
 class CliProgramTest : public ::testing::Test {
 protected:
@@ -50,12 +47,7 @@ protected:
         EXPECT_TRUE(process.waitForStarted(10000));
         if (!input.isEmpty()) process.write(input);
         process.closeWriteChannel();
-        EXPECT_TRUE(process.waitForFinished(60000));
-        TRun run;
-        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-        run.err = QString::fromLocal8Bit(process.readAllStandardError());
-        return run;
+        return FinishProgram(process);
     }
 
     // A configuration file with some values changed, saved under another name.

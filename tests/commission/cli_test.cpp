@@ -2,16 +2,13 @@
 // a stack of simulated modules, with its journal in a temporary folder.
 
 #include "RoundFixture.h"
+#include "support/ProgramRun.h"
 
 #include <QProcess>
 
 namespace {
 
-struct TRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using TRun = TProgramRun;
 
 class CommissionCliTest : public RoundFixture {
 protected:
@@ -36,18 +33,10 @@ protected:
         process.closeWriteChannel();
     }
 
-    TRun Finish(QProcess& process, TRun run = {}) {
-        EXPECT_TRUE(process.waitForFinished(120000));
-        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.out += QString::fromLocal8Bit(process.readAllStandardOutput());
-        run.err += QString::fromLocal8Bit(process.readAllStandardError());
-        return run;
-    }
-
     TRun Run(const QStringList& arguments) {
         QProcess process;
         Start(process, arguments);
-        return Finish(process);
+        return FinishProgram(process, 120000);
     }
 
     void StartQuickStack(int modules) {
@@ -107,7 +96,7 @@ TEST_F(CommissionCliTest, TerminatedRoundEndsWithASummaryAndTheNextRunFinishes) 
             first.out += QString::fromLocal8Bit(process.readAllStandardOutput());
         }
         process.terminate();
-        first = Finish(process, first);
+        first = FinishProgram(process, 120000, first);
     }
     EXPECT_EQ(first.exitCode, 1) << first.out.toStdString() << first.err.toStdString();
     EXPECT_TRUE(

@@ -9,6 +9,7 @@
 #include "ModuleSession.h"
 #include "ModuleSimulator.h"
 #include "TestJournal.h"
+#include "support/ProgramRun.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -22,11 +23,7 @@
 
 namespace {
 
-struct TRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using TRun = TProgramRun;
 
 // How a child is started: as another user (a folder root could write anyway), with a file size
 // limit (a full disk).
@@ -81,13 +78,7 @@ protected:
     }
 
     TRun Run(const QStringList& words, const TChildLimits& limits = {}) {
-        QProcess* process = Start(words, limits);
-        EXPECT_TRUE(process->waitForFinished(60000));
-        TRun run;
-        run.exitCode = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
-        run.out = QString::fromLocal8Bit(process->readAllStandardOutput());
-        run.err = QString::fromLocal8Bit(process->readAllStandardError());
-        return run;
+        return FinishProgram(*Start(words, limits));
     }
 
     QList<TJournalRecord> Records() {
