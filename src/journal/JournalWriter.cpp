@@ -46,6 +46,7 @@ void TJournalWriter::Loop() {
     TJournalStore store;
     TJournalSpool spool(spoolFolder, location.Key());
     QList<TJournalRecord> unspooled; // records neither the journal nor the spool took
+    QString toldMovedAside;
     const auto tell = [this](TJournalNotice notice) {
         notice.journal = location.Display();
         {
@@ -63,13 +64,20 @@ void TJournalWriter::Loop() {
             batch = std::exchange(queue, {});
             busy = true;
         }
+        // Opening or any write may find the file damaged and move it aside: told once each.
+        const auto tellMovedAside = [&] {
+            if (store.MovedAside().isEmpty() || store.MovedAside() == toldMovedAside) return;
+            toldMovedAside = store.MovedAside();
+            tell({TJournalNotice::Kind::MovedAside, {}, {}, toldMovedAside});
+        };
         bool written = store.IsOpen() || store.Open(location);
         QString reason = store.Error();
-        if (!store.MovedAside().isEmpty())
-            tell({TJournalNotice::Kind::MovedAside, {}, {}, store.MovedAside()});
+        tellMovedAside();
         // What waited is older than this batch and goes in first.
-        if (written && !spool.Drain([&store](const QList<TJournalRecord>& records) {
-                return store.Add(records);
+        if (written && !spool.Drain([&](const QList<TJournalRecord>& records) {
+                const bool added = store.Add(records);
+                tellMovedAside();
+                return added;
             })) {
             written = false;
             reason = spool.Error().isEmpty() ? store.Error() : spool.Error();
@@ -78,8 +86,7 @@ void TJournalWriter::Loop() {
             written = false;
             reason = store.Error();
         }
-        if (written && !store.MovedAside().isEmpty())
-            tell({TJournalNotice::Kind::MovedAside, {}, {}, store.MovedAside()});
+        tellMovedAside();
         if (written) {
             unspooled.clear();
         } else {

@@ -270,6 +270,34 @@ TEST(JournalSqliteTest, ADamagedFileIsMovedAsideAndANewJournalStarted) {
     EXPECT_EQ(store.Find({})->size(), 1);
 }
 
+// Damage found by a write, the journal held open: told once, not again with the next record.
+TEST(JournalSqliteTest, DamageFoundWhileOpenIsToldOnce) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("journal.sqlite"));
+    const TJournalLocation location = ParseJournalLocation(path).location;
+    TWriterOnHeap heap(location, dir.filePath(QStringLiteral("spool")));
+    TJournalWriter& writer = *heap;
+    writer.Submit(SampleRecord(kStart, QStringLiteral("SN1")));
+    ASSERT_TRUE(writer.WaitIdle(60000));
+    ASSERT_TRUE(writer.TakeNotices().isEmpty());
+
+    for (const QString& file :
+         {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")}) {
+        QFile garbage(file);
+        ASSERT_TRUE(garbage.open(QIODevice::ReadWrite));
+        garbage.write(QByteArray(int(std::max<qint64>(garbage.size(), 4096)), 'x'));
+    }
+    writer.Submit(SampleRecord(kStart + 1000, QStringLiteral("SN2")));
+    ASSERT_TRUE(writer.WaitIdle(60000));
+    QList<TJournalNotice> notices = writer.TakeNotices();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices.at(0).kind, TJournalNotice::Kind::MovedAside);
+
+    writer.Submit(SampleRecord(kStart + 2000, QStringLiteral("SN3")));
+    ASSERT_TRUE(writer.WaitIdle(60000));
+    EXPECT_TRUE(writer.TakeNotices().isEmpty());
+}
+
 TEST(JournalLocationTest, NamesTakeTheirForms) {
     const TJournalLocationParse off = ParseJournalLocation(QStringLiteral("  "));
     EXPECT_TRUE(off.ok);
