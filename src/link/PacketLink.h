@@ -42,6 +42,8 @@ enum TLinkResult : int {
     TextNotInCodePage = -124,
     ValueNotHeld = -125,       // a page value outside what its module item holds: nothing sent
     VerificationFailed = -126, // the read-back after a write differs from what was written
+    Cancelled = -127,          // the user said No to a question, cancelled a prompt or stopped
+    Interrupted = -128,        // SIGINT or SIGTERM ended the operation at its next poll
 };
 
 // Short command codes (function byte of a command frame).

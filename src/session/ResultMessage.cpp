@@ -73,6 +73,10 @@ TResultMessage ResultMessage(int operation, int result, const QString& portName,
         return red(kMainFormExchangeErrorText);
     case OperationAborted:
         return {Tr(kMainFormOperationAbortedText), InfoColour::Yellow};
+    case Cancelled:
+        return {Tr(kMainFormCancelledText), InfoColour::Yellow};
+    case Interrupted:
+        return {Tr(kMainFormInterruptedText), InfoColour::Yellow};
     case PortSetupFailed:
         return withPort(kMainFormPortSetupFailedText);
     case ErrorOpenPort: {

@@ -47,6 +47,8 @@ inline constexpr TextDef kMainFormEepromErrorText{"MainForm/EepromErrorText", "E
 inline constexpr TextDef kMainFormDeviceBusyText{"MainForm/DeviceBusyText", "Device is busy"};
 inline constexpr TextDef kMainFormOperationAbortedText{"MainForm/OperationAbortedText",
                                                        "Operation aborted"};
+inline constexpr TextDef kMainFormCancelledText{"MainForm/CancelledText", "Cancelled"};
+inline constexpr TextDef kMainFormInterruptedText{"MainForm/InterruptedText", "Interrupted"};
 inline constexpr TextDef kMainFormPortSetupFailedText{"MainForm/PortSetupFailedText",
                                                       "Port setup failed"};
 inline constexpr TextDef kMainFormErrorOpenPortText{"MainForm/ErrorOpenPortText",
