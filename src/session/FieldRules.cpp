@@ -49,9 +49,10 @@ const std::array kRules = {
                10},
     TFieldRule{ProtocolNetAddress, TPage::Protocol, &kNetAddrCaption, nullptr, "", Number, 0,
                kWord},
-    TFieldRule{ProtocolAccessCode, TPage::Protocol, &kPasswordCaption, nullptr, "", Text, 0, 16},
+    TFieldRule{ProtocolAccessCode, TPage::Protocol, &kPasswordCaption, nullptr, "", Text, 0, 16,
+               true},
     TFieldRule{ProtocolCipherKey, TPage::Protocol, &kCipherKeyLabelCaption, nullptr, "", Text, 0,
-               32},
+               32, true},
     TFieldRule{ProtocolOperatorCode, TPage::Protocol, &kOperatorCodeLabelCaption, nullptr, "", Text,
                0, kOperatorCodeSize - 1},
     TFieldRule{ProtocolApn, TPage::Protocol, &kOperatorAPNLabelCaption, nullptr, "", Text, 0,
@@ -389,6 +390,7 @@ std::optional<TFieldRefusal> CheckAllPages(const TPageData& pages) {
 
 QString RefusalText(const TFieldRefusal& refusal) {
     const TFieldRule& rule = FieldRule(refusal.field);
+    const QString shown = rule.secret ? QStringLiteral("**") : refusal.value;
     return Tr(kRefusalText)
-        .arg(PageCaption(rule.page), FieldCaption(rule), refusal.value, AllowedText(rule));
+        .arg(PageCaption(rule.page), FieldCaption(rule), shown, AllowedText(rule));
 }

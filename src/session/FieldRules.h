@@ -83,8 +83,9 @@ struct TFieldRule {
     const TextDef* detail;  // the label beside the field, where one label serves several
     const char* suffix;     // the field's number, where one label serves several
     TFieldKind kind;
-    int64_t low = 0;  // Number: the smallest value
-    int64_t high = 0; // Number: the largest value; Text: the most characters
+    int64_t low = 0;     // Number: the smallest value
+    int64_t high = 0;    // Number: the largest value; Text: the most characters
+    bool secret = false; // a value no text may show (the access code, the cipher key)
 };
 
 const TFieldRule& FieldRule(TField field);
@@ -112,5 +113,6 @@ std::optional<TFieldRefusal> CheckPage(const TPageData& pages, TPage page);
 std::optional<TFieldRefusal> CheckAllPages(const TPageData& pages);
 
 // "Nothing written: Protocol / Server port = "99999" cannot be held by the module (allowed:
-// 1–65535)".
+// 1–65535)". A secret's value shows as "**": the text goes to the screen, standard error and
+// the journal.
 QString RefusalText(const TFieldRefusal& refusal);
