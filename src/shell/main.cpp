@@ -1,11 +1,13 @@
 // Process start. The command line runs here, on a QCoreApplication, with no widget library
 // loaded; the window lives in a module of its own, loaded only when the window opens, and so
 // does the chart export of the command line, the one command that draws. The modules lie
-// beside the program in the build, and in the program's library folder once installed.
+// beside the program in the build, and in the program's library folder once installed; they
+// are loaded by absolute path only, found from the program's own path.
 
 #include "ChartMain.h"
 #include "CliOptions.h"
 #include "CliRunner.h"
+#include "ModulePath.h"
 #include "SettingsFile.h"
 #include "WindowMain.h"
 
@@ -14,6 +16,7 @@
 #include <dlfcn.h>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -31,11 +34,17 @@ using TModuleMain = int (*)(int, char**);
 // The entry `entryName` of module `moduleName`; null, with the reasons on standard error, when
 // it cannot be loaded.
 TModuleMain LoadEntry(const char* moduleName, const char* entryName, const char* what) {
-    const std::string folder = ExecutableFolder();
+    const std::vector<std::string> candidates =
+        ModuleCandidates(ExecutableFolder(), moduleName, KVT_WINDOW_MODULE_RELATIVE_DIR);
+    if (candidates.empty()) {
+        std::fprintf(stderr,
+                     "The program's %s module could not be loaded: the program's own folder "
+                     "cannot be found\n",
+                     what);
+        return nullptr;
+    }
     std::string reasons;
-    for (const std::string& candidate :
-         {folder + moduleName,
-          folder + KVT_WINDOW_MODULE_RELATIVE_DIR "/" + std::string(moduleName)}) {
+    for (const std::string& candidate : candidates) {
         if (void* module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL)) {
             if (auto entry = reinterpret_cast<TModuleMain>(dlsym(module, entryName))) return entry;
         }
