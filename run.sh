@@ -10,7 +10,5 @@ BUILD_DIR=${BUILD_DIR:-build}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVT_BUILD_TESTS=OFF \
     -DKVT_BUILD_BENCH=OFF
 cmake --build "$BUILD_DIR" -j"$(nproc)"
-# The program finds its language files in its working folder.
-PROGRAM="$(cd "$BUILD_DIR" && pwd)/kvt-nbiot-config"
-cd lang
-exec "$PROGRAM" "$@"
+# The program finds its language files beside itself (the build links lang/ there).
+exec "$BUILD_DIR/kvt-nbiot-config" "$@"

@@ -31,8 +31,8 @@ for file in "$ROOT"/lang/*.xml; do
     # file (English.xml: en).
     name=$(sed -n 's/.*<doc [^>]*name="\([^"]*\)".*/\1/p' "$file" | head -n 1)
     settings="$WORK/settings-$(basename "$file")"
-    printf '<?xml version="1.0" encoding="utf-8"?>\n<doc app="kvt-nbiot" id="setting" ver="1.0"><Language>%s</Language></doc>\n' \
-        "$name" >"$settings"
-    (cd "$ROOT/lang" && "$PROGRAM" --settings "$settings" --screenshots "$OUT") || status=1
+    printf '<?xml version="1.0" encoding="utf-8"?>\n<doc app="kvt-nbiot" id="setting" ver="1.0"><Language>%s</Language><Texts LanguageFolder="%s"/></doc>\n' \
+        "$name" "$ROOT/lang" >"$settings"
+    "$PROGRAM" --settings "$settings" --screenshots "$OUT" || status=1
 done
 exit $status

@@ -15,6 +15,7 @@
 #include "JournalTexts.h"
 #include "JournalWriter.h"
 #include "Language.h"
+#include "LanguageFolder.h"
 #include "ModuleSession.h"
 #include "ModuleText.h"
 #include "PageTexts.h"
@@ -445,13 +446,16 @@ int RunCli(const QStringList& arguments, const QString& defaultSettingsPath,
     try {
         settings = std::make_unique<TMyXmlFile>(settingsPath, QString::fromLatin1(kSettingsAppTag),
                                                 QString::fromLatin1(kSettingsDocId), true);
-        language =
-            std::make_unique<TLanguage>(QString::fromLatin1(kXmlAppTag), QDir::currentPath());
+        language = std::make_unique<TLanguage>(
+            QString::fromLatin1(kXmlAppTag),
+            LanguageFolder(*settings, QCoreApplication::applicationDirPath()));
         ApplySettings(*settings, *language, *session);
     } catch (const XmlStoreError& error) {
         Err(error.Message());
         return CliFailed;
     }
+    for (const QString& line : language->SkippedTexts())
+        Err(line);
     // The code page is a setting, known once the settings are read.
     if (password && !ModuleCanHold(*password)) {
         Err(QStringLiteral("kvt-nbiot-config: the password holds a character that the code page "

@@ -22,6 +22,7 @@
 #include "JournalView.h"
 #include "JournalWriter.h"
 #include "Language.h"
+#include "LanguageFolder.h"
 #include "ModuleText.h"
 #include "NavigationTexts.h"
 #include "PageControl.h"
@@ -62,6 +63,7 @@
 #include <QTranslator>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <cstdio>
 
 namespace {
 
@@ -115,7 +117,11 @@ TMainForm::TMainForm(const TMainFormOptions& options, QWidget* parent) : QMainWi
     settings =
         std::make_unique<TMyXmlFile>(options.settingsPath, QString::fromLatin1(kSettingsAppTag),
                                      QString::fromLatin1(kSettingsDocId), true);
-    language = std::make_unique<TLanguage>(QString::fromLatin1(kXmlAppTag), options.languageFolder);
+    language = std::make_unique<TLanguage>(
+        QString::fromLatin1(kXmlAppTag),
+        options.languageFolder.isEmpty()
+            ? LanguageFolder(*settings, QCoreApplication::applicationDirPath())
+            : options.languageFolder);
     SetAppLanguage(language.get());
     SetAppMainWindow(this);
     language->SelectLanguage(
@@ -160,6 +166,12 @@ TMainForm::TMainForm(const TMainFormOptions& options, QWidget* parent) : QMainWi
     ShowValuesSource(Tr(kMainFormLastSessionValuesText));
     PageControlChange();
     OpenJournal(options);
+    // A language file that could not be used is told, and the program runs without it.
+    if (const QStringList skipped = language->SkippedTexts(); !skipped.isEmpty()) {
+        for (const QString& line : skipped)
+            std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+        ShowInfo(skipped.join(QStringLiteral("; ")), QColor(0xFF, 0xFF, 0x00));
+    }
 }
 
 void TMainForm::OpenJournal(const TMainFormOptions& options) {

@@ -65,8 +65,10 @@ enum ModalResult : int { ResultOk = 1, ResultCancel = 2, ResultYes = 6, ResultNo
 
 // Options the process start hands to the window.
 struct TMainFormOptions {
-    QString settingsPath;   // the settings file
-    QString languageFolder; // where language files are scanned (the working folder)
+    QString settingsPath; // the settings file
+    // Where language files are scanned; empty: the program's own language folder (the
+    // settings' choice, else beside the program or in its data folder).
+    QString languageFolder;
     bool debugMode = false; // the command-line word DEBUG
     QString demoPortName;   // demo mode: the simulated module's line, used but never saved
     // The service journal: --journal's name, or none with --no-journal; else the settings'.

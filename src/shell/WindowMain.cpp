@@ -56,7 +56,6 @@ extern "C" KVT_WINDOW_EXPORT int KvtWindowMain(int argc, char* argv[]) {
     TTerminationSignals terminationSignals;
 
     TMainFormOptions options;
-    options.languageFolder = QDir::currentPath();
     bool demo = false;
     QString screenshotFolder; // --screenshots FOLDER: save every view of the demo and end
     int demoModules = 0;      // --demo --modules N: N demo modules on the probe one after another

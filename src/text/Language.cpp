@@ -1,5 +1,7 @@
 #include "Language.h"
 
+#include "TextDef.h"
+
 #include <QDir>
 #include <utility>
 
@@ -7,11 +9,18 @@ namespace {
 
 const QString kLanguageDocId = QStringLiteral("language");
 
+inline constexpr TextDef kLanguageFileDamagedText{"MainForm/LanguageFileDamagedText",
+                                                  "Language file skipped, it cannot be read: %1"};
+inline constexpr TextDef kLanguageFileForeignText{
+    "MainForm/LanguageFileForeignText",
+    "Language file skipped, it is not a language file of this program: %1"};
+
 } // namespace
 
 TLanguage::TLanguage(const QString& appTag, const QString& folder)
     : appTag(appTag), folder(folder) {
-    const QDir dir(folder.isEmpty() ? QDir::currentPath() : folder);
+    if (folder.isEmpty()) return;
+    const QDir dir(folder);
     const QStringList names = dir.entryList({QStringLiteral("*.xml")},
                                             QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString& name : names) {
@@ -20,8 +29,9 @@ TLanguage::TLanguage(const QString& appTag, const QString& folder)
             TMyXmlFile file(PathOf(entry), appTag, kLanguageDocId, false);
             entry.languageName = file.ReadString({}, QStringLiteral("name"), QString());
         } catch (const XmlStoreError& error) {
-            if (error.Code() == XmlWrongDocument) continue;
-            throw XmlStoreError(error.Message(), error.Code());
+            // A half-saved or foreign file costs its own language, never the program's start.
+            skipped.push_back({PathOf(entry), error.Code() != XmlWrongDocument});
+            continue;
         }
         if (!entry.languageName.isEmpty()) languages.push_back(std::move(entry));
     }
@@ -35,8 +45,15 @@ TLanguage::TLanguage(const QString& appTag, const QString& folder)
 TLanguage::~TLanguage() = default;
 
 QString TLanguage::PathOf(const TLangFile& file) const {
-    // Without a folder the name stays as found, relative to the working folder.
-    return folder.isEmpty() ? file.fileName : QDir(folder).filePath(file.fileName);
+    return QDir(folder).filePath(file.fileName);
+}
+
+QStringList TLanguage::SkippedTexts() const {
+    QStringList texts;
+    for (const TSkipped& file : skipped)
+        texts << Tr(file.damaged ? kLanguageFileDamagedText : kLanguageFileForeignText)
+                     .arg(QDir::toNativeSeparators(file.path));
+    return texts;
 }
 
 const TLangFile* TLanguage::Find(const QString& name) const {

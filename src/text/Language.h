@@ -1,12 +1,13 @@
 #pragma once
-// Languages: XML store documents with id "language" lying in one folder, each naming its
-// language in the root attribute "name" and holding the text of key "Family/Name" in the
+// Languages: XML store documents with id "language" lying in the program's language folder, each
+// naming its language in the root attribute "name" and holding the text of key "Family/Name" in the
 // attribute "text" of the element Family/Name. One language is selected at start-up; a change
 // of language takes effect at the next start.
 
 #include "XmlFile.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -21,9 +22,10 @@ QString LanguageCode(const QString& languageFileName);
 
 class TLanguage {
 public:
-    // Scans "*.xml" in folder (the working folder when empty). Files of other kinds (code 1003)
-    // are skipped; any other XmlStoreError is raised again with its code.
-    explicit TLanguage(const QString& appTag, const QString& folder = QString());
+    // Scans "*.xml" in folder, the program's language folder; an empty folder holds no language.
+    // A file that cannot be read or is not a language file of this program is skipped and
+    // named by SkippedTexts: no file there stops the program or a command.
+    explicit TLanguage(const QString& appTag, const QString& folder);
     ~TLanguage();
     TLanguage(const TLanguage&) = delete;
     TLanguage& operator=(const TLanguage&) = delete;
@@ -44,6 +46,9 @@ public:
     const QString& CurrentLanguage() const { return currentName; }
     // The file of the texts in use (without folder); empty when none is selected.
     const QString& CurrentFileName() const { return currentFile; }
+    // One line for each file the scan skipped, in the current language ("Language file
+    // skipped, ...: PATH").
+    QStringList SkippedTexts() const;
 
 private:
     const TLangFile* Find(const QString& name) const;
@@ -53,6 +58,11 @@ private:
     QString currentName;
     QString currentFile;
     std::vector<TLangFile> languages;
+    struct TSkipped {
+        QString path;
+        bool damaged; // else readable, but not a language file of this program
+    };
+    std::vector<TSkipped> skipped;
     std::unique_ptr<TMyXmlFile> current;
     QString folder;
 };

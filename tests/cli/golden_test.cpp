@@ -108,13 +108,6 @@ TSetup Settings(const char* elements) {
     };
 }
 
-TSetup LanguageFile(const char* name) {
-    return [=](TRunContext& c) {
-        const QString file = QString::fromLatin1(name);
-        ASSERT_TRUE(QFile::copy(SourcePath(QStringLiteral("lang/") + file), c.dir.filePath(file)));
-    };
-}
-
 // Bytes as lines of text: valid UTF-8 as it is, control bytes (but the line end and the tab)
 // and other bytes as \xNN, a backslash doubled and a carriage return as \r, so that each byte
 // string has one rendering of its own.
@@ -420,8 +413,8 @@ std::vector<TGoldenRun> Runs() {
     const TSetup pages = Input("pages.cfg", "in.cfg");
     const TSetup guarded = Passwords("11112222", "33334444");
     const TSetup latin1 = Settings("<Texts CodePage=\"latin1\"/>");
-    const std::vector<TSetup> russian = {LanguageFile("Russian.xml"),
-                                         Settings("<Language>Русский</Language>")};
+    // The program's own languages, beside it in the build.
+    const std::vector<TSetup> russian = {Settings("<Language>Русский</Language>")};
     return {
         // Without the module.
         {"help", "--help", {}, "", {}, false},
@@ -559,7 +552,7 @@ std::vector<TGoldenRun> Runs() {
         {"russian-clear-archive-events-no", "clear-archive events", russian},
         {"russian-fault-no-answer",
          "debug buf --repeat 1 --read-timeout 100",
-         {russian[0], russian[1], Fault(sim::TFault::NoAnswer())}},
+         {russian[0], Fault(sim::TFault::NoAnswer())}},
         {"latin1-refuses-cyrillic-password",
          "change-password main --new Тест",
          {latin1},

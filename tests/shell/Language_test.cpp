@@ -69,34 +69,42 @@ TEST_F(LanguageTest, SettingsFileForeignXmlAndNamelessFilesAreSkipped) {
     EXPECT_EQ(Names(language), QStringList{QStringLiteral("English")});
 }
 
-TEST_F(LanguageTest, MalformedXmlStopsConstructionWith1002) {
-    WriteLanguage("english.xml", "English");
+// A half-saved or foreign file in the language folder costs only itself: the other languages
+// are listed, and each skipped file is named with why.
+TEST_F(LanguageTest, DamagedAndForeignFilesAreSkippedAndNamed) {
+    WriteLanguage("english.xml", "English", {{"Common/ErrorText", "Error!"}});
     WriteFile("broken.xml", "<doc app=\"kvt-nbiot\" id=\"language\" name=\"Broken\">");
-    try {
-        TLanguage language(kXmlAppTag, dir.path());
-        FAIL() << "a malformed file must stop the scan";
-    } catch (const XmlStoreError& error) {
-        EXPECT_EQ(error.Code(), XmlLoadFailed);
-        EXPECT_EQ(error.Message(),
-                  QStringLiteral("Error loading XML file: ") + dir.filePath("broken.xml"));
-    }
+    WriteFile("empty.xml", "");
+    WriteFile("project.xml", "<project><name>other program</name></project>");
+    TLanguage language(kXmlAppTag, dir.path());
+    EXPECT_EQ(Names(language), QStringList{QStringLiteral("English")});
+    language.SelectLanguage(QStringLiteral("English"));
+    EXPECT_EQ(language.GetText(QStringLiteral("Common/ErrorText"), QStringLiteral("Error")),
+              QStringLiteral("Error!"));
+    const QString folder = QDir::toNativeSeparators(dir.path()) + QDir::separator();
+    EXPECT_EQ(
+        language.SkippedTexts(),
+        (QStringList{QStringLiteral("Language file skipped, it cannot be read: ") + folder +
+                         QStringLiteral("broken.xml"),
+                     // Nothing saved yet: no document, so none of this program's.
+                     QStringLiteral("Language file skipped, it is not a language file of this "
+                                    "program: ") +
+                         folder + QStringLiteral("empty.xml"),
+                     QStringLiteral("Language file skipped, it is not a language file of this "
+                                    "program: ") +
+                         folder + QStringLiteral("project.xml")}));
 }
 
-TEST_F(LanguageTest, WithoutFolderTheWorkingFolderIsScannedAndNamesStayBare) {
+// The working folder is whatever the user started the program in: it is never scanned.
+TEST_F(LanguageTest, WithoutFolderNoLanguageIsReadNotEvenTheWorkingFolders) {
+    WriteLanguage("english.xml", "English");
     WriteFile("broken.xml", "<doc");
     const QString saved = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
-    int code = 0;
-    QString message;
-    try {
-        TLanguage language(kXmlAppTag);
-    } catch (const XmlStoreError& error) {
-        code = error.Code();
-        message = error.Message();
-    }
+    const TLanguage language(kXmlAppTag, QString());
     QDir::setCurrent(saved);
-    EXPECT_EQ(code, XmlLoadFailed);
-    EXPECT_EQ(message, QStringLiteral("Error loading XML file: broken.xml"));
+    EXPECT_EQ(language.LanguageCount(), 0);
+    EXPECT_TRUE(language.SkippedTexts().isEmpty());
 }
 
 TEST_F(LanguageTest, SelectedLanguageGivesTrimmedTextsEmptyTextsAndDefaults) {
