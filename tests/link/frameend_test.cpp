@@ -28,6 +28,9 @@ TEST(ReplyFrameTest, AWholeReplyMatchesTheRequestAndItsChecksum) {
         {"error bit of the function", WithCrc({0x00, 0x83, 0x16, 0x01}), header, true},
         {"shortest frame", WithCrc({0x00, 0x03, 0x16, 0x00}), header, true},
         {"five bytes", {0x00, 0x03, 0x16, 0x00, 0x00}, header, false},
+        // Address, function, echo and a checksum that checks out: still no status byte, so the
+        // reply goes on (a module's frame is never shorter than six bytes).
+        {"five bytes with a right checksum", WithCrc({0x00, 0x03, 0x16}), header, false},
         {"other address", WithCrc({0x01, 0x03, 0x16, 0x00}), header, false},
         {"other function", WithCrc({0x00, 0x04, 0x16, 0x00}), header, false},
         {"other echo", WithCrc({0x00, 0x03, 0x17, 0x00}), header, false},
@@ -46,11 +49,17 @@ TEST(ReplyFrameTest, PauseIsThreeAndAHalfCharactersAndAtLeastAMillisecond) {
         uint8_t dataBits, parity, stopBits;
         int32_t us;
     } cases[] = {
-        {2400, 8, 2, 0, 16042},                         // 11 bits a character
-        {9600, 8, 2, 0, 4011},   {9600, 8, 0, 0, 3646}, // 10 bits
-        {110, 7, 0, 2, 318182},                         // 10 bits with 2 stop bits
-        {1200, 5, 0, 1, 21875},                         // 7.5 bits with 1.5 stop bits
-        {115200, 8, 2, 0, 1000},                        // 335 us: at least 1 ms
+        {2400, 8, 2, 0, 16042}, // 11 bits a character
+        {9600, 8, 2, 0, 4011},
+        {9600, 8, 0, 0, 3646}, // 10 bits
+        // Odd, mark and space parity add their bit like even parity.
+        {9600, 8, 1, 0, 4011},
+        {9600, 8, 3, 0, 4011},
+        {9600, 8, 4, 0, 4011},
+        {2400, 7, 1, 2, 16042},  // 7 data bits, odd parity, 2 stop bits: 11 bits
+        {110, 7, 0, 2, 318182},  // 10 bits with 2 stop bits
+        {1200, 5, 0, 1, 21875},  // 7.5 bits with 1.5 stop bits
+        {115200, 8, 2, 0, 1000}, // 335 us: at least 1 ms
         {0, 8, 2, 0, 1000},
     };
     for (const Case& c : cases)

@@ -71,6 +71,28 @@ TEST_F(ModuleTextTest, CodePageNames) {
         EXPECT_EQ(CodePageFromName(CodePageName(page)), page);
 }
 
+// The upper half of Windows-1251 as the code page's chart gives it, 16 bytes a line from 0x80
+// (0x98 has no character; Windows reads it as U+0098). A round trip through our own table
+// cannot see two entries swapped; this chart can.
+TEST_F(ModuleTextTest, Windows1251UpperHalfIsTheCodePagesChart) {
+    const QString chart = QString::fromUtf16(u"ЂЃ‚ѓ„…†‡€‰Љ‹ЊЌЋЏ"
+                                             u"ђ‘’“”•–—\u0098™љ›њќћџ"
+                                             u"\u00A0ЎўЈ¤Ґ¦§Ё©Є«¬\u00AD®Ї"
+                                             u"°±Ііґµ¶·ё№є»јЅѕї"
+                                             u"АБВГДЕЖЗИЙКЛМНОП"
+                                             u"РСТУФХЦЧШЩЪЫЬЭЮЯ"
+                                             u"абвгдежзийклмноп"
+                                             u"рстуфхцчшщъыьэюя");
+    ASSERT_EQ(chart.size(), 128);
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+        const QChar expected = chart.at(byte - 0x80);
+        SCOPED_TRACE(byte);
+        const uint8_t data = uint8_t(byte);
+        EXPECT_EQ(DecodeModuleText(&data, 1), QString(expected));
+        EXPECT_EQ(EncodeModuleText(QString(expected)), std::string(1, char(data)));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {

@@ -193,4 +193,33 @@ TEST(AccSeries, AClockDecadesWrongDoesNotStretchTheAxis) {
     EXPECT_EQ(series.unplaced, 1);
 }
 
+// The axis takes 1000 periods back from the newest record and no more: a record exactly 1000
+// months back opens the first of 1000 periods, one a month earlier is left out.
+TEST(AccSeries, TheLongestAxisIsAThousandPeriodsToTheRecord) {
+    // 05-2090 less 1000 months is 01-2007; 12-2006 is one more.
+    const TRecord newest{1, 5, 90, 5000, 0}, limit{1, 1, 7, 1000, 0}, beyond{1, 12, 6, 900, 0};
+    const TAccSeries atLimit =
+        AccumulationSeries({Payload(newest, true), Payload(limit, true)}, 2, true);
+    ASSERT_EQ(atLimit.periods.size(), 1000);
+    EXPECT_EQ(AccPeriodText(atLimit.periods.front().start, 2), QStringLiteral("01-2007"));
+    EXPECT_EQ(AccPeriodText(atLimit.periods.back().start, 2), QStringLiteral("04-2090"));
+    EXPECT_EQ(atLimit.unplaced, 0);
+    EXPECT_EQ(atLimit.readings.size(), 2);
+
+    const TAccSeries pastLimit = AccumulationSeries(
+        {Payload(newest, true), Payload(limit, true), Payload(beyond, true)}, 2, true);
+    EXPECT_EQ(pastLimit.periods.size(), 1000);
+    EXPECT_EQ(pastLimit.unplaced, 1);
+    EXPECT_EQ(pastLimit.readings.size(), 2);
+
+    // Days: 1000 days before 27-09-2026 is 01-01-2024.
+    const TAccSeries days =
+        AccumulationSeries({Payload({27, 9, 26, 2, 0}, false), Payload({1, 1, 24, 1, 0}, false),
+                            Payload({31, 12, 23, 0, 0}, false)},
+                           1, false);
+    ASSERT_EQ(days.periods.size(), 1000);
+    EXPECT_EQ(AccPeriodText(days.periods.front().start, 1), QStringLiteral("01-01-2024"));
+    EXPECT_EQ(days.unplaced, 1);
+}
+
 } // namespace

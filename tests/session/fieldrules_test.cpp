@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 // Readable QString values in test failures.
 inline void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
@@ -106,6 +109,118 @@ TEST(FieldRulesTest, OnlyWhatAPageWouldWriteIsLookedAt) {
     EXPECT_TRUE(RefusalText(*port).contains(QStringLiteral("Protocol / Server port")));
     EXPECT_TRUE(
         RefusalText(*port).contains(QStringLiteral("1") + QChar(0x2013) + QStringLiteral("65535")));
+}
+
+// The module's item widths, written out from its item layouts: each number field takes every
+// value of its width and nothing beyond (a field one byte too narrow would cut, one too wide
+// would let a value through that the module keeps cut).
+TEST(FieldRulesTest, EveryNumberFieldTakesItsWholeWidthAndNoMore) {
+    struct Width {
+        TField field;
+        int64_t low, high;
+    };
+    constexpr int64_t byte = 255, word = 65535, dword = 4294967295;
+    const Width widths[] = {
+        {DeviceNetAddress, 0, byte},
+        {ProtocolNetAddress, 0, word},
+        {ProtocolClientPort, 1, word},
+        {ProtocolServerPort, 1, word},
+        {ProtocolPlusHour, 0, byte},
+        {ProtocolPlusMin, 0, byte},
+        {ProtocolRandomTimeout, 0, word},
+        {ProtocolErrorTimeout, 0, word},
+        {ProtocolErrorNumber, 0, byte},
+        {ProtocolWaitCommandTimeout, 0, word},
+        {ProtocolRepeatCount, 0, byte},
+        {ProtocolRepeatTimeout, 0, word},
+        {ProtocolModuleRxTimeout, 0, word},
+        {ProtocolModuleAnswerTimeout, 0, word},
+        {ProtocolRepeatAt, 0, byte},
+        {ProtocolNetworkTimeout, 0, word},
+        {ProtocolSendTimeout, 0, word},
+        {TimeZone, -128, 127},
+        {TimeLowerLimit, 0, word},
+        {TimeUpperLimit, 0, word},
+        {BatteryMax1, 0, dword},
+        {BatteryCurrent1, 0, dword},
+        {BatteryMax2, 0, dword},
+        {BatteryCurrent2, 0, dword},
+        {Counter1, 0, dword},
+        {Counter2, 0, dword},
+        {CounterMax1, 0, dword},
+        {CounterMax2, 0, dword},
+        {Weight1Multiplier, 0, dword},
+        {Weight1Divider, 1, dword},
+        {Weight2Multiplier, 0, dword},
+        {Weight2Divider, 1, dword},
+        {Timing1, 0, word},
+        {Timing10, 0, word},
+        {Timing2, 0, word},
+        {Timing3, 0, word},
+        {Timing4, 0, word},
+        {Timing11, 0, word},
+        {Timing5, 0, word},
+        {Timing6, 0, word},
+        {Timing7, 0, word},
+        {Timing8, 0, word},
+    };
+    const auto text = [](int64_t value) { return QString::number(value); };
+    for (const Width& w : widths) {
+        const TFieldRule& rule = FieldRule(w.field);
+        SCOPED_TRACE(FieldCaption(rule).toStdString());
+        ASSERT_EQ(rule.field, w.field);
+        ASSERT_EQ(rule.kind, TFieldKind::Number);
+        EXPECT_TRUE(FieldAllows(rule, text(w.high)));
+        EXPECT_FALSE(FieldAllows(rule, text(w.high + 1)));
+        EXPECT_TRUE(FieldAllows(rule, text(w.low)));
+        EXPECT_FALSE(FieldAllows(rule, text(w.low - 1)));
+    }
+    // Every number field of the table stands above: a new one gets its width written out too.
+    int numbers = 0;
+    for (int f = int(DeviceManufactureDate); f <= int(Timing8); ++f) {
+        const TFieldRule& rule = FieldRule(TField(f));
+        if (rule.field != TField(f) || rule.kind != TFieldKind::Number) continue;
+        ++numbers;
+        EXPECT_TRUE(std::any_of(std::begin(widths), std::end(widths), [&](const Width& w) {
+            return w.field == rule.field;
+        })) << FieldCaption(rule).toStdString();
+    }
+    EXPECT_EQ(numbers, int(std::size(widths)));
+}
+
+// The refusal goes to the information line, standard error and the journal: a secret's value
+// shows as "**" there, in the refusal of a whole write and of the page's own.
+TEST(FieldRulesTest, ARefusedSecretNeverShowsItsValue) {
+    const QString secret = QStringLiteral("TopSecretCode-123");
+    struct Case {
+        TField field;
+        QString value;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {ProtocolAccessCode, secret, "Protocol / Access code = \"**\""},
+        {ProtocolCipherKey, secret + secret, "Protocol / Key = \"**\""},
+    };
+    for (const Case& c : cases) {
+        TPageData pages;
+        if (c.field == ProtocolAccessCode)
+            pages.protocol.accessCode = c.value;
+        else
+            pages.protocol.cipherKey = c.value;
+        for (const auto& refusal : {CheckAllPages(pages), CheckPage(pages, TPage::Protocol)}) {
+            ASSERT_TRUE(refusal);
+            EXPECT_EQ(refusal->field, c.field);
+            const QString text = RefusalText(*refusal);
+            EXPECT_FALSE(text.contains(QStringLiteral("Secret"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QString::fromUtf8(c.caption))) << text.toStdString();
+        }
+    }
+    // Other texts keep their value: it is what the user has to mend.
+    TPageData pages;
+    pages.protocol.apn = QString(120, u'a');
+    const auto apn = CheckAllPages(pages);
+    ASSERT_TRUE(apn);
+    EXPECT_TRUE(RefusalText(*apn).contains(QString(120, u'a')));
 }
 
 } // namespace
