@@ -28,11 +28,11 @@ long ResidentKb() {
     return -1;
 }
 
-int Child(int argc, char** argv, const QString& settingsPath) {
+int Child(int argc, char** argv, const QString& settingsPath, const QString& languageFolder) {
     QApplication app(argc, argv);
     TMainFormOptions options;
     options.settingsPath = settingsPath;
-    options.languageFolder = QDir::currentPath();
+    options.languageFolder = languageFolder;
     TMainForm form(options);
     form.show();
     while (!form.windowHandle() || !form.windowHandle()->isExposed())
@@ -47,8 +47,8 @@ int Child(int argc, char** argv, const QString& settingsPath) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc == 3 && std::strcmp(argv[1], "--child") == 0)
-        return Child(argc, argv, QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && std::strcmp(argv[1], "--child") == 0)
+        return Child(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
 
     QCoreApplication app(argc, argv);
     constexpr int kRuns = 7;
@@ -60,10 +60,10 @@ int main(int argc, char** argv) {
     for (int run = 0; run < kRuns; ++run) {
         QFile::remove(dir.filePath(QStringLiteral("settings.xml")));
         QProcess child;
-        child.setWorkingDirectory(lang);
         const auto start = std::chrono::steady_clock::now();
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--child"), dir.filePath(QStringLiteral("settings.xml"))});
+        child.start(
+            QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--child"), dir.filePath(QStringLiteral("settings.xml")), lang});
         if (!child.waitForReadyRead(30000)) {
             std::fprintf(stderr, "the child did not report\n");
             return 1;
