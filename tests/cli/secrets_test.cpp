@@ -126,4 +126,37 @@ TEST_F(SecretsTest, FilesThatDifferInASecretShowStarsOnBothSides) {
         << run.out.toStdString();
 }
 
+// A commissioning round checks each row applied to its template before anything is sent: a
+// template whose secret the module cannot hold is refused, the value shown as stars. (A list
+// cannot name a secret at all.)
+TEST_F(SecretsTest, ACommissioningTemplatesSecretShowsAsStarsInItsRefusal) {
+    ASSERT_EQ(
+        Run({QStringLiteral("read-config"), QStringLiteral("--out"), Path("module.cfg")}).exitCode,
+        0);
+    const struct {
+        const char* key;
+        QString value;
+        const char* field;
+    } cases[] = {
+        {"Setting/Password/Hex", kSecret,
+         "Line 2: Nothing written: Protocol / Access code = \"**\""},
+        {"Setting/Cipher/Hex", kLongSecret, "Line 2: Nothing written: Protocol / Key = \"**\""},
+    };
+    QFile list(Path("list.csv"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("Device/Setting/NetAdr\n7\n");
+    list.close();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        FileWith("template.cfg", c.key, c.value);
+        const TProgramRun run =
+            Run({QStringLiteral("commission"), QStringLiteral("--in"), Path("template.cfg"),
+                 QStringLiteral("--list"), Path("list.csv")});
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.field))) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(kSecret)) << run.err.toStdString();
+        EXPECT_FALSE(run.out.contains(kSecret)) << run.out.toStdString();
+    }
+}
+
 } // namespace
