@@ -113,6 +113,32 @@ TEST_F(RussianWindowTest, QtsOwnButtonsSpeakTheProgramsLanguage) {
     EXPECT_EQ(after.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
 }
 
+// The window reads the folder its settings name; a half-saved file there is told on the
+// information line, and the window starts in its language all the same.
+TEST_F(RussianWindowTest, AHalfSavedLanguageFileIsToldAndTheWindowStarts) {
+    const QString folder = dir.filePath(QStringLiteral("languages"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const char* name : {"English.xml", "Russian.xml"})
+        ASSERT_TRUE(QFile::copy(QDir(LangFolder()).filePath(QString::fromLatin1(name)),
+                                QDir(folder).filePath(QString::fromLatin1(name))));
+    QFile half(QDir(folder).filePath(QStringLiteral("half.xml")));
+    ASSERT_TRUE(half.open(QIODevice::WriteOnly));
+    half.write("<doc app=\"kvt-nbiot\" id=\"language\" name=\"Half\"><Main");
+    half.close();
+    QFile settings(options.settingsPath);
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    settings.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<doc app=\"kvt-nbiot\" "
+                   "id=\"setting\" ver=\"1.0\"><Language>Русский</Language><Texts "
+                   "LanguageFolder=\"languages\"/></doc>\n");
+    settings.close();
+    options.languageFolder.clear();
+    TMainForm& f = Form();
+    EXPECT_EQ(f.cbLanguage->currentText(), QStringLiteral("Русский"));
+    EXPECT_EQ(f.cbLanguage->count(), 2);
+    EXPECT_EQ(Info(), QStringLiteral("Файл языка пропущен, его не удаётся прочитать: ") +
+                          QDir(folder).filePath(QStringLiteral("half.xml")));
+}
+
 class NoLanguageNamedTest : public FormFixture {
 protected:
     void SetUp() override {
