@@ -3,6 +3,8 @@
 #include "TextDef.h"
 
 #include <QDir>
+#include <QFile>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -14,6 +16,21 @@ inline constexpr TextDef kLanguageFileDamagedText{"MainForm/LanguageFileDamagedT
 inline constexpr TextDef kLanguageFileForeignText{
     "MainForm/LanguageFileForeignText",
     "Language file skipped, it is not a language file of this program: %1"};
+
+// Another document of this program, such as the settings file when the settings name their own
+// folder: not a language, and nothing to tell.
+bool OtherDocumentOfOurs(const QString& path, const QString& appTag) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray data = file.readAll();
+    pugi::xml_document doc;
+    if (!doc.load_buffer(data.constData(), size_t(data.size()), pugi::parse_default,
+                         pugi::encoding_auto))
+        return false;
+    const pugi::xml_node root = doc.document_element();
+    return std::strcmp(root.name(), "doc") == 0 &&
+           QString::fromUtf8(root.attribute("app").value()) == appTag;
+}
 
 } // namespace
 
@@ -30,7 +47,9 @@ TLanguage::TLanguage(const QString& appTag, const QString& folder)
             entry.languageName = file.ReadString({}, QStringLiteral("name"), QString());
         } catch (const XmlStoreError& error) {
             // A half-saved or foreign file costs its own language, never the program's start.
-            skipped.push_back({PathOf(entry), error.Code() != XmlWrongDocument});
+            const bool wrong = error.Code() == XmlWrongDocument;
+            if (!wrong || !OtherDocumentOfOurs(PathOf(entry), appTag))
+                skipped.push_back({PathOf(entry), !wrong});
             continue;
         }
         if (!entry.languageName.isEmpty()) languages.push_back(std::move(entry));

@@ -24,7 +24,8 @@ class TLanguage {
 public:
     // Scans "*.xml" in folder, the program's language folder; an empty folder holds no language.
     // A file that cannot be read or is not a language file of this program is skipped and
-    // named by SkippedTexts: no file there stops the program or a command.
+    // named by SkippedTexts (another document of this program, the settings file, silently):
+    // no file there stops the program or a command.
     explicit TLanguage(const QString& appTag, const QString& folder);
     ~TLanguage();
     TLanguage(const TLanguage&) = delete;

@@ -76,6 +76,8 @@ TEST_F(LanguageTest, DamagedAndForeignFilesAreSkippedAndNamed) {
     WriteFile("broken.xml", "<doc app=\"kvt-nbiot\" id=\"language\" name=\"Broken\">");
     WriteFile("empty.xml", "");
     WriteFile("project.xml", "<project><name>other program</name></project>");
+    // The settings file, where the settings name their own folder: nothing to tell.
+    WriteFile("settings.xml", "<doc app=\"kvt-nbiot\" id=\"setting\" ver=\"1.0\"/>");
     TLanguage language(kXmlAppTag, dir.path());
     EXPECT_EQ(Names(language), QStringList{QStringLiteral("English")});
     language.SelectLanguage(QStringLiteral("English"));
