@@ -60,7 +60,8 @@ struct TJournalRecord;
 struct TJournalNotice;
 
 // Message box kinds and modal results.
-enum MessageKind : int { MessageOk = 0, MessageYesNo = 4 };
+// MessageDefaultNo added to MessageYesNo makes No the button Enter presses.
+enum MessageKind : int { MessageOk = 0, MessageYesNo = 4, MessageDefaultNo = 0x100 };
 enum ModalResult : int { ResultOk = 1, ResultCancel = 2, ResultYes = 6, ResultNo = 7 };
 
 // Options the process start hands to the window.
@@ -254,6 +255,8 @@ private:
     void StateBtnClick();
     void AboutActionExecute();
     void PageControlChange();
+    // The Write action's caption and hint: what it does on the page (and sub-page) in front.
+    void ShowWriteActionTexts();
     void LanguageComboChange();
     void TimerTimer();
     void ShowResult(int operation, int result);

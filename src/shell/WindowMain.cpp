@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPointer>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -116,6 +117,10 @@ extern "C" KVT_WINDOW_EXPORT int KvtWindowMain(int argc, char* argv[]) {
         return 1;
     }
     terminationSignals.SetWindow(form.get());
+    // The operation a signal stops ends Interrupted, as on the command line.
+    terminationSignals.SetInterrupt([window = QPointer<TMainForm>(form.get())] {
+        if (window) window->Session().Interrupt();
+    });
     form->show();
     if (!screenshotFolder.isEmpty()) {
         const int code = TakeScreenshots(*form, screenshotFolder);

@@ -253,16 +253,24 @@ TEST_F(MainFormTest, WrongTypedPasswordPromptsAgainUntilAccepted) {
     EXPECT_EQ(simulator.Model().AltPassword(), "33333333");
 }
 
-TEST_F(MainFormTest, CancelledPromptEndsWithIllegalAccess) {
+// Cancel and the prompt's close button alike: the operation is cancelled, not refused.
+TEST_F(MainFormTest, CancelledPromptEndsCancelled) {
     TMainForm& f = Form();
     simulator.Model().SetMainPassword("11111111");
-    ModalAnswerer answerer([](QWidget* d) { static_cast<QDialog*>(d)->done(2); });
-    f.newPassword = "44444444";
-    f.passwordKind = 0;
-    f.RunOperation(OpChangePassword);
-    EXPECT_EQ(answerer.Count(), 1);
-    EXPECT_EQ(Info(), QStringLiteral("Exchange error: 'Illegal access'"));
-    EXPECT_EQ(simulator.Model().MainPassword(), "11111111");
+    const std::function<void(QWidget*)> answers[] = {
+        [](QWidget* d) { static_cast<QDialog*>(d)->done(2); },
+        [](QWidget* d) { d->close(); },
+    };
+    for (const auto& answer : answers) {
+        ModalAnswerer answerer(answer);
+        f.newPassword = "44444444";
+        f.passwordKind = 0;
+        f.RunOperation(OpChangePassword);
+        EXPECT_EQ(answerer.Count(), 1);
+        EXPECT_EQ(Info(), QStringLiteral("Cancelled"));
+        EXPECT_EQ(InfoColour(), QColor(0xFF, 0xFF, 0));
+        EXPECT_EQ(simulator.Model().MainPassword(), "11111111");
+    }
 }
 
 TEST_F(MainFormTest, ClosingDuringAnOperationEndsItAndSavesTheSettings) {
