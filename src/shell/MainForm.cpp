@@ -30,6 +30,7 @@
 #include "ProtocolPage.h"
 #include "ScaleWidgets.h"
 #include "SettingsFile.h"
+#include "TerminationSignals.h"
 #include "TimePage.h"
 #include "TimeoutsPage.h"
 #include "TrafficPanel.h"
@@ -724,6 +725,13 @@ void TMainForm::WriteSettings() {
     WriteDefaultPassword(*settings, defaultPasswordText);
     WriteVerifyAfterWriting(*settings, VerifyCheck->isChecked());
     WriteCodePage(*settings, ModuleCodePage());
+}
+
+void TMainForm::AttachTerminationSignals(TTerminationSignals& termination) {
+    termination.SetWindow(this);
+    termination.SetInterrupt([window = QPointer<TMainForm>(this)] {
+        if (window) window->session.Interrupt();
+    });
 }
 
 void TMainForm::PageControlChange() {

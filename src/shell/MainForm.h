@@ -58,6 +58,7 @@ class TJournalView;
 class TJournalWriter;
 struct TJournalRecord;
 struct TJournalNotice;
+class TTerminationSignals;
 
 // Message box kinds and modal results.
 // MessageDefaultNo added to MessageYesNo makes No the button Enter presses.
@@ -114,6 +115,8 @@ public:
     void ShowInfo(const QString& text, const QColor& colour);
     // The journal each operation's record goes to once its result is shown; null when off.
     TJournalWriter* Journal() const { return journalWriter.get(); }
+    // SIGTERM, SIGINT and SIGHUP close this window; the operation they stop ends Interrupted.
+    void AttachTerminationSignals(TTerminationSignals& termination);
     // Where the journal is kept, as --journal or the settings name it.
     const TJournalLocation& JournalLocation() const { return journalLocation; }
     // A journal that could not be written adds its line under the result.

@@ -20,7 +20,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QPointer>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -116,11 +115,7 @@ extern "C" KVT_WINDOW_EXPORT int KvtWindowMain(int argc, char* argv[]) {
         QMessageBox::critical(nullptr, QStringLiteral("Error"), error.Message());
         return 1;
     }
-    terminationSignals.SetWindow(form.get());
-    // The operation a signal stops ends Interrupted, as on the command line.
-    terminationSignals.SetInterrupt([window = QPointer<TMainForm>(form.get())] {
-        if (window) window->Session().Interrupt();
-    });
+    form->AttachTerminationSignals(terminationSignals);
     form->show();
     if (!screenshotFolder.isEmpty()) {
         const int code = TakeScreenshots(*form, screenshotFolder);
