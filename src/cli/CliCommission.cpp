@@ -2,6 +2,7 @@
 
 #include "CliOptions.h"
 #include "CliRunner.h"
+#include "CliSignals.h"
 #include "CommissionRound.h"
 #include "ConfigVerify.h"
 #include "ModuleSession.h"
@@ -28,6 +29,7 @@ std::atomic<int> stopSocket{-1};
 static_assert(std::atomic<int>::is_always_lock_free, "the handler needs a lock-free descriptor");
 
 extern "C" void OnStopSignal(int number) {
+    TCliSignals::Note(number); // the exit status tells the signal
     const int savedErrno = errno;
     const int fd = stopSocket.load(std::memory_order_relaxed);
     if (fd >= 0) {

@@ -47,7 +47,10 @@ int TCliHost::RunOperation(int operation) {
     lastResult = 0;
     debugLines.clear();
     pollsPrinted = 0;
-    const int result = session.Run(operation, *this);
+    passwordRefused = false;
+    int result = session.Run(operation, *this);
+    // The module refused the one password the command line has: nobody cancelled anything.
+    if (result == Cancelled && passwordRefused) result = InvalidPassword;
     DrainTraffic(); // the operation's last frames before its result
     lastResult = result;
     const TOpenFailure failure = session.OpenFailure();
@@ -159,7 +162,11 @@ bool TCliHost::AskYesNo(TQuestion question) {
 
 bool TCliHost::PromptPassword(const QString&, std::string& typed) {
     // A module that refuses the password would otherwise be asked again and again.
-    if (!password || passwordUsed) return false;
+    if (!password) return false;
+    if (passwordUsed) {
+        passwordRefused = true;
+        return false;
+    }
     passwordUsed = true;
     typed = EncodeModuleText(*password).value_or(std::string());
     return true;

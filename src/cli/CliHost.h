@@ -76,6 +76,7 @@ private:
     QString refusalText;
     int lastResult = 0;
     bool passwordUsed = false;
+    bool passwordRefused = false; // the last operation's prompt came back after it
     int pollsPrinted = 0;
     QStringList debugLines;
     QList<TConfigDifference> differences;

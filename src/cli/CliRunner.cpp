@@ -4,6 +4,7 @@
 #include "CliCommission.h"
 #include "CliHost.h"
 #include "CliOptions.h"
+#include "CliSignals.h"
 #include "CliText.h"
 #include "CommonTexts.h"
 #include "ConfigFile.h"
@@ -474,9 +475,13 @@ int RunCli(const QStringList& arguments, const QString& defaultSettingsPath,
     if (!journal.location.IsOff())
         writer = std::make_unique<TJournalWriter>(journal.location, DefaultJournalSpoolFolder());
     int exit = CliUsageError;
+    // Until the journal has its record: a signal ends the operation, never the record of it.
+    // The commissioning round takes the signals itself and ends after the module in hand.
+    std::optional<TCliSignals> signalHandlers;
     if (o.command == QLatin1String("commission")) {
         exit = RunCommission(*session, o, password, writer.get());
     } else {
+        signalHandlers.emplace(*session);
         TCliCommand command(*session, o, chartWriter);
         command.Prepare(password, writer.get());
         exit = command.Run();
@@ -488,5 +493,5 @@ int RunCli(const QStringList& arguments, const QString& defaultSettingsPath,
         for (const TJournalNotice& notice : writer->TakeNotices())
             Err(JournalNoticeText(notice));
     }
-    return exit;
+    return ExitStatusAfterSignals(exit);
 }

@@ -94,5 +94,7 @@ QString CliUsage() {
         "\n"
         "Output: data on standard output; the operation's result, as the information line\n"
         "shows it, on standard error.\n"
-        "Exit status: 0 success, 1 the operation ended with any other result, 2 usage error.\n");
+        "Exit status: 0 success, 1 the operation ended with any other result (Cancelled\n"
+        "included), 2 usage error, 130 and 143 after SIGINT and SIGTERM, which end the\n"
+        "operation at its next exchange as Interrupted.\n");
 }

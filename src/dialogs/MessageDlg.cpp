@@ -85,12 +85,20 @@ TMessageDlg::TMessageDlg(QWidget* owner, int kind, const QString& text, const QS
     setWindowTitle(caption);
     Label->setText(text);
 
+    const bool defaultNo = (kind & mkDefaultNo) != 0;
+    kind &= ~mkDefaultNo;
     if (kind == mkQuestion) {
         pictureIndex = mpQuestion;
         YesBtn->setText(Tr(kCommonBtnYesText));
         NoBtn->setText(Tr(kCommonBtnNoText));
         yesResult = mrYes;
         escResult = mrNo;
+        if (defaultNo) {
+            YesBtn->setDefault(false);
+            NoBtn->setDefault(true);
+            // The button with the focus takes Enter: it must be No from the start.
+            NoBtn->setFocus();
+        }
     } else {
         // An empty translation of the error word matches no caption.
         const QString errorWord = Tr(kCommonErrorText);

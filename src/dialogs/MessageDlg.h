@@ -12,6 +12,9 @@ class QShowEvent;
 enum TMessageKind : int {
     mkMessage = 0,  // one OK button: result mrOk, also on Esc
     mkQuestion = 4, // Yes (mrYes) and No (mrNo, also on Esc)
+    // Added to mkQuestion: No is the default button, so Enter answers No (for a question whose
+    // Yes cannot be undone).
+    mkDefaultNo = 0x100,
 };
 
 // Pictures of the box.

@@ -71,7 +71,7 @@ int Login(TLinkContext& link, TAccessState& access, int flags) {
 
         access.promptResult = 0;
         if (access.showPrompt) access.showPrompt();
-        if (access.promptResult != 1) return IllegalAccess;
+        if (access.promptResult != 1) return Cancelled;
         access.passwordText = PadPassword(access.passwordText, kPasswordLength);
         if (flags & PromptMain) {
             int r = TryPassword(link, 0, access.passwordText);

@@ -43,7 +43,7 @@ struct TAccessState {
 std::string PadPassword(std::string_view text, size_t n);
 
 int IdentifyDevice(TLinkContext& link);
-// 0 when access is granted, 4 when the prompt was cancelled, else the first answer other than
-// a wrong password (status 3).
+// 0 when access is granted, Cancelled when the prompt was cancelled, else the first answer
+// other than a wrong password (status 3).
 int Login(TLinkContext& link, TAccessState& access, int flags);
 int Logout(TLinkContext& link);

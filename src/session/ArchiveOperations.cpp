@@ -115,8 +115,9 @@ int ReadAcc(TModuleSession& session) {
     return 0;
 }
 
+// Declining the question clears nothing, and the result says so.
 int ClearAcc(TModuleSession& session) {
-    if (session.Request(UiAskClearAcc) != 1) return 0;
+    if (session.Request(UiAskClearAcc) != 1) return Cancelled;
     return ClearArchives(session, {kAccArchiveP[0], kAccArchiveP[1], kAccArchiveP[2]});
 }
 
@@ -138,6 +139,6 @@ int ReadEvents(TModuleSession& session) {
 
 int EventMaskOrClear(TModuleSession& session) {
     if (session.archiveSelector == 3) return WriteEventMask(session);
-    if (session.Request(UiAskClearEvents) != 1) return 0;
+    if (session.Request(UiAskClearEvents) != 1) return Cancelled;
     return ClearArchives(session, {kEventSummaryP, kEventArchiveP});
 }

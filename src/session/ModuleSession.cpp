@@ -34,7 +34,8 @@ int TModuleSession::RunBody(int operation, TOperationBody body, TOperationHost& 
     identity = TModuleIdentity();
     link.framesSent.store(0, std::memory_order_relaxed);
     link.repeatedAttempts.store(0, std::memory_order_relaxed);
-    link.abortFlag.store(0, std::memory_order_release);
+    // An interrupted process starts nothing more.
+    link.abortFlag.store(IsInterrupted() ? 1 : 0, std::memory_order_release);
     openFailure = TOpenFailure();
     lastReply.bytes.clear();
 
@@ -72,7 +73,7 @@ int TModuleSession::RunBody(int operation, TOperationBody body, TOperationHost& 
         }
         // The port goes before the result is known to anyone.
     }
-    if (link.Aborted()) result = OperationAborted;
+    if (link.Aborted()) result = IsInterrupted() ? Interrupted : OperationAborted;
     endedMs = QDateTime::currentMSecsSinceEpoch();
     host = nullptr;
     running = false;

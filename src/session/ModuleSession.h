@@ -49,6 +49,14 @@ public:
     bool IsRunning() const { return running; }
     // Stop: every link call of the running operation sees it.
     void Abort() { link.abortFlag.store(1, std::memory_order_release); }
+    // SIGINT or SIGTERM: the running operation stops at its next poll and ends Interrupted, and
+    // so does every operation started afterwards. Only lock-free stores: a signal handler may
+    // call it.
+    void Interrupt() {
+        interrupted.store(true, std::memory_order_release);
+        link.abortFlag.store(1, std::memory_order_release);
+    }
+    bool IsInterrupted() const { return interrupted.load(std::memory_order_acquire); }
     // Why the last operation's port could not be opened.
     const TOpenFailure& OpenFailure() const { return openFailure; }
 
@@ -103,4 +111,7 @@ private:
     TReplyCopy lastReply;
     TOpenFailure openFailure;
     bool running = false;
+    std::atomic<bool> interrupted{false};
+    static_assert(std::atomic<bool>::is_always_lock_free, "Interrupt runs in signal handlers");
+    static_assert(std::atomic<uint8_t>::is_always_lock_free, "Interrupt runs in signal handlers");
 };

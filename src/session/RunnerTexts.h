@@ -96,3 +96,12 @@ inline constexpr TextDef kMainFormClearEventsQuestionText{"MainForm/ClearEventsQ
                                                           "Clear events archive?"};
 inline constexpr TextDef kMainFormClearAccQuestionText{"MainForm/ClearAccQuestionText",
                                                        "Clear accumulated values archive?"};
+// Under the questions: what goes, and that it does not come back.
+inline constexpr TextDef kMainFormClearEventsWhatText{
+    "MainForm/ClearEventsWhatText",
+    "The event status and the event archive are erased in the module."};
+inline constexpr TextDef kMainFormClearAccWhatText{
+    "MainForm/ClearAccWhatText",
+    "The daily, monthly and yearly archives are erased in the module."};
+inline constexpr TextDef kMainFormCannotBeUndoneText{"MainForm/CannotBeUndoneText",
+                                                     "This cannot be undone."};

@@ -27,10 +27,11 @@ int KeepPayload(const TLinkContext& link, uint8_t* destination, int size) {
     return length;
 }
 
-// Restart or transmit: a cancelled password prompt drops the command and polling goes on.
+// Restart or transmit: a cancelled password prompt (or a module refusing access) drops the
+// command and polling goes on.
 int SendStatusCommand(TModuleSession& session, int loginFlags, uint8_t command) {
     int r = Login(session.link, session.access, loginFlags);
-    if (r == IllegalAccess) return 0;
+    if (r == Cancelled || r == IllegalAccess) return 0;
     if (r != 0) return r;
     if ((r = WriteF16(session.link, 69, command, nullptr, 0)) != 0) return r;
     return Logout(session.link);

@@ -21,6 +21,17 @@ inline constexpr TextDef kMainFormExitActionHint{"MainForm/ExitActionHint",
 inline constexpr TextDef kMainFormReadActionHint{"MainForm/ReadActionHint", "Read device settings"};
 inline constexpr TextDef kMainFormWriteActionHint{"MainForm/WriteActionHint",
                                                   "Write device settings"};
+// The Write action on the archive tabs, named as what it does there.
+inline constexpr TextDef kMainFormClearArchiveActionCaption{"MainForm/ClearArchiveActionCaption",
+                                                            "Clear archive…"};
+inline constexpr TextDef kMainFormClearAccActionHint{
+    "MainForm/ClearAccActionHint", "Clear the daily, monthly and yearly archives in the module"};
+inline constexpr TextDef kMainFormClearEventsActionHint{
+    "MainForm/ClearEventsActionHint", "Clear the event status and the event archive in the module"};
+inline constexpr TextDef kMainFormWriteEventMaskActionCaption{
+    "MainForm/WriteEventMaskActionCaption", "Write events mask"};
+inline constexpr TextDef kMainFormWriteEventMaskActionHint{"MainForm/WriteEventMaskActionHint",
+                                                           "Write the event mask into the module"};
 inline constexpr TextDef kMainFormStopActionHint{"MainForm/StopActionHint", "Cancel an operation"};
 inline constexpr TextDef kMainFormSaveActionHint{"MainForm/SaveActionHint", "Save to file"};
 inline constexpr TextDef kMainFormLoadActionHint{"MainForm/LoadActionHint", "Load from file"};

@@ -1,6 +1,7 @@
 #include "MainForm.h"
 
 #include "AppContext.h"
+#include "ArchiveGrid.h"
 #include "ArchiveTabs.h"
 #include "ArchiveTexts.h"
 #include "BatteryPage.h"
@@ -30,6 +31,7 @@
 #include "ProtocolPage.h"
 #include "ScaleWidgets.h"
 #include "SettingsFile.h"
+#include "TerminationSignals.h"
 #include "TimePage.h"
 #include "TimeoutsPage.h"
 #include "TrafficPanel.h"
@@ -290,6 +292,8 @@ void TMainForm::BuildControls() {
     auto* eventsLayout = new QVBoxLayout(EventsTabSheet);
     eventsLayout->setContentsMargins(0, 0, 0, 0);
     eventsTab = new TEventsTab(session, scale, EventsTabSheet);
+    connect(eventsTab->EventPageControl, &QTabWidget::currentChanged, this,
+            [this] { ShowWriteActionTexts(); });
     eventsLayout->addWidget(eventsTab);
 
     BuildDebugTab();
@@ -554,7 +558,7 @@ void TMainForm::ApplyTexts() {
     ExitAction->setToolTip(Tr(kMainFormExitActionHint));
     ReadAction->setToolTip(Tr(kMainFormReadActionHint));
     CommissionAction->setText(Tr(kCommissionActionCaption));
-    WriteAction->setToolTip(Tr(kMainFormWriteActionHint));
+    ShowWriteActionTexts();
     StopAction->setToolTip(Tr(kMainFormStopActionHint));
     SaveAction->setToolTip(Tr(kMainFormSaveActionHint));
     LoadAction->setToolTip(Tr(kMainFormLoadActionHint));
@@ -735,10 +739,41 @@ void TMainForm::WriteSettings() {
     WriteCodePage(*settings, ModuleCodePage());
 }
 
+void TMainForm::AttachTerminationSignals(TTerminationSignals& termination) {
+    termination.SetWindow(this);
+    termination.SetInterrupt([window = QPointer<TMainForm>(this)] {
+        if (window) window->session.Interrupt();
+    });
+}
+
 void TMainForm::PageControlChange() {
     const bool config = PageControl->currentWidget() == ConfigTabSheet && !IsRunning();
     LoadAction->setEnabled(config);
     CompareAction->setEnabled(config);
+    ShowWriteActionTexts();
+}
+
+void TMainForm::ShowWriteActionTexts() {
+    const QWidget* page = PageControl->currentWidget();
+    const TextDef* caption = &kMainFormWriteActionHint;
+    const TextDef* hint = &kMainFormWriteActionHint;
+    if (page == AccTabSheet) {
+        caption = &kMainFormClearArchiveActionCaption;
+        hint = &kMainFormClearAccActionHint;
+    } else if (page == EventsTabSheet && eventsTab && eventsTab->ActiveTag() == 3) {
+        caption = &kMainFormWriteEventMaskActionCaption;
+        hint = &kMainFormWriteEventMaskActionHint;
+    } else if (page == EventsTabSheet) {
+        caption = &kMainFormClearArchiveActionCaption;
+        hint = &kMainFormClearEventsActionHint;
+    }
+    WriteAction->setText(Tr(*caption));
+    WriteAction->setToolTip(Tr(*hint));
+    // Where it does more than write the pages, the button says so in words, not by its arrow.
+    if (auto* button = qobject_cast<QToolButton*>(ToolPanel->widgetForAction(WriteAction)))
+        button->setToolButtonStyle(page == AccTabSheet || page == EventsTabSheet
+                                       ? Qt::ToolButtonTextBesideIcon
+                                       : Qt::ToolButtonIconOnly);
 }
 
 void TMainForm::MarkDifferences(const QSet<QString>& keys) {

@@ -58,9 +58,11 @@ class TJournalView;
 class TJournalWriter;
 struct TJournalRecord;
 struct TJournalNotice;
+class TTerminationSignals;
 
 // Message box kinds and modal results.
-enum MessageKind : int { MessageOk = 0, MessageYesNo = 4 };
+// MessageDefaultNo added to MessageYesNo makes No the button Enter presses.
+enum MessageKind : int { MessageOk = 0, MessageYesNo = 4, MessageDefaultNo = 0x100 };
 enum ModalResult : int { ResultOk = 1, ResultCancel = 2, ResultYes = 6, ResultNo = 7 };
 
 // Options the process start hands to the window.
@@ -115,6 +117,8 @@ public:
     void ShowInfo(const QString& text, const QColor& colour);
     // The journal each operation's record goes to once its result is shown; null when off.
     TJournalWriter* Journal() const { return journalWriter.get(); }
+    // SIGTERM, SIGINT and SIGHUP close this window; the operation they stop ends Interrupted.
+    void AttachTerminationSignals(TTerminationSignals& termination);
     // Where the journal is kept, as --journal or the settings name it.
     const TJournalLocation& JournalLocation() const { return journalLocation; }
     // A journal that could not be written adds its line under the result.
@@ -256,6 +260,8 @@ private:
     void StateBtnClick();
     void AboutActionExecute();
     void PageControlChange();
+    // The Write action's caption and hint: what it does on the page (and sub-page) in front.
+    void ShowWriteActionTexts();
     void LanguageComboChange();
     void TimerTimer();
     void ShowResult(int operation, int result);

@@ -208,9 +208,14 @@ TConfigPages TMainForm::ConfigPages() const {
 }
 
 bool TMainForm::AskYesNo(TQuestion question) {
-    const TextDef& text = question == TQuestion::ClearEvents ? kMainFormClearEventsQuestionText
-                                                             : kMainFormClearAccQuestionText;
-    return ShowMessageBox(Tr(kCommonWarningText), Tr(text), MessageYesNo) == ResultYes;
+    const bool events = question == TQuestion::ClearEvents;
+    const QString text =
+        Tr(events ? kMainFormClearEventsQuestionText : kMainFormClearAccQuestionText) +
+        QLatin1Char('\n') + Tr(events ? kMainFormClearEventsWhatText : kMainFormClearAccWhatText) +
+        QLatin1Char('\n') + Tr(kMainFormCannotBeUndoneText);
+    // Nothing brings the archives back: Enter alone must not clear them.
+    return ShowMessageBox(Tr(kCommonWarningText), text, MessageYesNo | MessageDefaultNo) ==
+           ResultYes;
 }
 
 bool TMainForm::PromptPassword(const QString& prompt, std::string& password) {

@@ -17,6 +17,9 @@ constexpr std::array<int, 3> kSignals{SIGTERM, SIGINT, SIGHUP};
 
 // [0] written by the handler, [1] read by the notifier.
 std::array<int, 2> sockets{-1, -1};
+// What each signal did before; a SIGHUP ignored at start (nohup) stays ignored.
+std::array<struct sigaction, kSignals.size()> previous{};
+std::array<bool, kSignals.size()> handled{};
 std::atomic<int> writeSocket{-1};
 static_assert(std::atomic<int>::is_always_lock_free, "the handler needs a lock-free descriptor");
 
@@ -47,17 +50,17 @@ TTerminationSignals::TTerminationSignals() {
     sigemptyset(&action.sa_mask);
     // Restarted system calls keep the serial threads' reads and waits free of EINTR.
     action.sa_flags = SA_RESTART;
-    for (const int number : kSignals)
-        ::sigaction(number, &action, nullptr);
+    for (size_t i = 0; i < kSignals.size(); ++i) {
+        ::sigaction(kSignals[i], nullptr, &previous[i]);
+        handled[i] = !(kSignals[i] == SIGHUP && previous[i].sa_handler == SIG_IGN);
+        if (handled[i]) ::sigaction(kSignals[i], &action, nullptr);
+    }
 }
 
 TTerminationSignals::~TTerminationSignals() {
     if (notifier == nullptr) return;
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    for (const int number : kSignals)
-        ::sigaction(number, &action, nullptr);
+    for (size_t i = 0; i < kSignals.size(); ++i)
+        if (handled[i]) ::sigaction(kSignals[i], &previous[i], nullptr);
     writeSocket.store(-1, std::memory_order_relaxed);
     delete notifier;
     ::close(sockets[0]);
@@ -69,6 +72,7 @@ void TTerminationSignals::Received() {
     unsigned char bytes[16];
     while (::read(sockets[1], bytes, sizeof bytes) > 0) {
     }
+    if (interrupt) interrupt();
     if (window == nullptr) {
         QCoreApplication::quit();
         return;

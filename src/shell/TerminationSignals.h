@@ -1,11 +1,13 @@
 #pragma once
 // SIGTERM, SIGINT and SIGHUP (a desktop session ending, a terminal closed) close the window as
 // its close button does, so a running operation is aborted and the settings are written. The
-// handler only writes the signal number into a socket; the user-interface thread reads it.
+// handler only writes the signal number into a socket; the user-interface thread reads it. A
+// SIGHUP ignored when the program starts (nohup) stays ignored.
 
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class QSocketNotifier;
 
@@ -19,6 +21,8 @@ public:
 
     // The window to close; a modal dialog open at the time is cancelled first.
     void SetWindow(QWidget* window) { this->window = window; }
+    // Called first when a signal comes: the running operation is to end Interrupted.
+    void SetInterrupt(std::function<void()> call) { interrupt = std::move(call); }
     bool IsValid() const { return notifier != nullptr; }
 
 private:
@@ -26,4 +30,5 @@ private:
 
     QSocketNotifier* notifier = nullptr;
     QPointer<QWidget> window;
+    std::function<void()> interrupt;
 };

@@ -114,7 +114,7 @@ extern "C" KVT_WINDOW_EXPORT int KvtWindowMain(int argc, char* argv[]) {
         QMessageBox::critical(nullptr, QStringLiteral("Error"), error.Message());
         return 1;
     }
-    terminationSignals.SetWindow(form.get());
+    form->AttachTerminationSignals(terminationSignals);
     form->show();
     if (!screenshotFolder.isEmpty()) {
         const int code = TakeScreenshots(*form, screenshotFolder);

@@ -1,9 +1,12 @@
 // The language files that ship with the program: every text key of the program in each of them
 // and nothing else, each found by its name, and a window started in Russian speaking Russian.
 
+#include "ArchiveGrid.h"
+#include "ArchiveTabs.h"
 #include "DefaultTexts.h"
 #include "FormFixture.h"
 #include "Language.h"
+#include "PageControl.h"
 #include "RunnerTexts.h"
 
 #include <QAction>
@@ -84,6 +87,36 @@ TEST_F(RussianWindowTest, ResultsAreWordedInRussian) {
                           QString::fromStdString(simulator.DevicePath()));
 }
 
+// The write button on the archive tabs and the clear question, in Russian; No ends Cancelled.
+TEST_F(RussianWindowTest, ClearingAnArchiveIsWordedInRussian) {
+    TMainForm& f = Form();
+    f.PageControl->setCurrentWidget(f.AccTabSheet);
+    EXPECT_EQ(f.WriteAction->text(), QStringLiteral("Очистить архив…"));
+    EXPECT_EQ(f.WriteAction->toolTip(),
+              QStringLiteral("Очистить в модуле суточный, месячный и годовой архивы"));
+    f.PageControl->setCurrentWidget(f.EventsTabSheet);
+    f.eventsTab->EventPageControl->setCurrentWidget(f.eventsTab->EventArcTabSheet);
+    EXPECT_EQ(f.WriteAction->text(), QStringLiteral("Очистить архив…"));
+    EXPECT_EQ(f.WriteAction->toolTip(),
+              QStringLiteral("Очистить в модуле состояние событий и архив событий"));
+    f.eventsTab->EventPageControl->setCurrentWidget(f.eventsTab->EventMaskTabSheet);
+    EXPECT_EQ(f.WriteAction->text(), QStringLiteral("Записать маску событий"));
+    f.PageControl->setCurrentWidget(f.ConfigTabSheet);
+    EXPECT_EQ(f.WriteAction->toolTip(), QStringLiteral("Записать настройки устройства"));
+
+    QString asked;
+    f.messageAnswer = [&asked](const QString&, const QString& text, int) {
+        asked = text;
+        return 7;
+    };
+    f.PageControl->setCurrentWidget(f.EventsTabSheet);
+    f.eventsTab->EventPageControl->setCurrentWidget(f.eventsTab->EventStateTabSheet);
+    f.WriteAction->trigger();
+    EXPECT_EQ(asked, QStringLiteral("Очистить архив событий?\nВ модуле будут стёрты состояние "
+                                    "событий и архив событий.\nЭто действие нельзя отменить."));
+    EXPECT_EQ(Info(), QStringLiteral("Отменено"));
+}
+
 TEST_F(RussianWindowTest, LoginPromptsAreWordedInRussian) {
     TMainForm& f = Form();
     simulator.Model().SetMainPassword("11112222");
@@ -100,6 +133,7 @@ TEST_F(RussianWindowTest, LoginPromptsAreWordedInRussian) {
     }
     EXPECT_EQ(prompts, QStringList({QStringLiteral("Введите основной пароль устройства:"),
                                     QStringLiteral("Введите дополнительный пароль устройства:")}));
+    EXPECT_EQ(Info(), QStringLiteral("Отменено"));
 }
 
 TEST_F(RussianWindowTest, QtsOwnButtonsSpeakTheProgramsLanguage) {

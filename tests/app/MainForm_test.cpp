@@ -4,6 +4,8 @@
 #include "ComPort.h"
 #include "DevicePage.h"
 #include "FormFixture.h"
+#include "JournalStore.h"
+#include "JournalWriter.h"
 #include "PacketLink.h"
 #include "PageControl.h"
 #include "TerminationSignals.h"
@@ -253,16 +255,24 @@ TEST_F(MainFormTest, WrongTypedPasswordPromptsAgainUntilAccepted) {
     EXPECT_EQ(simulator.Model().AltPassword(), "33333333");
 }
 
-TEST_F(MainFormTest, CancelledPromptEndsWithIllegalAccess) {
+// Cancel and the prompt's close button alike: the operation is cancelled, not refused.
+TEST_F(MainFormTest, CancelledPromptEndsCancelled) {
     TMainForm& f = Form();
     simulator.Model().SetMainPassword("11111111");
-    ModalAnswerer answerer([](QWidget* d) { static_cast<QDialog*>(d)->done(2); });
-    f.newPassword = "44444444";
-    f.passwordKind = 0;
-    f.RunOperation(OpChangePassword);
-    EXPECT_EQ(answerer.Count(), 1);
-    EXPECT_EQ(Info(), QStringLiteral("Exchange error: 'Illegal access'"));
-    EXPECT_EQ(simulator.Model().MainPassword(), "11111111");
+    const std::function<void(QWidget*)> answers[] = {
+        [](QWidget* d) { static_cast<QDialog*>(d)->done(2); },
+        [](QWidget* d) { d->close(); },
+    };
+    for (const auto& answer : answers) {
+        ModalAnswerer answerer(answer);
+        f.newPassword = "44444444";
+        f.passwordKind = 0;
+        f.RunOperation(OpChangePassword);
+        EXPECT_EQ(answerer.Count(), 1);
+        EXPECT_EQ(Info(), QStringLiteral("Cancelled"));
+        EXPECT_EQ(InfoColour(), QColor(0xFF, 0xFF, 0));
+        EXPECT_EQ(simulator.Model().MainPassword(), "11111111");
+    }
 }
 
 TEST_F(MainFormTest, ClosingDuringAnOperationEndsItAndSavesTheSettings) {
@@ -315,6 +325,36 @@ TEST_F(MainFormTest, TerminateSignalCancelsAnOpenQuestionAndClosesOnceTheOperati
     TMyXmlFile saved(options.settingsPath, QStringLiteral("kvt-nbiot"), QStringLiteral("setting"),
                      false);
     EXPECT_EQ(saved.ReadInteger(TXmlElement(), QStringLiteral("Com/Baudrate"), -1), 12);
+}
+
+// A signal during an exchange: the operation ends Interrupted (information line and journal),
+// and the window closes once it has.
+TEST_F(MainFormTest, TerminateSignalDuringAnExchangeEndsItInterrupted) {
+    options.debugMode = true;
+    options.journal = dir.filePath(QStringLiteral("journal.sqlite"));
+    TMainForm& f = Form();
+    f.portSettings.readTimeout = 5000;
+    f.show();
+    TTerminationSignals terminationSignals;
+    ASSERT_TRUE(terminationSignals.IsValid());
+    f.AttachTerminationSignals(terminationSignals);
+    simulator.AddFault(sim::TFault::NoAnswer());
+    QTimer::singleShot(200, &f, [] { ::raise(SIGTERM); });
+    f.DebugResBtn->click();
+    EXPECT_EQ(Info(), QStringLiteral("Interrupted"));
+    EXPECT_EQ(InfoColour(), QColor(0xFF, 0xFF, 0));
+    EXPECT_EQ(simulator.RequestCount(), 1u); // no further attempt
+    EXPECT_FALSE(f.isVisible());
+
+    ASSERT_NE(f.Journal(), nullptr);
+    ASSERT_TRUE(f.Journal()->WaitIdle(30000));
+    TJournalStore store;
+    ASSERT_TRUE(store.Open(f.JournalLocation()));
+    const auto records = store.Find({});
+    ASSERT_TRUE(records.has_value());
+    ASSERT_EQ(records->size(), 1);
+    EXPECT_EQ(records->at(0).resultCode, Interrupted);
+    EXPECT_EQ(records->at(0).resultText, QStringLiteral("Interrupted"));
 }
 
 TEST_F(MainFormTest, UnusableSettingsFileStopsTheStartAndIsLeftUntouched) {

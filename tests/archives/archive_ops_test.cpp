@@ -5,6 +5,9 @@
 #include "ArchiveItems.h"
 #include "ArchiveTabs.h"
 #include "FormFixture.h"
+#include "JournalLocation.h"
+#include "JournalStore.h"
+#include "JournalWriter.h"
 #include "PacketLink.h"
 #include "PageControl.h"
 #include "Report.h"
@@ -13,9 +16,12 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -203,15 +209,100 @@ TEST_F(ArchiveOpsTest, ShortRecordEndsWithLengthError) {
     EXPECT_EQ(Form().accTab->sgAccYear->rowCount(), 2);
 }
 
-TEST_F(ArchiveOpsTest, NoToEitherQuestionSendsNothing) {
+// No clears nothing, and neither the information line nor the journal calls that done.
+TEST_F(ArchiveOpsTest, NoToEitherQuestionSendsNothingAndEndsCancelled) {
+    options.journal = dir.filePath(QStringLiteral("journal.sqlite"));
     ModalAnswerer answerer([](QWidget* d) { static_cast<QDialog*>(d)->done(7); });
     WriteOn(Form().AccTabSheet, Form().accTab->AccDayTabSheet, Form().accTab->AccPageControl);
-    EXPECT_EQ(Info(), "Operation completed");
+    EXPECT_EQ(Info(), "Cancelled");
+    EXPECT_EQ(InfoColour(), QColor(0xFF, 0xFF, 0));
     WriteOn(Form().EventsTabSheet, Form().eventsTab->EventArcTabSheet,
             Form().eventsTab->EventPageControl);
-    EXPECT_EQ(Info(), "Operation completed");
+    EXPECT_EQ(Info(), "Cancelled");
     EXPECT_EQ(answerer.Count(), 2);
     EXPECT_EQ(simulator.RequestCount(), 0u);
+
+    ASSERT_NE(Form().Journal(), nullptr);
+    ASSERT_TRUE(Form().Journal()->WaitIdle(30000));
+    TJournalStore store;
+    ASSERT_TRUE(store.Open(Form().JournalLocation()));
+    const auto records = store.Find({});
+    ASSERT_TRUE(records.has_value());
+    ASSERT_EQ(records->size(), 2);
+    for (const TJournalRecord& record : *records) {
+        EXPECT_EQ(record.resultCode, Cancelled);
+        EXPECT_EQ(record.resultText, QStringLiteral("Cancelled"));
+    }
+}
+
+// Enter alone answers No; the question names what goes and says it cannot be undone.
+TEST_F(ArchiveOpsTest, EnterOnTheClearQuestionsAnswersNo) {
+    struct Case {
+        QWidget* tab;
+        QWidget* sheet;
+        QTabWidget* pages;
+        const char* text;
+    };
+    TMainForm& f = Form();
+    const Case cases[] = {
+        {f.AccTabSheet, f.accTab->AccYearTabSheet, f.accTab->AccPageControl,
+         "Clear accumulated values archive?\nThe daily, monthly and yearly archives are erased "
+         "in the module.\nThis cannot be undone."},
+        {f.EventsTabSheet, f.eventsTab->EventStateTabSheet, f.eventsTab->EventPageControl,
+         "Clear events archive?\nThe event status and the event archive are erased in the "
+         "module.\nThis cannot be undone."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        QString asked;
+        ModalAnswerer answerer([&asked](QWidget* d) {
+            if (auto* label = d->findChild<QLabel*>(QStringLiteral("Label"))) asked = label->text();
+            // Where Enter goes: the button with the focus, else the dialog's default button.
+            QWidget* focus = d->focusWidget();
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(focus != nullptr ? focus : d, &enter);
+        });
+        WriteOn(c.tab, c.sheet, c.pages);
+        EXPECT_EQ(answerer.Count(), 1);
+        EXPECT_EQ(asked, QString::fromUtf8(c.text));
+        EXPECT_EQ(Info(), "Cancelled");
+    }
+    EXPECT_EQ(simulator.RequestCount(), 0u);
+}
+
+// The tool bar's write button says what it does on the tab in front.
+TEST_F(ArchiveOpsTest, WriteButtonIsCaptionedAsWhatItDoesThere) {
+    struct Case {
+        QWidget* tab;
+        QWidget* sheet;
+        QTabWidget* pages;
+        const char* caption;
+        const char* hint;
+    };
+    TMainForm& f = Form();
+    const Case cases[] = {
+        {f.ConfigTabSheet, nullptr, nullptr, "Write device settings", "Write device settings"},
+        {f.AccTabSheet, f.accTab->AccDayTabSheet, f.accTab->AccPageControl, "Clear archive…",
+         "Clear the daily, monthly and yearly archives in the module"},
+        {f.EventsTabSheet, f.eventsTab->EventArcTabSheet, f.eventsTab->EventPageControl,
+         "Clear archive…", "Clear the event status and the event archive in the module"},
+        {f.EventsTabSheet, f.eventsTab->EventMaskTabSheet, f.eventsTab->EventPageControl,
+         "Write events mask", "Write the event mask into the module"},
+        {f.EventsTabSheet, f.eventsTab->EventStateTabSheet, f.eventsTab->EventPageControl,
+         "Clear archive…", "Clear the event status and the event archive in the module"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hint);
+        f.PageControl->setCurrentWidget(c.tab);
+        if (c.pages != nullptr) c.pages->setCurrentWidget(c.sheet);
+        EXPECT_EQ(f.WriteAction->text(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(f.WriteAction->toolTip(), QString::fromUtf8(c.hint));
+        auto* button = qobject_cast<QToolButton*>(f.ToolPanel->widgetForAction(f.WriteAction));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->toolButtonStyle(), c.tab == f.ConfigTabSheet
+                                                 ? Qt::ToolButtonIconOnly
+                                                 : Qt::ToolButtonTextBesideIcon);
+    }
 }
 
 TEST_F(ArchiveOpsTest, YesClearsTheArchivesWithTheirCommands) {

@@ -271,21 +271,23 @@ TEST_F(CliProgramTest, PortHeldByAnotherProgramSaysSo) {
     EXPECT_EQ(simulator.RequestCount(), 0u);
 }
 
-TEST_F(CliProgramTest, RefusedPasswordWithoutAnswerIsIllegalAccess) {
+// Without --password the prompt counts as cancelled; a wrong one is the module's refusal.
+TEST_F(CliProgramTest, RefusedPasswordWithoutAnswerIsCancelledAndAWrongOneInvalid) {
     simulator.Model().SetMainPassword("11112222");
     simulator.Model().SetAltPassword("11112222");
     const QStringList words = {QStringLiteral("write-event-mask"), QStringLiteral("--mask"),
                                QStringLiteral("3FF9FFFFFFFFFFFF")};
     const TRun refused = Run(words);
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_TRUE(refused.err.contains(QStringLiteral("Exchange error: 'Illegal access'")))
+    EXPECT_TRUE(refused.err.endsWith(QStringLiteral("\nCancelled\n")) ||
+                refused.err == QStringLiteral("Cancelled\n"))
         << refused.err.toStdString();
 
     // A wrong answer is given once, not asked for again and again.
     const TRun wrong =
         Run(QStringList(words) << QStringLiteral("--password") << QStringLiteral("99990000"));
     EXPECT_EQ(wrong.exitCode, 1);
-    EXPECT_TRUE(wrong.err.contains(QStringLiteral("Exchange error: 'Illegal access'")));
+    EXPECT_EQ(wrong.err, QStringLiteral("Invalid password\n")) << wrong.err.toStdString();
 
     // The right one, from standard input.
     simulator.ClearRequests();
@@ -385,9 +387,11 @@ TEST_F(CliProgramTest, ArchivePrintedAsTheTextReportOrWrittenByExtension) {
     EXPECT_TRUE(QFile::exists(Path("events.csv")));
 }
 
+// Without --yes nothing is cleared, and the command says so and fails.
 TEST_F(CliProgramTest, ClearQuestionIsNoUnlessYes) {
     const TRun no = Run({QStringLiteral("clear-archive"), QStringLiteral("accumulations")});
-    EXPECT_EQ(no.exitCode, 0);
+    EXPECT_EQ(no.exitCode, 1);
+    EXPECT_EQ(no.err, QStringLiteral("Clear accumulated values archive? No\nCancelled\n"));
     EXPECT_TRUE(simulator.Model().ClearedArchives().empty());
     const TRun yes = Run({QStringLiteral("clear-archive"), QStringLiteral("accumulations"),
                           QStringLiteral("--yes")});

@@ -81,8 +81,8 @@ TEST_F(CommissionCliTest, BadListExitsTwoWithTheLineAndSendsNothing) {
     EXPECT_EQ(simulator.RequestCount(), 0u);
 }
 
-// SIGTERM (as Ctrl+C) ends the round after the module in hand; the same list run again skips
-// the row the journal shows as done and finishes the others.
+// SIGTERM (as Ctrl+C) ends the round after the module in hand and the process with 143; the
+// same list run again skips the row the journal shows as done and finishes the others.
 TEST_F(CommissionCliTest, TerminatedRoundEndsWithASummaryAndTheNextRunFinishes) {
     StartQuickStack(3);
     const QString list = WriteFile("list.csv", kList);
@@ -98,7 +98,8 @@ TEST_F(CommissionCliTest, TerminatedRoundEndsWithASummaryAndTheNextRunFinishes) 
         process.terminate();
         first = FinishProgram(process, 120000, first);
     }
-    EXPECT_EQ(first.exitCode, 1) << first.out.toStdString() << first.err.toStdString();
+    // The exit status tells the signal: 128 + SIGTERM.
+    EXPECT_EQ(first.exitCode, 143) << first.out.toStdString() << first.err.toStdString();
     EXPECT_TRUE(
         first.out.contains(QStringLiteral("Round ended: 1 of 3 rows done, 0 failed, 2 left")))
         << first.out.toStdString();

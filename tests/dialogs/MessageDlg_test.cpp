@@ -158,6 +158,13 @@ void Click(TMessageDlg& box, const char* name) {
     box.findChild<QPushButton*>(QString::fromLatin1(name))->click();
 }
 
+// Enter where the user's key goes: the button with the focus, else the box.
+void PressEnter(TMessageDlg& box) {
+    QWidget* focus = box.focusWidget();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(focus != nullptr ? focus : &box, &press);
+}
+
 TEST(MessageDlgTest, AnswersOfBothKinds) {
     struct Case {
         const char* name;
@@ -170,6 +177,11 @@ TEST(MessageDlgTest, AnswersOfBothKinds) {
         {"question Yes", mkQuestion, mrYes, [](TMessageDlg& b) { Click(b, "YesBtn"); }},
         {"question No", mkQuestion, mrNo, [](TMessageDlg& b) { Click(b, "NoBtn"); }},
         {"question closed", mkQuestion, mrNo, [](TMessageDlg& b) { b.close(); }},
+        {"question Enter", mkQuestion, mrYes, PressEnter},
+        {"question with No as default, Enter", mkQuestion | mkDefaultNo, mrNo, PressEnter},
+        {"question with No as default, Yes", mkQuestion | mkDefaultNo, mrYes,
+         [](TMessageDlg& b) { Click(b, "YesBtn"); }},
+        {"question with No as default, Esc", mkQuestion | mkDefaultNo, mrNo, PressEsc},
         {"message Esc", mkMessage, mrOk, PressEsc},
         {"message OK", mkMessage, mrOk, [](TMessageDlg& b) { Click(b, "YesBtn"); }},
     };

@@ -15,7 +15,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <chrono>
 #include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -46,7 +48,7 @@ protected:
     QStringList Line() const {
         return {QStringLiteral("--port"),          QString::fromStdString(simulator.DevicePath()),
                 QStringLiteral("--baud"),          QStringLiteral("115200"),
-                QStringLiteral("--read-timeout"),  QStringLiteral("300"),
+                QStringLiteral("--read-timeout"),  QString::number(readTimeoutMs),
                 QStringLiteral("--break-timeout"), QStringLiteral("10"),
                 QStringLiteral("--settings"),      Path("settings.xml")};
     }
@@ -102,6 +104,7 @@ protected:
         chmod(simulator.DevicePath().c_str(), 0666);
     }
 
+    int readTimeoutMs = 300;
     TTestJournal journal{GetParam()};
     QTemporaryDir dataHome; // the user's data folder: the spool lies there
     sim::TModuleSimulator simulator;
@@ -265,6 +268,81 @@ TEST_P(JournalCliTest, AProcessKilledHalfWayLosesNoRecordWrittenBeforeIt) {
     EXPECT_EQ(next.exitCode, 0);
     EXPECT_FALSE(next.err.contains(QStringLiteral("journal"))) << next.err.toStdString();
     EXPECT_EQ(Records().size(), 3);
+}
+
+// A question answered No and a prompt nobody answers are recorded as cancelled, never as done.
+TEST_P(JournalCliTest, CancelledOperationsAreRecordedAsCancelled) {
+    KVT_NEED_JOURNAL(journal);
+    const TRun no = Run({QStringLiteral("clear-archive"), QStringLiteral("accumulations")});
+    EXPECT_EQ(no.exitCode, 1);
+    EXPECT_TRUE(no.err.endsWith(QStringLiteral("No\nCancelled\n"))) << no.err.toStdString();
+    simulator.Model().SetMainPassword("11112222");
+    const TRun unanswered =
+        Run({QStringLiteral("clear-archive"), QStringLiteral("events"), QStringLiteral("--yes")});
+    EXPECT_EQ(unanswered.exitCode, 1);
+    EXPECT_TRUE(unanswered.err.endsWith(QStringLiteral("Yes\nCancelled\n")))
+        << unanswered.err.toStdString();
+
+    const QList<TJournalRecord> records = Records();
+    ASSERT_EQ(records.size(), 2);
+    for (const TJournalRecord& record : records) {
+        EXPECT_EQ(record.resultCode, -127);
+        EXPECT_EQ(record.resultText, QStringLiteral("Cancelled"));
+    }
+    EXPECT_EQ(records.at(1).operation, 12);
+    EXPECT_EQ(records.at(0).operation, 14);
+}
+
+// SIGINT and SIGTERM end the operation at its next poll: its record says Interrupted and the
+// process exits with 128 + the signal's number. A module that stays silent holds the read in
+// its reply wait, a status poll runs until told to stop.
+TEST_P(JournalCliTest, ASignalEndsTheOperationInterruptedAndRecordsIt) {
+    KVT_NEED_JOURNAL(journal);
+    struct Case {
+        int signal;
+        int exitCode;
+        bool silent;
+    };
+    for (const Case c :
+         {Case{SIGINT, 130, false}, Case{SIGTERM, 143, false}, Case{SIGINT, 130, true}}) {
+        SCOPED_TRACE(::strsignal(c.signal));
+        SCOPED_TRACE(c.silent ? "silent module" : "status poll");
+        simulator.ClearFaults();
+        simulator.ClearRequests();
+        const qsizetype before = Records().size();
+        QProcess* process = nullptr;
+        TRun run;
+        if (c.silent) {
+            simulator.AddFault(sim::TFault::NoAnswer());
+            // Every attempt would wait a minute for its reply.
+            readTimeoutMs = 60000;
+            process =
+                Start({QStringLiteral("read-config"), QStringLiteral("--out"), Path("silent.cfg")});
+            readTimeoutMs = 300;
+            ASSERT_TRUE(simulator.WaitForRequests(1, std::chrono::seconds(30)));
+        } else {
+            process = Start(
+                {QStringLiteral("status"), QStringLiteral("--polls"), QStringLiteral("1000000")});
+            QElapsedTimer waited;
+            waited.start();
+            while (run.out.count(QStringLiteral("\n\n")) < 2 && waited.elapsed() < 30000) {
+                process->waitForReadyRead(200);
+                run.out += QString::fromLocal8Bit(process->readAllStandardOutput());
+            }
+            ASSERT_GE(run.out.count(QStringLiteral("\n\n")), 2);
+        }
+        ASSERT_EQ(::kill(pid_t(process->processId()), c.signal), 0);
+        run = FinishProgram(*process, 30000, run);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+        EXPECT_TRUE(run.err.endsWith(QStringLiteral("Interrupted\n"))) << run.err.toStdString();
+        EXPECT_FALSE(QFile::exists(Path("silent.cfg")));
+
+        const QList<TJournalRecord> records = Records();
+        ASSERT_EQ(records.size(), before + 1);
+        EXPECT_EQ(records.at(0).operation, c.silent ? 0 : 3);
+        EXPECT_EQ(records.at(0).resultCode, -128);
+        EXPECT_EQ(records.at(0).resultText, QStringLiteral("Interrupted"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, JournalCliTest,

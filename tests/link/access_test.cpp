@@ -95,7 +95,7 @@ TEST_F(AccessTest, AllFourFlagsTryEachTypedPasswordAsMainThenAlternative) {
 TEST_F(AccessTest, PromptTextsAndPaddingOfTypedPasswords) {
     simulator.Model().SetMainPassword("11111111");
     AnswerPrompts({"", "123456789012"});
-    EXPECT_EQ(Login(link, access, PromptMain), IllegalAccess); // third prompt cancelled
+    EXPECT_EQ(Login(link, access, PromptMain), Cancelled); // third prompt cancelled
     const std::vector<Frame> expected = {LoginFrame(0, "        "), LoginFrame(0, "12345678")};
     EXPECT_EQ(simulator.Requests(), expected);
     ASSERT_EQ(prompts.size(), 3u);
@@ -107,7 +107,7 @@ TEST_F(AccessTest, PromptTextsAndPaddingOfTypedPasswords) {
     AnswerPrompts({});
     EXPECT_EQ(Login(link, access, TryDefaultAlt | PromptAlt), 0); // default alternative
     simulator.Model().SetAltPassword("99999999");
-    EXPECT_EQ(Login(link, access, TryDefaultAlt | PromptAlt), IllegalAccess);
+    EXPECT_EQ(Login(link, access, TryDefaultAlt | PromptAlt), Cancelled);
     ASSERT_EQ(prompts.size(), 1u);
     EXPECT_EQ(prompts[0], "Alternative:");
 }
