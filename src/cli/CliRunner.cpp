@@ -23,6 +23,7 @@
 #include "PortList.h"
 #include "ReportFile.h"
 #include "RunnerTexts.h"
+#include "SaveFailure.h"
 #include "SettingsFile.h"
 #include "TextDef.h"
 #include "TextReport.h"
@@ -65,8 +66,11 @@ QString StandardInputLine() {
 }
 
 // A message the window would show in a box: its caption and text on standard error.
+void ErrorBox(const QString& text) {
+    Err(Tr(kCommonErrorText) + QStringLiteral(": ") + text);
+}
 void ErrorBox(const TextDef& text) {
-    Err(Tr(kCommonErrorText) + QStringLiteral(": ") + Tr(text));
+    ErrorBox(Tr(text));
 }
 
 QString AbsolutePath(const QString& path) {
@@ -77,8 +81,10 @@ QString AbsolutePath(const QString& path) {
 // its extension names.
 int PrintOrWriteReport(const TReportTable& table, const QString& out) {
     if (!out.isEmpty()) {
-        if (WriteReportFile(table, AbsolutePath(out)).Ok()) return CliSuccess;
-        ErrorBox(kMainFormFileNotSavedText);
+        const QString path = AbsolutePath(out);
+        const TReportResult written = WriteReportFile(table, path);
+        if (written) return CliSuccess;
+        ErrorBox(FileNotSavedText(path, written));
         return CliFailed;
     }
     for (const QString& line : BuildTextReportLines(table))
@@ -167,8 +173,9 @@ int TCliCommand::Result() {
 int TCliCommand::ReadConfig() {
     host.RunOperation(OpReadConfig);
     if (Result() != CliSuccess) return CliFailed;
-    if (!SaveConfigFile(session, AbsolutePath(o.out))) {
-        ErrorBox(kMainFormFileNotSavedText);
+    const QString path = AbsolutePath(o.out);
+    if (const TReportResult saved = SaveConfigFile(session, path); !saved) {
+        ErrorBox(FileNotSavedText(path, saved));
         return CliFailed;
     }
     return CliSuccess;
@@ -315,9 +322,13 @@ int TCliCommand::ReadArchive() {
     const TReportTable table = index >= 0 ? AccumulationReport(session.archive, int(index) + 1)
                                           : EventReport(session.archive, session.archiveSelector);
     if (IsChartExport(o)) {
-        if (chartWriter && chartWriter(session.archive, int(index) + 1, AbsolutePath(o.out)).Ok())
-            return CliSuccess;
-        ErrorBox(kMainFormFileNotSavedText);
+        const QString path = AbsolutePath(o.out);
+        const TReportResult written =
+            chartWriter
+                ? chartWriter(session.archive, int(index) + 1, path)
+                : TReportResult::Failure(TReportStatus::BuildFailed, QStringLiteral("no charts"));
+        if (written) return CliSuccess;
+        ErrorBox(FileNotSavedText(path, written));
         return CliFailed;
     }
     return PrintOrWriteReport(table, o.out);
@@ -452,7 +463,7 @@ int RunCli(const QStringList& arguments, const QString& defaultSettingsPath,
             LanguageFolder(*settings, QCoreApplication::applicationDirPath()));
         ApplySettings(*settings, *language, *session);
     } catch (const XmlStoreError& error) {
-        Err(error.Message());
+        Err(XmlStoreErrorText(error));
         return CliFailed;
     }
     for (const QString& line : language->SkippedTexts())

@@ -1,6 +1,6 @@
 #pragma once
-// Writes a whole file or nothing: the bytes go to a temporary file in the target's folder,
-// which replaces the target only when it is complete.
+// The writers' end: a whole file or nothing (see WholeFile.h), told as a report result whose
+// detail is the system's reason.
 
 #include "ReportResult.h"
 

@@ -2,6 +2,7 @@
 
 #include "ConfigCodec.h"
 #include "DateTimeText.h"
+#include "FileTexts.h"
 #include "ModuleSession.h"
 #include "ReadSteps.h"
 
@@ -373,19 +374,32 @@ bool SetConfigValue(TModuleSession& session, const QString& name, const QString&
     return false;
 }
 
-bool SaveConfigFile(TModuleSession& session, const QString& path) {
+TReportResult SaveConfigFile(TModuleSession& session, const QString& path) {
     const bool existed = QFileInfo::exists(path);
+    TReportResult result;
     try {
         TMyXmlFile store(path, QString::fromLatin1(kXmlAppTag), QString::fromLatin1(kConfigDocId),
                          true);
         SaveConfigKeys(session, store, TXmlElement());
         store.Save();
-        return true;
-    } catch (const std::exception&) {
-        // XmlStoreError and anything else: the caller says "File not saved", not the cause.
+        return TReportResult::Success();
+    } catch (const XmlStoreError& error) {
+        // A file that is there but no configuration of ours is refused before anything is
+        // written; any other failure is the system's.
+        const bool foreign = error.Reason().isEmpty() &&
+                             (error.Code() == XmlLoadFailed || error.Code() == XmlWrongDocument);
+        result =
+            TReportResult::Failure(foreign ? TReportStatus::BadInput : TReportStatus::WriteFailed,
+                                   foreign                    ? Tr(kMainFormNotConfigFileText)
+                                   : error.Reason().isEmpty() ? error.Message()
+                                                              : error.Reason());
+    } catch (const std::exception& error) {
+        result =
+            TReportResult::Failure(TReportStatus::BuildFailed, QString::fromUtf8(error.what()));
     }
+    // A file this save created is not left behind half made.
     if (!existed) QFile::remove(path);
-    return false;
+    return result;
 }
 
 bool LoadConfigFile(TModuleSession& session, const QString& path) {

@@ -3,6 +3,7 @@
 // from an XML store. Used on configuration files (.cfg) and on the settings file, which carries
 // the pages from one run to the next.
 
+#include "ReportResult.h"
 #include "XmlFile.h"
 
 #include <QByteArray>
@@ -31,10 +32,10 @@ void SaveConfigKeys(TModuleSession& session, TMyXmlFile& store, TXmlElement star
 // list's data. Nothing is sent to the module.
 void LoadConfigKeys(TModuleSession& session, const TMyXmlFile& store, TXmlElement start);
 
-// A configuration file: the page data saved to it in one atomic replace (a file this save
-// created is removed again when it fails), or loaded from it. False on any failure; a load that
-// fails changes nothing.
-bool SaveConfigFile(TModuleSession& session, const QString& path);
+// A configuration file: the page data saved to it whole or not at all (a file this save created
+// is removed again when it fails; an old one stays as it was), or loaded from it. A save that
+// fails says why (SaveFailure.h); a load that fails returns false and changes nothing.
+TReportResult SaveConfigFile(TModuleSession& session, const QString& path);
 bool LoadConfigFile(TModuleSession& session, const QString& path);
 
 // The configuration as a configuration file holds it, without the access code and the cipher

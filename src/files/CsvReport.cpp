@@ -1,6 +1,7 @@
 #include "CsvReport.h"
 
 #include "AtomicFile.h"
+#include "SpreadsheetReport.h"
 
 QString CsvField(const QString& text) {
     const bool quote = text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) ||
@@ -11,13 +12,19 @@ QString CsvField(const QString& text) {
     return QLatin1Char('"') + escaped + QLatin1Char('"');
 }
 
+QString CsvCellText(const QString& text) {
+    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+    if (text.isEmpty() || !formulaStarts.contains(text.front()) || SheetNumber(text)) return text;
+    return QLatin1Char('\'') + text;
+}
+
 QByteArray BuildCsvReport(const TReportTable& table) {
     const int columns = table.ColumnCount();
     const auto record = [&](auto cellOf) {
         QString line;
         for (int c = 0; c < columns; ++c) {
             if (c > 0) line += QLatin1Char(',');
-            line += CsvField(cellOf(c));
+            line += CsvField(CsvCellText(cellOf(c)));
         }
         return line + QStringLiteral("\r\n");
     };

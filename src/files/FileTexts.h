@@ -30,7 +30,15 @@ inline constexpr TextDef kMainFormSaveDialogSvgFiles{"MainForm/SaveDialogSvgFile
 inline constexpr TextDef kMainFormSaveDialogAllFiles{"MainForm/SaveDialogAllFiles", "All files"};
 
 inline constexpr TextDef kMainFormFileSavedText{"MainForm/FileSavedText", "File saved"};
-inline constexpr TextDef kMainFormFileNotSavedText{"MainForm/FileNotSavedText", "File not saved"};
+// Every writer that fails: the file's name and the reason, in the system's words where the
+// system gave one.
+inline constexpr TextDef kMainFormFileNotSavedText{"MainForm/FileNotSavedText",
+                                                   "File not saved: %1: %2"};
+// Reasons of the program's own.
+inline constexpr TextDef kMainFormFileTooLargeText{
+    "MainForm/FileTooLargeText", "more rows, columns or characters than the file format holds"};
+inline constexpr TextDef kMainFormNotConfigFileText{"MainForm/NotConfigFileText",
+                                                    "not a configuration file of this program"};
 inline constexpr TextDef kMainFormFileLoadedText{"MainForm/FileLoadedText", "File loaded"};
 inline constexpr TextDef kMainFormFileNotLoadedText{"MainForm/FileNotLoadedText",
                                                     "File not loaded"};

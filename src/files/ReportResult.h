@@ -1,5 +1,6 @@
 #pragma once
-// What a report writer tells its caller; the Save action turns any failure into "File not saved".
+// What a file writer tells its caller; the caller turns any failure into "File not saved: NAME:
+// REASON" (SaveFailure.h).
 
 #include <QString>
 
@@ -9,14 +10,17 @@ enum class TReportStatus {
     BadInput,     // a sheet the format cannot express (such as an invalid sheet name)
     BuildFailed,  // the format library refused the contents
     CannotCreate, // the file (or its temporary twin) cannot be created in the target folder
-    WriteFailed,  // writing or replacing the target failed; the old file is left as it was
+    WriteFailed,  // writing, syncing or replacing the target failed; the old file is left as it was
 };
 
 struct TReportResult {
     TReportStatus status = TReportStatus::Ok;
-    QString detail; // for the developer; never shown in place of the localised message
+    // CannotCreate and WriteFailed: the system's reason, shown after the file's name; otherwise
+    // what the format refused, for the developer.
+    QString detail;
 
     bool Ok() const { return status == TReportStatus::Ok; }
+    explicit operator bool() const { return Ok(); }
     static TReportResult Success() { return {}; }
     static TReportResult Failure(TReportStatus status, const QString& detail) {
         return {status, detail};

@@ -277,9 +277,11 @@ TFieldValue ValueOf(const TPageData& d, TField field) {
 }
 
 bool RealDateTime(const QString& text, bool withTime) {
+    // Blanks only between the date and the time: the date-time reader stops at anything else
+    // and would write 00:00:00.
     static const QRegularExpression date(
         QStringLiteral("^\\s*(\\d{1,2})[-.](\\d{1,2})[-.](\\d{4})"
-                       "(?:\\s+(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?)?\\s*$"));
+                       "(?: +(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?)?\\s*$"));
     // Nothing typed is the module's unset date, as it is written (all zeros).
     if (text.trimmed().isEmpty()) return true;
     const QRegularExpressionMatch m = date.match(text);

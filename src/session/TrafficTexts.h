@@ -21,4 +21,3 @@ inline constexpr TextDef kTrafficArchiveEndText{"Traffic/ArchiveEndText",
 inline constexpr TextDef kTrafficSaveDialogTitle{"Traffic/SaveDialogTitle", "Save traffic"};
 inline constexpr TextDef kTrafficSaveDialogTxtFiles{"Traffic/SaveDialogTxtFiles", "Text files"};
 inline constexpr TextDef kTrafficSaveDialogAllFiles{"Traffic/SaveDialogAllFiles", "All files"};
-inline constexpr TextDef kTrafficNotSavedText{"Traffic/NotSavedText", "File not saved"};

@@ -12,6 +12,7 @@
 #include "ModuleSession.h"
 #include "PageControl.h"
 #include "Report.h"
+#include "SaveFailure.h"
 #include "XmlFile.h"
 
 #include <QDate>
@@ -41,19 +42,19 @@ void SaveActionExecute(TMainForm& form) {
     const QString path = ChooseFile(&form, request);
     if (path.isEmpty()) return;
 
-    bool saved = false;
+    TReportResult saved;
     if (config) {
         // Saving encodes the pages, which shows them back normalised.
         TakeAllPages(form.ConfigPages());
         saved = SaveConfigFile(form.session, path);
         ShowAllPages(form.ConfigPages());
     } else {
-        saved = WriteReport(form, path).Ok();
+        saved = WriteReport(form, path);
     }
     if (saved)
         form.ShowInfo(Tr(kMainFormFileSavedText), ButtonFace(form));
     else
-        form.ShowMessageBox(Tr(kCommonErrorText), Tr(kMainFormFileNotSavedText), MessageOk);
+        form.ShowMessageBox(Tr(kCommonErrorText), FileNotSavedText(path, saved), MessageOk);
 }
 
 void LoadActionExecute(TMainForm& form) {

@@ -12,6 +12,7 @@
 #include "ReportFile.h"
 #include "ReportTableModel.h"
 #include "ResultMessage.h"
+#include "SaveFailure.h"
 #include "SessionRequests.h"
 
 #include <QCheckBox>
@@ -360,14 +361,15 @@ void TJournalView::ShowNote(const QString& text, bool failed) {
     NoteLabel->setPalette(palette);
 }
 
-bool TJournalView::ExportTo(const QString& path) const {
-    return WriteReportFile(JournalReport(records), path).Ok();
+TReportResult TJournalView::ExportTo(const QString& path) const {
+    return WriteReportFile(JournalReport(records), path);
 }
 
-bool TJournalView::SaveConfigurationTo(const QString& path) const {
+TReportResult TJournalView::SaveConfigurationTo(const QString& path) const {
     const std::optional<TJournalRecord>& record = Details->Record();
-    if (!record || record->configuration.isEmpty()) return false;
-    return SaveFileAtomically(path, record->configuration).Ok();
+    if (!record || record->configuration.isEmpty())
+        return TReportResult::Failure(TReportStatus::BadInput, QStringLiteral("no configuration"));
+    return SaveFileAtomically(path, record->configuration);
 }
 
 void TJournalView::ExportBtnClick() {
@@ -378,10 +380,10 @@ void TJournalView::ExportBtnClick() {
                            : ProposedFileName(serial, QDate::currentDate());
     const QString path = ChooseFile(this, request);
     if (path.isEmpty()) return;
-    if (ExportTo(path))
+    if (const TReportResult written = ExportTo(path))
         host.showInfo(Tr(kMainFormFileSavedText));
     else
-        host.showError(Tr(kMainFormFileNotSavedText));
+        host.showError(FileNotSavedText(path, written));
 }
 
 void TJournalView::SaveConfigBtnClick() {
@@ -393,10 +395,10 @@ void TJournalView::SaveConfigBtnClick() {
         QDateTime::fromMSecsSinceEpoch(record->startedMs, Qt::UTC).toLocalTime().date());
     const QString path = ChooseFile(this, request);
     if (path.isEmpty()) return;
-    if (SaveConfigurationTo(path))
+    if (const TReportResult written = SaveConfigurationTo(path))
         host.showInfo(Tr(kMainFormFileSavedText));
     else
-        host.showError(Tr(kMainFormFileNotSavedText));
+        host.showError(FileNotSavedText(path, written));
 }
 
 void TJournalView::LoadPagesBtnClick() {

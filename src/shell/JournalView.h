@@ -7,6 +7,7 @@
 #include "JournalLocation.h"
 #include "JournalRecord.h"
 #include "JournalStore.h"
+#include "ReportResult.h"
 
 #include <QDialog>
 #include <functional>
@@ -54,12 +55,12 @@ public:
     // The records listed, newest first, without configuration and archive.
     const QList<TJournalRecord>& Records() const { return records; }
 
-    // The list through the report writers (the extension picks the format); false when the
-    // file could not be written.
-    bool ExportTo(const QString& path) const;
-    // The selected record's configuration as a configuration file; false when there is none
+    // The list through the report writers (the extension picks the format), whole or not at
+    // all; a failure says why.
+    TReportResult ExportTo(const QString& path) const;
+    // The selected record's configuration as a configuration file; a failure when there is none
     // or the file could not be written.
-    bool SaveConfigurationTo(const QString& path) const;
+    TReportResult SaveConfigurationTo(const QString& path) const;
 
     // The buttons' commands: each asks for a file, writes it and says how it went.
     void ExportBtnClick();

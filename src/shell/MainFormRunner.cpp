@@ -27,6 +27,7 @@
 #include "ReadSteps.h"
 #include "ResultMessage.h"
 #include "RunnerTexts.h"
+#include "SaveFailure.h"
 #include "StatusRefresh.h"
 #include "TimePage.h"
 #include "TimeoutsPage.h"
@@ -328,7 +329,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     try {
         settings->Save();
     } catch (const XmlStoreError& error) {
-        ShowMessageBox(Tr(kCommonErrorText), error.Message(), MessageOk);
+        // The old settings file stays as it was.
+        ShowMessageBox(Tr(kCommonErrorText), XmlStoreErrorText(error), MessageOk);
     }
     QMainWindow::closeEvent(event);
 }

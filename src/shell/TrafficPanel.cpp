@@ -1,9 +1,11 @@
 #include "TrafficPanel.h"
 
 #include "AppContext.h"
+#include "AtomicFile.h"
 #include "DefaultTexts.h"
 #include "FileDialogs.h"
 #include "MessageDlg.h"
+#include "SaveFailure.h"
 #include "TextDef.h"
 #include "TrafficText.h"
 #include "TrafficTexts.h"
@@ -15,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 TTrafficPanel::TTrafficPanel(QWidget* parent) : QDockWidget(parent) {
@@ -106,14 +107,16 @@ void TTrafficPanel::SaveBtnClick() {
     if (proposedFileName) request.fileName = proposedFileName();
     const QString path = ChooseFile(this, request);
     if (path.isEmpty()) return;
-    if (!SaveTo(path)) ShowMessageBox(Tr(kCommonErrorText), Tr(kTrafficNotSavedText), mkMessage);
+    if (const TReportResult saved = SaveTo(path); !saved)
+        ShowMessageBox(Tr(kCommonErrorText), FileNotSavedText(path, saved), mkMessage);
 }
 
-bool TTrafficPanel::SaveTo(const QString& path) const {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
+TReportResult TTrafficPanel::SaveTo(const QString& path) const {
     QString text = TrafficMemo->toPlainText();
     if (!text.isEmpty()) text += QLatin1Char('\n');
-    file.write(text.toUtf8());
-    return file.commit();
+#ifdef Q_OS_WIN
+    // A text file of the platform: its line ends.
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+#endif
+    return SaveFileAtomically(path, text.toUtf8());
 }

@@ -3,6 +3,7 @@
 // every reply received, fed by the link through a ring the worker never waits on. The tool bar
 // shows and hides it; it keeps the latest 10 000 lines.
 
+#include "ReportResult.h"
 #include "Traffic.h"
 
 #include <QDockWidget>
@@ -30,8 +31,8 @@ public:
     void CopyBtnClick();
     // Asks for a text file (a name typed without an extension gets ".txt") and saves the list.
     void SaveBtnClick();
-    // Writes the list as UTF-8 text; false when the file could not be written.
-    bool SaveTo(const QString& path) const;
+    // Writes the list as UTF-8 text, whole or not at all; a failure says why.
+    TReportResult SaveTo(const QString& path) const;
 
     // The port name the result texts carry.
     std::function<QString()> portName;

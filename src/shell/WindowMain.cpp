@@ -4,18 +4,21 @@
 // be used) ends the process with its message.
 
 #include "WindowMain.h"
+#include "AtomicFile.h"
 #include "DemoModule.h"
 #include "JournalLocation.h"
 #include "Language.h"
 #include "MainForm.h"
 #include "ModuleSimulator.h"
 #include "ModuleStack.h"
+#include "SaveFailure.h"
 #include "SettingsFile.h"
 #include "TerminationSignals.h"
 #include "ViewTour.h"
 #include "XmlFile.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -37,10 +40,16 @@ int TakeScreenshots(TMainForm& form, const QString& folder) {
     ReadEveryView(form);
     VisitEveryView(form, [&](const QString& view, QWidget* window) {
         const QString path = QDir(folder).filePath(view + u'-' + code + QStringLiteral(".png"));
-        if (window->grab().save(path)) {
+        QBuffer picture;
+        picture.open(QIODevice::WriteOnly);
+        const TReportResult saved =
+            window->grab().save(&picture, "PNG")
+                ? SaveFileAtomically(path, picture.data())
+                : TReportResult::Failure(TReportStatus::BuildFailed, QStringLiteral("no picture"));
+        if (saved) {
             std::printf("%s\n", qPrintable(path));
         } else {
-            std::fprintf(stderr, "%s could not be written.\n", qPrintable(path));
+            std::fprintf(stderr, "%s\n", qPrintable(FileNotSavedText(path, saved)));
             ++failures;
         }
     });
@@ -110,8 +119,9 @@ extern "C" KVT_WINDOW_EXPORT int KvtWindowMain(int argc, char* argv[]) {
     try {
         form = std::make_unique<TMainForm>(options);
     } catch (const XmlStoreError& error) {
-        std::fprintf(stderr, "%s\n", error.Message().toLocal8Bit().constData());
-        QMessageBox::critical(nullptr, QStringLiteral("Error"), error.Message());
+        const QString text = XmlStoreErrorText(error);
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        QMessageBox::critical(nullptr, QStringLiteral("Error"), text);
         return 1;
     }
     form->AttachTerminationSignals(terminationSignals);

@@ -1,16 +1,17 @@
 #include "XmlFile.h"
 
+#include "WholeFile.h"
 #include "XmlPath.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cstring>
 #include <new>
 
-XmlStoreError::XmlStoreError(QString message, int code)
-    : message(std::move(message)), code(code), utf8(this->message.toStdString()) {}
+XmlStoreError::XmlStoreError(QString message, int code, QString reason, QString fileName)
+    : message(std::move(message)), code(code), reason(std::move(reason)),
+      fileName(std::move(fileName)), utf8(this->message.toStdString()) {}
 
 namespace {
 
@@ -69,8 +70,8 @@ bool StartsWithUtf8Bom(const QByteArray& data) {
 
 } // namespace
 
-void TMyXmlFile::Raise(const char* prefix, int code) const {
-    throw XmlStoreError(QString::fromLatin1(prefix) + fileName, code);
+void TMyXmlFile::Raise(const char* prefix, int code, const QString& reason) const {
+    throw XmlStoreError(QString::fromLatin1(prefix) + fileName, code, reason, fileName);
 }
 
 TMyXmlFile::TMyXmlFile(const QString& fileName, const QString& appTag, const QString& docId,
@@ -84,9 +85,11 @@ TMyXmlFile::TMyXmlFile(const QString& fileName, const QString& appTag, const QSt
 
     if (QFileInfo::exists(fileName)) {
         QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly)) Raise("Error loading XML file: ", XmlLoadFailed);
+        if (!file.open(QIODevice::ReadOnly))
+            Raise("Error loading XML file: ", XmlLoadFailed, file.errorString());
         const QByteArray data = file.readAll();
-        if (file.error() != QFileDevice::NoError) Raise("Error loading XML file: ", XmlLoadFailed);
+        if (file.error() != QFileDevice::NoError)
+            Raise("Error loading XML file: ", XmlLoadFailed, file.errorString());
         Parse(data);
         return;
     }
@@ -155,25 +158,10 @@ void TMyXmlFile::Save() {
     if (!doc || inMemory) Raise("Error saving XML file:", XmlNoCode);
     const QByteArray text = Text();
 
-    // Written beside the old file, synced and renamed over it: a crash or a full disk leaves
-    // either the old file or the new one, never a truncated mix.
-    // Unbuffered, so that a short write (disk full, size limit) shows here: a buffered QSaveFile
-    // loses it in the final flush and commits the truncated file.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        Raise("Error saving XML file: ", XmlSaveFailed);
-    const char* bytes = text.constData();
-    qint64 remaining = text.size();
-    while (remaining > 0) {
-        const qint64 written = file.write(bytes, remaining);
-        if (written <= 0) {
-            file.cancelWriting();
-            Raise("Error saving XML file: ", XmlSaveFailed);
-        }
-        bytes += written;
-        remaining -= written;
-    }
-    if (!file.commit()) Raise("Error saving XML file: ", XmlSaveFailed);
+    // Written beside the old file and renamed over it once every byte is on the disk: a crash
+    // or a full disk leaves either the old file or the new one, never a truncated mix.
+    const TFileWrite written = WriteWholeFile(fileName, text);
+    if (!written.Ok()) Raise("Error saving XML file: ", XmlSaveFailed, written.reason);
 }
 
 namespace {

@@ -27,14 +27,22 @@ enum XmlStoreCode : int {
 
 class XmlStoreError : public std::exception {
 public:
-    XmlStoreError(QString message, int code);
+    XmlStoreError(QString message, int code, QString reason = QString(),
+                  QString fileName = QString());
     const QString& Message() const { return message; }
     int Code() const { return code; }
+    // The system's words when a file could not be read or written ("No space left on device");
+    // empty when the file itself is wrong.
+    const QString& Reason() const { return reason; }
+    // The store's file; empty for "Fail".
+    const QString& FileName() const { return fileName; }
     const char* what() const noexcept override { return utf8.c_str(); }
 
 private:
     QString message;
     int code;
+    QString reason;
+    QString fileName;
     std::string utf8;
 };
 
@@ -58,8 +66,9 @@ public:
 
     const QString& FileName() const { return fileName; }
 
-    // Replaces the file atomically: a failed save leaves the previous file as it was.
-    // Raises XmlStoreError "Error saving XML file: <name>" (1005) when the file cannot be written.
+    // Replaces the file whole: a failed save leaves the previous file as it was.
+    // Raises XmlStoreError "Error saving XML file: <name>" (1005), with the system's reason, when
+    // the file cannot be written.
     void Save();
     // The document as Save writes it.
     QByteArray Text() const;
@@ -86,7 +95,7 @@ private:
     bool ReadValue(TXmlElement start, const QString& path, QString* value) const;
     void Parse(const QByteArray& data);
     void CreateDocument();
-    [[noreturn]] void Raise(const char* prefix, int code) const;
+    [[noreturn]] void Raise(const char* prefix, int code, const QString& reason = QString()) const;
 
     std::unique_ptr<pugi::xml_document> doc;
     QString fileName;

@@ -313,7 +313,9 @@ TEST_F(JournalFilterTest, AnExportThatCannotBeWrittenSaysFileNotSaved) {
     v.ExportBtn->click();
     SetFileChooser({});
     EXPECT_TRUE(infos.isEmpty());
-    EXPECT_EQ(errors, QStringList({Tr(kMainFormFileNotSavedText)}));
+    EXPECT_EQ(errors, QStringList({QStringLiteral("File not saved: ") +
+                                   dir.filePath(QStringLiteral("missing/journal.csv")) +
+                                   QStringLiteral(": No such file or directory")}));
 }
 
 TEST_F(JournalViewTest, DetailsShowEveryFieldAndAnArchiveReadsRecords) {

@@ -131,7 +131,9 @@ TEST_F(CliChartTest, AChartThatCannotBeWrittenIsNotSaved) {
     const TRun run = Run({QStringLiteral("read-archive"), QStringLiteral("daily"),
                           QStringLiteral("--out"), Path("missing/daily.png")});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.endsWith(QStringLiteral("Error: File not saved\n")))
+    EXPECT_TRUE(run.err.endsWith(QStringLiteral("Error: File not saved: ") +
+                                 Path("missing/daily.png") +
+                                 QStringLiteral(": No such file or directory\n")))
         << run.err.toStdString();
     EXPECT_FALSE(QFile::exists(Path("missing/daily.png")));
 }

@@ -63,7 +63,11 @@ protected:
     QStringList boxes;
 };
 
-const QString kErrorNotSaved = QStringLiteral("Error: File not saved");
+// The box of a file that was not saved: its name and why.
+QString ErrorNotSaved(const QString& path, const char* reason) {
+    return QStringLiteral("Error: File not saved: ") + path + QStringLiteral(": ") +
+           QString::fromUtf8(reason);
+}
 const QString kErrorNotLoaded = QStringLiteral("Error: File not loaded");
 
 TEST_F(ActionsTest, SaveAndLoadAConfigurationFile) {
@@ -213,7 +217,8 @@ TEST_F(ActionsTest, SavingOverALanguageFileFailsAndLeavesItAlone) {
     }
     const QString info = Info();
     Save();
-    EXPECT_EQ(boxes, QStringList{kErrorNotSaved});
+    EXPECT_EQ(boxes,
+              QStringList{ErrorNotSaved(answer, "not a configuration file of this program")});
     EXPECT_EQ(FileBytes(answer), language);
     EXPECT_EQ(Info(), info);
 }
@@ -222,7 +227,7 @@ TEST_F(ActionsTest, SavingIntoAMissingFolderLeavesNoFile) {
     Form();
     answer = dir.filePath(QStringLiteral("absent/module.cfg"));
     Save();
-    EXPECT_EQ(boxes, QStringList{kErrorNotSaved});
+    EXPECT_EQ(boxes, QStringList{ErrorNotSaved(answer, "No such file or directory")});
     EXPECT_FALSE(QFile::exists(answer));
 }
 
@@ -338,7 +343,7 @@ TEST_F(ActionsTest, ReportThatCannotBeWrittenIsReported) {
     const QString info = Info();
     answer = dir.filePath(QStringLiteral("absent/report.xls"));
     Save();
-    EXPECT_EQ(boxes, QStringList{kErrorNotSaved});
+    EXPECT_EQ(boxes, QStringList{ErrorNotSaved(answer, "No such file or directory")});
     EXPECT_EQ(Info(), info);
     EXPECT_FALSE(QFile::exists(answer));
 }

@@ -70,6 +70,21 @@ TEST_F(RefusalSimTest, AFileValueTheModuleCannotHoldStopsTheWriteBeforeAnyFrame)
            "uuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuu"}},
          "Device / User ID",
          "at most 16 characters"},
+        // A tab between date and time is as malformed as any other date.
+        {"daylight saving with a tab",
+         {{"Device/Time/PCTimeFlag", "0"},
+          {"Device/Time/DisableDSFlag", "0"},
+          {"Device/Time/AutoDSFlag", "0"},
+          {"Device/Time/SetDSFlag", "1"},
+          {"Device/Time/SummerTime", "29-03-2026\t02:00:00"}},
+         "Time / Daylight saving begin",
+         "DD-MM-YYYY hh:mm:ss"},
+        {"device time with a tab",
+         {{"Device/Time/PCTimeFlag", "0"},
+          {"Device/Time/CTTimeFlag", "1"},
+          {"Device/Time/CurrentTime", "01-02-2024\t10:20:30"}},
+         "Time / Device time",
+         "DD-MM-YYYY hh:mm:ss"},
     };
     QStringList printed;
     const auto print = [&printed](const QString& line) { printed << line; };
@@ -102,7 +117,8 @@ TEST_F(RefusalSimTest, AFileValueTheModuleCannotHoldStopsTheWriteBeforeAnyFrame)
         const TPageData& pages = writer->pages;
         EXPECT_TRUE(pages.protocol.serverPort == last || pages.protocol.clientPort == last ||
                     pages.protocol.serverAddress == last || pages.device.netAddress == last ||
-                    pages.device.manufactureDate == last || pages.device.userId == last);
+                    pages.device.manufactureDate == last || pages.device.userId == last ||
+                    pages.time.daylightBegin == last || pages.time.currentTime == last);
 
         simulator.ClearRequests();
         TCliHost host(*writer, print, print);

@@ -1,0 +1,32 @@
+#pragma once
+// The one way the program writes a file: whole, or not at all. The bytes go to a new file beside
+// the target; every write, the sync to the disk and the close are checked, and only then does the
+// new file take the target's name. On any failure the new file is removed and the old one is left
+// as it was, byte for byte; the caller learns the system's reason ("No space left on device").
+
+#include <QByteArray>
+#include <QString>
+
+// Who may read a file once it is written.
+enum class TFileAccess {
+    Kept,      // as the old file was; a new file as the user's file creation mask allows
+    OwnerOnly, // read and write for the owner alone (files that hold passwords)
+};
+
+struct TFileWrite {
+    enum class Failure {
+        None,
+        Create,  // the new file could not be made beside the target
+        Write,   // writing, syncing or closing it failed
+        Replace, // it could not take the target's name
+    };
+    Failure failure = Failure::None;
+    QString reason; // the system's words for the failure; empty on success
+
+    bool Ok() const { return failure == Failure::None; }
+};
+
+// Replaces the file at `path` (the file a symbolic link names, the link itself stays) with
+// `bytes`.
+TFileWrite WriteWholeFile(const QString& path, const QByteArray& bytes,
+                          TFileAccess access = TFileAccess::Kept);
