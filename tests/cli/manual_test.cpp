@@ -28,7 +28,7 @@ QString ManualPath(const char* name) {
     return QStringLiteral(KVT_MAN_DIR "/") + QString::fromLatin1(name);
 }
 
-TProgramRun Run(const QString& program, const QStringList& arguments) {
+TProgramRun RunProgram(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
     EXPECT_TRUE(process.waitForStarted(10000));
@@ -41,6 +41,18 @@ QString RoffWord(QString word) {
     return word.replace(QLatin1Char('-'), QStringLiteral("\\-"));
 }
 
+// True when the page names `word` in bold as a whole word: "--in" is not "--interval".
+bool NamesInBold(const QString& page, const QString& word) {
+    // Bold from "\fB" up to the next font change.
+    static const QRegularExpression bold(QStringLiteral("\\\\fB(.*?)\\\\f[RP]"));
+    const QRegularExpression whole(QStringLiteral("(^|[^a-z\\\\-])") +
+                                   QRegularExpression::escape(RoffWord(word)) +
+                                   QStringLiteral("($|[^a-z\\\\])"));
+    for (const auto& match : bold.globalMatch(page))
+        if (whole.match(match.captured(1)).hasMatch()) return true;
+    return false;
+}
+
 TEST(CliManualTest, HelpNamesEveryOptionAndCommandTheParserTakesAndNoOther) {
     EXPECT_EQ(SetOf(HelpOptionWords(CliHelpTable())), SetOf(CliOptionNames()));
     EXPECT_EQ(SetOf(HelpCommandWords(CliHelpTable())), SetOf(CliCommandNames()));
@@ -49,11 +61,10 @@ TEST(CliManualTest, HelpNamesEveryOptionAndCommandTheParserTakesAndNoOther) {
 TEST(CliManualTest, ManualPageNamesEveryOptionAndCommandOfTheParser) {
     const QString page = ReadFile(ManualPath("kvt-nbiot-config.1"));
     for (const QString& option : CliOptionNames())
-        EXPECT_TRUE(page.contains(QStringLiteral("\\fB") + RoffWord(option)))
-            << option.toStdString();
+        EXPECT_TRUE(NamesInBold(page, option)) << option.toStdString();
     for (const QString& command : CliCommandNames())
-        EXPECT_TRUE(page.contains(QStringLiteral("\\fB") + RoffWord(command)))
-            << command.toStdString();
+        EXPECT_TRUE(NamesInBold(page, command)) << command.toStdString();
+    EXPECT_FALSE(NamesInBold(page, QStringLiteral("--no-such-option")));
     for (const char* section :
          {".SH FILES", ".SH ENVIRONMENT", ".SH EXIT STATUS", ".SH EXAMPLES", ".SH WINDOW"})
         EXPECT_TRUE(page.contains(QString::fromLatin1(section))) << section;
@@ -64,7 +75,8 @@ TEST(CliManualTest, ManualPageNamesEveryOptionAndCommandOfTheParser) {
 
 // Each option the simulator's --help names is on its page.
 TEST(CliManualTest, SimulatorPageNamesEveryOptionOfItsHelp) {
-    const TProgramRun help = Run(QStringLiteral(KVT_SIM_PROGRAM), {QStringLiteral("--help")});
+    const TProgramRun help =
+        RunProgram(QStringLiteral(KVT_SIM_PROGRAM), {QStringLiteral("--help")});
     ASSERT_EQ(help.exitCode, 0);
     const QString page = ReadFile(ManualPath("kvt-nbiot-sim.1"));
     static const QRegularExpression option(QStringLiteral("--[a-z][a-z-]*"));
@@ -81,9 +93,9 @@ TEST(CliManualTest, SimulatorPageNamesEveryOptionOfItsHelp) {
 TEST(CliManualTest, PagesFormatWithoutWarnings) {
     for (const char* name : {"kvt-nbiot-config.1", "kvt-nbiot-sim.1"}) {
         const TProgramRun run =
-            Run(QStringLiteral("groff"),
-                {QStringLiteral("-man"), QStringLiteral("-Tutf8"), QStringLiteral("-ww"),
-                 QStringLiteral("-rLL=80n"), ManualPath(name)});
+            RunProgram(QStringLiteral("groff"),
+                       {QStringLiteral("-man"), QStringLiteral("-Tutf8"), QStringLiteral("-P-cbou"),
+                        QStringLiteral("-ww"), QStringLiteral("-rLL=80n"), ManualPath(name)});
         EXPECT_EQ(run.exitCode, 0) << name;
         EXPECT_EQ(run.err, QString()) << name;
         EXPECT_TRUE(run.out.contains(QStringLiteral("SYNOPSIS"))) << name;
@@ -136,7 +148,7 @@ TEST(CliManualTest, VersionIsTheProjectsEverywhere) {
     for (const QStringList& arguments :
          {QStringList{QStringLiteral("--version")},
           QStringList{QStringLiteral("--cli"), QStringLiteral("--version")}}) {
-        const TProgramRun run = Run(QStringLiteral(KVT_PROGRAM), arguments);
+        const TProgramRun run = RunProgram(QStringLiteral(KVT_PROGRAM), arguments);
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(run.out, QStringLiteral("kvt-nbiot-config ") + version + QLatin1Char('\n'));
     }
