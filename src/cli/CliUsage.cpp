@@ -151,8 +151,9 @@ const THelpTable& CliHelpTable() {
                   "the language files (.xml); the setting\n"
                   "Texts/LanguageFolder names another, or lang beside the\n"
                   "program"},
-                 {2, "/usr/lib/x86_64-linux-gnu/kvt-nbiot-config/",
-                  "the window and chart modules, loaded only from there"},
+                 {2, "/usr/lib/kvt-nbiot-config/",
+                  "the window and chart modules, loaded only from there\n"
+                  "(beside the program in a build)"},
              }},
             {"Environment",
              {
