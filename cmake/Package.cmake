@@ -21,13 +21,14 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "configuration utility for KVT NB-IoT modules")
-# CPack puts the summary above it as the synopsis line and wraps it.
+# CPack puts the summary above it as the synopsis line.
 string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Reads and writes the configuration of KVT NB-IoT modules, battery-powered pulse counters "
-    "fitted to water meters, over a serial port or optical probe; shows their status, reads and "
-    "clears their archives, keeps configurations as files, exports reports and records every "
-    "operation in a service journal. A command line drives the same operations from scripts, "
-    "and a module simulator stands in for a module.")
+    "Reads and writes the configuration of KVT NB-IoT modules, battery-powered\n"
+    "pulse counters fitted to water meters, over a serial port or optical probe;\n"
+    "shows their status, reads and clears their archives, keeps configurations\n"
+    "as files, exports reports and records every operation in a service journal.\n"
+    "A command line drives the same operations from scripts, and a module\n"
+    "simulator stands in for a module.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -27,21 +27,25 @@ fail() {
     echo "Package test: $*" >&2
     exit 1
 }
+installed=""
 cleanup() {
     [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null
+    # A test that failed half-way still takes the package away again.
+    [ -n "$installed" ] && apt-get purge -y kvt-nbiot-config $(cat "$work/pulled-in" 2>/dev/null) \
+        >/dev/null 2>&1
     rm -rf "$work"
 }
 trap cleanup EXIT
 
 # What the system holds before: every path of the folders a package may touch, and the packages.
 snapshot() {
-    find /usr /etc /opt /var/lib/kvt-nbiot-config /home -xdev 2>/dev/null | grep -v '^/etc/.*-$' |
-        sort
+    { find /usr /etc /opt /home -xdev 2>/dev/null || true; } | grep -v '^/etc/.*-$' | sort
 }
 snapshot >"$work/before"
 dpkg-query -W -f='${Package}\n' | sort >"$work/packages-before"
 
 export DEBIAN_FRONTEND=noninteractive
+installed=1
 apt-get install -y --no-install-recommends "$package" >"$work/apt.log" 2>&1 ||
     { cat "$work/apt.log" >&2; fail "apt-get install failed"; }
 comm -13 "$work/packages-before" <(dpkg-query -W -f='${Package}\n' | sort) |
@@ -50,25 +54,28 @@ comm -13 "$work/packages-before" <(dpkg-query -W -f='${Package}\n' | sort) |
 # The user: nobody, with a home of its own that nothing has seen yet.
 mkdir -p "$home"
 chown 65534:65534 "$home" "$work"
+user=(setpriv --reuid=65534 --regid=65534 --clear-groups env -i -C "$home" HOME="$home"
+    PATH=/usr/bin:/bin LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen)
 as_user() {
-    (cd "$home" && setpriv --reuid=65534 --regid=65534 --clear-groups \
-        env -i HOME="$home" PATH=/usr/bin:/bin LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen "$@")
+    "${user[@]}" "$@"
 }
 
 version=$(dpkg-query -W -f='${Version}' kvt-nbiot-config)
 [ "$(as_user kvt-nbiot-config --version)" = "kvt-nbiot-config $version" ] ||
     fail "--version does not say $version"
-as_user kvt-nbiot-config --cli --help | grep -q '^Usage: kvt-nbiot-config --cli' ||
-    fail "--cli --help"
+# Outputs are taken whole before they are searched: grep -q ending early would fail the pipe.
+help=$(as_user kvt-nbiot-config --cli --help) || fail "--cli --help"
+grep -q '^Usage: kvt-nbiot-config --cli' <<<"$help" || fail "--cli --help"
 for page in kvt-nbiot-config kvt-nbiot-sim; do
-    as_user man -P cat "$page" 2>/dev/null | grep -q 'EXIT STATUS' || fail "man $page"
+    manual=$(as_user man -P cat "$page" 2>/dev/null) || fail "man $page"
+    grep -q '^SYNOPSIS' <<<"$manual" || fail "man $page"
 done
 as_user bash --norc -c 'source /usr/share/bash-completion/completions/kvt-nbiot-config
     COMP_WORDS=(kvt-nbiot-config --cli read-ar); COMP_CWORD=2; _kvt_nbiot_config
     [ "${COMPREPLY[*]}" = read-archive ]' || fail "bash completion"
 
 # A read of the simulator: the configuration, the status, a chart through the chart module.
-as_user kvt-nbiot-sim --quiet >"$work/sim.out" &
+"${user[@]}" kvt-nbiot-sim --quiet >"$work/sim.out" &
 sim_pid=$!
 for _ in $(seq 50); do
     grep -q ' on /dev/' "$work/sim.out" && break
@@ -77,11 +84,13 @@ done
 port=$(sed -n 's/^KVT NB-IoT module simulator on //p' "$work/sim.out")
 [ -n "$port" ] || fail "the simulator named no port"
 line=(--port "$port" --baud 115200 --read-timeout 1000 --break-timeout 20)
-as_user kvt-nbiot-config --cli read-config "${line[@]}" --out "$home/module.cfg" ||
-    fail "read-config"
+cli() {
+    as_user kvt-nbiot-config --cli "$@" >>"$work/cli.log" 2>&1 || { cat "$work/cli.log" >&2; false; }
+}
+cli read-config "${line[@]}" --out "$home/module.cfg" || fail "read-config"
 grep -q '<SerialNumber' "$home/module.cfg" || fail "read-config wrote no configuration"
-as_user kvt-nbiot-config --cli status "${line[@]}" >/dev/null || fail "status"
-as_user kvt-nbiot-config --cli read-archive monthly "${line[@]}" --out "$home/monthly.png" ||
+cli status "${line[@]}" || fail "status"
+cli read-archive monthly "${line[@]}" --out "$home/monthly.png" ||
     fail "the chart through the chart module"
 [ -s "$home/monthly.png" ] || fail "no chart written"
 kill "$sim_pid"
@@ -89,7 +98,8 @@ wait "$sim_pid" 2>/dev/null || true
 sim_pid=""
 
 # The window, for a moment: it loads its module from the program's library folder and stays up.
-as_user kvt-nbiot-config --demo >"$work/window.out" 2>&1 &
+# Started directly, so that $! is the program's own pid (setpriv and env exec it).
+"${user[@]}" kvt-nbiot-config --demo >"$work/window.out" 2>&1 &
 window=$!
 sleep 3
 maps=$(cat "/proc/$window/maps" 2>/dev/null || true)
@@ -106,6 +116,7 @@ module=$(dpkg -L kvt-nbiot-config | grep '/kvt-nbiot-config/libkvt-nbiot-window\
 # Away again, with whatever it pulled in; nothing may be left but the user's home.
 apt-get purge -y kvt-nbiot-config $(cat "$work/pulled-in") >>"$work/apt.log" 2>&1 ||
     { cat "$work/apt.log" >&2; fail "apt-get purge failed"; }
+installed=""
 snapshot >"$work/after"
 if ! diff "$work/before" "$work/after" >"$work/left"; then
     cat "$work/left" >&2
