@@ -91,6 +91,8 @@ QString ManualPage(const THelpTable& table, const QString& version) {
     const QString program = QString::fromUtf8(table.program);
     QString page = QStringLiteral(".TH %1 1 \"\" \"%2 %3\" \"User Commands\"\n")
                        .arg(Roff(program.toUpper()), Roff(program), Roff(version));
+    // Options and file names are never hyphenated.
+    page += QStringLiteral(".nh\n");
     page += QStringLiteral(".SH NAME\n%1 \\- %2\n")
                 .arg(Roff(program), Roff(QString::fromUtf8(table.purpose)));
     page += QStringLiteral(".SH SYNOPSIS\n");
