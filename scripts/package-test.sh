@@ -36,6 +36,7 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'echo "Package test: failed at line $LINENO" >&2' ERR
 
 # What the system holds before: every path of the folders a package may touch, and the packages.
 snapshot() {
@@ -105,7 +106,7 @@ sleep 3
 maps=$(cat "/proc/$window/maps" 2>/dev/null || true)
 kill -TERM "$window" 2>/dev/null || true
 wait "$window" 2>/dev/null || true
-module=$(dpkg -L kvt-nbiot-config | grep '/kvt-nbiot-config/libkvt-nbiot-window\.so$')
+module=$(dpkg -L kvt-nbiot-config | grep '/kvt-nbiot-config/libkvt-nbiot-window\.so$' || true)
 [ -n "$module" ] && grep -qF "$module" <<<"$maps" ||
     { cat "$work/window.out" >&2; fail "the window did not come up with its module"; }
 ! grep -qi 'could not be loaded\|language file skipped' "$work/window.out" ||
