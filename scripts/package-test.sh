@@ -36,6 +36,9 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+# Stopped by timeout or Ctrl+C: still through cleanup.
+trap 'exit 143' TERM
+trap 'exit 130' INT
 trap 'echo "Package test: failed at line $LINENO" >&2' ERR
 
 # What the system holds before: every path of the folders a package may touch, and the packages.
