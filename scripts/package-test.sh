@@ -107,7 +107,20 @@ sim_pid=""
 window=$!
 sleep 3
 maps=$(cat "/proc/$window/maps" 2>/dev/null || true)
+# SIGTERM closes the window; one that stays is killed so that the test never hangs on it.
+running() { # not ended, and not yet an ended child waiting to be waited for
+    local state
+    state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) && [ "$state" != Z ]
+}
 kill -TERM "$window" 2>/dev/null || true
+for _ in $(seq 100); do
+    running "$window" || break
+    sleep 0.1
+done
+if running "$window"; then
+    kill -KILL "$window"
+    fail "the window did not close on SIGTERM"
+fi
 wait "$window" 2>/dev/null || true
 module=$(dpkg -L kvt-nbiot-config | grep '/kvt-nbiot-config/libkvt-nbiot-window\.so$' || true)
 [ -n "$module" ] && grep -qF "$module" <<<"$maps" ||
