@@ -21,12 +21,13 @@ struct THelpSection {
     bool manualOnly = false; // the manual page shows it, --help does not
 };
 
-// A section of prose of the manual page only: FILES, ENVIRONMENT, EXAMPLES ...
+// A section of the manual page only (FILES, ENVIRONMENT, EXAMPLES ...): items laid out as the
+// help's, or prose.
 struct TManualSection {
     const char* title = "";
-    // Paragraphs separated by "\n\n"; a paragraph whose lines start with two spaces is shown as
-    // written (an example); "term: text" paragraphs under a title ending in ':' are not special.
-    std::vector<THelpItem> items; // shown as the help items are, when text is empty
+    std::vector<THelpItem> items;
+    // Paragraphs separated by "\n\n"; a paragraph whose lines start with two spaces is an
+    // example, shown as written.
     const char* text = "";
 };
 
@@ -38,7 +39,9 @@ struct THelpTable {
     std::vector<THelpSection> sections;
     const char* closing = "";           // paragraphs after the sections, "\n\n" between
     std::vector<TManualSection> manual; // after the options on the manual page
-    const char* manualUsage = "";       // further synopsis lines of the manual page only
+    // Further synopsis lines of the manual page only; a line starting with "[" goes on with the
+    // line above.
+    const char* manualUsage = "";
 };
 
 // The table as --help prints it: the synopsis at column 2 (15 for a further form), the
