@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting of every C++ file, builds everything with the
-# tests and runs them through CTest. Then the same suites again with AddressSanitizer and
+# tests and runs them through CTest, builds the Debian package and tries it on this machine
+# (scripts/package-test.sh). Then the same suites again with AddressSanitizer and
 # UndefinedBehaviorSanitizer, each fuzz target for a few seconds (KVT_FUZZ_SECONDS, default 3, 0
 # for none), and the suites of the program's threads with ThreadSanitizer, each tree in a build
 # directory of its own. KVT_SANITIZERS=0 runs the plain suites only.
@@ -21,6 +22,11 @@ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVT_BUIL
     -DKVT_BUILD_BENCH=ON
 cmake --build "$BUILD_DIR" -j"$JOBS"
 (cd "$BUILD_DIR" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$JOBS" --timeout 300)
+
+# The Debian package: built from this tree, checked by lintian, then installed, run as an
+# unprivileged user and removed again (KVT_PACKAGE_TEST=0 leaves the system alone).
+package=$(JOBS=$JOBS BUILD_DIR=$BUILD_DIR scripts/package.sh)
+KVT_PACKAGE_TEST=${KVT_PACKAGE_TEST:-1} timeout 120 scripts/package-test.sh "$package"
 
 [ "${KVT_SANITIZERS:-1}" = "0" ] && exit 0
 export QT_QPA_PLATFORM=offscreen

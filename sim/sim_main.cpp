@@ -4,6 +4,7 @@
 #include "DemoModule.h"
 #include "ModuleSimulator.h"
 #include "ModuleStack.h"
+#include "SimHelp.h"
 #include "Traffic.h"
 
 #include <cerrno>
@@ -17,18 +18,8 @@
 
 namespace {
 
-void PrintUsage(const char* program) {
-    std::printf(
-        "Usage: %s [--baud N] [--quiet] [--modules N [--fault-keep-old M:P.O]...]\n"
-        "  --baud N                 pace replies as a line at N bit/s would (8E1)\n"
-        "  --quiet                  do not print the exchanges\n"
-        "  --modules N              N new modules put on the probe one after another, each\n"
-        "                           with its own factory serial number (10000001, 10000002,\n"
-        "                           ...), each taken off once its configuration has been\n"
-        "                           written and the line has been quiet for a moment\n"
-        "  --fault-keep-old M:P.O   module M acknowledges its first write to item P.O (such\n"
-        "                           as 21.0, the network address) but keeps its old value\n",
-        program);
+void PrintUsage() {
+    std::fputs(HelpText(SimHelpTable()).toLocal8Bit().constData(), stdout);
 }
 
 // The log shows a frame in hexadecimal; the bytes that carry a secret (passwords, the channel's
@@ -99,10 +90,10 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--quiet") == 0) {
             quiet = true;
         } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            PrintUsage(argv[0]);
+            PrintUsage();
             return 0;
         } else {
-            PrintUsage(argv[0]);
+            PrintUsage();
             return 2;
         }
     }

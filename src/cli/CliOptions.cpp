@@ -335,3 +335,38 @@ bool IsChartExport(int argc, char** argv) {
     const TCliParse parse = ParseCliArguments(arguments);
     return parse.ok && !parse.options.help && IsChartExport(parse.options);
 }
+
+QStringList CliOptionNames() {
+    QStringList names = {QStringLiteral("--help"), QStringLiteral("--version")};
+    for (const auto& [name, owners] : ValueOptions())
+        names << name;
+    for (const auto& [name, owners] : FlagOptions())
+        names << name;
+    return names;
+}
+
+QStringList CliCommandNames() {
+    QStringList names;
+    for (const auto& [name, kinds] : Commands())
+        names << name;
+    return names;
+}
+
+bool IsVersionRequest(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--version") == 0) return true;
+    return false;
+}
+
+const char* ProgramVersion() {
+    return KVT_VERSION;
+}
+
+bool CliOptionBelongsTo(const QString& option, const QString& command) {
+    if (option == QLatin1String("--help") || option == QLatin1String("--version")) return true;
+    const auto value = ValueOptions().find(option);
+    const auto flag = FlagOptions().find(option);
+    if (value == ValueOptions().end() && flag == FlagOptions().end()) return false;
+    const std::set<QString>& owners = value != ValueOptions().end() ? value->second : flag->second;
+    return owners.empty() || owners.count(command) > 0;
+}

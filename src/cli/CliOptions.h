@@ -71,3 +71,17 @@ bool IsChartExport(int argc, char** argv);
 
 // The --help text.
 QString CliUsage();
+
+// Every option the parser takes, with --help and --version, and every command.
+QStringList CliOptionNames();
+QStringList CliCommandNames();
+
+// True when the arguments ask for the program's version ("--version" anywhere): the program
+// answers it before anything else, with or without --cli.
+bool IsVersionRequest(int argc, char** argv);
+
+// The program's version, "1.2.0.2".
+const char* ProgramVersion();
+
+// True when the parser takes `option` with `command`.
+bool CliOptionBelongsTo(const QString& option, const QString& command);

@@ -57,6 +57,10 @@ TModuleMain LoadEntry(const char* moduleName, const char* entryName, const char*
 } // namespace
 
 int main(int argc, char* argv[]) {
+    if (IsVersionRequest(argc, argv)) {
+        std::printf("kvt-nbiot-config %s\n", ProgramVersion());
+        return 0;
+    }
     if (IsCliInvocation(argc, argv)) {
         if (IsChartExport(argc, argv)) {
             const TModuleMain chart = LoadEntry(kChartModuleName, kChartEntryName, "chart");

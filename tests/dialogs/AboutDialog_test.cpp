@@ -45,8 +45,11 @@ TEST(AboutDialogTest, ShowsGeneratedVersionInformation) {
     EXPECT_EQ(box.findChild<QLabel*>(QStringLiteral("ProductName"))->text(),
               QStringLiteral("Утилиты для настройки модулей KVT NB-IoT"));
     const QString version = box.findChild<QLabel*>(QStringLiteral("Version"))->text();
-    const QRegularExpression form(QStringLiteral(
-        "^Version 1\\.2\\.0\\.2  \\(build on [A-Z][a-z]{2} [ 1-3][0-9] 20[0-9]{2}\\)$"));
+    // The project's version, whatever it is now.
+    const QRegularExpression form(
+        QStringLiteral("^Version ") +
+        QRegularExpression::escape(QStringLiteral(KVT_PROJECT_VERSION)) +
+        QStringLiteral("  \\(build on [A-Z][a-z]{2} [ 1-3][0-9] 20[0-9]{2}\\)$"));
     EXPECT_TRUE(form.match(version).hasMatch()) << version.toStdString();
     EXPECT_EQ(box.findChild<QPushButton*>(QStringLiteral("EnterBtn"))->text(),
               QStringLiteral("OK"));
