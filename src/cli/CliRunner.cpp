@@ -367,7 +367,7 @@ int TCliCommand::Debug() {
 }
 
 // The journal command: the records the filter takes, printed as the text report shows them or
-// written to the report file named.
+// written to the report file named. The journal is only read: nothing is made or moved.
 int PrintJournal(const TCliOptions& o, const TJournalLocation& location) {
     if (location.IsOff()) {
         Err(Tr(kJournalOffText));
@@ -379,9 +379,7 @@ int PrintJournal(const TCliOptions& o, const TJournalLocation& location) {
     filter.sinceMs = o.sinceMs.value_or(0);
     filter.untilMs = o.untilMs.value_or(0);
     std::optional<QList<TJournalRecord>> records;
-    if (store.Open(location)) records = store.Find(filter);
-    if (!store.MovedAside().isEmpty())
-        Err(JournalNoticeText({TJournalNotice::Kind::MovedAside, {}, {}, store.MovedAside()}));
+    if (store.OpenForReading(location)) records = store.Find(filter);
     if (!records) {
         Err(Tr(kJournalNotReadText).arg(location.Display(), store.Error()));
         return CliFailed;
@@ -478,9 +476,9 @@ int RunCli(const QStringList& arguments, const QString& defaultSettingsPath,
         exit = command.Run();
     }
     // The record goes in after the result is out; a journal that fails adds its line but never
-    // changes the exit status.
+    // changes the exit status. A journal that does not answer is waited for a few seconds only.
     if (writer) {
-        writer->WaitIdle(60000);
+        writer->Finish();
         for (const TJournalNotice& notice : writer->TakeNotices())
             Err(JournalNoticeText(notice));
     }

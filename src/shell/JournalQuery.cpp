@@ -23,7 +23,8 @@ TJournalQuery::~TJournalQuery() {
 TJournalStore* TJournalQuery::OpenStore(QString* error, QString* movedAside) {
     if (store && store->IsOpen()) return store.get();
     store = std::make_unique<TJournalStore>();
-    const bool opened = store->Open(location);
+    // Only read: a view never makes, converts or moves a journal.
+    const bool opened = store->OpenForReading(location);
     *movedAside = store->MovedAside();
     if (opened) return store.get();
     *error = store->Error();

@@ -62,6 +62,7 @@
 #include <QTranslator>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <cstdio>
 
 namespace {
 
@@ -204,8 +205,17 @@ void TMainForm::LoadQtTranslations(const QString& code) {
 }
 
 TMainForm::~TMainForm() {
-    // What waits is written before the window goes; a journal that fails keeps it in the spool.
-    journalWriter.reset();
+    // What waits is written before the window goes, a few seconds at most; a journal that fails
+    // keeps it in the spool. What was not written is told where the window's user can still
+    // read it.
+    if (journalWriter) {
+        journalWriter->Finish();
+        for (const TJournalNotice& notice : journalWriter->TakeNotices())
+            if (notice.kind == TJournalNotice::Kind::Pending ||
+                notice.kind == TJournalNotice::Kind::Lost)
+                std::fprintf(stderr, "%s\n", qUtf8Printable(JournalNoticeText(notice)));
+        journalWriter.reset();
+    }
     if (qtTranslator) QCoreApplication::removeTranslator(qtTranslator.get());
     qApp->removeEventFilter(this);
     if (AppLanguage() == language.get()) SetAppLanguage(nullptr);
