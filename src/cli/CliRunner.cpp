@@ -28,6 +28,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -441,8 +442,10 @@ int RunCli(const QStringList& arguments, const QString& defaultSettingsPath,
     } lookupGuard;
     auto session = std::make_unique<TModuleSession>();
     try {
+        const bool newSettings = !QFileInfo::exists(settingsPath);
         settings = std::make_unique<TMyXmlFile>(settingsPath, QString::fromLatin1(kSettingsAppTag),
                                                 QString::fromLatin1(kSettingsDocId), true);
+        if (newSettings) MakeSettingsPrivate(settingsPath);
         language =
             std::make_unique<TLanguage>(QString::fromLatin1(kXmlAppTag), QDir::currentPath());
         ApplySettings(*settings, *language, *session);

@@ -149,9 +149,9 @@ bool TJournalStore::Failed(const QSqlError& sqlError) {
     if (error.isEmpty()) error = QStringLiteral("unknown database error");
     damaged = !IsPostgres() && SaysDamaged(sqlError);
     busy = !IsPostgres() && SaysBusy(sqlError);
-    // SQLITE_CANTOPEN, SQLITE_READONLY
-    cantOpen = !IsPostgres() && (sqlError.nativeErrorCode() == QLatin1String("14") ||
-                                 sqlError.nativeErrorCode() == QLatin1String("8"));
+    // SQLITE_CANTOPEN, SQLITE_READONLY, with any extended code
+    const int primary = sqlError.nativeErrorCode().toInt() & 0xff;
+    cantOpen = !IsPostgres() && (primary == 14 || primary == 8);
     return false;
 }
 
@@ -250,6 +250,11 @@ bool TJournalStore::OpenWriting() {
 bool TJournalStore::CheckFile() {
     if (IsPostgres()) return true;
     const QString shown = QDir::toNativeSeparators(location.path);
+    if (QFileInfo(location.path).isDir()) {
+        foreign = true;
+        error = QStringLiteral("%1 is a folder, not a journal").arg(shown);
+        return false;
+    }
     switch (LookAtFile(location.path).kind) {
     case TFileLook::Kind::Other:
         foreign = true;
@@ -280,7 +285,16 @@ bool TJournalStore::CheckFile() {
     case TFileLook::Kind::Unreadable:
         return true;
     }
-    // Read-only, and nothing there: no record yet.
+    // Read-only, and nothing there: no record yet, where a journal could be made. A path
+    // through a file could never hold one.
+    QFileInfo above(QFileInfo(location.path).absolutePath());
+    while (!above.exists() && !above.isRoot())
+        above = QFileInfo(above.absolutePath());
+    if (!above.isDir()) {
+        error = QStringLiteral("%1 cannot hold a journal: %2 is not a folder")
+                    .arg(shown, QDir::toNativeSeparators(above.filePath()));
+        return false;
+    }
     empty = true;
     return true;
 }

@@ -101,14 +101,12 @@ void TJournalWriter::Loop() {
     };
     for (;;) {
         QList<TJournalRecord> batch;
-        bool finishing = false;
         {
             std::unique_lock lock(mutex);
             wake.wait(lock, [this] { return !queue.isEmpty() || stopping; });
             if (queue.isEmpty()) break;
             batch = std::exchange(queue, {});
             busy = true;
-            finishing = stopping;
         }
         // Opening or any write may find the file damaged and move it aside: told once each.
         const auto tellMovedAside = [&] {
@@ -134,7 +132,13 @@ void TJournalWriter::Loop() {
             reason = store.Error();
         }
         tellMovedAside();
-        // At the end, a journal that did not answer in time: what it missed waits in the spool.
+        // Finish may have come while the journal was tried: a journal that did not answer in
+        // time then, and what it missed waits in the spool.
+        bool finishing = false;
+        {
+            const std::lock_guard lock(mutex);
+            finishing = stopping;
+        }
         const bool late = finishing && Past(storeDeadline);
         if (written) {
             unspooled.clear();

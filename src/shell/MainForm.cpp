@@ -40,6 +40,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -113,9 +114,11 @@ TMainForm::TMainForm(const TMainFormOptions& options, QWidget* parent) : QMainWi
     scale = 101;
     debugMode = options.debugMode;
 
+    const bool newSettings = !QFileInfo::exists(options.settingsPath);
     settings =
         std::make_unique<TMyXmlFile>(options.settingsPath, QString::fromLatin1(kSettingsAppTag),
                                      QString::fromLatin1(kSettingsDocId), true);
+    if (newSettings) MakeSettingsPrivate(options.settingsPath);
     language = std::make_unique<TLanguage>(QString::fromLatin1(kXmlAppTag), options.languageFolder);
     SetAppLanguage(language.get());
     SetAppMainWindow(this);

@@ -64,7 +64,7 @@ TEST_F(JournalReadingTest, AFileThatIsNoJournalIsRefusedAndLeftAsItWas) {
         {"a list of modules", "modules.csv", "is not a journal: it is no SQLite database"},
         {"another program's database", "meters.db", "is not a journal: it is a database of"},
         {"another program's damaged database", "broken.db", "not known for a journal"},
-        {"a folder", "folder.sqlite", "is not a journal"},
+        {"a folder", "folder.sqlite", "is a folder, not a journal"},
     };
     WriteAll(Path("modules.csv"), "serial;value\r\n10000002;5\r\n");
     Sql(Path("meters.db"), {QStringLiteral("CREATE TABLE meters (serial TEXT, value INTEGER)"),
@@ -115,6 +115,12 @@ TEST_F(JournalReadingTest, AListingMakesNothingWhereNoJournalIs) {
     EXPECT_FALSE(store.Record(1).has_value());
     EXPECT_FALSE(store.Add({SampleRecord(kStart, QStringLiteral("SN1"))}));
     EXPECT_TRUE(Files().isEmpty());
+    // A path through a file could never hold a journal: that is no empty journal.
+    WriteAll(Path("file"), "text");
+    TJournalStore through;
+    EXPECT_FALSE(through.OpenForReading(ParseJournalLocation(Path("file/a/j.sqlite")).location));
+    EXPECT_TRUE(through.Error().contains(QStringLiteral("is not a folder")))
+        << through.Error().toStdString();
 }
 
 // A journal of an older program (before write-ahead logging and the header's mark) is listed
