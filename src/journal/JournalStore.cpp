@@ -188,7 +188,7 @@ bool TJournalStore::Open(const TJournalLocation& where) {
     location = where;
     movedAside.clear();
     error.clear();
-    damaged = foreign = readOnly = empty = false;
+    damaged = readOnly = empty = false;
     if (location.IsOff()) {
         error = QStringLiteral("the journal is off");
         return false;
@@ -214,7 +214,7 @@ bool TJournalStore::OpenForReading(const TJournalLocation& where) {
     location = where;
     movedAside.clear();
     error.clear();
-    damaged = foreign = empty = immutable = false;
+    damaged = empty = immutable = false;
     readOnly = true;
     if (location.IsOff()) {
         error = QStringLiteral("the journal is off");
@@ -251,13 +251,11 @@ bool TJournalStore::CheckFile() {
     if (IsPostgres()) return true;
     const QString shown = QDir::toNativeSeparators(location.path);
     if (QFileInfo(location.path).isDir()) {
-        foreign = true;
         error = QStringLiteral("%1 is a folder, not a journal").arg(shown);
         return false;
     }
     switch (LookAtFile(location.path).kind) {
     case TFileLook::Kind::Other:
-        foreign = true;
         error = QStringLiteral("%1 is not a journal: it is no SQLite database").arg(shown);
         return false;
     case TFileLook::Kind::Missing:
@@ -364,7 +362,6 @@ bool TJournalStore::ReadSchema() {
     // (A PostgreSQL database may hold other things beside the journal.)
     if (!journal && !IsPostgres() &&
         tables.size() > int(tables.contains(QStringLiteral("sqlite_sequence")))) {
-        foreign = true;
         error = QStringLiteral("%1 is not a journal: it is a database of another program")
                     .arg(QDir::toNativeSeparators(location.path));
         return false;

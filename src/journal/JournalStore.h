@@ -88,7 +88,6 @@ private:
     bool open = false;
     bool readOnly = false;
     bool empty = false;     // read-only: no journal there yet, read as one without records
-    bool foreign = false;   // the SQLite file is no journal of this program
     bool immutable = false; // read-only: the file is read as one no one changes
     bool cantOpen = false;  // the last error said SQLite could not open or write a file
     bool damaged = false;   // the last error said the SQLite file is not a sound database

@@ -1,9 +1,8 @@
 #include "JournalWriter.h"
 
+#include "JournalReport.h"
 #include "JournalSpool.h"
 #include "JournalStore.h"
-
-#include "JournalReport.h"
 #include "JournalTexts.h"
 #include "TextDef.h"
 
