@@ -152,16 +152,9 @@ void TJournalWriter::Loop() {
                     tell({TJournalNotice::Kind::NotWritten, {}, reason, {}, {}});
             } else {
                 unspooled += batch;
+                lostReason = reason + QStringLiteral("; ") + spool.Error();
                 // Finishing: told as lost below, unless the spool takes them after all.
-                if (!finishing)
-                    tell({TJournalNotice::Kind::Held,
-                          {},
-                          reason + QStringLiteral("; ") + spool.Error(),
-                          {},
-                          {}});
-                else
-                    reason += QStringLiteral("; ") + spool.Error();
-                lostReason = reason;
+                if (!finishing) tell({TJournalNotice::Kind::Held, {}, lostReason, {}, {}});
             }
         }
         {
