@@ -22,6 +22,8 @@ inline constexpr TextDef kJournalPendingText{
 inline constexpr TextDef kJournalSetAsideText{
     "Journal/SetAsideText",
     "%1 line(s) of the journal's spool could not be read: they were moved to %2"};
+inline constexpr TextDef kJournalNameRefusedText{
+    "Journal/NameRefusedText", "The journal cannot be used, and nothing is recorded: %1"};
 inline constexpr TextDef kJournalCaption{"Journal/Caption", "Journal"};
 inline constexpr TextDef kJournalHint{"Journal/Hint",
                                       "Service journal: every operation on every module"};

@@ -170,8 +170,8 @@ void TMainForm::OpenJournal(const TMainFormOptions& options) {
     const TJournalLocationParse chosen =
         ChooseJournal(*settings, options.journal, options.noJournal);
     if (!chosen.ok) {
-        ShowInfo(Tr(kJournalNotWrittenText).arg(QString(), chosen.error),
-                 palette().color(QPalette::Button));
+        // Nothing is recorded, so nothing is said to be kept.
+        ShowInfo(Tr(kJournalNameRefusedText).arg(chosen.error), palette().color(QPalette::Button));
         return;
     }
     journalLocation = chosen.location;

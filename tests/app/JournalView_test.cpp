@@ -415,6 +415,19 @@ protected:
     }
 };
 
+// A journal name the window cannot use: it says so, never that a record is kept, and never
+// shows the password the name holds.
+TEST_F(JournalWindowTest, ARefusedNameSaysNothingIsRecordedAndHidesItsPassword) {
+    options.journal = QStringLiteral("postgresql://bob:Hunter2Secret@db example/journal");
+    TMainForm& f = Form();
+    const QString shown = f.InfoPanel->text();
+    EXPECT_TRUE(shown.startsWith(Tr(kJournalNameRefusedText).arg(QString())))
+        << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("kept"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Hunter2Secret"))) << shown.toStdString();
+    EXPECT_EQ(f.Journal(), nullptr);
+}
+
 TEST_F(JournalWindowTest, LoadIntoPagesShowsTheRecordsValuesAndKeepsThePagesSecrets) {
     AddConfigurationRecord(QStringLiteral("journal.apn"));
     TMainForm& f = Form();
