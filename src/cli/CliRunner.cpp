@@ -31,6 +31,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -380,7 +381,7 @@ int TCliCommand::Debug() {
 }
 
 // The journal command: the records the filter takes, printed as the text report shows them or
-// written to the report file named.
+// written to the report file named. The journal is only read: nothing is made or moved.
 int PrintJournal(const TCliOptions& o, const TJournalLocation& location) {
     if (location.IsOff()) {
         Err(Tr(kJournalOffText));
@@ -392,9 +393,7 @@ int PrintJournal(const TCliOptions& o, const TJournalLocation& location) {
     filter.sinceMs = o.sinceMs.value_or(0);
     filter.untilMs = o.untilMs.value_or(0);
     std::optional<QList<TJournalRecord>> records;
-    if (store.Open(location)) records = store.Find(filter);
-    if (!store.MovedAside().isEmpty())
-        Err(JournalNoticeText({TJournalNotice::Kind::MovedAside, {}, {}, store.MovedAside()}));
+    if (store.OpenForReading(location)) records = store.Find(filter);
     if (!records) {
         Err(Tr(kJournalNotReadText).arg(location.Display(), store.Error()));
         return CliFailed;
@@ -456,8 +455,10 @@ int RunCli(const QStringList& arguments, const QString& defaultSettingsPath,
     } lookupGuard;
     auto session = std::make_unique<TModuleSession>();
     try {
+        const bool newSettings = !QFileInfo::exists(settingsPath);
         settings = std::make_unique<TMyXmlFile>(settingsPath, QString::fromLatin1(kSettingsAppTag),
                                                 QString::fromLatin1(kSettingsDocId), true);
+        if (newSettings) MakeSettingsPrivate(settingsPath);
         language = std::make_unique<TLanguage>(
             QString::fromLatin1(kXmlAppTag),
             LanguageFolder(*settings, QCoreApplication::applicationDirPath()));
@@ -498,9 +499,9 @@ int RunCli(const QStringList& arguments, const QString& defaultSettingsPath,
         exit = command.Run();
     }
     // The record goes in after the result is out; a journal that fails adds its line but never
-    // changes the exit status.
+    // changes the exit status. A journal that does not answer is waited for a few seconds only.
     if (writer) {
-        writer->WaitIdle(60000);
+        writer->Finish();
         for (const TJournalNotice& notice : writer->TakeNotices())
             Err(JournalNoticeText(notice));
     }

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <algorithm>
@@ -27,6 +28,10 @@ TXmlElement RecreateGroup(TMyXmlFile& store, const QString& group) {
 }
 
 } // namespace
+
+void MakeSettingsPrivate(const QString& path) {
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
 
 int ValidScaleStep(int value) {
     return std::find(kScaleSteps.begin(), kScaleSteps.end(), value) != kScaleSteps.end() ? value

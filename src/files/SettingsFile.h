@@ -18,6 +18,9 @@ QString DefaultSettingsPath();
 
 inline constexpr char kSettingsAppTag[] = "kvt-nbiot";
 inline constexpr char kSettingsDocId[] = "setting";
+// The settings keep the default password: a new settings file is made its owner's alone before
+// anything is written to it (a save keeps a file's rights).
+void MakeSettingsPrivate(const QString& path);
 
 constexpr std::array<int, 5> kScaleSteps = {100, 90, 80, 70, 60};
 // A value that is not a scale step counts as 100.

@@ -2,9 +2,11 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QUrlQuery>
+#include <algorithm>
 
 QString TJournalLocation::Display() const {
     switch (kind) {
@@ -30,6 +32,52 @@ QString TJournalLocation::Key() const {
     return QString::fromLatin1(hash.left(16));
 }
 
+namespace {
+
+const QString kPasswordMask = QStringLiteral("**");
+
+// "scheme:" at the start of an address: a letter, then letters, digits, "+", "-" or "."; at
+// least two characters, so that a drive letter ("C:/journal.sqlite") stays a path.
+qsizetype SchemeLength(const QString& name) {
+    qsizetype i = 0;
+    while (i < name.size() &&
+           (name[i].isLetter() || (i > 0 && (name[i].isDigit() || name[i] == u'+' ||
+                                             name[i] == u'-' || name[i] == u'.'))))
+        ++i;
+    return i >= 2 && i < name.size() && name[i] == u':' ? i : 0;
+}
+
+// Where the authority of "scheme://authority/..." ends: the first "/", "?" or "#" after it.
+qsizetype AuthorityEnd(const QString& name, qsizetype from) {
+    qsizetype end = from;
+    while (end < name.size() && name[end] != u'/' && name[end] != u'?' && name[end] != u'#')
+        ++end;
+    return end;
+}
+
+} // namespace
+
+QString MaskedJournalName(const QString& text) {
+    QString name = text;
+    const qsizetype scheme = SchemeLength(name);
+    if (scheme == 0) return name;
+    // user:password@host
+    if (name.mid(scheme, 3) == QLatin1String("://")) {
+        const qsizetype from = scheme + 3;
+        const qsizetype end = AuthorityEnd(name, from);
+        const qsizetype at = name.lastIndexOf(u'@', end - 1);
+        if (at >= from) {
+            const qsizetype colon = name.indexOf(u':', from);
+            if (colon >= 0 && colon < at) name.replace(colon + 1, at - colon - 1, kPasswordMask);
+        }
+    }
+    // password=... among the query items
+    static const QRegularExpression queryPassword(QStringLiteral("([?&]password=)[^&#]*"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+    name.replace(queryPassword, QStringLiteral("\\1") + kPasswordMask);
+    return name;
+}
+
 TJournalLocationParse ParseJournalLocation(const QString& text) {
     TJournalLocationParse parse;
     const QString name = text.trimmed();
@@ -38,34 +86,60 @@ TJournalLocationParse ParseJournalLocation(const QString& text) {
         return parse;
     }
     TJournalLocation& location = parse.location;
-    const bool server = name.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive) ||
-                        name.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
-    if (!server) {
+    const qsizetype scheme = SchemeLength(name);
+    const QString schemeName = name.left(scheme).toLower();
+    const bool postgres =
+        schemeName == QLatin1String("postgresql") || schemeName == QLatin1String("postgres");
+    if (scheme == 0 || (!postgres && name.mid(scheme, 2) != QLatin1String(":/"))) {
         location.kind = TJournalLocation::Kind::Sqlite;
         location.path = QDir::cleanPath(QDir::current().absoluteFilePath(name));
         parse.ok = true;
         return parse;
     }
-    const QUrl url(name, QUrl::StrictMode);
-    if (!url.isValid()) {
-        parse.error = QStringLiteral("the journal's name is not a valid address: ") + name;
+    if (!postgres || name.mid(scheme, 3) != QLatin1String("://")) {
+        parse.error = QStringLiteral("the journal's name is neither a file nor a "
+                                     "postgresql://user@host/database address: ") +
+                      MaskedJournalName(name);
         return parse;
     }
-    if (!url.password().isEmpty()) {
+    // libpq's own form of a socket folder, percent-encoded in the host part, is no host a URL
+    // may hold: it is taken out before the rest is read.
+    QString address = name;
+    QString socketFolder;
+    {
+        const qsizetype from = scheme + 3;
+        const qsizetype end = AuthorityEnd(name, from);
+        const qsizetype hostStart = name.lastIndexOf(u'@', end - 1) + 1;
+        const qsizetype hostFrom = std::max(hostStart, from);
+        qsizetype hostEnd = name.indexOf(u':', hostFrom);
+        if (hostEnd < 0 || hostEnd > end) hostEnd = end;
+        const QString host = name.mid(hostFrom, hostEnd - hostFrom);
+        if (host.contains(u'%')) {
+            socketFolder = QUrl::fromPercentEncoding(host.toUtf8());
+            if (!socketFolder.startsWith(u'/')) {
+                parse.error = QStringLiteral("the journal's address names a host that is "
+                                             "neither a name nor a socket folder: ") +
+                              MaskedJournalName(name);
+                return parse;
+            }
+            address.remove(hostFrom, hostEnd - hostFrom);
+        }
+    }
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid()) {
+        parse.error =
+            QStringLiteral("the journal's name is not a valid address: ") + MaskedJournalName(name);
+        return parse;
+    }
+    const QUrlQuery query(url);
+    if (!url.password().isEmpty() || query.hasQueryItem(QStringLiteral("password"))) {
         parse.error = QStringLiteral("the journal's name must not hold a password: put it in the "
                                      "PostgreSQL password file or in PGPASSWORD");
         return parse;
     }
     location.kind = TJournalLocation::Kind::Postgres;
     location.user = url.userName();
-    location.host = url.host(QUrl::FullyDecoded);
-    // libpq's own form: a socket folder written percent-encoded in the host part.
-    if (location.host.isEmpty()) {
-        const QString authority = QUrl::fromPercentEncoding(url.authority().toUtf8());
-        const qsizetype at = authority.lastIndexOf(QLatin1Char('@'));
-        location.host = authority.mid(at + 1).section(QLatin1Char(':'), 0, 0);
-    }
-    const QUrlQuery query(url);
+    location.host = socketFolder.isEmpty() ? url.host(QUrl::FullyDecoded) : socketFolder;
     if (query.hasQueryItem(QStringLiteral("host")))
         location.host = query.queryItemValue(QStringLiteral("host"), QUrl::FullyDecoded);
     if (location.host.isEmpty()) location.host = QStringLiteral("localhost");
@@ -77,7 +151,8 @@ TJournalLocationParse ParseJournalLocation(const QString& text) {
     }
     location.database = url.path().mid(1);
     if (location.database.isEmpty() || location.database.contains(QLatin1Char('/'))) {
-        parse.error = QStringLiteral("the journal's address names no database: ") + name;
+        parse.error =
+            QStringLiteral("the journal's address names no database: ") + MaskedJournalName(name);
         return parse;
     }
     parse.ok = true;

@@ -29,9 +29,14 @@ struct TJournalLocationParse {
 };
 
 // The journal a setting or --journal names: empty turns it off; "postgresql://" or
-// "postgres://" names a server (a "host" query item may name a socket folder); anything else is
-// a SQLite file path, relative ones taken from the current folder.
+// "postgres://" names a server (a socket folder stands percent-encoded in the host part, or in
+// a "host" query item); another name that starts like an address ("postgresql:/team",
+// "mysql://db") is refused; anything else is a SQLite file path, relative ones taken from the
+// current folder.
 TJournalLocationParse ParseJournalLocation(const QString& text);
+
+// The name as a message may show it: a password in it (user:password@, password=) as "**".
+QString MaskedJournalName(const QString& text);
 
 // The default journal: "journal.sqlite" in the user's data folder. Needs the application object.
 QString DefaultJournalPath();

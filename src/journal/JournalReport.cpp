@@ -106,9 +106,3 @@ TReportTable JournalReport(const QList<TJournalRecord>& records) {
     }
     return table;
 }
-
-QString JournalNoticeText(const TJournalNotice& notice) {
-    if (notice.kind == TJournalNotice::Kind::MovedAside)
-        return Tr(kJournalMovedAsideText).arg(notice.movedTo);
-    return Tr(kJournalNotWrittenText).arg(notice.journal, notice.reason);
-}

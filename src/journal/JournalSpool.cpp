@@ -62,11 +62,42 @@ TJournalRecord RecordOfJsonLine(const QByteArray& line) {
     return r;
 }
 
+bool AppendLines(const QString& path, const QByteArray& lines, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered,
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        *error = file.errorString();
+        return false;
+    }
+    const qint64 oldSize = file.size();
+    // The last append may have been cut short: its line ends here, not in the next record.
+    QByteArray bytes = lines;
+    if (oldSize > 0) {
+        char last = '\n';
+        if (!file.seek(oldSize - 1) || !file.getChar(&last)) {
+            *error = file.errorString();
+            return false;
+        }
+        if (last != '\n') bytes.prepend('\n');
+    }
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        *error = file.errorString();
+        // A line cut short would hide the next ones: the file keeps only whole lines.
+        file.resize(oldSize);
+        return false;
+    }
+    return true;
+}
+
 TJournalSpool::TJournalSpool(QString folder, QString key)
     : folder(std::move(folder)), key(std::move(key)) {}
 
 QString TJournalSpool::FilePath() const {
     return QDir(folder).filePath(key + QStringLiteral(".jsonl"));
+}
+
+QString TJournalSpool::SideFilePath() const {
+    return QDir(folder).filePath(key + QStringLiteral(".unreadable.jsonl"));
 }
 
 QString TJournalSpool::LockPath() const {
@@ -75,7 +106,12 @@ QString TJournalSpool::LockPath() const {
 
 bool TJournalSpool::Lock(QLockFile& lock) {
     lock.setStaleLockTime(kLockWaitMs * 3);
-    if (lock.tryLock(kLockWaitMs)) return true;
+    // Waited in short steps, so that a caller that gives up is heard.
+    constexpr int kStepMs = 100;
+    for (int waited = 0; waited < kLockWaitMs; waited += kStepMs) {
+        if (lock.tryLock(kStepMs)) return true;
+        if (giveUp && giveUp()) break;
+    }
     error = QStringLiteral("the spool %1 stays locked").arg(QDir::toNativeSeparators(LockPath()));
     return false;
 }
@@ -93,20 +129,15 @@ bool TJournalSpool::Append(const QList<TJournalRecord>& records) {
     QByteArray lines;
     for (const TJournalRecord& record : records)
         lines += RecordJsonLine(record);
-    QFile file(FilePath());
-    const qint64 oldSize = file.size();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered) ||
-        file.write(lines) != lines.size() || !file.flush()) {
-        error = file.errorString();
-        // A line cut short would hide the next ones: the file keeps only whole lines.
-        if (file.isOpen()) file.resize(oldSize);
-        return false;
-    }
-    return true;
+    if (AppendLines(FilePath(), lines, &error)) return true;
+    error = QStringLiteral("the spool %1 cannot be written: %2")
+                .arg(QDir::toNativeSeparators(FilePath()), error);
+    return false;
 }
 
 bool TJournalSpool::Drain(const std::function<bool(const QList<TJournalRecord>&)>& store) {
     error.clear();
+    setAside = 0;
     if (!QFile::exists(FilePath())) return true;
     QLockFile lock(LockPath());
     if (!Lock(lock)) return false;
@@ -117,14 +148,31 @@ bool TJournalSpool::Drain(const std::function<bool(const QList<TJournalRecord>&)
         return false;
     }
     QList<TJournalRecord> records;
+    QByteArray unreadable;
     while (!file.atEnd()) {
         const QByteArray line = file.readLine().trimmed();
         if (line.isEmpty()) continue;
         TJournalRecord record = RecordOfJsonLine(line);
-        if (!record.uid.isEmpty()) records << std::move(record);
+        if (!record.uid.isEmpty()) {
+            records << std::move(record);
+        } else {
+            unreadable += line + '\n';
+            ++setAside;
+        }
     }
     file.close();
-    if (!records.isEmpty() && !store(records)) return false;
+    if (!records.isEmpty() && !store(records)) {
+        setAside = 0;
+        return false;
+    }
+    // Kept for whoever can mend them, before the spool goes; when they cannot be, the spool
+    // stays, and its records, stored already, are skipped by their uid next time.
+    if (!unreadable.isEmpty() && !AppendLines(SideFilePath(), unreadable, &error)) {
+        error = QStringLiteral("the spool's unreadable lines cannot be moved to %1: %2")
+                    .arg(QDir::toNativeSeparators(SideFilePath()), error);
+        setAside = 0;
+        return false;
+    }
     if (!QFile::remove(FilePath())) {
         // Stored already: a second store of them is skipped by their uid.
         error = QStringLiteral("the spool %1 cannot be removed")

@@ -7,8 +7,10 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
 #include <QUuid>
 #include <QVariant>
+#include <QtEndian>
 #include <chrono>
 #include <thread>
 
@@ -92,9 +94,33 @@ bool SaysBusy(const QSqlError& sqlError) {
     return code == QLatin1String("5") || code == QLatin1String("6");
 }
 
-// A journal another process holds busy is tried again this often before the failure counts.
-constexpr int kBusyAttempts = 50;
+// SQLite's own wait for a lock is kept short, so that a caller that gives up is heard soon; a
+// journal another process holds busy is tried again this often (some 14 s in all) before the
+// failure counts.
+constexpr int kBusyTimeoutMs = 250;
+constexpr int kBusyAttempts = 40;
 constexpr auto kBusyPause = std::chrono::milliseconds(100);
+
+// What a file named as a SQLite journal holds, from its first bytes, before SQLite touches it.
+struct TFileLook {
+    enum class Kind { Missing, Empty, Sqlite, Other, Unreadable } kind = Kind::Missing;
+    quint32 applicationId = 0; // Sqlite: the header's application ID
+};
+
+TFileLook LookAtFile(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) return {TFileLook::Kind::Missing};
+    if (info.isDir()) return {TFileLook::Kind::Other};
+    QFile file(path);
+    // SQLite says better why it cannot be read.
+    if (!file.open(QIODevice::ReadOnly)) return {TFileLook::Kind::Unreadable};
+    const QByteArray head = file.read(100);
+    if (head.isEmpty()) return {TFileLook::Kind::Empty};
+    static const QByteArray magic("SQLite format 3\0", 16);
+    if (!head.startsWith(magic)) return {TFileLook::Kind::Other};
+    const quint32 id = head.size() >= 72 ? qFromBigEndian<quint32>(head.constData() + 68) : 0;
+    return {TFileLook::Kind::Sqlite, id};
+}
 
 } // namespace
 
@@ -123,6 +149,9 @@ bool TJournalStore::Failed(const QSqlError& sqlError) {
     if (error.isEmpty()) error = QStringLiteral("unknown database error");
     damaged = !IsPostgres() && SaysDamaged(sqlError);
     busy = !IsPostgres() && SaysBusy(sqlError);
+    // SQLITE_CANTOPEN, SQLITE_READONLY, with any extended code
+    const int primary = sqlError.nativeErrorCode().toInt() & 0xff;
+    cantOpen = !IsPostgres() && (primary == 14 || primary == 8);
     return false;
 }
 
@@ -148,31 +177,124 @@ void TJournalStore::Rollback() {
     error = kept;
 }
 
+bool TJournalStore::BusyWaitEnds(int attempt) {
+    if (!busy || attempt >= kBusyAttempts || (giveUp && giveUp())) return true;
+    std::this_thread::sleep_for(kBusyPause);
+    return false;
+}
+
 bool TJournalStore::Open(const TJournalLocation& where) {
     Close();
     location = where;
     movedAside.clear();
     error.clear();
-    damaged = false;
+    damaged = readOnly = empty = false;
     if (location.IsOff()) {
         error = QStringLiteral("the journal is off");
         return false;
     }
     for (int attempt = 1;; ++attempt) {
         busy = false;
-        if (OpenConnection() && Prepare() && Migrate()) return open = true;
-        if (!busy || attempt == kBusyAttempts) break;
+        if (OpenWriting()) return open = true;
         Close();
-        std::this_thread::sleep_for(kBusyPause);
+        if (BusyWaitEnds(attempt)) break;
     }
     if (!damaged || !MoveAsideDamaged()) {
         Close();
         return false;
     }
     // A new journal in the damaged one's place.
-    if (OpenConnection() && Prepare() && Migrate()) return open = true;
+    if (OpenWriting()) return open = true;
     Close();
     return false;
+}
+
+bool TJournalStore::OpenForReading(const TJournalLocation& where) {
+    Close();
+    location = where;
+    movedAside.clear();
+    error.clear();
+    damaged = empty = immutable = false;
+    readOnly = true;
+    if (location.IsOff()) {
+        error = QStringLiteral("the journal is off");
+        return false;
+    }
+    for (int attempt = 1;; ++attempt) {
+        busy = cantOpen = false;
+        if (CheckFile() && (empty || (OpenConnection() && ReadSchema()))) return open = true;
+        Close();
+        // A journal in write-ahead-log mode whose folder no one may write, with no log beside
+        // it: no one writes it either, so it is read as the file it is.
+        if (cantOpen && !immutable) {
+            immutable = true;
+            continue;
+        }
+        if (BusyWaitEnds(attempt)) break;
+    }
+    if (damaged) {
+        const bool ours = LookAtFile(location.path).applicationId == kJournalApplicationId;
+        error = (ours ? QStringLiteral("%1 is damaged (%2): it is moved aside when the journal is "
+                                       "next written")
+                      : QStringLiteral("%1 is damaged (%2) and not known for a journal of this "
+                                       "program: it is left as it is"))
+                    .arg(QDir::toNativeSeparators(location.path), error);
+    }
+    return false;
+}
+
+bool TJournalStore::OpenWriting() {
+    return CheckFile() && OpenConnection() && Prepare() && Migrate();
+}
+
+bool TJournalStore::CheckFile() {
+    if (IsPostgres()) return true;
+    const QString shown = QDir::toNativeSeparators(location.path);
+    if (QFileInfo(location.path).isDir()) {
+        error = QStringLiteral("%1 is a folder, not a journal").arg(shown);
+        return false;
+    }
+    switch (LookAtFile(location.path).kind) {
+    case TFileLook::Kind::Other:
+        error = QStringLiteral("%1 is not a journal: it is no SQLite database").arg(shown);
+        return false;
+    case TFileLook::Kind::Missing:
+        if (readOnly) break;
+        {
+            const QString folder = QFileInfo(location.path).absolutePath();
+            if (!QDir().mkpath(folder)) {
+                error = QStringLiteral("the folder %1 cannot be created")
+                            .arg(QDir::toNativeSeparators(folder));
+                return false;
+            }
+            // It keeps configurations: its owner's alone. SQLite gives its side files the
+            // same rights. Another process may have made it meanwhile, which is as good.
+            QFile file(location.path);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                           QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+                !QFileInfo::exists(location.path)) {
+                error = QStringLiteral("%1 cannot be created: %2").arg(shown, file.errorString());
+                return false;
+            }
+        }
+        return true;
+    case TFileLook::Kind::Empty:
+    case TFileLook::Kind::Sqlite:
+    case TFileLook::Kind::Unreadable:
+        return true;
+    }
+    // Read-only, and nothing there: no record yet, where a journal could be made. A path
+    // through a file could never hold one.
+    QFileInfo above(QFileInfo(location.path).absolutePath());
+    while (!above.exists() && !above.isRoot())
+        above = QFileInfo(above.absolutePath());
+    if (!above.isDir()) {
+        error = QStringLiteral("%1 cannot hold a journal: %2 is not a folder")
+                    .arg(shown, QDir::toNativeSeparators(above.filePath()));
+        return false;
+    }
+    empty = true;
+    return true;
 }
 
 bool TJournalStore::OpenConnection() {
@@ -195,18 +317,62 @@ bool TJournalStore::OpenConnection() {
             error = QStringLiteral("the SQLite driver of Qt is not installed");
             return false;
         }
-        const QString folder = QFileInfo(location.path).absolutePath();
-        if (!QDir().mkpath(folder)) {
-            error = QStringLiteral("the folder %1 cannot be created")
-                        .arg(QDir::toNativeSeparators(folder));
-            return false;
-        }
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         db.setDatabaseName(location.path);
         // Another process writing waits its turn rather than failing at once.
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs);
+        if (readOnly) options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+        if (immutable) {
+            db.setDatabaseName(QUrl::fromLocalFile(location.path).toString(QUrl::FullyEncoded) +
+                               QStringLiteral("?immutable=1"));
+            options += QStringLiteral(";QSQLITE_OPEN_URI");
+        }
+        db.setConnectOptions(options);
     }
     if (!db.open()) return Failed(db.lastError());
+    if (readOnly && IsPostgres())
+        return Exec(QStringLiteral("SET default_transaction_read_only TO on")) &&
+               Exec(QStringLiteral("SET statement_timeout TO 15000"));
+    return true;
+}
+
+bool TJournalStore::ReadSchema() {
+    schemaVersion = 0;
+    QSqlQuery q(QSqlDatabase::database(connection, false));
+    q.setForwardOnly(true);
+    QStringList tables;
+    if (IsPostgres()) {
+        if (!q.exec(QStringLiteral("SELECT to_regclass('journal_schema') IS NOT NULL, "
+                                   "to_regclass('journal_records') IS NOT NULL")))
+            return Failed(q.lastError());
+        if (q.next()) {
+            if (q.value(0).toBool()) tables << QStringLiteral("journal_schema");
+            if (q.value(1).toBool()) tables << QStringLiteral("journal_records");
+        }
+    } else {
+        // Reads the schema, which a file that is no database fails.
+        if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+            return Failed(q.lastError());
+        while (q.next())
+            tables << q.value(0).toString();
+        if (q.lastError().isValid()) return Failed(q.lastError());
+    }
+    const bool journal = tables.contains(QStringLiteral("journal_schema"));
+    // A database with tables of its own is another program's: it is never made a journal.
+    // (A PostgreSQL database may hold other things beside the journal.)
+    if (!journal && !IsPostgres() &&
+        tables.size() > int(tables.contains(QStringLiteral("sqlite_sequence")))) {
+        error = QStringLiteral("%1 is not a journal: it is a database of another program")
+                    .arg(QDir::toNativeSeparators(location.path));
+        return false;
+    }
+    if (journal) {
+        if (!q.exec(QStringLiteral("SELECT max(version) FROM journal_schema")))
+            return Failed(q.lastError());
+        if (q.next()) schemaVersion = q.value(0).toInt();
+    }
+    if (readOnly && (!journal || !tables.contains(QStringLiteral("journal_records"))))
+        empty = true; // made, but nothing written yet
     return true;
 }
 
@@ -215,13 +381,18 @@ bool TJournalStore::Prepare() {
     if (IsPostgres())
         return Exec(QStringLiteral("SET client_min_messages TO WARNING")) &&
                Exec(QStringLiteral("SET statement_timeout TO 15000"));
+    // Nothing is changed before the file is known for a journal, or for a new one.
+    if (!ReadSchema()) return false;
+    // A new journal's mark goes into the file itself, before write-ahead logging would keep
+    // it in the log.
+    if (schemaVersion == 0 &&
+        !Exec(QStringLiteral("PRAGMA application_id = %1").arg(qint32(kJournalApplicationId))))
+        return false;
     // Write-ahead logging lets the window and scripts write at once and read while another
     // writes; a full sync makes each committed record survive a crash of the computer too.
     QSqlQuery q(QSqlDatabase::database(connection, false));
     if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL"))) return Failed(q.lastError());
-    if (!Exec(QStringLiteral("PRAGMA synchronous=FULL"))) return false;
-    // Reads the schema, which a file that is no database fails.
-    return Exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    return Exec(QStringLiteral("PRAGMA synchronous=FULL"));
 }
 
 bool TJournalStore::Migrate() {
@@ -251,12 +422,32 @@ bool TJournalStore::Migrate() {
             !q.exec(QStringLiteral("INSERT INTO journal_schema (version) VALUES (%1)").arg(next)))
             return Rollback(), Failed(q.lastError());
     }
+    // A journal made before the mark was kept takes it now.
+    if (!IsPostgres()) {
+        if (!q.exec(QStringLiteral("PRAGMA application_id")))
+            return Rollback(), Failed(q.lastError());
+        if (q.next() && q.value(0).toLongLong() == 0 &&
+            !q.exec(
+                QStringLiteral("PRAGMA application_id = %1").arg(qint32(kJournalApplicationId))))
+            return Rollback(), Failed(q.lastError());
+    }
     if (!Commit()) return Rollback(), false;
+    schemaVersion = kJournalSchemaVersion;
     return true;
 }
 
 bool TJournalStore::MoveAsideDamaged() {
     Close();
+    // Only what this program can tell for one of its journals goes aside: a damaged file of
+    // another program stays where it is, as it is.
+    const TFileLook look = LookAtFile(location.path);
+    if (look.kind != TFileLook::Kind::Sqlite || look.applicationId != kJournalApplicationId) {
+        error = QStringLiteral("%1 is damaged (%2) and not known for a journal of this program: "
+                               "it is left as it is")
+                    .arg(QDir::toNativeSeparators(location.path), error);
+        damaged = false;
+        return false;
+    }
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString target = location.path + QStringLiteral(".damaged-") + stamp;
     for (int n = 2; QFileInfo::exists(target); ++n)
@@ -280,17 +471,20 @@ bool TJournalStore::Add(const QList<TJournalRecord>& records) {
         if (error.isEmpty()) error = QStringLiteral("the journal is not open");
         return false;
     }
+    if (readOnly) {
+        error = QStringLiteral("the journal is open for reading only");
+        return false;
+    }
     movedAside.clear();
     for (int attempt = 1;; ++attempt) {
         busy = false;
         if (AddOnce(records)) return true;
-        if (!busy || attempt == kBusyAttempts) break;
-        std::this_thread::sleep_for(kBusyPause);
+        if (BusyWaitEnds(attempt)) break;
     }
     if (!damaged) return false;
     // Damage found while writing: the file goes aside, the records into a new journal.
     open = false;
-    if (!MoveAsideDamaged() || !OpenConnection() || !Prepare() || !Migrate()) {
+    if (!MoveAsideDamaged() || !OpenWriting()) {
         Close();
         return false;
     }
@@ -349,6 +543,7 @@ std::optional<QList<TJournalRecord>> TJournalStore::Find(const TJournalFilter& f
         if (error.isEmpty()) error = QStringLiteral("the journal is not open");
         return std::nullopt;
     }
+    if (empty) return QList<TJournalRecord>();
     QStringList conditions;
     QVariantList values;
     if (!filter.serialOrDevice.isEmpty()) {
@@ -391,6 +586,10 @@ std::optional<QList<TJournalRecord>> TJournalStore::Find(const TJournalFilter& f
 
 std::optional<TJournalRecord> TJournalStore::Record(qint64 id) {
     if (!open) return std::nullopt;
+    if (empty) {
+        error = QStringLiteral("the record is not in the journal");
+        return std::nullopt;
+    }
     QSqlQuery q(QSqlDatabase::database(connection, false));
     q.setForwardOnly(true);
     if (!q.prepare(QStringLiteral("SELECT %1, configuration, archive FROM journal_records "

@@ -8,10 +8,14 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // The schema this program writes; a journal made by a newer one is only read.
 inline constexpr int kJournalSchemaVersion = 1;
+// Stands in the header of each SQLite journal this program makes ("KVTJ"), so that a damaged
+// file can be told for one of its journals, and another program's file never is.
+inline constexpr quint32 kJournalApplicationId = 0x4B56544A;
 
 struct TJournalFilter {
     QString serialOrDevice; // an exact serial number or device ID; empty: every module
@@ -29,9 +33,15 @@ public:
     TJournalStore(const TJournalStore&) = delete;
     TJournalStore& operator=(const TJournalStore&) = delete;
 
-    // Opens the journal, creating it and bringing its schema up to date. A SQLite file that is
-    // not a sound database is moved aside (MovedAside names where) and a new one started.
+    // Opens the journal for writing, creating it (readable by its owner only) and bringing its
+    // schema up to date. A SQLite file that is not a journal (another program's file or
+    // database) is refused and left as it is; one of this program's journals found damaged is
+    // moved aside (MovedAside names where) and a new one started.
     bool Open(const TJournalLocation& location);
+    // Opens the journal for Find and Record only: nothing is created, converted or moved. A
+    // journal not made yet reads as empty; one of a newer schema is read as far as this program
+    // knows it.
+    bool OpenForReading(const TJournalLocation& location);
     void Close();
     bool IsOpen() const { return open; }
 
@@ -43,6 +53,10 @@ public:
     // One whole record; nullopt when it is missing or the journal cannot be read.
     std::optional<TJournalRecord> Record(qint64 id);
 
+    // Asked while a journal that another process holds busy is waited for: true ends the wait
+    // (the call fails as busy). Empty: the wait runs its course.
+    void SetGiveUp(std::function<bool()> giveUp) { this->giveUp = std::move(giveUp); }
+
     // Why the last call failed, as the database said it.
     const QString& Error() const { return error; }
     // Where the last Open or Add moved a damaged journal file; empty when it moved none.
@@ -51,9 +65,13 @@ public:
 
 private:
     bool AddOnce(const QList<TJournalRecord>& records);
+    bool OpenWriting();
     bool OpenConnection();
+    bool CheckFile();
     bool Prepare();
+    bool ReadSchema();
     bool Migrate();
+    bool BusyWaitEnds(int attempt);
     bool Exec(const QString& statement);
     bool Begin();
     bool Commit();
@@ -66,7 +84,13 @@ private:
     QString connection;
     QString error;
     QString movedAside;
+    std::function<bool()> giveUp;
     bool open = false;
-    bool damaged = false; // the last error said the SQLite file is not a sound database
-    bool busy = false;    // the last error said another connection holds the SQLite file
+    bool readOnly = false;
+    bool empty = false;     // read-only: no journal there yet, read as one without records
+    bool immutable = false; // read-only: the file is read as one no one changes
+    bool cantOpen = false;  // the last error said SQLite could not open or write a file
+    bool damaged = false;   // the last error said the SQLite file is not a sound database
+    int schemaVersion = 0;  // what the open journal's schema says; 0: no journal in it yet
+    bool busy = false;      // the last error said another connection holds the SQLite file
 };

@@ -9,6 +9,21 @@ inline constexpr TextDef kJournalNotWrittenText{
 inline constexpr TextDef kJournalMovedAsideText{
     "Journal/MovedAsideText",
     "The journal file was damaged: it was moved aside as %1 and a new journal started."};
+inline constexpr TextDef kJournalHeldText{
+    "Journal/HeldText",
+    "The journal could not be written (%1): %2. The record is held and written with the next "
+    "one; it is lost if the program ends first."};
+inline constexpr TextDef kJournalLostText{"Journal/LostText",
+                                          "The journal record could not be kept: %1 (%2)"};
+inline constexpr TextDef kJournalPendingText{
+    "Journal/PendingText",
+    "The journal (%1) did not answer in time: the record waits in the spool and is written "
+    "with the next one (%2)"};
+inline constexpr TextDef kJournalSetAsideText{
+    "Journal/SetAsideText",
+    "%1 line(s) of the journal's spool could not be read: they were moved to %2"};
+inline constexpr TextDef kJournalNameRefusedText{
+    "Journal/NameRefusedText", "The journal cannot be used, and nothing is recorded: %1"};
 inline constexpr TextDef kJournalCaption{"Journal/Caption", "Journal"};
 inline constexpr TextDef kJournalHint{"Journal/Hint",
                                       "Service journal: every operation on every module"};

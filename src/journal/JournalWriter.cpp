@@ -1,8 +1,13 @@
 #include "JournalWriter.h"
 
+#include "JournalReport.h"
 #include "JournalSpool.h"
 #include "JournalStore.h"
+#include "JournalTexts.h"
+#include "TextDef.h"
 
+#include <QStringList>
+#include <algorithm>
 #include <chrono>
 
 TJournalWriter::TJournalWriter(TJournalLocation location, QString spoolFolder, TNoticeSink sink)
@@ -10,13 +15,34 @@ TJournalWriter::TJournalWriter(TJournalLocation location, QString spoolFolder, T
     thread = std::thread([this] { Loop(); });
 }
 
+namespace {
+
+// Of the time Finish gives, this much is kept for the spool.
+constexpr int kSpoolReserveMs = 1000;
+
+} // namespace
+
 TJournalWriter::~TJournalWriter() {
+    Finish();
+}
+
+void TJournalWriter::Finish(int timeoutMs) {
+    if (!thread.joinable()) return;
+    const TClock::time_point now = TClock::now();
+    spoolDeadline = (now + std::chrono::milliseconds(timeoutMs)).time_since_epoch().count();
+    storeDeadline = (now + std::chrono::milliseconds(std::max(0, timeoutMs - kSpoolReserveMs)))
+                        .time_since_epoch()
+                        .count();
     {
         const std::lock_guard lock(mutex);
         stopping = true;
     }
     wake.notify_all();
     thread.join();
+}
+
+bool TJournalWriter::Past(const std::atomic<TClock::rep>& deadline) {
+    return TClock::now().time_since_epoch().count() >= deadline.load();
 }
 
 void TJournalWriter::Submit(TJournalRecord record) {
@@ -45,7 +71,10 @@ void TJournalWriter::Loop() {
     // The store's connection belongs to this thread.
     TJournalStore store;
     TJournalSpool spool(spoolFolder, location.Key());
+    store.SetGiveUp([this] { return Past(storeDeadline); });
+    spool.SetGiveUp([this] { return Past(spoolDeadline); });
     QList<TJournalRecord> unspooled; // records neither the journal nor the spool took
+    QString lostReason;              // why, the last time
     QString toldMovedAside;
     const auto tell = [this](TJournalNotice notice) {
         notice.journal = location.Display();
@@ -54,6 +83,20 @@ void TJournalWriter::Loop() {
             notices << notice;
         }
         if (sink) sink(notice);
+    };
+    // Each record by name, for the notices at the end.
+    const auto tellEach = [&tell](TJournalNotice::Kind kind, const QList<TJournalRecord>& records,
+                                  const QString& reason) {
+        for (const TJournalRecord& record : records)
+            tell({kind, {}, reason, {}, JournalRecordName(record)});
+    };
+    const auto tellSetAside = [&] {
+        if (spool.SetAside() > 0)
+            tell({TJournalNotice::Kind::SetAside,
+                  {},
+                  {},
+                  spool.SideFilePath(),
+                  QString::number(spool.SetAside())});
     };
     for (;;) {
         QList<TJournalRecord> batch;
@@ -68,9 +111,9 @@ void TJournalWriter::Loop() {
         const auto tellMovedAside = [&] {
             if (store.MovedAside().isEmpty() || store.MovedAside() == toldMovedAside) return;
             toldMovedAside = store.MovedAside();
-            tell({TJournalNotice::Kind::MovedAside, {}, {}, toldMovedAside});
+            tell({TJournalNotice::Kind::MovedAside, {}, {}, toldMovedAside, {}});
         };
-        bool written = store.IsOpen() || store.Open(location);
+        bool written = !Past(storeDeadline) && (store.IsOpen() || store.Open(location));
         QString reason = store.Error();
         tellMovedAside();
         // What waited is older than this batch and goes in first.
@@ -82,20 +125,37 @@ void TJournalWriter::Loop() {
             written = false;
             reason = spool.Error().isEmpty() ? store.Error() : spool.Error();
         }
+        tellSetAside();
         if (written && !store.Add(unspooled + batch)) {
             written = false;
             reason = store.Error();
         }
         tellMovedAside();
+        // Finish may have come while the journal was tried: a journal that did not answer in
+        // time then, and what it missed waits in the spool.
+        bool finishing = false;
+        {
+            const std::lock_guard lock(mutex);
+            finishing = stopping;
+        }
+        const bool late = finishing && Past(storeDeadline);
         if (written) {
             unspooled.clear();
         } else {
             store.Close(); // opened afresh next time: the server may be back
-            if (spool.Append(unspooled + batch))
+            const QList<TJournalRecord> missed = unspooled + batch;
+            if (spool.Append(missed)) {
                 unspooled.clear();
-            else
+                if (late)
+                    tellEach(TJournalNotice::Kind::Pending, missed, reason);
+                else
+                    tell({TJournalNotice::Kind::NotWritten, {}, reason, {}, {}});
+            } else {
                 unspooled += batch;
-            tell({TJournalNotice::Kind::NotWritten, {}, reason, {}});
+                lostReason = reason + QStringLiteral("; ") + spool.Error();
+                // Finishing: told as lost below, unless the spool takes them after all.
+                if (!finishing) tell({TJournalNotice::Kind::Held, {}, lostReason, {}, {}});
+            }
         }
         {
             const std::lock_guard lock(mutex);
@@ -103,10 +163,43 @@ void TJournalWriter::Loop() {
         }
         idle.notify_all();
     }
-    if (!unspooled.isEmpty()) spool.Append(unspooled);
+    if (!unspooled.isEmpty()) {
+        if (spool.Append(unspooled))
+            tellEach(TJournalNotice::Kind::Pending, unspooled, lostReason);
+        else
+            tellEach(TJournalNotice::Kind::Lost, unspooled, lostReason);
+    }
     {
         const std::lock_guard lock(mutex);
         busy = false;
     }
     idle.notify_all();
+}
+
+QString JournalRecordName(const TJournalRecord& record) {
+    QStringList parts;
+    for (const QString& part :
+         {record.operationName,
+          record.serialNumber.isEmpty() ? record.deviceId : record.serialNumber,
+          record.startedMs != 0 ? JournalTimeText(record.startedMs) : QString()})
+        if (!part.isEmpty()) parts << part;
+    return parts.join(QStringLiteral(", "));
+}
+
+QString JournalNoticeText(const TJournalNotice& notice) {
+    switch (notice.kind) {
+    case TJournalNotice::Kind::NotWritten:
+        break;
+    case TJournalNotice::Kind::MovedAside:
+        return Tr(kJournalMovedAsideText).arg(notice.movedTo);
+    case TJournalNotice::Kind::Held:
+        return Tr(kJournalHeldText).arg(notice.journal, notice.reason);
+    case TJournalNotice::Kind::Lost:
+        return Tr(kJournalLostText).arg(notice.reason, notice.record);
+    case TJournalNotice::Kind::Pending:
+        return Tr(kJournalPendingText).arg(notice.journal, notice.record);
+    case TJournalNotice::Kind::SetAside:
+        return Tr(kJournalSetAsideText).arg(notice.record, notice.movedTo);
+    }
+    return Tr(kJournalNotWrittenText).arg(notice.journal, notice.reason);
 }

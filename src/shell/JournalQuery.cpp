@@ -20,11 +20,11 @@ TJournalQuery::~TJournalQuery() {
     thread->wait();
 }
 
-TJournalStore* TJournalQuery::OpenStore(QString* error, QString* movedAside) {
+TJournalStore* TJournalQuery::OpenStore(QString* error) {
     if (store && store->IsOpen()) return store.get();
     store = std::make_unique<TJournalStore>();
-    const bool opened = store->Open(location);
-    *movedAside = store->MovedAside();
+    // Only read: a view never makes, converts or moves a journal.
+    const bool opened = store->OpenForReading(location);
     if (opened) return store.get();
     *error = store->Error();
     // Tried again with the next request: the journal may be reachable by then.
@@ -39,7 +39,7 @@ void TJournalQuery::Find(const TJournalFilter& filter) {
         // A newer request waits behind this one: it answers instead.
         if (ticket != findTicket.load()) return;
         TJournalFound answer;
-        if (TJournalStore* s = OpenStore(&answer.error, &answer.movedAside)) {
+        if (TJournalStore* s = OpenStore(&answer.error)) {
             if (std::optional<QList<TJournalRecord>> records = s->Find(filter)) {
                 answer.ok = true;
                 answer.records = std::move(*records);
@@ -66,8 +66,7 @@ void TJournalQuery::Record(qint64 id) {
     QMetaObject::invokeMethod(worker, [this, id, ticket] {
         if (ticket != recordTicket.load()) return;
         TJournalRecordRead answer;
-        QString movedAside;
-        if (TJournalStore* s = OpenStore(&answer.error, &movedAside)) {
+        if (TJournalStore* s = OpenStore(&answer.error)) {
             answer.record = s->Record(id);
             if (!answer.record) answer.error = s->Error();
         }

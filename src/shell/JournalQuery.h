@@ -22,7 +22,6 @@ struct TJournalFound {
     bool ok = false;
     QList<TJournalRecord> records; // newest first, without configuration and archive
     QString error;                 // !ok: why, in the database's words
-    QString movedAside;            // where opening moved a damaged journal file, if it did
 };
 
 struct TJournalRecordRead {
@@ -48,7 +47,7 @@ public:
 
 private:
     // Worker thread only.
-    TJournalStore* OpenStore(QString* error, QString* movedAside);
+    TJournalStore* OpenStore(QString* error);
 
     const TJournalLocation location;
     QThread* thread = nullptr;

@@ -296,7 +296,6 @@ void TJournalView::Refresh() {
 void TJournalView::ShowFound(const TJournalFound& found) {
     const qint64 keep = selectedId;
     failure = found.ok ? QString() : found.error;
-    movedAside = found.movedAside;
     records = found.records;
     more = records.size() > kListLimit;
     if (more) records.resize(kListLimit);
@@ -309,7 +308,6 @@ void TJournalView::ShowFound(const TJournalFound& found) {
     Grid->resizeColumnsToContents();
 
     QStringList notes;
-    if (!movedAside.isEmpty()) notes << Tr(kJournalMovedAsideText).arg(movedAside);
     if (!found.ok) {
         notes << Tr(kJournalNotReadText).arg(host.location.Display(), found.error);
     } else {

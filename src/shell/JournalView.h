@@ -97,6 +97,5 @@ private:
     QList<TJournalRecord> records;
     bool more = false; // more records match than the list holds
     QString failure;   // why the last read failed; empty when it did not
-    QString movedAside;
     qint64 selectedId = 0;
 };

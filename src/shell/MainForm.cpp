@@ -43,6 +43,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -116,9 +117,11 @@ TMainForm::TMainForm(const TMainFormOptions& options, QWidget* parent) : QMainWi
     scale = 101;
     debugMode = options.debugMode;
 
+    const bool newSettings = !QFileInfo::exists(options.settingsPath);
     settings =
         std::make_unique<TMyXmlFile>(options.settingsPath, QString::fromLatin1(kSettingsAppTag),
                                      QString::fromLatin1(kSettingsDocId), true);
+    if (newSettings) MakeSettingsPrivate(options.settingsPath);
     language = std::make_unique<TLanguage>(
         QString::fromLatin1(kXmlAppTag),
         options.languageFolder.isEmpty()
@@ -180,8 +183,8 @@ void TMainForm::OpenJournal(const TMainFormOptions& options) {
     const TJournalLocationParse chosen =
         ChooseJournal(*settings, options.journal, options.noJournal);
     if (!chosen.ok) {
-        ShowInfo(Tr(kJournalNotWrittenText).arg(QString(), chosen.error),
-                 palette().color(QPalette::Button));
+        // Nothing is recorded, so nothing is said to be kept.
+        ShowInfo(Tr(kJournalNameRefusedText).arg(chosen.error), palette().color(QPalette::Button));
         return;
     }
     journalLocation = chosen.location;
@@ -218,8 +221,17 @@ void TMainForm::LoadQtTranslations(const QString& code) {
 }
 
 TMainForm::~TMainForm() {
-    // What waits is written before the window goes; a journal that fails keeps it in the spool.
-    journalWriter.reset();
+    // What waits is written before the window goes, a few seconds at most; a journal that fails
+    // keeps it in the spool. What was not written is told where the window's user can still
+    // read it.
+    if (journalWriter) {
+        journalWriter->Finish();
+        for (const TJournalNotice& notice : journalWriter->TakeNotices())
+            if (notice.kind == TJournalNotice::Kind::Pending ||
+                notice.kind == TJournalNotice::Kind::Lost)
+                std::fprintf(stderr, "%s\n", qUtf8Printable(JournalNoticeText(notice)));
+        journalWriter.reset();
+    }
     if (qtTranslator) QCoreApplication::removeTranslator(qtTranslator.get());
     qApp->removeEventFilter(this);
     if (AppLanguage() == language.get()) SetAppLanguage(nullptr);

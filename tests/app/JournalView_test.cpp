@@ -268,6 +268,28 @@ TEST_F(JournalViewTest, AJournalThatCannotBeReadSaysWhyInTheView) {
     }
 }
 
+// The view only reads: a file that is no journal is refused with the reason and left byte for
+// byte as it was, and nothing is made beside it.
+TEST_F(JournalViewTest, AFileThatIsNoJournalIsRefusedAndLeftAsItWas) {
+    const QString path = dir.filePath(QStringLiteral("modules.csv"));
+    const QByteArray bytes = "serial;value\r\n10000002;5\r\n";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    const QStringList files = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    location = SqliteAt(path);
+    TJournalView& v = OpenView();
+    EXPECT_TRUE(v.Records().isEmpty());
+    EXPECT_TRUE(v.NoteLabel->text().contains(QStringLiteral("is not a journal")))
+        << v.NoteLabel->text().toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), files);
+}
+
 TEST_F(JournalViewTest, AJournalThatIsOffSaysSoAndReadsNothing) {
     location = TJournalLocation();
     TJournalView& v = OpenView();
@@ -394,6 +416,19 @@ protected:
         return *v;
     }
 };
+
+// A journal name the window cannot use: it says so, never that a record is kept, and never
+// shows the password the name holds.
+TEST_F(JournalWindowTest, ARefusedNameSaysNothingIsRecordedAndHidesItsPassword) {
+    options.journal = QStringLiteral("postgresql://bob:Hunter2Secret@db example/journal");
+    TMainForm& f = Form();
+    const QString shown = f.InfoPanel->text();
+    EXPECT_TRUE(shown.startsWith(Tr(kJournalNameRefusedText).arg(QString())))
+        << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("kept"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Hunter2Secret"))) << shown.toStdString();
+    EXPECT_EQ(f.Journal(), nullptr);
+}
 
 TEST_F(JournalWindowTest, LoadIntoPagesShowsTheRecordsValuesAndKeepsThePagesSecrets) {
     AddConfigurationRecord(QStringLiteral("journal.apn"));

@@ -6,6 +6,7 @@
 #include "ConfigFile.h"
 #include "DemoModule.h"
 #include "JournalStore.h"
+#include "LockedJournal.h"
 #include "ModuleSession.h"
 #include "ModuleSimulator.h"
 #include "TestJournal.h"
@@ -72,7 +73,8 @@ protected:
             }
         });
         QStringList arguments = {QStringLiteral("--cli")};
-        arguments << words << Line() << QStringLiteral("--journal") << journal.name;
+        arguments << words << Line() << QStringLiteral("--journal")
+                  << (journalName.isEmpty() ? journal.name : journalName);
         process->start(QStringLiteral(KVT_PROGRAM), arguments);
         EXPECT_TRUE(process->waitForStarted(10000));
         process->closeWriteChannel();
@@ -102,10 +104,13 @@ protected:
         chmod(journal.dir.path().toLocal8Bit().constData(), 0777);
         chmod(dataHome.path().toLocal8Bit().constData(), 0777);
         chmod(simulator.DevicePath().c_str(), 0666);
+        // The settings file is made its owner's alone.
+        chmod(Path("settings.xml").toLocal8Bit().constData(), 0644);
     }
 
     int readTimeoutMs = 300;
     TTestJournal journal{GetParam()};
+    QString journalName;    // what --journal names, when not the test's journal
     QTemporaryDir dataHome; // the user's data folder: the spool lies there
     sim::TModuleSimulator simulator;
     sim::TDemoModule demo{simulator.Model()};
@@ -398,11 +403,19 @@ TEST_P(JournalFaultTest, AFullDiskKeepsTheResultAndTheRecord) {
 }
 
 TEST_P(JournalFaultTest, ADamagedFileIsMovedAsideWithAMessage) {
+    // One of the program's journals, damaged past the header that tells it for one.
+    ASSERT_EQ(Run({QStringLiteral("status")}).exitCode, 0);
+    ASSERT_FALSE(QFileInfo::exists(journal.name + QStringLiteral("-wal")));
     QFile damaged(journal.name);
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
-    damaged.write("SQLite format 3\0 but not really, and then nothing but this text");
-    damaged.write(QByteArray(5000, '\x7f'));
+    ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+    damaged.seek(100);
+    damaged.write(QByteArray(int(damaged.size()) - 100, '\x7f'));
     damaged.close();
+    // A listing says so and leaves it where it is.
+    const TRun listed = Run({QStringLiteral("journal")});
+    EXPECT_EQ(listed.exitCode, 1);
+    EXPECT_TRUE(listed.err.contains(QStringLiteral(" is damaged ("))) << listed.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(journal.name));
     const TRun run = Run({QStringLiteral("status")});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("Operation completed\nThe journal file was "
@@ -453,6 +466,128 @@ TEST_P(JournalFaultTest, TheJournalCommandPrintsAndExportsWhatItsFilterTakes) {
     ASSERT_TRUE(plain.waitForFinished(60000));
     EXPECT_EQ(plain.exitCode(), 0);
     EXPECT_EQ(Records().size(), 2);
+}
+
+// Files that are no journal of this program, named as the journal: a listing refuses them, an
+// operation keeps its record in the spool and says why; each stays byte for byte as it was,
+// and nothing is made beside it.
+TEST_P(JournalFaultTest, AFileThatIsNoJournalIsRefusedAndLeftAsItWas) {
+    struct TCase {
+        const char* file;
+        QByteArray bytes;
+        const char* says;
+    };
+    const TCase cases[] = {
+        {"modules.csv", "serial;password\r\n10000002;TopSecret\r\n",
+         "is not a journal: it is no SQLite database"},
+        {"other.db", QByteArray("SQLite format 3\0", 16) + QByteArray(5000, '\x7f'),
+         "not known for a journal of this program"},
+    };
+    ASSERT_EQ(Run({QStringLiteral("status")}).exitCode, 0); // the settings file made
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        journalName = Path(c.file);
+        QFile file(journalName);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        const QStringList files = QDir(journal.dir.path()).entryList(QDir::Files);
+        const TRun listed = Run({QStringLiteral("journal")});
+        EXPECT_EQ(listed.exitCode, 1);
+        EXPECT_TRUE(listed.err.contains(QString::fromLatin1(c.says))) << listed.err.toStdString();
+        const TRun status = Run({QStringLiteral("status")});
+        EXPECT_EQ(status.exitCode, 0);
+        EXPECT_TRUE(status.err.contains(QStringLiteral("Operation completed\nThe journal could "
+                                                       "not be written (")))
+            << status.err.toStdString();
+        EXPECT_TRUE(status.err.contains(QString::fromLatin1(c.says))) << status.err.toStdString();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), c.bytes);
+        file.close();
+        EXPECT_EQ(QDir(journal.dir.path()).entryList(QDir::Files), files);
+    }
+}
+
+// Another program holds the journal locked: the result comes, the program waits a few seconds
+// for the journal, not minutes, and says which record waits; the record goes in once the lock
+// is gone.
+TEST_P(JournalFaultTest, AJournalLockedByAnotherProgramDelaysTheEndOnlyBriefly) {
+    ASSERT_EQ(Run({QStringLiteral("status")}).exitCode, 0);
+    {
+        TLockedJournal locked(journal.name);
+        ASSERT_TRUE(locked.Locked());
+        // A minute means the wait has no bound (it was minutes), not that the machine is slow.
+        const TRun run = FinishProgram(*Start({QStringLiteral("status")}), 60000);
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("Operation completed\nThe journal (") +
+                                     journal.location.Display() +
+                                     QStringLiteral(") did not answer in time: the record waits "
+                                                    "in the spool and is written with the next "
+                                                    "one (Device status, ")))
+            << run.err.toStdString();
+    }
+    const TRun next = Run({QStringLiteral("status")});
+    EXPECT_FALSE(next.err.contains(QStringLiteral("journal"))) << next.err.toStdString();
+    EXPECT_EQ(Records().size(), 3);
+}
+
+// Names that are no journal: refused before anything runs, nothing made for them (a name
+// with one slash is no file path in the working folder), and a password in one never shown.
+TEST_P(JournalFaultTest, ANameThatIsNoJournalIsRefusedAndItsPasswordNeverShown) {
+    const char* const names[] = {
+        "postgresql:/team",
+        "postgres:team",
+        "postgresql://bob:Hunter2Secret@db.example/journal",
+        "postgresql://bob:Hunter2Secret@db.example",
+        "postgresql://bob:Hunter2Secret@db example/journal",
+    };
+    ASSERT_EQ(Run({QStringLiteral("status")}).exitCode, 0); // the settings file made
+    const QStringList files =
+        QDir(journal.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        journalName = QString::fromLatin1(name);
+        const TRun run = Run({QStringLiteral("status")});
+        EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("the journal's"))) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral("Hunter2Secret"))) << run.err.toStdString();
+        EXPECT_EQ(QDir(journal.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  files);
+    }
+}
+
+// The journal and the settings file (the default password) are made readable by their owner
+// only, whatever the umask lets others read.
+TEST_P(JournalFaultTest, TheJournalAndTheSettingsAreTheirOwnersAlone) {
+    ASSERT_FALSE(QFileInfo::exists(Path("settings.xml")));
+    const TRun run = Run({QStringLiteral("status")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther;
+    for (const QString& path : {journal.name, Path("settings.xml")}) {
+        SCOPED_TRACE(path.toStdString());
+        ASSERT_TRUE(QFileInfo::exists(path));
+        EXPECT_EQ(QFile::permissions(path) & (owner | others), owner);
+    }
+}
+
+// A journal that may only be read (its file and folder not the user's to write) is listed.
+TEST_P(JournalFaultTest, AReadOnlyJournalIsListed) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs to run the program as another user";
+    ASSERT_EQ(Run({QStringLiteral("status")}).exitCode, 0);
+    OpenUpForNobody();
+    chmod(journal.name.toLocal8Bit().constData(), 0444);
+    const QString folder = journal.dir.path();
+    chmod(folder.toLocal8Bit().constData(), 0555);
+    const QStringList files = QDir(folder).entryList(QDir::Files);
+    TChildLimits nobody;
+    nobody.asNobody = true;
+    const TRun listed = Run({QStringLiteral("journal")}, nobody);
+    chmod(folder.toLocal8Bit().constData(), 0777);
+    EXPECT_EQ(listed.exitCode, 0) << listed.err.toStdString();
+    EXPECT_TRUE(listed.out.contains(QStringLiteral("Device status"))) << listed.out.toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), files);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, JournalFaultTest, ::testing::Values(TBackend::Sqlite),

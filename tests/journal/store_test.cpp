@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSet>
 #include <QSqlRecord>
@@ -242,13 +243,29 @@ INSTANTIATE_TEST_SUITE_P(Backends, JournalStoreTest,
                          ::testing::Values(TBackend::Sqlite, TBackend::Postgres),
                          [](const auto& info) { return std::string(BackendName(info.param)); });
 
+// One of this program's journals, damaged past its header: what it can be told by is left.
+QByteArray DamagedJournal(const QString& path) {
+    {
+        TJournalStore store;
+        EXPECT_TRUE(store.Open(ParseJournalLocation(path).location)) << store.Error().toStdString();
+        EXPECT_TRUE(store.Add({SampleRecord(kStart - kDay, QStringLiteral("SN0"))}));
+    }
+    for (const char* suffix : {"-wal", "-shm"})
+        EXPECT_FALSE(QFileInfo::exists(path + QLatin1String(suffix)));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    EXPECT_GT(bytes.size(), 1000);
+    bytes.replace(100, bytes.size() - 100, QByteArray(bytes.size() - 100, 'x'));
+    file.seek(0);
+    file.write(bytes);
+    return bytes;
+}
+
 TEST(JournalSqliteTest, ADamagedFileIsMovedAsideAndANewJournalStarted) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("journal.sqlite"));
-    QFile garbage(path);
-    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
-    garbage.write(QByteArray(8192, 'x'));
-    garbage.close();
+    const QByteArray damaged = DamagedJournal(path);
     const TJournalLocation location = ParseJournalLocation(path).location;
     {
         TWriterOnHeap heap(location, dir.filePath(QStringLiteral("spool")));
@@ -262,7 +279,7 @@ TEST(JournalSqliteTest, ADamagedFileIsMovedAsideAndANewJournalStarted) {
         // The damaged file is kept as it was, for whoever wants to look into it.
         QFile moved(notices.at(0).movedTo);
         ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
-        EXPECT_EQ(moved.readAll(), QByteArray(8192, 'x'));
+        EXPECT_EQ(moved.readAll(), damaged);
         EXPECT_TRUE(JournalNoticeText(notices.at(0)).contains(notices.at(0).movedTo));
     }
     TJournalStore store;
@@ -281,11 +298,14 @@ TEST(JournalSqliteTest, DamageFoundWhileOpenIsToldOnce) {
     ASSERT_TRUE(writer.WaitIdle(60000));
     ASSERT_TRUE(writer.TakeNotices().isEmpty());
 
+    // The header stays: it tells the file for a journal of this program.
     for (const QString& file :
          {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")}) {
         QFile garbage(file);
         ASSERT_TRUE(garbage.open(QIODevice::ReadWrite));
-        garbage.write(QByteArray(int(std::max<qint64>(garbage.size(), 4096)), 'x'));
+        const int keep = file == path ? 100 : 0;
+        garbage.seek(keep);
+        garbage.write(QByteArray(int(std::max<qint64>(garbage.size(), 4096)) - keep, 'x'));
     }
     writer.Submit(SampleRecord(kStart + 1000, QStringLiteral("SN2")));
     ASSERT_TRUE(writer.WaitIdle(60000));
