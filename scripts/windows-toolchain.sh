@@ -34,8 +34,14 @@ piece() {
         return 0
     fi
     local start=$SECONDS
-    echo "== $name"
-    "$@"
+    local log="$CACHE/logs/$name.log"
+    mkdir -p "$CACHE/logs"
+    echo "== $name (log: $log)"
+    if ! "$@" >"$log" 2>&1; then
+        tail -n 30 "$log" >&2
+        echo "== $name failed; the whole log is $log" >&2
+        exit 1
+    fi
     mark_done "$name"
     local took=$((SECONDS - start))
     printf '== %s: %dm%02ds\n' "$name" $((took / 60)) $((took % 60))
@@ -47,7 +53,7 @@ sudo_cmd() {
 
 # --- Debian packages -------------------------------------------------------------------------
 WIN_PACKAGES=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 dpkg-dev xz-utils cmake ninja-build
-    qt6-base-dev-tools qt6-base-dev tclsh)
+    qt6-base-dev-tools qt6-base-dev tcl)
 
 deb_src_file=/etc/apt/sources.list.d/kvt-nbiot-deb-src.sources
 packages() {
@@ -103,7 +109,7 @@ debian_source() {
         local tmp="$SRC/.get-$pkg"
         rm -rf "$tmp"
         mkdir -p "$tmp"
-        (cd "$tmp" && apt-get source -qq "$pkg" >/dev/null 2>&1 || (cd "$tmp" && apt-get source "$pkg"))
+        (cd "$tmp" && apt-get source "$pkg" >&2)
         local dir
         dir="$(find "$tmp" -mindepth 1 -maxdepth 1 -type d | head -n 1)"
         mv "$dir" "$dest"
@@ -117,9 +123,9 @@ cmake_cross() {
     shift 2
     rm -rf "$build"
     $NICE cmake -S "$src" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
-        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$DEPS" -DCMAKE_PREFIX_PATH="$DEPS" "$@" >/dev/null
-    $NICE cmake --build "$build" -j "$JOBS" >/dev/null
-    cmake --install "$build" >/dev/null
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$DEPS" -DCMAKE_PREFIX_PATH="$DEPS" "$@"
+    $NICE cmake --build "$build" -j "$JOBS"
+    cmake --install "$build"
     rm -rf "$build"
 }
 
@@ -167,7 +173,7 @@ qt() {
         -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_freetype=OFF \
         -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
     $NICE cmake --build "$build" -j "$JOBS"
-    cmake --install "$build" >/dev/null
+    cmake --install "$build"
     # The toolchain file travels with the Qt, so that bin/qt-cmake works from anywhere.
     cp "$TOOLCHAIN" "$QT/lib/cmake/mingw-w64-x86_64.cmake"
     rm -rf "$build"
@@ -181,7 +187,7 @@ sqlite() {
     rm -rf "$build"
     mkdir -p "$build"
     # The amalgamation is generated on the build machine (tclsh), then compiled for Windows.
-    (cd "$build" && $NICE "$src/configure" --disable-tcl >/dev/null && $NICE make -j "$JOBS" sqlite3.c >/dev/null)
+    (cd "$build" && $NICE "$src/configure" --disable-tcl && $NICE make -j "$JOBS" sqlite3.c)
     local flags=(-O2 -DSQLITE_ENABLE_FTS5 -DSQLITE_ENABLE_JSON1 -DSQLITE_THREADSAFE=1
         -DSQLITE_ENABLE_COLUMN_METADATA -DSQLITE_API=__declspec\(dllexport\))
     mkdir -p "$DEPS/bin" "$DEPS/lib" "$DEPS/include" "$DEPS/lib/pkgconfig"
@@ -200,8 +206,8 @@ qt_sqlite_driver() {
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$DEPS" -DCMAKE_FIND_ROOT_PATH="$DEPS;/usr/$HOST;$QT" \
         -DFEATURE_sql_sqlite=ON -DFEATURE_system_sqlite=ON -DFEATURE_sql_psql=OFF -DFEATURE_sql_mysql=OFF \
         -DFEATURE_sql_odbc=OFF -DFEATURE_sql_ibase=OFF -DFEATURE_sql_oci=OFF -DFEATURE_sql_db2=OFF \
-        -DSQLite3_INCLUDE_DIR="$DEPS/include" -DSQLite3_LIBRARY="$DEPS/lib/libsqlite3.dll.a" >/dev/null
-    $NICE cmake --build "$build" -j "$JOBS" >/dev/null
+        -DSQLite3_INCLUDE_DIR="$DEPS/include" -DSQLite3_LIBRARY="$DEPS/lib/libsqlite3.dll.a"
+    $NICE cmake --build "$build" -j "$JOBS"
     local plugin
     plugin="$(find "$build" -name 'qsqlite.dll' | head -n 1)"
     [ -n "$plugin" ] || {
@@ -214,9 +220,19 @@ qt_sqlite_driver() {
 }
 
 zlib() {
-    local src
+    local src build
     src="$(debian_source zlib)"
-    cmake_cross "$src" "$CACHE/build-zlib"
+    build="$CACHE/build-zlib"
+    # Debian's source has no win32/ folder (the DLL's resource file): the static library only,
+    # which libxlsxwriter takes into its DLL.
+    rm -rf "$build"
+    $NICE cmake -S "$src" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_POSITION_INDEPENDENT_CODE=ON
+    $NICE cmake --build "$build" -j "$JOBS" --target zlibstatic
+    mkdir -p "$DEPS/include" "$DEPS/lib"
+    cp "$src/zlib.h" "$build/zconf.h" "$DEPS/include/"
+    cp "$build/libzlibstatic.a" "$DEPS/lib/libz.a"
+    rm -rf "$build"
 }
 
 pugixml() {
