@@ -111,10 +111,9 @@ void ReadComThread::Execute() {
     bool held = false;
     // The driver could not be asked or read: only silence counts until the next pass.
     bool backOff = false;
-    // Frame end: the bytes gathered so far have been looked at after a pause; the silence
-    // already waited since the last chunk; when the last chunk arrived.
+    // Frame end: the bytes gathered so far have been looked at after a pause; when the last
+    // chunk arrived.
     bool looked = true;
-    int64_t waitedUs = 0;
     Clock::time_point lastChunk{};
     while (!terminated.load(std::memory_order_acquire)) {
         p.receivePasses.fetch_add(1, std::memory_order_relaxed);
@@ -134,16 +133,35 @@ void ReadComThread::Execute() {
         // Bytes that arrived before the wait was armed raise no event of their own.
         if (watchDevice && !backOff && !ready && serial::QueuedInput(p.handle) > 0) ready = true;
         if (!ready) {
+            // The break timeout and the frame-end pause count from the last chunk stored,
+            // however often the wait wakes in between (Wine's WaitCommEvent on a
+            // pseudo-terminal ends every millisecond with no event).
+            int64_t timeoutUs = held ? -1 : (backOff && wait < 0) ? int64_t{kBackOffMs} * 1000 : -1;
+            bool due = false;
+            if (wait >= 0 && !held) {
+                const int64_t sinceUs =
+                    std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - lastChunk)
+                        .count();
+                int64_t restUs = int64_t{wait} * 1000 - sinceUs;
+                if (!looked && p.frameEnd.load(std::memory_order_acquire)) {
+                    const int64_t gapUs = p.frameGapUs.load(std::memory_order_acquire);
+                    if (sinceUs >= gapUs) {
+                        // A pause of a few characters: a whole reply ends here; anything else
+                        // waits out the rest of the break timeout, so a reply in bursts still
+                        // joins up.
+                        looked = true;
+                        if (ReplyIsWhole()) restUs = 0;
+                    } else {
+                        restUs = std::min(restUs, gapUs - sinceUs);
+                        if (restUs <= 0) restUs = 1;
+                    }
+                }
+                // Due: one look at the wake-up event still comes first, so that a Reset made
+                // meanwhile is not answered with a stale end of reply.
+                due = restUs <= 0;
+                timeoutUs = std::max<int64_t>(restUs, 0);
+            }
             const bool waitDevice = watchDevice && !backOff && pending;
-            const int32_t timeout = held ? -1 : (backOff && wait < 0) ? int32_t(kBackOffMs) : wait;
-            int64_t timeoutUs = timeout < 0 ? -1 : int64_t{timeout} * 1000;
-            const bool gathering = wait >= 0 && !held && !backOff;
-            const bool look = gathering && !looked && p.frameEnd.load(std::memory_order_acquire);
-            if (look)
-                timeoutUs =
-                    std::min<int64_t>(timeoutUs, p.frameGapUs.load(std::memory_order_acquire));
-            else if (gathering && waitedUs > 0)
-                timeoutUs = std::max<int64_t>(0, timeoutUs - waitedUs);
             const HANDLE objects[2] = {static_cast<HANDLE>(wake.Handle()), commEvent.Event()};
             const DWORD r =
                 ::WaitForMultipleObjects(waitDevice ? 2 : 1, objects, FALSE, WaitMs(timeoutUs));
@@ -152,27 +170,11 @@ void ReadComThread::Execute() {
                 wake.Clear();
                 held = false;
                 looked = true;
-                waitedUs = 0;
                 continue;
             }
             if (r == WAIT_TIMEOUT) {
-                if (look) {
-                    // A pause of a few characters: a whole reply ends here; anything else waits
-                    // out the rest of the break timeout, so a reply in bursts still joins up.
-                    looked = true;
-                    if (ReplyIsWhole()) {
-                        waitedUs = 0;
-                        CompleteReply();
-                        continue;
-                    }
-                    waitedUs = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() -
-                                                                                     lastChunk)
-                                   .count();
-                    if (waitedUs < int64_t{wait} * 1000) continue;
-                }
-                waitedUs = 0;
-                if (wait >= 0 && !held) CompleteReply();
-                continue;
+                if (due) CompleteReply();
+                continue; // otherwise the deadlines above are looked at again
             }
             if (r != WAIT_OBJECT_0 + 1) {
                 ::Sleep(kBackOffMs);
@@ -190,6 +192,7 @@ void ReadComThread::Execute() {
             continue;
         }
         if (queued == 0) continue; // the bytes of this event were taken with the last chunk
+        if (p.receiveWait.load(std::memory_order_acquire) < 0) lastChunk = Clock::now();
         p.receiveWait.store(WaitOf(p.breakTimeout.load(std::memory_order_relaxed)),
                             std::memory_order_release);
         const int32_t count = p.rxCount.load(std::memory_order_acquire);
@@ -201,7 +204,6 @@ void ReadComThread::Execute() {
             if (ok && n > 0) {
                 p.rxCount.store(count + static_cast<int32_t>(n), std::memory_order_release);
                 looked = false;
-                waitedUs = 0;
                 lastChunk = Clock::now();
             } else if (!ok) {
                 backOff = true;
