@@ -82,7 +82,7 @@ void TComPort::StopThreads() {
     if (writeThread) writeThread->Terminate();
     if (readThread) readThread->Terminate();
     // A transmit thread waiting for the output to drain is released by the purge.
-    if (handle >= 0) serial::Purge(handle, true, true);
+    if (IsOpen()) serial::Purge(handle, true, true);
     writeThread.reset();
     readThread.reset();
 }
@@ -111,7 +111,11 @@ int32_t TComPort::FrameGapUs(uint32_t baud, uint8_t dataBits, uint8_t parity, ui
 }
 
 TPortResult TComPort::ApplyDriverTimeouts() {
-    return IsOpen() ? PortOk : PortNotOpen;
+    if (!IsOpen()) return PortNotOpen;
+    const serial::TDriverTimeouts timeouts{readIntervalTimeout, readTotalMultiplier,
+                                           readTotalConstant, writeTotalMultiplier,
+                                           writeTotalConstant};
+    return serial::ApplyDriverTimeouts(handle, timeouts);
 }
 
 TPortResult TComPort::Open() {
@@ -129,7 +133,7 @@ TPortResult TComPort::OpenChannel() {
     openFailure = TOpenFailure();
     const std::string path = serial::DevicePath(name);
     handle = serial::OpenDevice(path);
-    if (handle < 0) {
+    if (!IsOpen()) {
         openFailure.error = errno;
         if (openFailure.error == EACCES) openFailure.group = serial::DeviceGroup(path);
         return PortCreateFailed;
@@ -147,9 +151,9 @@ TPortResult TComPort::OpenChannel() {
 TPortResult TComPort::Close() {
     // Both threads must have ended before the buffers go.
     StopThreads();
-    if (handle >= 0) {
+    if (IsOpen()) {
         serial::CloseDevice(handle);
-        handle = -1;
+        handle = kNoComHandle;
     }
     ReleaseBuffers();
     rxCount.store(0, std::memory_order_release);

@@ -3,6 +3,7 @@
 // marks the reply complete after a silence of the break timeout; a transmit thread writes the
 // queued frame. The caller talks to both only through the atomic flags and counts of TPort.
 
+#include "ComHandle.h"
 #include "Port.h"
 #include "WakeEvent.h"
 
@@ -59,7 +60,7 @@ public:
 private:
     explicit WriteComThread(TComPort* port) : port(port) {}
     void Execute();
-    bool Send(int fd, const uint8_t* data, int32_t count);
+    bool Send(TComHandle device, const uint8_t* data, int32_t count);
     bool Stopping() const;
 
     TComPort* port;
@@ -69,6 +70,9 @@ private:
     std::mutex mutex;
     std::condition_variable resumed;
     bool requested = false;
+#ifdef _WIN32
+    TWakeEvent ioDone; // the overlapped write's event
+#endif
     std::thread thread;
 };
 
@@ -81,7 +85,7 @@ public:
     TPortResult GetSettings(std::string* out) const override;
     TPortResult Open() override;
     TPortResult Close() override;
-    bool IsOpen() const override { return handle >= 0; }
+    bool IsOpen() const override { return handle != kNoComHandle; }
     TPortResult Reset() override;
     TPortResult SendBreak(int milliseconds) override;
     int Write(int count, const uint8_t* data) override;
@@ -118,7 +122,7 @@ private:
     void StopThreads();
     TPortResult CopyReply(uint8_t* destination);
 
-    int handle = -1;
+    TComHandle handle = kNoComHandle;
     TOpenFailure openFailure;
     std::unique_ptr<ReadComThread> readThread;
     std::unique_ptr<WriteComThread> writeThread;
@@ -133,7 +137,8 @@ private:
     uint8_t dataBits = 8;
     uint8_t parity = 2;
     uint8_t stopBits = 0;
-    // Driver timeouts: kept and reported; reads never block here, so they change nothing else.
+    // Driver timeouts: on Windows the port's COMMTIMEOUTS; elsewhere kept and reported only (reads
+    // never block there).
     uint32_t readIntervalTimeout = 0;
     uint32_t readTotalMultiplier = 0;
     uint32_t readTotalConstant = 0;

@@ -1,8 +1,5 @@
 #include "PortList.h"
 
-#include <QSerialPortInfo>
-#include <algorithm>
-
 namespace {
 
 // Compares two runs of digits by value: the longer run without leading zeros is larger.
@@ -43,13 +40,4 @@ bool NaturalLess(const QString& a, const QString& b) {
     }
     if ((a.size() - i) != (b.size() - j)) return (a.size() - i) < (b.size() - j);
     return a < b; // equal by value but spelled differently ("ttyS01" / "ttyS1"): keep an order
-}
-
-QList<TPortEntry> AvailablePorts() {
-    QList<TPortEntry> ports;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        ports.append({info.portName(), info.description()});
-    std::sort(ports.begin(), ports.end(),
-              [](const TPortEntry& x, const TPortEntry& y) { return NaturalLess(x.name, y.name); });
-    return ports;
 }

@@ -167,6 +167,10 @@ TPortResult ApplyLineSettings(int fd, const TLineSettings& line) {
     return PortOk;
 }
 
+TPortResult ApplyDriverTimeouts(int /*fd*/, const TDriverTimeouts& /*timeouts*/) {
+    return TPortResult::PortOk;
+}
+
 bool Purge(int fd, bool input, bool output) {
     if (!input && !output) return true;
     const long queue = input && output ? TCIOFLUSH : input ? TCIFLUSH : TCOFLUSH;

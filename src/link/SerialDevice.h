@@ -1,8 +1,10 @@
 #pragma once
-// Thin POSIX layer under TComPort: device naming, opening for exclusive use, line settings
-// through termios2 (any baud rate), queue purges, drain, break and the queued byte count.
-// Kept apart because the kernel's termios2 header cannot live beside <termios.h>.
+// Thin system layer under TComPort: device naming, opening for exclusive use, line settings,
+// driver timeouts, queue purges, drain, break and the queued byte count. POSIX (termios2, any
+// baud rate; kept apart because the kernel's termios2 header cannot live beside <termios.h>) or
+// Windows (win/SerialDeviceWin.cpp), chosen at build time.
 
+#include "ComHandle.h"
 #include "Port.h"
 
 #include <cstdint>
@@ -22,27 +24,40 @@ struct TLineSettings {
     bool dsrFlow = false;    // output waits for DSR
 };
 
-// "ttyUSB0" -> /dev/ttyUSB0, "/dev/pts/3" as given, "COM3" -> /dev/ttyS2.
+struct TDriverTimeouts {
+    uint32_t readInterval = 0;
+    uint32_t readTotalMultiplier = 0;
+    uint32_t readTotalConstant = 0;
+    uint32_t writeTotalMultiplier = 0;
+    uint32_t writeTotalConstant = 0;
+};
+
+// "ttyUSB0" -> /dev/ttyUSB0, "/dev/pts/3" as given, "COM3" -> /dev/ttyS2; on Windows "COM3" ->
+// \\.\COM3.
 std::string DevicePath(std::string_view name);
 
 // Opens a terminal device read/write, non-blocking, not as controlling terminal, for exclusive
-// use. Returns the descriptor, or -1 with errno saying why (EBUSY when another program holds
-// the device, ENOTTY for a file that is no terminal).
-int OpenDevice(const std::string& path);
+// use. Returns the descriptor, or kNoComHandle with errno saying why (EBUSY when another program
+// holds the device, ENOTTY for a file that is no terminal). On Windows: opened for overlapped
+// I/O, without sharing; the system's error is told as the nearest errno.
+TComHandle OpenDevice(const std::string& path);
 // The name of the group that owns the device (its number when it has no name), empty when the
 // device cannot be examined.
 std::string DeviceGroup(const std::string& path);
-void CloseDevice(int fd);
+void CloseDevice(TComHandle fd);
 
 // Raw mode with the given line settings and modem lines. Returns 0, GetStateFailed or
 // SetStateFailed (also for what the platform cannot do).
-TPortResult ApplyLineSettings(int fd, const TLineSettings& line);
+TPortResult ApplyLineSettings(TComHandle fd, const TLineSettings& line);
+// The driver's read and write timeouts: 0, GetTimeoutsFailed or SetTimeoutsFailed. POSIX reads
+// never block, so there they are only kept (always 0).
+TPortResult ApplyDriverTimeouts(TComHandle fd, const TDriverTimeouts& timeouts);
 
-bool Purge(int fd, bool input, bool output);
+bool Purge(TComHandle fd, bool input, bool output);
 // Waits until the output queue has gone out. True when done or when the device cannot tell.
-bool DrainOutput(int fd);
+bool DrainOutput(TComHandle fd);
 // Bytes waiting in the input queue, -1 when the device cannot tell (hung up).
-int QueuedInput(int fd);
-bool SetBreak(int fd, bool on);
+int QueuedInput(TComHandle fd);
+bool SetBreak(TComHandle fd, bool on);
 
 } // namespace serial

@@ -1,5 +1,6 @@
 #pragma once
-// A descriptor that a thread blocked in poll() can be woken through (an eventfd).
+// Something a thread blocked in its wait can be woken through: an eventfd that poll() watches,
+// or on Windows a manual-reset event for WaitForMultipleObjects.
 
 class TWakeEvent {
 public:
@@ -8,11 +9,28 @@ public:
     TWakeEvent(const TWakeEvent&) = delete;
     TWakeEvent& operator=(const TWakeEvent&) = delete;
 
-    bool IsValid() const { return fd >= 0; }
-    int Fd() const { return fd; }
+#ifdef _WIN32
+    bool IsValid() const {
+        return event != nullptr;
+    }
+    void* Handle() const {
+        return event;
+    }
+#else
+    bool IsValid() const {
+        return fd >= 0;
+    }
+    int Fd() const {
+        return fd;
+    }
+#endif
     void Signal();
     void Clear();
 
 private:
+#ifdef _WIN32
+    void* event = nullptr;
+#else
     int fd = -1;
+#endif
 };

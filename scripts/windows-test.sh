@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows test suites into build-win/ and runs them under Wine: the port suite
+# talks through mapped COM ports to the Linux simulator and to a scripted line peer, both on
+# pseudo-terminals. Needs the Windows toolchain (scripts/windows-toolchain.sh) and the Linux
+# simulator (build/sim/kvt-nbiot-sim, or $KVT_SIM).
+#   scripts/windows-test.sh [ctest arguments...]
+set -euo pipefail
+
+REPO="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+CACHE="${KVT_WIN_CACHE:-$HOME/.cache/kvt-nbiot-win}"
+BUILD="${KVT_WIN_BUILD:-$REPO/build-win}"
+SIM="${KVT_SIM:-$REPO/build/sim/kvt-nbiot-sim}"
+export KVT_WINEPREFIX="${KVT_WINEPREFIX:-$CACHE/wine}"
+
+if [ ! -d "$CACHE/qt-win" ] || [ ! -f "$CACHE/stamps/googletest" ]; then
+    echo "No Windows toolchain in $CACHE: run scripts/windows-toolchain.sh first" >&2
+    exit 2
+fi
+if [ ! -x "$SIM" ]; then
+    echo "No Linux simulator at $SIM: build the target kvt-nbiot-sim first" >&2
+    exit 2
+fi
+
+if [ ! -f "$BUILD/CMakeCache.txt" ]; then
+    cmake -S "$REPO" -B "$BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$REPO/cmake/mingw-w64-x86_64.cmake" \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVT_BUILD_TESTS=ON -DKVT_BUILD_BENCH=OFF \
+        -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache
+fi
+nice -n "${KVT_WIN_NICE:-15}" cmake --build "$BUILD" -j "${KVT_WIN_JOBS:-2}"
+
+work="$(mktemp -d)"
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    WINEPREFIX="$KVT_WINEPREFIX" /usr/lib/wine/wineserver -k 2>/dev/null || true
+    rm -f "$KVT_WINEPREFIX/dosdevices/com7" "$KVT_WINEPREFIX/dosdevices/com8"
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The first line each prints holds the pseudo-terminal's path.
+first_line_path() {
+    local file="$1"
+    for _ in $(seq 100); do
+        local path
+        path="$(grep -o '/dev/pts/[0-9]*' "$file" | head -n 1 || true)"
+        [ -n "$path" ] && {
+            echo "$path"
+            return
+        }
+        sleep 0.1
+    done
+    echo "no pseudo-terminal in $file" >&2
+    exit 1
+}
+
+"$SIM" --quiet >"$work/sim.out" 2>&1 &
+pids+=($!)
+/usr/bin/python3 "$REPO/tests/link/win/line_peer.py" "$work/peer.log" >"$work/peer.out" 2>&1 &
+pids+=($!)
+sim_tty="$(first_line_path "$work/sim.out")"
+peer_tty="$(first_line_path "$work/peer.out")"
+
+# Wine's COM ports are symbolic links in the prefix. Wine lists in the registry only the ports it
+# found itself, so the two are entered as a serial driver would enter them; that part of the
+# registry lasts as long as the prefix's server, which is kept running until the end.
+"$REPO/scripts/wine-run.sh" --init-only
+mkdir -p "$KVT_WINEPREFIX/dosdevices"
+ln -sfn "$sim_tty" "$KVT_WINEPREFIX/dosdevices/com7"
+ln -sfn "$peer_tty" "$KVT_WINEPREFIX/dosdevices/com8"
+export WINEPREFIX="$KVT_WINEPREFIX" WINEDEBUG=-all
+/usr/lib/wine/wineserver -k 2>/dev/null || true
+/usr/lib/wine/wineserver -w 2>/dev/null || true
+/usr/lib/wine/wineserver -p </dev/null >/dev/null 2>&1
+for entry in "\\Device\\KvtSim COM7" "\\Device\\KvtPeer COM8"; do
+    /usr/lib/wine/wine64 reg add 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' /v "${entry% *}" /t REG_SZ \
+        /d "${entry#* }" /f </dev/null >/dev/null 2>&1
+done
+
+# Z: is the root of the Linux file system in a Wine prefix.
+export KVT_TEST_COM=COM7 KVT_TEST_PEER_COM=COM8 KVT_TEST_PEER_LOG="Z:${work//\//\\}\\peer.log"
+cd "$BUILD"
+ctest --output-on-failure "$@"
+echo "Windows build: every suite passed under Wine"
