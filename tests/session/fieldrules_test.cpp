@@ -78,6 +78,31 @@ TEST(FieldRulesTest, ValuesTheModuleCannotHoldAreRefused) {
     EXPECT_FALSE(FieldAllows(FieldRule(DeviceUserId), QString(60, u'x')));
 }
 
+// The module's texts end at their first zero byte: a text with a zero character inside would
+// arrive cut short, "inter" for "inter\0net".
+TEST(FieldRulesTest, ATextWithAZeroCharacterIsRefused) {
+    const QString zero(1, QChar(0));
+    for (const TField field :
+         {ProtocolApn, DeviceUserId, DeviceSerialNumber, ProtocolManufacturer}) {
+        const TFieldRule& rule = FieldRule(field);
+        EXPECT_TRUE(FieldAllows(rule, QStringLiteral("ab"))) << FieldCaption(rule).toStdString();
+        EXPECT_FALSE(FieldAllows(rule, QStringLiteral("a") + zero + QStringLiteral("b")))
+            << FieldCaption(rule).toStdString();
+        EXPECT_FALSE(FieldAllows(rule, zero)) << FieldCaption(rule).toStdString();
+    }
+}
+
+// A text too long is refused whatever it holds: the encoder cuts it to the item's size before
+// it looks at the code page, so a character the module cannot hold past the cut would not stop
+// the write.
+TEST(FieldRulesTest, ATextTooLongIsRefusedEvenWithACharacterTheModuleCannotHold) {
+    const TFieldRule& manufacturer = FieldRule(ProtocolManufacturer);
+    EXPECT_FALSE(FieldAllows(manufacturer, QStringLiteral("ORBX\u4E2D")));
+    // Within the size the code page's own refusal stops the write.
+    EXPECT_TRUE(FieldAllows(manufacturer, QStringLiteral("ORB\u4E2D")));
+    EXPECT_FALSE(FieldAllows(FieldRule(ProtocolSerialNumber), QStringLiteral("0000000001\u4E2D")));
+}
+
 TEST(FieldRulesTest, OnlyWhatAPageWouldWriteIsLookedAt) {
     TPageData pages;
     pages.device.netAddress = QStringLiteral("300");
