@@ -73,7 +73,11 @@ TJournalLocationParse ParseJournalLocation(const QString& text) {
     if (query.hasQueryItem(QStringLiteral("port"))) {
         bool ok = false;
         const int port = query.queryItemValue(QStringLiteral("port")).toInt(&ok);
-        if (ok) location.port = port;
+        if (!ok || port < 1 || port > 65535) {
+            parse.error = QStringLiteral("the journal's address names no valid port: ") + name;
+            return parse;
+        }
+        location.port = port;
     }
     location.database = url.path().mid(1);
     if (location.database.isEmpty() || location.database.contains(QLatin1Char('/'))) {

@@ -328,4 +328,15 @@ TEST(JournalLocationTest, NamesTakeTheirForms) {
     EXPECT_FALSE(ParseJournalLocation(QStringLiteral("postgresql://db.example")).ok);
 }
 
+// A port in the query is a port, as one after the host is: 544532 is no server's.
+TEST(JournalLocationTest, AQueryPortIsAPort) {
+    const QString socket = QStringLiteral("postgresql://svc@/journal?host=/run/pg&port=");
+    EXPECT_EQ(ParseJournalLocation(socket + QStringLiteral("65535")).location.port, 65535);
+    for (const char* port : {"544532", "65536", "0", "-5432", "pg"}) {
+        const TJournalLocationParse parse = ParseJournalLocation(socket + QLatin1String(port));
+        EXPECT_FALSE(parse.ok) << port;
+        EXPECT_TRUE(parse.error.contains(QStringLiteral("port"))) << port;
+    }
+}
+
 } // namespace
