@@ -49,7 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A file name ending in blanks ("journal /") cannot be typed back: names are trimmed. It is
     // a file of its own all the same, with a key of its own.
     if (location.kind != TJournalLocation::Kind::Sqlite || location.path == location.path.trimmed())
-        FUZZ_CHECK(Same(again.location, location));
+        if (!Same(again.location, location)) {
+            std::fprintf(stderr, "shown: %s\nagain: %s\n", qPrintable(shown),
+                         qPrintable(again.location.Display()));
+            FUZZ_CHECK(Same(again.location, location));
+        }
     if (Same(again.location, location)) FUZZ_CHECK(again.location.Key() == location.Key());
     return 0;
 }
