@@ -276,9 +276,10 @@ TFieldValue ValueOf(const TPageData& d, TField field) {
 }
 
 bool RealDateTime(const QString& text, bool withTime) {
+    // Only blanks stand between the date and the time: the encoder reads no other.
     static const QRegularExpression date(
         QStringLiteral("^\\s*(\\d{1,2})[-.](\\d{1,2})[-.](\\d{4})"
-                       "(?:\\s+(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?)?\\s*$"));
+                       "(?: +(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?)?\\s*$"));
     // Nothing typed is the module's unset date, as it is written (all zeros).
     if (text.trimmed().isEmpty()) return true;
     const QRegularExpressionMatch m = date.match(text);

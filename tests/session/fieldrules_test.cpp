@@ -65,6 +65,11 @@ TEST(FieldRulesTest, ValuesTheModuleCannotHoldAreRefused) {
         {TimeDaylightBegin, "29-03-2026 02:00:00", true},
         {TimeDaylightBegin, "29-03-2026 24:00:00", false},
         {TimeDaylightBegin, "29-03-2026", false},
+        {TimeDaylightBegin, "29-03-2026  02:00", true},
+        // Only blanks part the date from the time: the encoder would read "\t02:00" as
+        // midnight.
+        {TimeDaylightBegin, "29-03-2026\t02:00:00", false},
+        {TimeCurrentTime, "31-12-2025\r\r2:5", false},
         // Texts no longer than the item: a 60-character user ID would be cut to 16.
         {DeviceUserId, "0123456789ABCDEF", true},
         {DeviceUserId, "0123456789ABCDEFG", false},
