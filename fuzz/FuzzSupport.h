@@ -1,17 +1,15 @@
 #pragma once
-// What the fuzz targets share: the offscreen application, one main window on a temporary
-// settings file, a port whose receive buffer holds the bytes under test, and input texts.
+// What the window's fuzz targets share: the offscreen application, one main window on a
+// temporary settings file and a port whose receive buffer holds the bytes under test.
 
+#include "FuzzCore.h"
 #include "MainForm.h"
 #include "Port.h"
 
 #include <QApplication>
-#include <QString>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 namespace fuzz {
@@ -26,11 +24,6 @@ inline QApplication& App() {
         return new QApplication(argc, argv);
     }();
     return *app;
-}
-
-inline QTemporaryDir& WorkDir() {
-    static QTemporaryDir* dir = new QTemporaryDir();
-    return *dir;
 }
 
 inline TMainForm& Form() {
@@ -88,21 +81,5 @@ private:
     std::array<uint8_t, kSize> rx{};
     std::array<uint8_t, kSize> tx{};
 };
-
-inline QString Utf8(const uint8_t* data, size_t size) {
-    return QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-}
-inline QString Latin1(const uint8_t* data, size_t size) {
-    return QString::fromLatin1(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-}
-
-// A property that must hold for every input; a failure is a finding.
-#define FUZZ_CHECK(condition)                                                                      \
-    do {                                                                                           \
-        if (!(condition)) {                                                                        \
-            std::fprintf(stderr, "check failed: %s (%s:%d)\n", #condition, __FILE__, __LINE__);    \
-            std::abort();                                                                          \
-        }                                                                                          \
-    } while (0)
 
 } // namespace fuzz

@@ -8,6 +8,41 @@
 #include <QUrlQuery>
 #include <algorithm>
 
+namespace {
+
+// The text as one part of the address: ASCII letters, digits, "-._~" and the part's own
+// `keep` characters stay, and so does any other character outside ASCII (a blank or control
+// character aside); the rest is percent-encoded. An ordinary name shows, and keys its spool,
+// as it always has.
+QString Escaped(const QString& text, QLatin1StringView keep) {
+    QString out;
+    for (const QChar c : text) {
+        const bool stays = c.unicode() < 0x80
+                               ? (c.isLetterOrNumber() || QLatin1StringView("-._~").contains(c) ||
+                                  keep.contains(c))
+                               : !c.isSpace() && c.category() != QChar::Other_Control;
+        if (stays)
+            out += c;
+        else
+            out += QString::fromLatin1(QUrl::toPercentEncoding(QString(c)));
+    }
+    return out;
+}
+
+// A host name that stands in the address as it is; anything else (a socket folder, an IPv6
+// address, a name no address could hold) goes in the query.
+bool PlainHost(const QString& host) {
+    const bool plain = !host.isEmpty() && std::all_of(host.begin(), host.end(), [](QChar c) {
+        return c.isLetterOrNumber() || c == u'.' || c == u'-' || c == u'_';
+    });
+    if (!plain) return false;
+    QUrl probe;
+    probe.setHost(host, QUrl::StrictMode);
+    return probe.isValid() && probe.host(QUrl::FullyDecoded) == host;
+}
+
+} // namespace
+
 QString TJournalLocation::Display() const {
     switch (kind) {
     case Kind::Off:
@@ -18,12 +53,14 @@ QString TJournalLocation::Display() const {
         break;
     }
     QString text = QStringLiteral("postgresql://");
-    if (!user.isEmpty()) text += user + QLatin1Char('@');
+    if (!user.isEmpty()) text += Escaped(user, QLatin1StringView("!$&'()*+,;=")) + QLatin1Char('@');
+    const QString name = Escaped(database, QLatin1StringView("!$&'()*+,;=:@"));
     // A socket folder goes in the query, where it reads as the path it is.
-    if (host.startsWith(QLatin1Char('/')))
-        return text + QLatin1Char('/') + database + QStringLiteral("?host=") + host +
-               QStringLiteral("&port=") + QString::number(port);
-    return text + host + QLatin1Char(':') + QString::number(port) + QLatin1Char('/') + database;
+    if (!PlainHost(host))
+        return text + QLatin1Char('/') + name + QStringLiteral("?host=") +
+               Escaped(host, QLatin1StringView("!$'()*,;:@/?")) + QStringLiteral("&port=") +
+               QString::number(port);
+    return text + host + QLatin1Char(':') + QString::number(port) + QLatin1Char('/') + name;
 }
 
 QString TJournalLocation::Key() const {
@@ -147,7 +184,12 @@ TJournalLocationParse ParseJournalLocation(const QString& text) {
     if (query.hasQueryItem(QStringLiteral("port"))) {
         bool ok = false;
         const int port = query.queryItemValue(QStringLiteral("port")).toInt(&ok);
-        if (ok) location.port = port;
+        if (!ok || port < 1 || port > 65535) {
+            parse.error = QStringLiteral("the journal's address names no valid port: ") +
+                          MaskedJournalName(name);
+            return parse;
+        }
+        location.port = port;
     }
     location.database = url.path().mid(1);
     if (location.database.isEmpty() || location.database.contains(QLatin1Char('/'))) {

@@ -326,8 +326,10 @@ bool FieldAllows(const TFieldRule& rule, const QString& text) {
     }
     case Text: {
         const std::optional<std::string> bytes = EncodeModuleText(text);
-        // A character outside the code page has its own refusal, before any frame too.
-        return !bytes || int64_t(bytes->size()) <= rule.high;
+        // A character outside the code page has its own refusal, before any frame too. The
+        // module's texts end at their first zero byte: what follows one would never arrive.
+        if (!bytes) return text.size() <= rule.high; // the encoder would cut the rest off
+        return int64_t(bytes->size()) <= rule.high && bytes->find('\0') == std::string::npos;
     }
     }
     return true;

@@ -348,4 +348,46 @@ TEST(JournalLocationTest, NamesTakeTheirForms) {
     EXPECT_FALSE(ParseJournalLocation(QStringLiteral("postgresql://db.example")).ok);
 }
 
+// The name a message shows, given again, names the same journal, whatever its parts hold; an
+// ordinary name shows as it always has (its spool's key is made from it).
+TEST(JournalLocationTest, TheShownNameNamesTheSameJournal) {
+    const char* names[] = {
+        "postgresql://svc@[::1]:5433/journal",
+        "postgresql://svc@db.example/jour%3Fnal%23x",
+        "postgresql://sv%40c%3A1@db.example/journal",
+        "postgresql://svc@/journal?host=/run/my%26pg%23x&port=5434",
+        "postgresql://svc@/journal?host=db..example",
+        "postgresql://svc@db.example/%22journal%20two%22",
+    };
+    for (const char* name : names) {
+        const TJournalLocationParse parse = ParseJournalLocation(QString::fromUtf8(name));
+        ASSERT_TRUE(parse.ok) << name;
+        const TJournalLocation& l = parse.location;
+        const TJournalLocationParse again = ParseJournalLocation(l.Display());
+        ASSERT_TRUE(again.ok) << name << " shown as " << l.Display().toStdString();
+        const TJournalLocation& a = again.location;
+        EXPECT_EQ(a.host, l.host) << name;
+        EXPECT_EQ(a.port, l.port) << name;
+        EXPECT_EQ(a.user, l.user) << name;
+        EXPECT_EQ(a.database, l.database) << name;
+    }
+    EXPECT_EQ(ParseJournalLocation(QStringLiteral("postgresql://svc@db.example:6543/journal"))
+                  .location.Display(),
+              QStringLiteral("postgresql://svc@db.example:6543/journal"));
+    EXPECT_EQ(ParseJournalLocation(QStringLiteral("postgresql://svc@/journal?host=/run/pg"))
+                  .location.Display(),
+              QStringLiteral("postgresql://svc@/journal?host=/run/pg&port=5432"));
+}
+
+// A port in the query is a port, as one after the host is: 544532 is no server's.
+TEST(JournalLocationTest, AQueryPortIsAPort) {
+    const QString socket = QStringLiteral("postgresql://svc@/journal?host=/run/pg&port=");
+    EXPECT_EQ(ParseJournalLocation(socket + QStringLiteral("65535")).location.port, 65535);
+    for (const char* port : {"544532", "65536", "0", "-5432", "pg"}) {
+        const TJournalLocationParse parse = ParseJournalLocation(socket + QLatin1String(port));
+        EXPECT_FALSE(parse.ok) << port;
+        EXPECT_TRUE(parse.error.contains(QStringLiteral("port"))) << port;
+    }
+}
+
 } // namespace

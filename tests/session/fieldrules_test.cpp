@@ -68,6 +68,11 @@ TEST(FieldRulesTest, ValuesTheModuleCannotHoldAreRefused) {
         {TimeDaylightBegin, "29-03-2026 02:00:00", true},
         {TimeDaylightBegin, "29-03-2026 24:00:00", false},
         {TimeDaylightBegin, "29-03-2026", false},
+        {TimeDaylightBegin, "29-03-2026  02:00", true},
+        // Only blanks part the date from the time: the encoder would read "\t02:00" as
+        // midnight.
+        {TimeDaylightBegin, "29-03-2026\t02:00:00", false},
+        {TimeCurrentTime, "31-12-2025\r\r2:5", false},
         // Texts no longer than the item: a 60-character user ID would be cut to 16.
         {DeviceUserId, "0123456789ABCDEF", true},
         {DeviceUserId, "0123456789ABCDEFG", false},
@@ -79,6 +84,31 @@ TEST(FieldRulesTest, ValuesTheModuleCannotHoldAreRefused) {
         EXPECT_EQ(FieldAllows(FieldRule(c.field), QString::fromUtf8(c.value)), c.allowed)
             << FieldCaption(FieldRule(c.field)).toStdString() << " \"" << c.value << '"';
     EXPECT_FALSE(FieldAllows(FieldRule(DeviceUserId), QString(60, u'x')));
+}
+
+// The module's texts end at their first zero byte: a text with a zero character inside would
+// arrive cut short, "inter" for "inter\0net".
+TEST(FieldRulesTest, ATextWithAZeroCharacterIsRefused) {
+    const QString zero(1, QChar(0));
+    for (const TField field :
+         {ProtocolApn, DeviceUserId, DeviceSerialNumber, ProtocolManufacturer}) {
+        const TFieldRule& rule = FieldRule(field);
+        EXPECT_TRUE(FieldAllows(rule, QStringLiteral("ab"))) << FieldCaption(rule).toStdString();
+        EXPECT_FALSE(FieldAllows(rule, QStringLiteral("a") + zero + QStringLiteral("b")))
+            << FieldCaption(rule).toStdString();
+        EXPECT_FALSE(FieldAllows(rule, zero)) << FieldCaption(rule).toStdString();
+    }
+}
+
+// A text too long is refused whatever it holds: the encoder cuts it to the item's size before
+// it looks at the code page, so a character the module cannot hold past the cut would not stop
+// the write.
+TEST(FieldRulesTest, ATextTooLongIsRefusedEvenWithACharacterTheModuleCannotHold) {
+    const TFieldRule& manufacturer = FieldRule(ProtocolManufacturer);
+    EXPECT_FALSE(FieldAllows(manufacturer, QStringLiteral("ORBX\u4E2D")));
+    // Within the size the code page's own refusal stops the write.
+    EXPECT_TRUE(FieldAllows(manufacturer, QStringLiteral("ORB\u4E2D")));
+    EXPECT_FALSE(FieldAllows(FieldRule(ProtocolSerialNumber), QStringLiteral("0000000001\u4E2D")));
 }
 
 TEST(FieldRulesTest, OnlyWhatAPageWouldWriteIsLookedAt) {
