@@ -350,6 +350,28 @@ QList<TConfigValue> ConfigValues(const TPageData& pages, const TConfigImage& con
     return values;
 }
 
+QString ConfigValue(const TPageData& pages, const TConfigImage& config, const QString& name) {
+    for (const TConfigKey& key : kConfigKeys) {
+        if (KeyName(key) != name) continue;
+        TModuleSession copy;
+        copy.pages = pages;
+        copy.config = config;
+        if (key.form == KeyForm::Password || key.form == KeyForm::CipherKey)
+            return Field<QString>(copy.pages, key);
+        try {
+            TMyXmlFile store(TMyXmlFile::TInMemory{}, QByteArray(), QString::fromLatin1(kXmlAppTag),
+                             QString::fromLatin1(kConfigDocId));
+            EncodeAllPages(copy.pages, copy.config);
+            const TXmlElement group = store.GetOrCreateElement(TXmlElement(), GroupPath(key.group));
+            SaveKey(copy, store, group, key);
+            return store.ReadString(group, QString::fromLatin1(key.path), QString());
+        } catch (const std::exception&) {
+            return QString();
+        }
+    }
+    return QString();
+}
+
 bool SetConfigValue(TModuleSession& session, const QString& name, const QString& value) {
     for (const TConfigKey& key : kConfigKeys) {
         if (KeyName(key) != name) continue;

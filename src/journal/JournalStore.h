@@ -6,12 +6,14 @@
 #include "JournalLocation.h"
 #include "JournalRecord.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The schema this program writes; a journal made by a newer one is only read.
-inline constexpr int kJournalSchemaVersion = 1;
+inline constexpr int kJournalSchemaVersion = 2;
 
 struct TJournalFilter {
     QString serialOrDevice; // an exact serial number or device ID; empty: every module
@@ -42,6 +44,9 @@ public:
     std::optional<QList<TJournalRecord>> Find(const TJournalFilter& filter);
     // One whole record; nullopt when it is missing or the journal cannot be read.
     std::optional<TJournalRecord> Record(qint64 id);
+    // The round digests of the successful records that carry one, each with the serial number of
+    // every such record, oldest first; nullopt when the journal cannot be read.
+    std::optional<QHash<QString, QStringList>> RoundDigests();
 
     // Why the last call failed, as the database said it.
     const QString& Error() const { return error; }

@@ -48,7 +48,8 @@ TEST_F(RoundTest, ByOrderEachModuleGetsTheTemplateAndTheNextRowAndIsRecorded) {
             EXPECT_EQ(round->Row(r).state, TRowState::Verified) << r;
         journal.WaitIdle(10000);
     }
-    ASSERT_TRUE(stack->WaitRemoved(3, std::chrono::seconds(5)));
+    // The last module stays on the probe: the round looks for no other.
+    ASSERT_TRUE(stack->WaitRemoved(2, std::chrono::seconds(5)));
     for (int m = 1; m <= 3; ++m) {
         EXPECT_EQ(HeldByte(m, 21), 10 + m) << "network address of module " << m;
         EXPECT_EQ(HeldText(m, 22), "flat 1" + std::to_string(m));
@@ -100,7 +101,8 @@ TEST_F(RoundTest, ByMatchingKeyEachModuleGetsTheRowOfItsSerialNumber) {
     ASSERT_TRUE(round->Prepare(Setup(list, "Device/Setting/SerialNumber")))
         << round->Error().toStdString();
     EXPECT_EQ(round->Run(), 0) << lines.join(QLatin1Char('\n')).toStdString();
-    ASSERT_TRUE(stack->WaitRemoved(3, std::chrono::seconds(5)));
+    // The last module stays on the probe: the round looks for no other.
+    ASSERT_TRUE(stack->WaitRemoved(2, std::chrono::seconds(5)));
     EXPECT_EQ(HeldByte(1, 21), 31);
     EXPECT_EQ(HeldByte(2, 21), 32);
     EXPECT_EQ(HeldByte(3, 21), 33);
@@ -195,7 +197,8 @@ TEST_F(RoundTest, StopEndsAfterTheCurrentModuleAndTheNextRunFinishesTheList) {
         EXPECT_EQ(round->Summary().done, 3);
         journal.WaitIdle(10000);
     }
-    ASSERT_TRUE(stack->WaitRemoved(3, std::chrono::seconds(5)));
+    // The last module stays on the probe: the round looks for no other.
+    ASSERT_TRUE(stack->WaitRemoved(2, std::chrono::seconds(5)));
     EXPECT_EQ(HeldByte(2, 21), 12);
     EXPECT_EQ(HeldByte(3, 21), 13);
     // Module 1, still on the probe as the second run began, was recognised and not written
