@@ -137,7 +137,7 @@ TAnswer TModuleStack::Handle(uint8_t function, std::span<const uint8_t> request,
             }
         }
         if ((function == kWriteFunction || function == kIdentityWriteFunction) &&
-            refuseWrite.erase(current) > 0)
+            refuseWrite.count(current) > 0)
             return TAnswer{TModuleModel::kParameterNotAvailable, {}, false};
     }
     const TAnswer answer = serve();

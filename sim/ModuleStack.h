@@ -54,7 +54,7 @@ public:
     // Fault: module n (from 1) acknowledges its first write to item (p, o) but keeps its old
     // value, so that a read-back differs (the model's KeepOldValueOnce, armed as it is put on).
     void KeepOldValue(int module, uint8_t p, uint8_t o);
-    // Fault: module n answers its first write with "parameter not available".
+    // Fault: module n answers every write with "parameter not available".
     void RefuseWrite(int module);
 
     // The module on the line (from 1), 0 while none is.
