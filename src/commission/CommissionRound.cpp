@@ -184,6 +184,10 @@ bool TCommissionRound::Prepare(const TRoundSetup& roundSetup) {
 // cannot hold, one its key cannot take, or one its page cannot write, refuses the list. The texts
 // are kept as the configuration writes them, which is how the module and the journal give them
 // back.
+//
+// A field's rule looks at its own value and at whether its block is written, so each value is
+// checked once on the template with the blocks its row arms, and a list repeating values is
+// checked at the pace of its distinct values.
 bool TCommissionRound::CheckRows() {
     if (!LoadTemplate()) {
         error = Tr(kCommissionTemplateNotLoadedText).arg(setup.templatePath);
@@ -191,11 +195,38 @@ bool TCommissionRound::CheckRows() {
     }
     const TPageData templatePages = session.pages;
     const TConfigImage templateConfig = session.config;
-    // What a key shows for a text it is given depends on the key and the text alone; lists
-    // repeat most of their values.
-    QHash<QString, QString> shownOf;
+    struct TValueCheck {
+        QString shown;
+        std::optional<TFieldRefusal> refusal;
+    };
+    QHash<QString, TValueCheck> checked;
     TModuleSession scratch;
+    // One value (none: the template alone) with the row's blocks armed.
+    const auto check = [&](const TRowArming arming, const QString& key,
+                           const QString& text) -> TValueCheck {
+        const QString memo = QString::number(int(arming.identity) * 2 + int(arming.counters)) +
+                             key + QChar(0) + text;
+        auto found = checked.constFind(memo);
+        if (found != checked.constEnd()) return *found;
+        scratch.pages = templatePages;
+        scratch.config = templateConfig;
+        TValueCheck result;
+        if (!key.isEmpty()) {
+            SetConfigValue(scratch, key, text);
+            result.shown = ConfigValue(scratch.pages, scratch.config, key);
+        }
+        Arm(scratch.pages, arming);
+        result.refusal = CheckAllPages(scratch.pages);
+        checked.insert(memo, result);
+        return result;
+    };
     for (TListRow& row : list.rows) {
+        const TRowArming arming = ArmingOf(row);
+        const auto refused = [&](const std::optional<TFieldRefusal>& refusal) {
+            if (refusal) error = ListErrorText({row.line, 0, RefusalText(*refusal)});
+            return refusal.has_value();
+        };
+        if (refused(check(arming, QString(), QString()).refusal)) return false;
         for (qsizetype c = 0; c < list.keys.size(); ++c) {
             const QString& key = list.keys.at(c);
             QString& text = row.values[c];
@@ -209,27 +240,14 @@ bool TCommissionRound::CheckRows() {
                      Tr(kCommissionListCodePageText).arg(key, shownText, text.mid(unheld, width))});
                 return false;
             }
-            const QString memo = key + QChar(0) + text;
-            auto shown = shownOf.constFind(memo);
-            if (shown == shownOf.constEnd()) {
-                scratch.pages = templatePages;
-                scratch.config = templateConfig;
-                SetConfigValue(scratch, key, text);
-                shown = shownOf.insert(memo, ConfigValue(scratch.pages, scratch.config, key));
-            }
-            if (!SameText(*shown, text)) {
+            const TValueCheck value = check(arming, key, text);
+            if (!SameText(value.shown, text)) {
                 error = ListErrorText(
                     {row.line, int(c) + 1, Tr(kCommissionListBadValueText).arg(key, shownText)});
                 return false;
             }
-            text = *shown;
-        }
-        session.pages = templatePages;
-        session.config = templateConfig;
-        SetRowValues(row);
-        if (const auto refusal = CheckAllPages(session.pages)) {
-            error = ListErrorText({row.line, 0, RefusalText(*refusal)});
-            return false;
+            if (refused(value.refusal)) return false;
+            text = value.shown;
         }
     }
     return true;
@@ -576,19 +594,27 @@ bool TCommissionRound::ApplyRow(const TListRow& row, const QList<TConfigValue>& 
     return true;
 }
 
-void TCommissionRound::SetRowValues(const TListRow& row) {
-    session.pages.device.setDevice = false;
-    bool identity = false;
-    bool counters = false;
+TCommissionRound::TRowArming TCommissionRound::ArmingOf(const TListRow& row) const {
+    TRowArming arming;
     for (qsizetype c = 0; c < list.keys.size(); ++c) {
         const QString& key = list.keys.at(c);
         if (row.values.at(c).isEmpty() || int(c) == list.matchColumn) continue;
-        SetConfigValue(session, key, row.values.at(c));
-        identity = identity || IdentityKeys().contains(key);
-        counters = counters || key.startsWith(QLatin1String("Counters/"));
+        arming.identity = arming.identity || IdentityKeys().contains(key);
+        arming.counters = arming.counters || key.startsWith(QLatin1String("Counters/"));
     }
-    if (identity) session.pages.device.setDevice = true;
-    if (counters) session.pages.counters.set = true;
+    return arming;
+}
+
+void TCommissionRound::Arm(TPageData& pages, TRowArming arming) {
+    pages.device.setDevice = arming.identity;
+    if (arming.counters) pages.counters.set = true;
+}
+
+void TCommissionRound::SetRowValues(const TListRow& row) {
+    for (qsizetype c = 0; c < list.keys.size(); ++c)
+        if (!row.values.at(c).isEmpty() && int(c) != list.matchColumn)
+            SetConfigValue(session, list.keys.at(c), row.values.at(c));
+    Arm(session.pages, ArmingOf(row));
 }
 
 // What a read-back's record (verification's words and the keys that differ) or the row's

@@ -24,6 +24,7 @@
 #include <optional>
 
 class TModuleSession;
+struct TPageData;
 class TJournalWriter;
 class QEventLoop;
 
@@ -144,6 +145,12 @@ private:
     bool ApplyRow(const TListRow& row, const QList<TConfigValue>& before);
     // The row's values on the pages, each key arming the block that writes it.
     void SetRowValues(const TListRow& row);
+    struct TRowArming {
+        bool identity = false; // the device block, for the module's identity
+        bool counters = false;
+    };
+    TRowArming ArmingOf(const TListRow& row) const;
+    static void Arm(TPageData& pages, TRowArming arming);
     QString ReadBackText(const TVerification& outcome, bool forRecord) const;
     void SetState(int row, TRowState state);
     void Finish(int row, int result, const QString& reason, qint64 startMs);
