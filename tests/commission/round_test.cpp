@@ -8,6 +8,8 @@
 #include "RoundFixture.h"
 
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 namespace {
 
@@ -301,6 +303,36 @@ TEST_F(RoundTest, AWriteNotReadBackIsNotDoneForARoundThatVerifies) {
         {"without verification", Setup(list, "", false), {kDone, kWaiting, kDone}},
         {"with verification", Setup(list), {kWaiting, kWaiting, kWaiting}},
     });
+}
+
+// A journal an earlier version kept (no digest column) is brought up to date; its writes mark no
+// row, and its records stay whole.
+TEST_F(RoundTest, AJournalFromBeforeTheDigestKeepsItsRecordsAndMarksNoRow) {
+    StartStack(3);
+    const QString list = WriteFile("list.csv", kByOrder);
+    RunRound(Setup(list));
+    ASSERT_EQ(Records(OpWriteConfig).size(), 3);
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
+        db.setDatabaseName(journalLocation.path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("ALTER TABLE journal_records DROP COLUMN round_digest")));
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE journal_schema SET version = 1")));
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("old"));
+    ExpectDoneBefore({{"the old journal", Setup(list), {kWaiting, kWaiting, kWaiting}}});
+    const QList<TJournalRecord> writes = Records(OpWriteConfig);
+    ASSERT_EQ(writes.size(), 3);
+    TJournalStore store;
+    ASSERT_TRUE(store.Open(journalLocation));
+    const auto whole = store.Record(writes[0].id);
+    ASSERT_TRUE(whole.has_value());
+    EXPECT_FALSE(whole->configuration.isEmpty());
+    EXPECT_TRUE(whole->roundDigest.isEmpty());
 }
 
 // A journal that cannot be opened shows no row as done, and the round says so before it starts.
