@@ -20,6 +20,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -35,11 +36,6 @@ const QStringList& IdentityKeys() {
 
 constexpr int kSerialItem = 18;
 constexpr int kSerialStep = 20;
-// A probe waits at most this long for an answer: an absent module must not hold the look for
-// the next one up for the whole read timeout and all its attempts. A module put on while a
-// probe waits has missed its request, so the next look goes out as soon as this one ends; a
-// module begins its answer to identification within a few characters' time.
-constexpr int kProbeReadTimeoutMs = 500;
 // The records still on their way to the journal are waited for this long before the journal is
 // read for the rows done before.
 constexpr int kJournalWaitMs = 10000;
@@ -383,7 +379,7 @@ std::optional<QString> TCommissionRound::Probe() {
     const TPortSettings kept = session.portSettings;
     session.portSettings.repeatCount = 1;
     session.portSettings.readTimeout =
-        std::min<uint16_t>(kept.readTimeout, uint16_t(kProbeReadTimeoutMs));
+        uint16_t(std::clamp<int>(probeTimeoutMs, 1, std::min<int>(kept.readTimeout, 65535)));
     const int result = session.RunBody(OpReadConfig, ProbeBody, *host);
     session.portSettings = kept;
     if (result != 0) return std::nullopt;

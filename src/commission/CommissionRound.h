@@ -82,6 +82,12 @@ public:
     std::optional<QString> password;
     // Identification is tried this often while a module is awaited or taken off.
     int probeIntervalMs = 1000;
+    // A look waits at most this long for an answer (and never longer than the read timeout): an
+    // absent module must not hold the look for the next one up for the whole read timeout and
+    // all its attempts. A module put on while a look waits has missed its request, so the next
+    // look goes out as soon as this one ends; a module begins its answer to identification
+    // within a few characters' time.
+    int probeTimeoutMs = 500;
     // The round ends, saying why, when no module is put on, or the one on the probe is not taken
     // off, within this long.
     int moduleWaitMs = 30 * 60 * 1000;

@@ -19,7 +19,7 @@ protected:
         arguments << more;
         arguments << QStringLiteral("--port") << QString::fromStdString(simulator.DevicePath())
                   << QStringLiteral("--baud") << QStringLiteral("115200")
-                  << QStringLiteral("--read-timeout") << QStringLiteral("300")
+                  << QStringLiteral("--read-timeout") << QStringLiteral("1500")
                   << QStringLiteral("--break-timeout") << QStringLiteral("10")
                   << QStringLiteral("--settings") << Path("settings.xml")
                   << QStringLiteral("--journal") << Path("journal.sqlite");

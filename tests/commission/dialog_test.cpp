@@ -24,6 +24,9 @@ protected:
         QuickPort(window, simulator);
         auto dialog = std::make_unique<TCommissionDialog>(window, nullptr);
         dialog->Round().probeIntervalMs = 150;
+        dialog->Round().moduleWaitMs = kTestWaitMs;
+        dialog->Round().removalWaitMs = kTestWaitMs;
+        dialog->Round().probeTimeoutMs = kTestProbeTimeoutMs;
         dialog->TemplateEdit->setText(Path("template.cfg"));
         dialog->ListEdit->setText(WriteFile("list.csv",
                                             "Device/Setting/NetAdr,Device/Setting/UserID\n"

@@ -21,6 +21,9 @@ protected:
         auto round = std::make_unique<TCommissionRound>(*session);
         round->journal = journal;
         round->probeIntervalMs = 150;
+        round->moduleWaitMs = kTestWaitMs;
+        round->removalWaitMs = kTestWaitMs;
+        round->probeTimeoutMs = kTestProbeTimeoutMs;
         round->onLine = [this](const QString& line) { lines << line; };
         return round;
     }
