@@ -127,7 +127,12 @@ TAnswer TModuleStack::Handle(uint8_t function, std::span<const uint8_t> request,
         const bool lookPart = item == TModuleModel::kIdentityItem ||
                               (item == TModuleModel::kExpansionItem && lookStep == 1) ||
                               (item == kSerialItem && lookStep == 2);
-        if (!lookPart) touched = true;
+        // Work begun again before the module is off: the engineer leaves it on until the next
+        // look.
+        if (!lookPart) {
+            touched = true;
+            leaving = false;
+        }
         lookStep = !lookPart ? 0 : item == TModuleModel::kIdentityItem ? 1 : lookStep + 1;
         if (lookStep == 3) {
             lookStep = 0;

@@ -2,7 +2,8 @@
 // A stack of modules put on the probe one after another, as in a commissioning round: the
 // model answers as module 1 until the round, having worked with it (any request beyond a look),
 // looks at it again (identification and the serial number, nothing else: the round waiting for
-// it to go), and a moment after that the engineer takes it off. The line stays silent for a
+// it to go), and a moment after that the engineer takes it off, unless the round has begun to
+// work with it again meanwhile. The line stays silent for a
 // while (the next one is put on), then answers as module 2 with its own factory serial number,
 // and so on. After the last one the line stays silent.
 //

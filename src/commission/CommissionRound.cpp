@@ -437,11 +437,15 @@ bool TCommissionRound::AwaitModule(QString& serial) {
 
 bool TCommissionRound::AwaitRemoval(const QString& serial) {
     bool told = false;
+    int silent = 0;
     const bool gone = LookUntil(
         [&](const std::optional<QString>& answered) {
+            // Two silent looks in a row: one answer lost or late is not a module taken off.
+            if (!answered) return ++silent >= 2;
+            silent = 0;
             // Another module answering: this one was taken off and the next put on between two
             // looks.
-            if (!answered || (*answered != serial && *answered != writtenSerial)) return true;
+            if (*answered != serial && *answered != writtenSerial) return true;
             if (!told) Say(Tr(kCommissionTakeOffText).arg(serial));
             told = true;
             return false;
