@@ -8,6 +8,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr uint8_t kWriteFunction = 16;
 constexpr uint8_t kIdentityWriteFunction = 104;
+constexpr uint8_t kReadFunction = 3;
 constexpr uint8_t kSerialItem = 18;
 constexpr int kSerialArea = 16;
 
@@ -57,6 +58,11 @@ void TModuleStack::KeepOldValue(int module, uint8_t p, uint8_t o) {
     if (onNow) model.KeepOldValueOnce(p, o);
 }
 
+void TModuleStack::RefuseWrite(int module) {
+    std::lock_guard lock(mutex);
+    refuseWrite.insert(module);
+}
+
 int TModuleStack::Current() const {
     std::lock_guard lock(mutex);
     return current;
@@ -77,9 +83,14 @@ std::string TModuleStack::SerialOf(int module) const {
 }
 
 std::map<TItemKey, std::vector<uint8_t>> TModuleStack::ItemsOf(int module) const {
-    std::lock_guard lock(mutex);
-    const auto found = takenOff.find(module);
-    return found == takenOff.end() ? std::map<TItemKey, std::vector<uint8_t>>{} : found->second;
+    {
+        std::lock_guard lock(mutex);
+        const auto found = takenOff.find(module);
+        if (found != takenOff.end()) return found->second;
+        if (current != module) return {};
+    }
+    // Without the stack's lock while the model is called.
+    return model.Items();
 }
 
 // Without the stack's lock: a request holds the model's lock while it takes the stack's.
@@ -100,7 +111,9 @@ void TModuleStack::PutOn(int module) {
         model.KeepOldValueOnce(p, o);
     std::lock_guard lock(mutex);
     current = module;
-    written = false;
+    touched = false;
+    lookStep = 0;
+    leaving = false;
 }
 
 // Called under the model's lock.
@@ -109,14 +122,30 @@ TAnswer TModuleStack::Handle(uint8_t function, std::span<const uint8_t> request,
     {
         std::lock_guard lock(mutex);
         if (current == 0) return TAnswer{0, {}, true};
-        lastRequest = Clock::now();
+        // A look: the identity item, the expansion item, then the serial number item.
+        const int item = function == kReadFunction && request.size() >= 3 ? request[2] : -1;
+        const bool lookPart = item == TModuleModel::kIdentityItem ||
+                              (item == TModuleModel::kExpansionItem && lookStep == 1) ||
+                              (item == kSerialItem && lookStep == 2);
+        // Work begun again before the module is off: the engineer leaves it on until the next
+        // look.
+        if (!lookPart) {
+            touched = true;
+            leaving = false;
+        }
+        lookStep = !lookPart ? 0 : item == TModuleModel::kIdentityItem ? 1 : lookStep + 1;
+        if (lookStep == 3) {
+            lookStep = 0;
+            if (touched && !leaving) {
+                leaving = true;
+                leavesAt = Clock::now() + options.quietBeforeRemoval;
+            }
+        }
+        if ((function == kWriteFunction || function == kIdentityWriteFunction) &&
+            refuseWrite.count(current) > 0)
+            return TAnswer{TModuleModel::kParameterNotAvailable, {}, false};
     }
     const TAnswer answer = serve();
-    if ((function == kWriteFunction || function == kIdentityWriteFunction) && request.size() >= 4 &&
-        answer.status == 0 && !answer.silent) {
-        std::lock_guard lock(mutex);
-        written = true;
-    }
     changed.notify_all();
     return answer;
 }
@@ -124,10 +153,9 @@ TAnswer TModuleStack::Handle(uint8_t function, std::span<const uint8_t> request,
 void TModuleStack::Run() {
     std::unique_lock lock(mutex);
     while (!stopping) {
-        if (current != 0 && written) {
-            const auto due = lastRequest + options.quietBeforeRemoval;
-            if (Clock::now() < due) {
-                changed.wait_until(lock, due);
+        if (current != 0 && leaving) {
+            if (Clock::now() < leavesAt) {
+                changed.wait_until(lock, leavesAt);
                 continue;
             }
             const int module = current;

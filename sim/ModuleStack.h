@@ -1,9 +1,15 @@
 #pragma once
 // A stack of modules put on the probe one after another, as in a commissioning round: the
-// model answers as module 1 until its configuration has been written and the line has then been
-// quiet for a moment (the engineer takes it off), stays silent for a while (the next one is put
-// on), then answers as module 2 with its own factory serial number, and so on. After the last
-// one the line stays silent.
+// model answers as module 1 until the round, having worked with it (any request beyond a look),
+// looks at it again (identification and the serial number, nothing else: the round waiting for
+// it to go), and a moment after that the engineer takes it off, unless the round has begun to
+// work with it again meanwhile. The line stays silent for a
+// while (the next one is put on), then answers as module 2 with its own factory serial number,
+// and so on. After the last one the line stays silent.
+//
+// The rule counts requests, not pauses: a busy machine that stalls the round between its write
+// and its read-back never takes a module off in the middle, and a round that looks without pause
+// still sees it go.
 
 #include "ModuleModel.h"
 
@@ -26,9 +32,8 @@ struct TStackOptions {
     // The first module's factory serial number; the next ones count up from it (decimal digits,
     // same width).
     std::string firstSerial = "10000001";
-    // Quiet time after a write before the module is taken off, and the silence before the next
-    // one answers. A round identifies about once a second, so a module written and read back
-    // is gone by the round's second look.
+    // From the look that follows the round's work to the module's removal (however many looks
+    // come meanwhile), and the silence before the next one answers.
     std::chrono::milliseconds quietBeforeRemoval{400};
     std::chrono::milliseconds absence{600};
     // Each absence is lengthened by a pseudo-random part of this (the same sequence every run),
@@ -50,6 +55,8 @@ public:
     // Fault: module n (from 1) acknowledges its first write to item (p, o) but keeps its old
     // value, so that a read-back differs (the model's KeepOldValueOnce, armed as it is put on).
     void KeepOldValue(int module, uint8_t p, uint8_t o);
+    // Fault: module n answers every write with "parameter not available".
+    void RefuseWrite(int module);
 
     // The module on the line (from 1), 0 while none is.
     int Current() const;
@@ -58,7 +65,8 @@ public:
     // Waits until `count` modules have been taken off; false on timeout.
     bool WaitRemoved(int count, std::chrono::milliseconds timeout) const;
     std::string SerialOf(int module) const;
-    // What module n held when it was taken off (empty while it has not been).
+    // What module n held when it was taken off, or holds while it is on the line (empty before
+    // it is put on).
     std::map<TItemKey, std::vector<uint8_t>> ItemsOf(int module) const;
 
 private:
@@ -75,12 +83,15 @@ private:
     mutable std::condition_variable changed;
     int current = 0;
     int removed = 0;
-    bool written = false;
-    std::chrono::steady_clock::time_point lastRequest;
+    bool touched = false; // the round has done more with the current module than look at it
+    int lookStep = 0;     // requests of a look seen so far: identification, then the serial
+    bool leaving = false; // the engineer is taking the current module off at `leavesAt`
+    std::chrono::steady_clock::time_point leavesAt;
     std::chrono::steady_clock::time_point removedAt;
     std::chrono::milliseconds nextAbsence{0};
     std::minstd_rand spread{1};
     std::map<int, std::set<std::pair<uint8_t, uint8_t>>> keepOld;
+    std::set<int> refuseWrite;
     std::map<int, std::map<TItemKey, std::vector<uint8_t>>> takenOff;
     bool stopping = false;
     std::thread thread;

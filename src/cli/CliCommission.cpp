@@ -106,6 +106,8 @@ int RunCommission(TModuleSession& session, const TCliOptions& o,
         PrintLine(stderr, QStringLiteral("kvt-nbiot-config: ") + round.Error());
         return CliUsageError;
     }
+    if (!round.Warning().isEmpty())
+        PrintLine(stderr, QStringLiteral("kvt-nbiot-config: ") + round.Warning());
     TStopSignals stopSignals(round);
     return round.Run() == 0 ? CliSuccess : CliFailed;
 }

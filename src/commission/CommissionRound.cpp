@@ -14,11 +14,13 @@
 #include "ReplyData.h"
 #include "ResultMessage.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -34,11 +36,12 @@ const QStringList& IdentityKeys() {
 
 constexpr int kSerialItem = 18;
 constexpr int kSerialStep = 20;
-// A probe waits at most this long for an answer: an absent module must not hold the look for
-// the next one up for the whole read timeout and all its attempts. A module put on while a
-// probe waits has missed its request, so the next look goes out as soon as this one ends; a
-// module begins its answer to identification within a few characters' time.
-constexpr int kProbeReadTimeoutMs = 500;
+// The records still on their way to the journal are waited for this long before the journal is
+// read for the rows done before.
+constexpr int kJournalWaitMs = 10000;
+// Rounds of hashing that stretch the template's digest: the journal keeps it, and the template's
+// access code and cipher key are among what it covers.
+constexpr int kTemplateStretch = 50000;
 
 // The look for a module: identification, then its serial number.
 int ProbeBody(TModuleSession& session) {
@@ -144,6 +147,9 @@ bool TCommissionRound::Prepare(const TRoundSetup& roundSetup) {
     rowOfSerial.clear();
     stopRequested = false;
 
+    warning.clear();
+    journalDone = 0;
+    timedOut = false;
     // The template is kept as read now: a file changed during the round changes nothing.
     QFile templateFile(setup.templatePath);
     templateText = templateFile.open(QIODevice::ReadOnly) ? templateFile.readAll() : QByteArray();
@@ -165,83 +171,154 @@ bool TCommissionRound::Prepare(const TRoundSetup& roundSetup) {
     list = parse.list;
     rows = QList<TRowStatus>(list.rows.size());
     if (!CheckRows()) return false;
+    DigestTemplate();
     MarkJournalDone();
     return true;
 }
 
-// Each row applied to the template as the round will apply it: a value its key cannot take, or
-// one its page cannot write, refuses the list. The texts are kept as the configuration writes
-// them, which is how the module and the journal give them back.
+// Each row applied to the template as the round will apply it: a value the module's code page
+// cannot hold, one its key cannot take, or one its page cannot write, refuses the list. The texts
+// are kept as the configuration writes them, which is how the module and the journal give them
+// back.
+//
+// A field's rule looks at its own value and at whether its block is written, so each value is
+// checked once on the template with the blocks its row arms, and a list repeating values is
+// checked at the pace of its distinct values.
 bool TCommissionRound::CheckRows() {
-    for (TListRow& row : list.rows) {
-        if (!ApplyRow(row, nullptr)) {
-            error = Tr(kCommissionTemplateNotLoadedText).arg(setup.templatePath);
-            return false;
+    if (!LoadTemplate()) {
+        error = Tr(kCommissionTemplateNotLoadedText).arg(setup.templatePath);
+        return false;
+    }
+    const TPageData templatePages = session.pages;
+    const TConfigImage templateConfig = session.config;
+    struct TValueCheck {
+        QString shown;
+        std::optional<TFieldRefusal> refusal;
+    };
+    QHash<QString, TValueCheck> checked;
+    TModuleSession scratch;
+    // One value (none: the template alone) with the row's blocks armed.
+    const auto check = [&](const TRowArming arming, const QString& key,
+                           const QString& text) -> TValueCheck {
+        const QString memo = QString::number(int(arming.identity) * 2 + int(arming.counters)) +
+                             key + QChar(0) + text;
+        auto found = checked.constFind(memo);
+        if (found != checked.constEnd()) return *found;
+        scratch.pages = templatePages;
+        scratch.config = templateConfig;
+        TValueCheck result;
+        if (!key.isEmpty()) {
+            SetConfigValue(scratch, key, text);
+            result.shown = ConfigValue(scratch.pages, scratch.config, key);
         }
-        const QHash<QString, QString> held = ValueMap(ConfigValues(session.pages, session.config));
+        Arm(scratch.pages, arming);
+        result.refusal = CheckAllPages(scratch.pages);
+        checked.insert(memo, result);
+        return result;
+    };
+    for (TListRow& row : list.rows) {
+        const TRowArming arming = ArmingOf(row);
+        const auto refused = [&](const std::optional<TFieldRefusal>& refusal) {
+            if (refusal) error = ListErrorText({row.line, 0, RefusalText(*refusal)});
+            return refusal.has_value();
+        };
+        if (refused(check(arming, QString(), QString()).refusal)) return false;
         for (qsizetype c = 0; c < list.keys.size(); ++c) {
             const QString& key = list.keys.at(c);
             QString& text = row.values[c];
             if (text.isEmpty() || int(c) == list.matchColumn) continue;
-            const QString shown = held.value(key);
-            if (!SameText(shown, text)) {
+            const QString shownText = IsSecretConfigKey(key) ? QStringLiteral("**") : text;
+            const qsizetype unheld = FirstUnheldCharacter(text);
+            if (unheld >= 0) {
+                const qsizetype width = text.at(unheld).isHighSurrogate() ? 2 : 1;
                 error = ListErrorText(
-                    {row.line, int(c) + 1, Tr(kCommissionListBadValueText).arg(key, text)});
+                    {row.line, int(c) + 1,
+                     Tr(kCommissionListCodePageText).arg(key, shownText, text.mid(unheld, width))});
                 return false;
             }
-            text = shown;
-        }
-        if (const auto refusal = CheckAllPages(session.pages)) {
-            error = ListErrorText({row.line, 0, RefusalText(*refusal)});
-            return false;
+            const TValueCheck value = check(arming, key, text);
+            if (!SameText(value.shown, text)) {
+                error = ListErrorText(
+                    {row.line, int(c) + 1, Tr(kCommissionListBadValueText).arg(key, shownText)});
+                return false;
+            }
+            if (refused(value.refusal)) return false;
+            text = value.shown;
         }
     }
     return true;
 }
 
-// Rows the journal shows as done: each successful whole write recorded marks at most one row,
-// the first whose every value (secrets aside) its configuration carries.
+// The template's values as one digest, the module's identity (never taken from it) aside.
+void TCommissionRound::DigestTemplate() {
+    QByteArray text;
+    if (LoadTemplate())
+        for (const TConfigValue& value : ConfigValues(session.pages, session.config)) {
+            if (IdentityKeys().contains(value.key)) continue;
+            text += value.key.toUtf8() + '\0' + value.value.toUtf8() + '\0';
+        }
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(text);
+    QByteArray digest = hash.result();
+    for (int i = 0; i < kTemplateStretch; ++i) {
+        hash.reset();
+        hash.addData(digest);
+        digest = hash.result();
+    }
+    templateDigest = digest;
+}
+
+// What a write of the row records: the template's digest, the row's values by key, and whether
+// the write was read back (a round that verifies takes only a write read back as done).
+QString TCommissionRound::RowDigest(const TListRow& row, bool verified) const {
+    QList<std::pair<QString, QString>> values;
+    for (qsizetype c = 0; c < list.keys.size(); ++c)
+        if (!row.values.at(c).isEmpty()) values.append({list.keys.at(c), row.values.at(c)});
+    std::sort(values.begin(), values.end());
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(verified ? QByteArrayView("verified") : QByteArrayView("written"));
+    hash.addData(QByteArrayView("\0", 1));
+    hash.addData(templateDigest);
+    for (const auto& [key, value] : values) {
+        hash.addData(key.toUtf8());
+        hash.addData(QByteArrayView("\0", 1));
+        hash.addData(value.toUtf8());
+        hash.addData(QByteArrayView("\0", 1));
+    }
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+// Rows the journal shows as done: each successful write recorded with a row's digest marks one
+// row that has it. A journal that cannot be read marks none, and says so.
 void TCommissionRound::MarkJournalDone() {
-    if (journal == nullptr) return;
-    journal->WaitIdle(10000);
+    if (journal == nullptr || journal->Location().IsOff()) return;
+    const bool idle = journal->WaitIdle(kJournalWaitMs);
     TJournalStore store;
-    if (!store.Open(journal->Location())) return;
-    TJournalFilter filter;
-    filter.operation = OpWriteConfig;
-    filter.outcome = TJournalFilter::Outcome::Succeeded;
-    const auto found = store.Find(filter);
-    if (!found) return;
-    TModuleSession scratch;
-    int marked = 0;
-    for (const TJournalRecord& brief : *found) {
-        if (NextWaitingRow() < 0) break; // every row is marked already
-        const auto record = store.Record(brief.id);
-        if (!record || record->configuration.isEmpty()) continue;
-        if (!LoadConfigText(scratch, record->configuration)) continue;
-        const QHash<QString, QString> held = ValueMap(ConfigValues(scratch.pages, scratch.config));
-        for (qsizetype r = 0; r < list.rows.size(); ++r) {
-            if (rows[r].state != TRowState::Waiting) continue;
-            const TListRow& row = list.rows.at(r);
-            bool all = true;
-            bool any = false;
-            for (qsizetype c = 0; c < list.keys.size() && all; ++c) {
-                const QString& key = list.keys.at(c);
-                if (row.values.at(c).isEmpty() || IsSecretConfigKey(key)) continue;
-                any = true;
-                all = SameText(held.value(key), row.values.at(c));
-            }
-            if (!all || !any) continue;
+    std::optional<QHash<QString, QStringList>> digests;
+    if (store.Open(journal->Location())) digests = store.RoundDigests();
+    if (!digests) {
+        warning = Tr(kCommissionJournalUnreadText).arg(store.Error());
+        return;
+    }
+    store.Close();
+    if (!idle) warning = Tr(kCommissionJournalPendingText);
+    for (qsizetype r = 0; r < list.rows.size(); ++r) {
+        const TListRow& row = list.rows.at(r);
+        const bool any = std::any_of(row.values.cbegin(), row.values.cend(),
+                                     [](const QString& value) { return !value.isEmpty(); });
+        if (!any) continue;
+        for (const bool verified : {true, false}) {
+            if (!verified && setup.verify) break;
+            const auto found = digests->find(RowDigest(row, verified));
+            if (found == digests->end() || found->isEmpty()) continue;
+            const QString serial = found->takeFirst();
             rows[r].state = TRowState::DoneBefore;
-            rows[r].serial = record->serialNumber;
-            if (!record->serialNumber.isEmpty()) doneSerials.insert(record->serialNumber);
-            ++marked;
+            rows[r].serial = serial;
+            if (!serial.isEmpty()) doneSerials.insert(serial);
+            ++journalDone;
             break;
         }
     }
-    store.Close();
-    if (marked > 0)
-        Say(Tr(kCommissionJournalDoneText)
-                .arg(QString::number(marked), QString::number(list.rows.size())));
 }
 
 void TCommissionRound::Stop() {
@@ -253,6 +330,7 @@ TRoundSummary TCommissionRound::Summary() const {
     TRoundSummary summary;
     summary.rows = int(rows.size());
     summary.stopped = stopRequested;
+    summary.timedOut = timedOut;
     for (const TRowStatus& row : rows) {
         switch (row.state) {
         case TRowState::Written:
@@ -301,7 +379,7 @@ std::optional<QString> TCommissionRound::Probe() {
     const TPortSettings kept = session.portSettings;
     session.portSettings.repeatCount = 1;
     session.portSettings.readTimeout =
-        std::min<uint16_t>(kept.readTimeout, uint16_t(kProbeReadTimeoutMs));
+        uint16_t(std::clamp<int>(probeTimeoutMs, 1, std::min<int>(kept.readTimeout, 65535)));
     const int result = session.RunBody(OpReadConfig, ProbeBody, *host);
     session.portSettings = kept;
     if (result != 0) return std::nullopt;
@@ -320,14 +398,24 @@ int TCommissionRound::RowMatching(const QString& value) const {
     return -1;
 }
 
-bool TCommissionRound::LookUntil(const std::function<bool(const std::optional<QString>&)>& found) {
+bool TCommissionRound::LookUntil(const std::function<bool(const std::optional<QString>&)>& found,
+                                 int limitMs) {
+    QElapsedTimer waited;
+    waited.start();
     while (!stopRequested) {
         QElapsedTimer look;
         look.start();
         if (found(Probe())) return true;
-        Pause(probeIntervalMs - int(look.elapsed()));
+        const qint64 left = limitMs - waited.elapsed();
+        if (left <= 0) return false;
+        Pause(int(std::min<qint64>(left, probeIntervalMs - look.elapsed())));
     }
     return false;
+}
+
+void TCommissionRound::TimedOut(const QString& line) {
+    timedOut = true;
+    Say(line);
 }
 
 bool TCommissionRound::AwaitModule(QString& serial) {
@@ -336,25 +424,45 @@ bool TCommissionRound::AwaitModule(QString& serial) {
     const TRoundSummary summary = Summary();
     const int number = summary.done + summary.failed + 1;
     Say(Tr(kCommissionWaitingText).arg(QString::number(number), QString::number(total)));
-    return LookUntil([&serial](const std::optional<QString>& answered) {
-        if (answered) serial = *answered;
-        return answered.has_value();
-    });
+    const bool answered = LookUntil(
+        [&serial](const std::optional<QString>& answer) {
+            if (answer) serial = *answer;
+            return answer.has_value();
+        },
+        moduleWaitMs);
+    if (!answered && !stopRequested)
+        TimedOut(Tr(kCommissionNoModuleText).arg(QString::number(moduleWaitMs / 1000)));
+    return answered;
 }
 
-void TCommissionRound::AwaitRemoval(const QString& serial) {
+bool TCommissionRound::AwaitRemoval(const QString& serial) {
     bool told = false;
-    LookUntil([&](const std::optional<QString>& answered) {
-        if (!answered) return true;
-        if (!told) Say(Tr(kCommissionTakeOffText).arg(serial));
-        told = true;
-        return false;
-    });
+    int silent = 0;
+    const bool gone = LookUntil(
+        [&](const std::optional<QString>& answered) {
+            // Two silent looks in a row: one answer lost or late is not a module taken off.
+            if (!answered) return ++silent >= 2;
+            silent = 0;
+            // Another module answering: this one was taken off and the next put on between two
+            // looks.
+            if (*answered != serial && *answered != writtenSerial) return true;
+            if (!told) Say(Tr(kCommissionTakeOffText).arg(serial));
+            told = true;
+            return false;
+        },
+        removalWaitMs);
+    if (!gone && !stopRequested)
+        TimedOut(Tr(kCommissionNotTakenOffText).arg(serial, QString::number(removalWaitMs / 1000)));
+    return gone;
 }
 
 int TCommissionRound::Run() {
     stopRequested = false;
-    while (!stopRequested) {
+    timedOut = false;
+    if (journalDone > 0)
+        Say(Tr(kCommissionJournalDoneText)
+                .arg(QString::number(journalDone), QString::number(list.rows.size())));
+    while (!stopRequested && !timedOut) {
         const int next = NextWaitingRow();
         if (next < 0) break;
         QString serial;
@@ -363,9 +471,10 @@ int TCommissionRound::Run() {
         // A module done in this round, put on again: never written twice.
         if (doneSerials.contains(serial)) {
             Say(Tr(kCommissionDoneBeforeText).arg(serial));
-            AwaitRemoval(serial);
+            if (!AwaitRemoval(serial)) break;
             continue;
         }
+        writtenSerial.clear();
         int row = -1;
         if (list.matchColumn < 0) {
             // A module that failed in this round takes its own row again.
@@ -374,7 +483,7 @@ int TCommissionRound::Run() {
         }
         Commission(row, serial, startMs);
         // The last module may stay where it is: no other is looked for.
-        if (NextWaitingRow() >= 0) AwaitRemoval(serial);
+        if (NextWaitingRow() >= 0 && !AwaitRemoval(serial)) break;
     }
     const TRoundSummary summary = Summary();
     if (stopRequested) Say(Tr(kCommissionStoppedText));
@@ -428,7 +537,7 @@ void TCommissionRound::Commission(int row, const QString& serial, qint64 startMs
         SetState(row, TRowState::Reading);
     }
     rowOfSerial.insert(serial, row);
-    if (!ApplyRow(list.rows.at(row), &before)) {
+    if (!ApplyRow(list.rows.at(row), before)) {
         Finish(row, -1, Tr(kCommissionTemplateNotLoadedText).arg(setup.templatePath), startMs);
         return;
     }
@@ -439,9 +548,11 @@ void TCommissionRound::Commission(int row, const QString& serial, qint64 startMs
                        ? host->refusalText
                        : ResultMessage(OpWriteConfig, result, session.portSettings.portName).text;
     TJournalRecord written = OperationRecord(session, OpWriteConfig, result, text, origin);
+    written.roundDigest = RowDigest(list.rows.at(row), setup.verify);
     // The write reads no serial number of its own; the module's is the one just read.
     if (written.serialNumber.isEmpty()) written.serialNumber = serial;
     const QString newSerial = session.pages.device.serialNumber;
+    writtenSerial = newSerial;
     if (result == 0 && setup.verify) {
         SetState(row, TRowState::Verifying);
         const TVerification verification =
@@ -474,26 +585,36 @@ bool TCommissionRound::LoadTemplate() {
 
 // The template, then the module's own identity when it is known (never the template's, whose
 // box is cleared), then the row, each of whose keys arms the block that writes it.
-bool TCommissionRound::ApplyRow(const TListRow& row, const QList<TConfigValue>* before) {
+bool TCommissionRound::ApplyRow(const TListRow& row, const QList<TConfigValue>& before) {
     if (!LoadTemplate()) return false;
-    if (before != nullptr) {
-        const QHash<QString, QString> own = ValueMap(*before);
-        for (const QString& key : IdentityKeys())
-            SetConfigValue(session, key, own.value(key));
-    }
-    session.pages.device.setDevice = false;
-    bool identity = false;
-    bool counters = false;
+    const QHash<QString, QString> own = ValueMap(before);
+    for (const QString& key : IdentityKeys())
+        SetConfigValue(session, key, own.value(key));
+    SetRowValues(row);
+    return true;
+}
+
+TCommissionRound::TRowArming TCommissionRound::ArmingOf(const TListRow& row) const {
+    TRowArming arming;
     for (qsizetype c = 0; c < list.keys.size(); ++c) {
         const QString& key = list.keys.at(c);
         if (row.values.at(c).isEmpty() || int(c) == list.matchColumn) continue;
-        SetConfigValue(session, key, row.values.at(c));
-        identity = identity || IdentityKeys().contains(key);
-        counters = counters || key.startsWith(QLatin1String("Counters/"));
+        arming.identity = arming.identity || IdentityKeys().contains(key);
+        arming.counters = arming.counters || key.startsWith(QLatin1String("Counters/"));
     }
-    if (identity) session.pages.device.setDevice = true;
-    if (counters) session.pages.counters.set = true;
-    return true;
+    return arming;
+}
+
+void TCommissionRound::Arm(TPageData& pages, TRowArming arming) {
+    pages.device.setDevice = arming.identity;
+    if (arming.counters) pages.counters.set = true;
+}
+
+void TCommissionRound::SetRowValues(const TListRow& row) {
+    for (qsizetype c = 0; c < list.keys.size(); ++c)
+        if (!row.values.at(c).isEmpty() && int(c) != list.matchColumn)
+            SetConfigValue(session, list.keys.at(c), row.values.at(c));
+    Arm(session.pages, ArmingOf(row));
 }
 
 // What a read-back's record (verification's words and the keys that differ) or the row's

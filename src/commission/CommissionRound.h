@@ -4,9 +4,10 @@
 // asked, recorded in the journal, and then taken off before the next one is looked for.
 //
 // A row counts as done (and a later run of the same list skips it) when the journal holds a
-// successful whole write whose configuration carries every value the row gives (its secrets
-// aside, which the journal never keeps); a module already done in this round is recognised by
-// its serial number, or by its match value, and never written twice.
+// successful whole write of the same template and row, read back when the round verifies: each
+// write's record carries a digest of what it wrote, and each such record marks one row. A row
+// that gives no value never counts as done before. A module already done in this round is
+// recognised by its serial number, or by its match value, and never written twice.
 
 #include "ConfigCompare.h"
 #include "ConfigVerify.h"
@@ -23,6 +24,7 @@
 #include <optional>
 
 class TModuleSession;
+struct TPageData;
 class TJournalWriter;
 class QEventLoop;
 
@@ -58,6 +60,7 @@ struct TRoundSummary {
     int failed = 0;
     int left = 0;
     bool stopped = false;
+    bool timedOut = false; // a wait passed its deadline
 };
 
 // A row's state as the round's lines and the dialog's table show it.
@@ -79,6 +82,16 @@ public:
     std::optional<QString> password;
     // Identification is tried this often while a module is awaited or taken off.
     int probeIntervalMs = 1000;
+    // A look waits at most this long for an answer (and never longer than the read timeout): an
+    // absent module must not hold the look for the next one up for the whole read timeout and
+    // all its attempts. A module put on while a look waits has missed its request, so the next
+    // look goes out as soon as this one ends; a module begins its answer to identification
+    // within a few characters' time.
+    int probeTimeoutMs = 500;
+    // The round ends, saying why, when no module is put on, or the one on the probe is not taken
+    // off, within this long.
+    int moduleWaitMs = 30 * 60 * 1000;
+    int removalWaitMs = 10 * 60 * 1000;
 
     // Told on the round's thread: a line of progress, a row whose state changed, a module done
     // (written, verified or failed).
@@ -88,12 +101,16 @@ public:
 
     // Loads the template and the list and checks every row's values against the template; the
     // journal's done rows are marked. False with Error() when anything is wrong: nothing has
-    // been sent then.
+    // been sent then. Tells nothing and touches no port: it may run on a thread of its own
+    // while nothing else uses the round or its session.
     bool Prepare(const TRoundSetup& setup);
     const QString& Error() const { return error; }
+    // Why the journal could not show which rows are done before (no row is skipped then); empty
+    // when it could.
+    const QString& Warning() const { return warning; }
 
-    // Runs until every row is done or failed, or until Stop: 0 when every row is done, 1 when
-    // not.
+    // Runs until every row is done or failed, until Stop, or until a wait passes its deadline:
+    // 0 when every row is done, 1 when not.
     int Run();
     // Ends the round after the current module (at once while none is on the probe).
     void Stop();
@@ -107,15 +124,22 @@ public:
 private:
     bool LoadTemplate();
     bool CheckRows();
+    void DigestTemplate();
+    QString RowDigest(const TListRow& row, bool verified) const;
     void MarkJournalDone();
 
     // Identifies about once a second until `found` takes what a look gave (a serial number, or
-    // none when nothing answered): true, or false when the round is stopped.
-    bool LookUntil(const std::function<bool(const std::optional<QString>&)>& found);
-    // Looks for a module until one answers (true) or the round is stopped (false).
+    // none when nothing answered): true, or false when the round is stopped or `limitMs` has
+    // passed.
+    bool LookUntil(const std::function<bool(const std::optional<QString>&)>& found, int limitMs);
+    // Looks for a module until one answers (true) or the round is stopped or has waited too
+    // long (false).
     bool AwaitModule(QString& serial);
-    // Waits until the module on the probe stops answering, or the round is stopped.
-    void AwaitRemoval(const QString& serial);
+    // Waits until the module on the probe stops answering: false when the round is stopped or
+    // has waited too long.
+    bool AwaitRemoval(const QString& serial);
+    // Ends the round for a wait that passed its deadline.
+    void TimedOut(const QString& line);
     // One identification; the module's serial number when one answered.
     std::optional<QString> Probe();
     void Pause(int ms);
@@ -123,8 +147,16 @@ private:
     int NextWaitingRow() const;
     int RowMatching(const QString& value) const;
     void Commission(int row, const QString& serial, qint64 startMs);
-    // `before`: what the module held, whose identity it keeps; null while the rows are checked.
-    bool ApplyRow(const TListRow& row, const QList<TConfigValue>* before);
+    // The template, the identity of what the module held `before`, and the row.
+    bool ApplyRow(const TListRow& row, const QList<TConfigValue>& before);
+    // The row's values on the pages, each key arming the block that writes it.
+    void SetRowValues(const TListRow& row);
+    struct TRowArming {
+        bool identity = false; // the device block, for the module's identity
+        bool counters = false;
+    };
+    TRowArming ArmingOf(const TListRow& row) const;
+    static void Arm(TPageData& pages, TRowArming arming);
     QString ReadBackText(const TVerification& outcome, bool forRecord) const;
     void SetState(int row, TRowState state);
     void Finish(int row, int result, const QString& reason, qint64 startMs);
@@ -137,13 +169,20 @@ private:
     TModuleList list;
     QList<TRowStatus> rows;
     QString error;
+    QString warning;
     QByteArray templateText;
+    QByteArray templateDigest; // the template's values, stretched: see DigestTemplate
+    int journalDone = 0;       // rows the journal showed as done before
 
     // This round: the serial numbers of modules written (before and after), and which row each
     // module took.
     QSet<QString> doneSerials;
     QHash<QString, int> rowOfSerial;
+    // The serial number the module on the probe was given (it may answer with it until taken
+    // off).
+    QString writtenSerial;
     bool stopRequested = false;
+    bool timedOut = false;
     QEventLoop* pause = nullptr;
     std::unique_ptr<class TRoundHost> host;
 };

@@ -29,6 +29,9 @@ inline constexpr TextDef kCommissionListRepeatedMatchText{
     "Commission/ListRepeatedMatchText", "The value \"%1\" of \"%2\" stands on line %3 already"};
 inline constexpr TextDef kCommissionListBadValueText{"Commission/ListBadValueText",
                                                      "\"%1\" cannot hold \"%2\""};
+inline constexpr TextDef kCommissionListCodePageText{
+    "Commission/ListCodePageText",
+    "\"%1\" cannot hold \"%2\": the module's code page has no \"%3\""};
 inline constexpr TextDef kCommissionListLineText{"Commission/ListLineText", "Line %1: %2"};
 inline constexpr TextDef kCommissionListLineColumnText{"Commission/ListLineColumnText",
                                                        "Line %1, column %2: %3"};
@@ -48,6 +51,17 @@ inline constexpr TextDef kCommissionNoRowText{"Commission/NoRowText",
                                               "No row of the list has %1 = \"%2\""};
 inline constexpr TextDef kCommissionJournalDoneText{
     "Commission/JournalDoneText", "%1 of %2 rows are done already, as the journal shows"};
+inline constexpr TextDef kCommissionJournalUnreadText{
+    "Commission/JournalUnreadText",
+    "The journal cannot be read (%1): no row counts as done before, and every module is written"};
+inline constexpr TextDef kCommissionJournalPendingText{
+    "Commission/JournalPendingText",
+    "Records are still on their way to the journal: the rows they record are written again"};
+inline constexpr TextDef kCommissionNoModuleText{"Commission/NoModuleText",
+                                                 "No module answered within %1 s: the round ends"};
+inline constexpr TextDef kCommissionNotTakenOffText{
+    "Commission/NotTakenOffText",
+    "Module %1 was not taken off the probe within %2 s: the round ends"};
 inline constexpr TextDef kCommissionSummaryText{
     "Commission/SummaryText", "Round ended: %1 of %2 rows done, %3 failed, %4 left"};
 inline constexpr TextDef kCommissionStoppedText{"Commission/StoppedText",

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <variant>
 
 namespace {
@@ -315,6 +316,17 @@ QString KeyName(const TConfigKey& key) {
     return GroupPath(key.group) + QString::fromLatin1(key.path);
 }
 
+// Each key under its name: a list check looks keys up for every value of every row.
+const TConfigKey* FindKey(const QString& name) {
+    static const QHash<QString, const TConfigKey*> index = [] {
+        QHash<QString, const TConfigKey*> keys;
+        for (const TConfigKey& key : kConfigKeys)
+            keys.insert(KeyName(key), &key);
+        return keys;
+    }();
+    return index.value(name, nullptr);
+}
+
 QStringList ConfigKeyNames() {
     QStringList names;
     for (const TConfigKey& key : kConfigKeys)
@@ -323,9 +335,8 @@ QStringList ConfigKeyNames() {
 }
 
 bool IsSecretConfigKey(const QString& name) {
-    for (const TConfigKey& key : kConfigKeys)
-        if (IsSecret(key) && KeyName(key) == name) return true;
-    return false;
+    const TConfigKey* key = FindKey(name);
+    return key != nullptr && IsSecret(*key);
 }
 
 QList<TConfigValue> ConfigValues(const TPageData& pages, const TConfigImage& config) {
@@ -351,9 +362,39 @@ QList<TConfigValue> ConfigValues(const TPageData& pages, const TConfigImage& con
     return values;
 }
 
+QString ConfigValue(const TPageData& pages, const TConfigImage& config, const QString& name) {
+    const TConfigKey* found = FindKey(name);
+    if (found == nullptr) return QString();
+    const TConfigKey& key = *found;
+    switch (key.form) {
+    // Saved as the page holds them (the secrets in the clear, as ConfigValues gives them).
+    case KeyForm::Text:
+    case KeyForm::Number:
+    case KeyForm::TimeZone:
+    case KeyForm::Password:
+    case KeyForm::CipherKey:
+        return Field<QString>(const_cast<TPageData&>(pages), key);
+    default:
+        break;
+    }
+    TModuleSession copy;
+    copy.pages = pages;
+    copy.config = config;
+    try {
+        TMyXmlFile store(TMyXmlFile::TInMemory{}, QByteArray(), QString::fromLatin1(kXmlAppTag),
+                         QString::fromLatin1(kConfigDocId));
+        EncodeAllPages(copy.pages, copy.config);
+        const TXmlElement group = store.GetOrCreateElement(TXmlElement(), GroupPath(key.group));
+        SaveKey(copy, store, group, key);
+        return store.ReadString(group, QString::fromLatin1(key.path), QString());
+    } catch (const std::exception&) {
+        return QString();
+    }
+}
+
 bool SetConfigValue(TModuleSession& session, const QString& name, const QString& value) {
-    for (const TConfigKey& key : kConfigKeys) {
-        if (KeyName(key) != name) continue;
+    if (const TConfigKey* found = FindKey(name)) {
+        const TConfigKey& key = *found;
         try {
             TMyXmlFile store(TMyXmlFile::TInMemory{}, QByteArray(), QString::fromLatin1(kXmlAppTag),
                              QString::fromLatin1(kConfigDocId));

@@ -64,6 +64,9 @@ struct TConfigValue {
 // it (copies of the pages and the image encoded first, as a save does: nothing the session shows
 // changes). The access code and the cipher key stand in the clear: whoever shows them masks them.
 QList<TConfigValue> ConfigValues(const TPageData& pages, const TConfigImage& config);
+// One key's text as ConfigValues gives it, the others left unencoded; empty for a key no
+// configuration has.
+QString ConfigValue(const TPageData& pages, const TConfigImage& config, const QString& key);
 // Every key, in document order.
 QStringList ConfigKeyNames();
 // Sets one key from its file text as a load does; the other keys keep their values. False for a

@@ -27,6 +27,9 @@ struct TJournalRecord {
     QByteArray configuration;
     // Archive reads: the records as a JSON report table (title, headers, rows).
     QByteArray archive;
+    // A commissioning round's write: what it wrote (the template and the row) and whether it read
+    // it back, as a digest that a later round compares; empty for every other record.
+    QString roundDigest;
 
     qint64 DurationMs() const { return endedMs - startedMs; }
     bool operator==(const TJournalRecord&) const = default;

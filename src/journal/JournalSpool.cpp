@@ -34,6 +34,7 @@ QByteArray RecordJsonLine(const TJournalRecord& r) {
     o[QStringLiteral("repeatedAttempts")] = r.repeatedAttempts;
     o[QStringLiteral("configuration")] = QString::fromUtf8(r.configuration);
     o[QStringLiteral("archive")] = QString::fromUtf8(r.archive);
+    if (!r.roundDigest.isEmpty()) o[QStringLiteral("roundDigest")] = r.roundDigest;
     return QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n';
 }
 
@@ -59,6 +60,7 @@ TJournalRecord RecordOfJsonLine(const QByteArray& line) {
     r.repeatedAttempts = o.value(QStringLiteral("repeatedAttempts")).toInt();
     r.configuration = o.value(QStringLiteral("configuration")).toString().toUtf8();
     r.archive = o.value(QStringLiteral("archive")).toString().toUtf8();
+    r.roundDigest = o.value(QStringLiteral("roundDigest")).toString();
     return r;
 }
 

@@ -52,6 +52,10 @@ QStringList Migration(int version, bool postgres) {
                                "(serial_number, started_ms)"),
                 QStringLiteral("CREATE INDEX journal_records_device ON journal_records "
                                "(device_id, started_ms)")};
+    case 2:
+        // Records made before it have none: they never mark a commissioning row as done.
+        return {QStringLiteral("ALTER TABLE journal_records ADD COLUMN round_digest TEXT NOT NULL "
+                               "DEFAULT ''")};
     default:
         return {};
     }
@@ -500,8 +504,8 @@ bool TJournalStore::AddOnce(const QList<TJournalRecord>& records) {
             "INSERT INTO journal_records (uid, started_ms, ended_ms, duration_ms, operation, "
             "operation_name, origin, port, line_settings, device_id, firmware_version, "
             "serial_number, net_address, user_id, result_code, result_text, frames_sent, "
-            "repeated_attempts, configuration, archive) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+            "repeated_attempts, configuration, archive, round_digest) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
             "ON CONFLICT (uid) DO NOTHING")))
         return Rollback(), Failed(q.lastError());
     for (const TJournalRecord& r : records) {
@@ -524,7 +528,8 @@ bool TJournalStore::AddOnce(const QList<TJournalRecord>& records) {
                                    r.framesSent,
                                    r.repeatedAttempts,
                                    QString::fromUtf8(r.configuration),
-                                   QString::fromUtf8(r.archive)};
+                                   QString::fromUtf8(r.archive),
+                                   r.roundDigest};
         for (int i = 0; i < int(std::size(values)); ++i) {
             // A text never read is stored empty, not as NULL.
             const QVariant& value = values[i];
@@ -592,9 +597,12 @@ std::optional<TJournalRecord> TJournalStore::Record(qint64 id) {
     }
     QSqlQuery q(QSqlDatabase::database(connection, false));
     q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT %1, configuration, archive FROM journal_records "
-                                  "WHERE id = ?")
-                       .arg(kListColumns)))
+    // A journal listed read-only may be of the schema before the round digest.
+    const QString digest =
+        schemaVersion >= 2 ? QStringLiteral("round_digest") : QStringLiteral("''");
+    if (!q.prepare(QStringLiteral("SELECT %1, configuration, archive, %2 "
+                                  "FROM journal_records WHERE id = ?")
+                       .arg(kListColumns, digest)))
         return Failed(q.lastError()), std::nullopt;
     q.bindValue(0, id);
     if (!q.exec()) return Failed(q.lastError()), std::nullopt;
@@ -605,5 +613,25 @@ std::optional<TJournalRecord> TJournalStore::Record(qint64 id) {
     TJournalRecord record = ListRecord(q);
     record.configuration = q.value(18).toString().toUtf8();
     record.archive = q.value(19).toString().toUtf8();
+    record.roundDigest = q.value(20).toString();
     return record;
+}
+
+std::optional<QHash<QString, QStringList>> TJournalStore::RoundDigests() {
+    if (!open) {
+        if (error.isEmpty()) error = QStringLiteral("the journal is not open");
+        return std::nullopt;
+    }
+    if (schemaVersion < 2) return QHash<QString, QStringList>();
+    QSqlQuery q(QSqlDatabase::database(connection, false));
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT round_digest, serial_number FROM journal_records "
+                               "WHERE result_code = 0 AND round_digest <> '' "
+                               "ORDER BY started_ms, id")))
+        return Failed(q.lastError()), std::nullopt;
+    QHash<QString, QStringList> digests;
+    while (q.next())
+        digests[q.value(0).toString()] << q.value(1).toString();
+    if (q.lastError().isValid()) return Failed(q.lastError()), std::nullopt;
+    return digests;
 }

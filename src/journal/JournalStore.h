@@ -6,13 +6,15 @@
 #include "JournalLocation.h"
 #include "JournalRecord.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
 // The schema this program writes; a journal made by a newer one is only read.
-inline constexpr int kJournalSchemaVersion = 1;
+inline constexpr int kJournalSchemaVersion = 2;
 // Stands in the header of each SQLite journal this program makes ("KVTJ"), so that a damaged
 // file can be told for one of its journals, and another program's file never is.
 inline constexpr quint32 kJournalApplicationId = 0x4B56544A;
@@ -52,6 +54,9 @@ public:
     std::optional<QList<TJournalRecord>> Find(const TJournalFilter& filter);
     // One whole record; nullopt when it is missing or the journal cannot be read.
     std::optional<TJournalRecord> Record(qint64 id);
+    // The round digests of the successful records that carry one, each with the serial number of
+    // every such record, oldest first; nullopt when the journal cannot be read.
+    std::optional<QHash<QString, QStringList>> RoundDigests();
 
     // Asked while a journal that another process holds busy is waited for: true ends the wait
     // (the call fails as busy). Empty: the wait runs its course.

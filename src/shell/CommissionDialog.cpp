@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <thread>
 
 namespace {
 
@@ -231,6 +233,22 @@ void TCommissionDialog::SetRunning(bool on) {
         field->setEnabled(!on);
 }
 
+// The check of a long list takes a while: it runs on a thread of its own while the window keeps
+// answering, and nothing else touches the round or its session meanwhile.
+bool TCommissionDialog::PrepareRound(const TRoundSetup& setup) {
+    QEventLoop loop;
+    bool prepared = false;
+    checking = true;
+    std::thread worker([&] {
+        prepared = round->Prepare(setup);
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+    checking = false;
+    return prepared;
+}
+
 void TCommissionDialog::Start() {
     if (running) return;
     TRoundSetup setup;
@@ -238,13 +256,22 @@ void TCommissionDialog::Start() {
     setup.listPath = ListEdit->text();
     setup.matchKey = MatchBox->currentData().toString();
     setup.verify = VerifyBox->isChecked();
-    if (!round->Prepare(setup)) {
-        LineLabel->setText(round->Error());
-        QMessageBox::warning(this, Tr(kCommissionCaption), round->Error());
+    SetRunning(true);
+    stopWhenChecked = false;
+    const bool prepared = PrepareRound(setup);
+    if (!prepared || stopWhenChecked) {
+        SetRunning(false);
+        if (!prepared) {
+            LineLabel->setText(round->Error());
+            if (!closeWhenDone) QMessageBox::warning(this, Tr(kCommissionCaption), round->Error());
+        }
+        if (closeWhenDone) QDialog::reject();
         return;
     }
     FillRows();
-    SetRunning(true);
+    // Rows done before cannot be known: the round writes every module, and says so first.
+    if (!round->Warning().isEmpty())
+        QMessageBox::warning(this, Tr(kCommissionCaption), round->Warning());
     round->Run();
     SetRunning(false);
     ShowCount();
@@ -253,7 +280,10 @@ void TCommissionDialog::Start() {
 }
 
 void TCommissionDialog::Stop() {
-    if (running) round->Stop();
+    if (checking)
+        stopWhenChecked = true;
+    else if (running)
+        round->Stop();
 }
 
 // Closing while a module is being written ends the round after it, then closes.
@@ -263,5 +293,5 @@ void TCommissionDialog::reject() {
         return;
     }
     closeWhenDone = true;
-    round->Stop();
+    Stop();
 }

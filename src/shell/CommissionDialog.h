@@ -30,6 +30,8 @@ public:
     void Start();
     void Stop();
     bool IsRunning() const { return running; }
+    // The template and the list are being checked (on a thread of their own).
+    bool IsChecking() const { return checking; }
 
     QLineEdit* TemplateEdit = nullptr;
     QLineEdit* ListEdit = nullptr;
@@ -57,9 +59,12 @@ private:
     void ShowRow(int row);
     void ShowCount();
     void SetRunning(bool on);
+    bool PrepareRound(const TRoundSetup& setup);
 
     TModuleSession session;
     std::unique_ptr<TCommissionRound> round;
     bool running = false;
+    bool checking = false;
+    bool stopWhenChecked = false;
     bool closeWhenDone = false;
 };

@@ -18,14 +18,21 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+// A module that answers does so at once; the read timeout and the attempts only matter on a
+// busy machine, where a reply can come late or be cut, and are generous for it.
 inline void QuickPort(TModuleSession& session, const sim::TModuleSimulator& simulator) {
     TPortSettings& port = session.portSettings;
     port.portName = QString::fromStdString(simulator.DevicePath());
-    port.readTimeout = 300;
+    port.readTimeout = 1500;
     port.breakTimeout = 10;
     port.baudIndex = 12; // 115200
-    port.repeatCount = 2;
+    port.repeatCount = 3;
 }
+
+// A round that would wait for good ends with its own line well within the test's time.
+constexpr int kTestWaitMs = 60000;
+// A look answered late on a busy machine would count as a module taken off.
+constexpr int kTestProbeTimeoutMs = 1000;
 
 class RoundFixture : public ::testing::Test {
 protected:

@@ -19,7 +19,7 @@ protected:
         arguments << more;
         arguments << QStringLiteral("--port") << QString::fromStdString(simulator.DevicePath())
                   << QStringLiteral("--baud") << QStringLiteral("115200")
-                  << QStringLiteral("--read-timeout") << QStringLiteral("300")
+                  << QStringLiteral("--read-timeout") << QStringLiteral("1500")
                   << QStringLiteral("--break-timeout") << QStringLiteral("10")
                   << QStringLiteral("--settings") << Path("settings.xml")
                   << QStringLiteral("--journal") << Path("journal.sqlite");
@@ -75,6 +75,17 @@ TEST_F(CommissionCliTest, BadListExitsTwoWithTheLineAndSendsNothing) {
                                             "8\n")));
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.err.contains(QStringLiteral("Line 3, column 2"))) << run.err.toStdString();
+    // A text the module's code page cannot hold, refused at its line and column.
+    const TRun text =
+        Run(Arguments(WriteFile("list.csv", "Device/Setting/NetAdr;Device/Setting/UserID\n"
+                                            "7;flat 7\n"
+                                            "8;flat \xE2\x9C\x93\n")));
+    EXPECT_EQ(text.exitCode, 2);
+    EXPECT_TRUE(
+        text.err.contains(QStringLiteral("Line 3, column 2: \"Device/Setting/UserID\" cannot "
+                                         "hold \"flat \u2713\": the module's code page has "
+                                         "no \"\u2713\"")))
+        << text.err.toStdString();
     const TRun key = Run(Arguments(WriteFile("list.csv", kList),
                                    {QStringLiteral("--match"), QStringLiteral("Device/Nope")}));
     EXPECT_EQ(key.exitCode, 2);

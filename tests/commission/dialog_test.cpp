@@ -24,6 +24,9 @@ protected:
         QuickPort(window, simulator);
         auto dialog = std::make_unique<TCommissionDialog>(window, nullptr);
         dialog->Round().probeIntervalMs = 150;
+        dialog->Round().moduleWaitMs = kTestWaitMs;
+        dialog->Round().removalWaitMs = kTestWaitMs;
+        dialog->Round().probeTimeoutMs = kTestProbeTimeoutMs;
         dialog->TemplateEdit->setText(Path("template.cfg"));
         dialog->ListEdit->setText(WriteFile("list.csv",
                                             "Device/Setting/NetAdr,Device/Setting/UserID\n"
@@ -110,6 +113,38 @@ TEST_F(CommissionDialogTest, BadListIsShownAndNothingIsSent) {
     closer.start(50);
     dialog->StartBtn->click();
     EXPECT_TRUE(dialog->LineLabel->text().startsWith(QStringLiteral("Line 1, column 2")));
+    EXPECT_EQ(simulator.RequestCount(), 0u);
+}
+
+// A long list is checked on a thread of its own: the window's events keep flowing meanwhile. The
+// list is refused at its last line, so that no round follows.
+TEST_F(CommissionDialogTest, ALongListIsCheckedWhileTheWindowKeepsAnswering) {
+    StartStack(1);
+    auto dialog = NewDialog();
+    QByteArray list = "Device/Setting/NetAdr,Device/Setting/UserID\n";
+    for (int r = 1; r <= 50000; ++r)
+        list += QByteArray::number(1 + r % 200) + ",flat " + QByteArray::number(r) + "\n";
+    list += "7,flat \xE2\x9C\x93\n";
+    dialog->ListEdit->setText(WriteFile("long.csv", list));
+    int ticksWhileChecking = 0;
+    bool checkingSeen = false;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (dialog->IsChecking()) {
+            ++ticksWhileChecking;
+            checkingSeen = checkingSeen || !dialog->StartBtn->isEnabled();
+        } else if (QWidget* modal = QApplication::activeModalWidget()) {
+            modal->close();
+        }
+    });
+    tick.start(5);
+    dialog->StartBtn->click();
+    EXPECT_GT(ticksWhileChecking, 0);
+    EXPECT_TRUE(checkingSeen) << "Start stays disabled while the list is checked";
+    EXPECT_FALSE(dialog->IsRunning());
+    EXPECT_TRUE(dialog->StartBtn->isEnabled());
+    EXPECT_TRUE(dialog->LineLabel->text().startsWith(QStringLiteral("Line 50002, column 2")))
+        << dialog->LineLabel->text().toStdString();
     EXPECT_EQ(simulator.RequestCount(), 0u);
 }
 

@@ -72,6 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
         Taken("QuotedSeparatorAndQuote",
               "Device/Setting/SerialNumber,Device/Setting/UserID\n00001001,\"Flat 3, \"\"B\"\"\"\n",
               {kSerial, "Device/Setting/UserID"}, {{2, {kS1, "Flat 3, \"B\""}}}),
+        // Quotes keep the blanks inside them; only those outside are trimmed.
+        Taken("QuotedValueKeepsBlanks",
+              "Device/Setting/UserID,Device/Setting/NetAdr\n\"  flat 1  \" , 7\n\" \",8\n",
+              {"Device/Setting/UserID", kNetAdr}, {{2, {"  flat 1  ", "7"}}, {3, {" ", "8"}}}),
         Taken("QuotedLineBreakKeepsRowLine",
               "Device/Setting/UserID,Device/Setting/NetAdr\n\"two\nlines\",3\n4,5\n",
               {"Device/Setting/UserID", kNetAdr}, {{2, {"two\nlines", "3"}}, {4, {"4", "5"}}}),
