@@ -1,5 +1,6 @@
 // The stack of modules: one after another on the probe, each with its own factory serial, each
-// taken off once written and quiet, and the fault that keeps an old value.
+// taken off after the round's work with it is followed by a look, and the fault that keeps an
+// old value.
 
 #include "ConfigItems.h"
 #include "ModuleModel.h"
@@ -32,6 +33,13 @@ std::string SerialRead(sim::TModuleModel& model) {
     return text.substr(0, text.find('\0'));
 }
 
+// The round's look for a module: identification, the expansion module byte, the serial number.
+std::string Look(sim::TModuleModel& model) {
+    model.Answer(WithCrc({0, 3, sim::TModuleModel::kIdentityItem, 0, 0, 0}));
+    model.Answer(WithCrc({0, 3, sim::TModuleModel::kExpansionItem, 0, 0, 0}));
+    return SerialRead(model);
+}
+
 Bytes WriteUserId(sim::TModuleModel& model, const std::string& text) {
     Bytes request{0, 16, 22, 0};
     request.insert(request.end(), text.begin(), text.end());
@@ -46,14 +54,15 @@ sim::TStackOptions Quick(int modules) {
     return options;
 }
 
-TEST(ModuleStack, ServesEachModuleWithItsSerialUntilWrittenAndQuiet) {
+TEST(ModuleStack, ServesEachModuleWithItsSerialUntilALookFollowsTheWork) {
     sim::TModuleModel model;
     sim::InstallConfigItems(model);
     sim::TModuleStack stack(model, Quick(2));
     EXPECT_EQ(stack.Current(), 1);
-    EXPECT_EQ(SerialRead(model), "10000001");
 
-    // Reads alone never take a module off.
+    // Looks alone never take a module off.
+    EXPECT_EQ(Look(model), "10000001");
+    EXPECT_EQ(Look(model), "10000001");
     std::this_thread::sleep_for(200ms);
     EXPECT_EQ(stack.Current(), 1);
 
@@ -63,6 +72,9 @@ TEST(ModuleStack, ServesEachModuleWithItsSerialUntilWrittenAndQuiet) {
         std::this_thread::sleep_for(20ms);
         EXPECT_EQ(SerialRead(model), "10000001");
     }
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(stack.Current(), 1) << "no look has followed the work yet";
+    EXPECT_EQ(Look(model), "10000001");
     ASSERT_TRUE(stack.WaitRemoved(1, 2s));
     EXPECT_EQ(SerialRead(model), "") << "silent while the next one is put on";
 
@@ -70,12 +82,13 @@ TEST(ModuleStack, ServesEachModuleWithItsSerialUntilWrittenAndQuiet) {
     while (stack.Current() != 2 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(10ms);
     ASSERT_EQ(stack.Current(), 2);
-    EXPECT_EQ(SerialRead(model), "10000002");
+    EXPECT_EQ(Look(model), "10000002");
     // A new module: the first one's write is not on it.
     const Bytes userId = model.Answer(WithCrc({0, 3, 22, 0, 0, 0}));
     EXPECT_EQ(userId.at(4), 0);
 
     ASSERT_EQ(WriteUserId(model, "flat 2")[3], 0);
+    EXPECT_EQ(Look(model), "10000002");
     ASSERT_TRUE(stack.WaitRemoved(2, 2s));
     std::this_thread::sleep_for(200ms);
     EXPECT_EQ(stack.Current(), 0) << "after the last module the line stays silent";
@@ -97,6 +110,7 @@ TEST(ModuleStack, KeepOldValueAcknowledgesTheFirstWriteOfItsModuleButKeepsTheVal
     stack.KeepOldValue(2, 21, 0);
     EXPECT_EQ(WriteAndReadAddress(model, 42), 42) << "module 1 has no fault";
 
+    Look(model);
     ASSERT_TRUE(stack.WaitRemoved(1, 2s));
     const auto deadline = std::chrono::steady_clock::now() + 2s;
     while (stack.Current() != 2 && std::chrono::steady_clock::now() < deadline)
