@@ -16,8 +16,8 @@ if(KVT_XLSXWRITER_INCLUDE AND KVT_XLSXWRITER_LIBRARY)
     target_link_libraries(PkgConfig::XLSXWRITER INTERFACE ${KVT_XLSXWRITER_LIBRARY})
 endif()
 
-# files and journal compile for Windows as they are, but the .xls writer still wraps its stream
-# with libgsf: they join once it uses CompoundFile.h.
+# files and journal compile for Windows as they are (the .xls container is our own now); they
+# join with their suites once those run under Wine.
 set(KVT_WIN_SOURCE_DIRS link text session)
 # The test folders built for Windows; each leaves out the suites that need the simulator, which
 # runs on the Linux side of the line.

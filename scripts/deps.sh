@@ -10,11 +10,11 @@ KVT_PACKAGES=(
     qt6-base-dev qt6-serialport-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
     qt6-charts-dev libqt6opengl6-dev qt6-svg-dev
     fonts-dejavu-core
-    libpugixml-dev libgsf-1-dev libxlsxwriter-dev
+    libpugixml-dev libxlsxwriter-dev
     libqt6sql6-sqlite libqt6sql6-psql
 )
 KVT_TEST_PACKAGES=(
-    libgtest-dev libgmock-dev zlib1g-dev
+    libgtest-dev libgmock-dev zlib1g-dev libgsf-1-dev
     python3 python3-xlrd gnumeric
     clang libclang-rt-14-dev clang-format
     postgresql

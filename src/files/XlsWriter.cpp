@@ -2,16 +2,12 @@
 
 #include "AtomicFile.h"
 #include "Biff.h"
+#include "CompoundFile.h"
 
 #include <QHash>
 #include <algorithm>
 #include <cmath>
 #include <set>
-
-#include <gsf/gsf-outfile-msole.h>
-#include <gsf/gsf-outfile.h>
-#include <gsf/gsf-output-memory.h>
-#include <gsf/gsf-output.h>
 
 namespace {
 
@@ -296,32 +292,7 @@ TReportResult BuildXlsWorkbook(const TSheet& sheet, QByteArray* file) {
     if (const TReportResult built = BuildXlsWorkbookStream(sheet, &stream); !built.Ok())
         return built;
 
-    GsfOutput* sink = gsf_output_memory_new();
-    GsfOutfile* ole = gsf_outfile_msole_new(sink);
-    if (ole == nullptr) {
-        g_object_unref(sink);
-        return TReportResult::Failure(TReportStatus::BuildFailed,
-                                      QStringLiteral("cannot start the compound file"));
-    }
-    GsfOutput* child = gsf_outfile_new_child(ole, "Workbook", FALSE);
-    bool ok =
-        child != nullptr && gsf_output_write(child, size_t(stream.size()),
-                                             reinterpret_cast<const guint8*>(stream.constData()));
-    if (child != nullptr) {
-        ok = gsf_output_close(child) && ok;
-        g_object_unref(child);
-    }
-    // Closing the compound file also closes its sink.
-    ok = gsf_output_close(GSF_OUTPUT(ole)) && ok;
-    g_object_unref(ole);
-    if (ok) {
-        const gsf_off_t size = gsf_output_size(sink);
-        const guint8* bytes = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink));
-        ok = bytes != nullptr && size > 0;
-        if (ok) *file = QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(size));
-    }
-    g_object_unref(sink);
-    if (!ok)
+    if (!BuildCompoundFile(QStringLiteral("Workbook"), stream, file))
         return TReportResult::Failure(TReportStatus::BuildFailed,
                                       QStringLiteral("cannot build the compound file"));
     return TReportResult::Success();

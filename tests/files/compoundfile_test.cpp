@@ -10,11 +10,44 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <gsf/gsf-outfile-msole.h>
+#include <gsf/gsf-outfile.h>
+#include <gsf/gsf-output-memory.h>
+#include <gsf/gsf-output.h>
 #include <gtest/gtest.h>
 
 using namespace report_test;
 
 namespace {
+
+// libgsf's container around the same stream: an independent writer to compare ours with.
+bool GsfContainer(const QByteArray& stream, QByteArray* file) {
+    GsfOutput* sink = gsf_output_memory_new();
+    GsfOutfile* ole = gsf_outfile_msole_new(sink);
+    if (ole == nullptr) {
+        g_object_unref(sink);
+        return false;
+    }
+    GsfOutput* child = gsf_outfile_new_child(ole, "Workbook", FALSE);
+    bool ok =
+        child != nullptr && gsf_output_write(child, size_t(stream.size()),
+                                             reinterpret_cast<const guint8*>(stream.constData()));
+    if (child != nullptr) {
+        ok = gsf_output_close(child) && ok;
+        g_object_unref(child);
+    }
+    // Closing the compound file also closes its sink.
+    ok = gsf_output_close(GSF_OUTPUT(ole)) && ok;
+    g_object_unref(ole);
+    if (ok) {
+        const gsf_off_t size = gsf_output_size(sink);
+        const guint8* bytes = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink));
+        ok = bytes != nullptr && size > 0;
+        if (ok) *file = QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(size));
+    }
+    g_object_unref(sink);
+    return ok;
+}
 
 uint32_t U32(const QByteArray& b, qsizetype at) {
     return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 |
@@ -121,7 +154,10 @@ TEST_F(CompoundFileReadBack, AWorkbookReadsAsInLibgsfsContainer) {
         QByteArray stream, ours, theirs;
         ASSERT_TRUE(BuildXlsWorkbookStream(sheet, &stream).Ok());
         ASSERT_TRUE(BuildCompoundFile("Workbook", stream, &ours));
-        ASSERT_TRUE(BuildXlsWorkbook(sheet, &theirs).Ok());
+        ASSERT_TRUE(GsfContainer(stream, &theirs));
+        QByteArray written;
+        ASSERT_TRUE(BuildXlsWorkbook(sheet, &written).Ok());
+        EXPECT_EQ(written, ours);
         const QString oursPath = dir.filePath("ours.xls"), theirsPath = dir.filePath("gsf.xls");
         ASSERT_TRUE(Save(oursPath, ours));
         ASSERT_TRUE(Save(theirsPath, theirs));
