@@ -1,8 +1,8 @@
 #pragma once
 // Excel 97-2003 workbook (.xls) writer: one sheet of styled text cells in, one file out.
 // The BIFF8 records are built here, and so is the OLE2 compound file around the "Workbook"
-// stream (CompoundFile.h), the same on every platform. Every text is written as UTF-16, so any script (Cyrillic titles and event names)
-// survives.
+// stream (CompoundFile.h), the same on every platform. Every text is written as UTF-16, so any
+// script (Cyrillic titles and event names) survives.
 
 #include "ReportResult.h"
 #include "Sheet.h"
