@@ -445,6 +445,7 @@ void TMainForm::BuildConfigTab() {
     countersPage = new TCountersPage(*this, ConfigPageControl);
     timeoutsPage = new TTimeoutsPage(*this, ConfigPageControl);
     ApplyFieldRules(ConfigPages());
+    ReportWrongValues(ConfigPageControl, [this](const QString& text) { ShowNotice(text); });
     // Another device code names the parameters anew: both lists follow it, from the image.
     connect(protocolPage, &TProtocolPage::DeviceCodeChanged, this, [this] {
         session.pages.params.texts = ParamTextsOfArea(config.paramArea);
