@@ -126,6 +126,11 @@ TEST_F(PageWriteTest, HintsSayTheRangeAndAnUntickedWriteSaysSo) {
         << f.protocolPage->ServerPortEdit->toolTip().toStdString();
     EXPECT_TRUE(f.devicePage->DeviceUserIDEdit->toolTip().contains(
         QStringLiteral("at most 16 characters")));
+    // The device's network address follows its serial number.
+    EXPECT_EQ(f.devicePage->DeviceNetAdrEdit->toolTip(),
+              QStringLiteral("Follows the last two digits of the serial number as it is typed "
+                             "(\u202607 gives 7, \u202600 gives 100)\nAllowed: 0") +
+                  QChar(0x2013) + QStringLiteral("255"));
 
     f.devicePage->cbSetDevice->setChecked(false);
     f.devicePage->DeviceBtn->click();
