@@ -1,6 +1,7 @@
 #include "ResultMessage.h"
 
 #include "PacketLink.h"
+#include "Plural.h"
 #include "RunnerTexts.h"
 
 #include <array>
@@ -110,7 +111,8 @@ TResultMessage ResultMessage(int operation, int result, const QString& portName,
         return red(kMainFormValueNotHeldText);
     case VerificationFailed:
         // The count of differing values stands in the text its host shows.
-        return {Tr(kMainFormVerificationFailedText).arg(QStringLiteral("?")), InfoColour::Red};
+        return {TrPlural(kMainFormVerificationFailedText, -1).arg(QStringLiteral("?")),
+                InfoColour::Red};
     default:
         return {Tr(kMainFormUndefinedErrorText) + QStringLiteral(" №") + QString::number(result),
                 InfoColour::Red};
