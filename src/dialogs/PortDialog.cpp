@@ -24,6 +24,12 @@ constexpr int kFallbackReadTimeout = 4000;
 constexpr int kFallbackBreakTimeout = 40;
 
 inline constexpr TextDef kPortFormRangeHint{"PortForm/RangeHint", "Allowed: %1 to %2 ms"};
+// The parity list in the order of ParityNames.
+inline constexpr TextDef kParityItems[] = {
+    {"PortForm/ParityItem0", "No"},    {"PortForm/ParityItem1", "Odd"},
+    {"PortForm/ParityItem2", "Even"},  {"PortForm/ParityItem3", "Mark"},
+    {"PortForm/ParityItem4", "Space"},
+};
 
 int IndexOrFallback(int index, int fallback) {
     return index < 0 ? fallback : index;
@@ -148,6 +154,8 @@ void TComDialog::ApplyTexts() {
     DatabitsComboBox->setToolTip(Tr(kPortFormDatabitsComboBoxHint));
     ParityLabel->setText(TrColon(kPortFormParityLabelCaption));
     ParityComboBox->setToolTip(Tr(kPortFormParityComboBoxHint));
+    for (int i = 0; i < ParityComboBox->count() && i < int(std::size(kParityItems)); ++i)
+        ParityComboBox->setItemText(i, Tr(kParityItems[i]));
     StopbitsLabel->setText(TrColon(kPortFormStopbitsLabelCaption));
     StopbitsComboBox->setToolTip(Tr(kPortFormStopbitsComboBoxHint));
     BaudrateLabel->setText(TrColon(kPortFormBaudrateLabelCaption));

@@ -803,7 +803,8 @@ void TMainForm::TimerTimer() {
     const QDateTime now = QDateTime::currentDateTime();
     const QDate d = now.date();
     const QTime t = now.time();
-    timePage->CurrentPCTimeEdit->setText(QString::asprintf("%02d.%02d.%d %02d:%02d:%02d", d.day(),
+    // In the form of every other date on the page (DD-MM-YYYY), so that the two clocks compare.
+    timePage->CurrentPCTimeEdit->setText(QString::asprintf("%02d-%02d-%d %02d:%02d:%02d", d.day(),
                                                            d.month(), d.year(), t.hour(),
                                                            t.minute(), t.second()));
 }
