@@ -36,9 +36,8 @@ namespace {
 
 inline constexpr TextDef kRecordsReadText{"MainForm/RecordsReadText",
                                           "%1 record read|%1 records read"};
-inline constexpr TextDef kEventStateReadText{"MainForm/EventStateReadText",
-                                             "event state of %1 kind read|event state of %1 kinds "
-                                             "read"};
+inline constexpr TextDef kEventStateReadText{
+    "MainForm/EventStateReadText", "state of %1 event kind read|state of %1 event kinds read"};
 inline constexpr TextDef kEventMaskReadText{"MainForm/EventMaskReadText",
                                             "event mask read: %1 kind set|event mask read: %1 "
                                             "kinds set"};

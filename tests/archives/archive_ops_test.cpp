@@ -353,7 +353,7 @@ TEST_F(ArchiveOpsTest, SummaryOfEveryKindWithItsForm) {
     archives->SetEventSummaryBytes(6, {0x05, 1, 0});
 
     ReadEvents(Form().eventsTab->EventStateTabSheet);
-    EXPECT_EQ(Info(), "Operation completed");
+    EXPECT_EQ(Info(), "Operation completed: state of 28 event kinds read");
     const auto requests = simulator.Requests();
     ASSERT_EQ(requests.size(), 2u + 28u);
     EXPECT_EQ(requests[2], Read(3, 49, 0, 0, 1));

@@ -2,6 +2,7 @@
 
 #include "AboutDialog.h"
 #include "AboutInfo.h"
+#include "TextDef.h"
 
 #include <QApplication>
 #include <QDesktopServices>
