@@ -58,6 +58,15 @@ TDevicePage::TDevicePage(TPageHost& host, QWidget* parent) : QWidget(parent), ho
     ApplyTexts();
 }
 
+namespace {
+
+inline constexpr TextDef kDeviceNetAdrEditHint{
+    "MainForm/DeviceNetAdrEditHint",
+    "Follows the last two digits of the serial number as it is typed (…07 gives 7, …00 gives "
+    "100)"};
+
+} // namespace
+
 void TDevicePage::ApplyTexts() {
     IDLabel->setText(TrColon(kMainFormIDLabelCaption));
     SoftVerLabel->setText(TrColon(kMainFormSoftVerLabelCaption));
@@ -65,6 +74,7 @@ void TDevicePage::ApplyTexts() {
     AssemblyDataLabel->setText(TrColon(kMainFormAssemblyDataLabelCaption));
     SerialNumberLabel->setText(TrColon(kMainFormSerialNumberLabelCaption));
     NetAdrLabel->setText(TrColon(kMainFormNetAdrLabelCaption));
+    DeviceNetAdrEdit->setToolTip(Tr(kDeviceNetAdrEditHint));
     UserIDLabel->setText(TrColon(kMainFormUserIDLabelCaption));
     cbSetManufDate->setText(Tr(kMainFormSetManufCaption));
     cbSetDevice->setText(Tr(kMainFormSetDeviceCaption));

@@ -1,5 +1,6 @@
 #include "ProtocolPage.h"
 
+#include "CommonTexts.h"
 #include "ConfigTexts.h"
 #include "ModuleSession.h"
 #include "ModuleTextValidator.h"
@@ -104,9 +105,9 @@ void TProtocolPage::BuildSettingGroup() {
     CipherKeyEdit->setEchoMode(QLineEdit::Password);
     cbFullDataSend = new QCheckBox(g);
     ScramblingLabel = new QLabel(g);
-    ScramblingComboBox = MakeList(g, {QStringLiteral("false"), QStringLiteral("true")}, 1);
+    ScramblingComboBox = MakeList(g, {Tr(kCommonFalseText), Tr(kCommonTrueText)}, 1);
     AvoidLabel = new QLabel(g);
-    AvoidComboBox = MakeList(g, {QStringLiteral("false"), QStringLiteral("true")}, 1);
+    AvoidComboBox = MakeList(g, {Tr(kCommonFalseText), Tr(kCommonTrueText)}, 1);
     OperatorCodeLabel = new QLabel(g);
     OperatorCodeEdit = MakeEdit(g, 6, QStringLiteral("25701"), false);
     OperatorAPNLabel = new QLabel(g);
@@ -266,6 +267,10 @@ void TProtocolPage::ApplyTexts() {
     cbFullDataSend->setText(Tr(kFullDataSendCaption));
     ScramblingLabel->setText(Tr(kScramblingLabelCaption));
     ScramblingComboBox->setToolTip(Tr(kScramblingComboBoxHint));
+    for (QComboBox* flag : {ScramblingComboBox, AvoidComboBox}) {
+        flag->setItemText(0, Tr(kCommonFalseText));
+        flag->setItemText(1, Tr(kCommonTrueText));
+    }
     AvoidLabel->setText(Tr(kAvoidLabelCaption));
     AvoidComboBox->setToolTip(Tr(kAvoidComboBoxHint));
     OperatorCodeLabel->setText(Colon(kOperatorCodeLabelCaption));

@@ -1,6 +1,9 @@
 #include "TimePage.h"
 
+#include "CommonTexts.h"
 #include "DateTimeText.h"
+#include "MessageDlg.h"
+#include "ModalResult.h"
 #include "ModuleSession.h"
 #include "PageHost.h"
 #include "PageTexts.h"
@@ -8,6 +11,7 @@
 #include "PageWrite.h"
 
 #include <QCheckBox>
+#include <QDateTime>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +25,20 @@ QCheckBox* MakeCheck(QWidget* parent, const char* name) {
     box->setObjectName(QString::fromLatin1(name));
     return box;
 }
+
+inline constexpr TextDef kCurrentPCTimeHint{
+    "MainForm/CurrentPCTimeHint", "Write the PC's time, as it is at the moment of writing, to the "
+                                  "module"};
+inline constexpr TextDef kCurrentTimeHint{"MainForm/CurrentTimeHint",
+                                          "Write the time in the device time field to the module"};
+inline constexpr TextDef kTimeBehindQuestionText{
+    "MainForm/TimeBehindQuestionText",
+    "The time to write, %1, is more than a minute behind the PC's clock (%2). Write it to the "
+    "module?"};
+
+// A typed time more than this behind the PC's clock is most likely a slip: the module would
+// then stamp its archives wrong until it is set again.
+constexpr qint64 kBehindLimitSeconds = 60;
 
 } // namespace
 
@@ -117,6 +135,8 @@ void TTimePage::ApplyTexts() {
     DaylightEndLabel->setText(TrColon(kMainFormDaylightEndLabelCaption));
     cbCurrentPCTime->setText(Tr(kMainFormCurrentPCTimeCaption));
     cbCurrentTime->setText(Tr(kMainFormCurrentTimeCaption));
+    cbCurrentPCTime->setToolTip(Tr(kCurrentPCTimeHint));
+    cbCurrentTime->setToolTip(Tr(kCurrentTimeHint));
     cbDisableDS->setText(Tr(kMainFormDisableDSCaption));
     cbAutoDS->setText(Tr(kMainFormAutoDSCaption));
     cbSetDS->setText(Tr(kMainFormSetDSCaption));
@@ -127,9 +147,24 @@ void TTimePage::ApplyTexts() {
 void TTimePage::TimeBtnClick(bool withSender) {
     TakeData();
     if (withSender && RefusedOnPage(host, TPage::Time)) return;
+    if (withSender && !TimeToWriteConfirmed()) return;
     EncodeTime(host.Session().pages.time, host.Session().config);
     ShowData();
     if (withSender) host.RunOperation(OpSetTime);
+}
+
+bool TTimePage::TimeToWriteConfirmed() {
+    if (!cbCurrentTime->isChecked()) return true;
+    const QString format = QStringLiteral("dd-MM-yyyy HH:mm:ss");
+    QString typed = CurrentTimeEdit->text().trimmed();
+    typed.replace(u'.', u'-');
+    const QDateTime time = QDateTime::fromString(typed, format);
+    const QDateTime now = QDateTime::currentDateTime();
+    if (!time.isValid() || time.secsTo(now) <= kBehindLimitSeconds) return true;
+    const QString text =
+        Tr(kTimeBehindQuestionText).arg(time.toString(format), now.toString(format));
+    return ShowMessageBox(window(), host.Scale(), Tr(kCommonWarningText), text,
+                          mkQuestion | mkDefaultNo) == mrYes;
 }
 
 void TTimePage::ShowData() {

@@ -20,6 +20,9 @@ public:
     // Encodes the page into the configuration image and sets the time write flags (bit 6
     // always); with a sender it also starts operation 7.
     void TimeBtnClick(bool withSender);
+    // True unless the typed time to write is more than a minute behind the PC's clock and the
+    // user, asked, answers No.
+    bool TimeToWriteConfirmed();
     // The page data into the controls, and back.
     void ShowData();
     void TakeData();

@@ -6,6 +6,7 @@
 #include "ModalResult.h"
 #include "VersionInfo.h"
 
+#include <QDate>
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,10 +16,30 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+namespace {
+
+inline constexpr TextDef kBuildOnText{"Common/BuildOnText", "build on"};
+// Empty: the compiler's own form ("Mar  6 2026"); otherwise a QDate format of the language.
+inline constexpr TextDef kBuildDateFormat{"Common/BuildDateFormat", ""};
+
+} // namespace
+
 QString BuildVersionLine(const QString& versionWord, const QString& fileVersion,
-                         const QString& buildDate) {
-    return versionWord + QLatin1Char(' ') + fileVersion + QStringLiteral("  (build on ") +
-           buildDate + QLatin1Char(')');
+                         const QString& buildDate, const QString& buildWord) {
+    return versionWord + QLatin1Char(' ') + fileVersion + QStringLiteral("  (") + buildWord +
+           QLatin1Char(' ') + buildDate + QLatin1Char(')');
+}
+
+QString LocalBuildDate(const QString& compilerDate, const QString& format) {
+    if (format.isEmpty()) return compilerDate;
+    static const QStringList months = {
+        QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mar"), QStringLiteral("Apr"),
+        QStringLiteral("May"), QStringLiteral("Jun"), QStringLiteral("Jul"), QStringLiteral("Aug"),
+        QStringLiteral("Sep"), QStringLiteral("Oct"), QStringLiteral("Nov"), QStringLiteral("Dec")};
+    const QStringList parts = compilerDate.simplified().split(u' ');
+    if (parts.size() != 3) return compilerDate;
+    const QDate date(parts[2].toInt(), int(months.indexOf(parts[0])) + 1, parts[1].toInt());
+    return date.isValid() ? date.toString(format) : compilerDate;
 }
 
 QPixmap MakeEmblem(int size) {
@@ -99,8 +120,9 @@ TAboutDialog::TAboutDialog(QWidget* owner) : QDialog(owner) {
 
     // Version information generated into the build.
     ProductName->setText(QString::fromUtf8(kFileDescription));
-    Version->setText(BuildVersionLine(Tr(kCommonVersionText), QString::fromLatin1(kFileVersion),
-                                      QString::fromLatin1(__DATE__)));
+    Version->setText(BuildVersionLine(
+        Tr(kCommonVersionText), QString::fromLatin1(kFileVersion),
+        LocalBuildDate(QString::fromLatin1(__DATE__), Tr(kBuildDateFormat)), Tr(kBuildOnText)));
 
     setWindowTitle(Tr(kMainFormAboutMenuCaption));
     EnterBtn->setText(Tr(kCommonBtnOKText));

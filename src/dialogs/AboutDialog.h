@@ -28,10 +28,14 @@ private:
     QPushButton* EnterBtn;
 };
 
-// "<version word> <file version>  (build on <build date>)"; the build date has the compiler's
-// form, such as "Mar  6 2026".
+// "<version word> <file version>  (<build word> <build date>)", the build word "build on" in
+// English.
 QString BuildVersionLine(const QString& versionWord, const QString& fileVersion,
-                         const QString& buildDate);
+                         const QString& buildDate,
+                         const QString& buildWord = QStringLiteral("build on"));
+// The compiler's build date ("Mar  6 2026") in a language's QDate format; as it is for an empty
+// format.
+QString LocalBuildDate(const QString& compilerDate, const QString& format);
 
 // The program's emblem.
 QPixmap MakeEmblem(int size);

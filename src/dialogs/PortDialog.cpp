@@ -23,6 +23,14 @@ constexpr int kFallbackBaudIndex = 6;
 constexpr int kFallbackReadTimeout = 4000;
 constexpr int kFallbackBreakTimeout = 40;
 
+inline constexpr TextDef kPortFormRangeHint{"PortForm/RangeHint", "Allowed: %1 to %2 ms"};
+// The parity list in the order of ParityNames.
+inline constexpr TextDef kParityItems[] = {
+    {"PortForm/ParityItem0", "No"},    {"PortForm/ParityItem1", "Odd"},
+    {"PortForm/ParityItem2", "Even"},  {"PortForm/ParityItem3", "Mark"},
+    {"PortForm/ParityItem4", "Space"},
+};
+
 int IndexOrFallback(int index, int fallback) {
     return index < 0 ? fallback : index;
 }
@@ -127,7 +135,11 @@ TComDialog::TComDialog(QWidget* owner) : QDialog(owner) {
 
     // Only a rate the user picks proposes a packet timeout; preselecting must not.
     connect(BaudrateComboBox, &QComboBox::activated, this, &TComDialog::BaudrateComboBoxChange);
-    connect(OKBtn, &QPushButton::clicked, this, [this] { done(mrOk); });
+    connect(OKBtn, &QPushButton::clicked, this, [this] {
+        if (TimeoutsAllowed()) done(mrOk);
+    });
+    connect(ReadTimeoutEdit, &QLineEdit::textChanged, this, &TComDialog::MarkTimeouts);
+    connect(BreakTimeoutEdit, &QLineEdit::textChanged, this, &TComDialog::MarkTimeouts);
     connect(CancelBtn, &QPushButton::clicked, this, [this] { done(mrCancel); });
 
     ApplyTexts();
@@ -142,14 +154,18 @@ void TComDialog::ApplyTexts() {
     DatabitsComboBox->setToolTip(Tr(kPortFormDatabitsComboBoxHint));
     ParityLabel->setText(TrColon(kPortFormParityLabelCaption));
     ParityComboBox->setToolTip(Tr(kPortFormParityComboBoxHint));
+    for (int i = 0; i < ParityComboBox->count() && i < int(std::size(kParityItems)); ++i)
+        ParityComboBox->setItemText(i, Tr(kParityItems[i]));
     StopbitsLabel->setText(TrColon(kPortFormStopbitsLabelCaption));
     StopbitsComboBox->setToolTip(Tr(kPortFormStopbitsComboBoxHint));
     BaudrateLabel->setText(TrColon(kPortFormBaudrateLabelCaption));
     BaudrateComboBox->setToolTip(Tr(kPortFormBaudrateComboBoxHint));
     ReadTimeoutLabel->setText(TrColon(kPortFormReadTimeoutLabelCaption));
-    ReadTimeoutEdit->setToolTip(Tr(kPortFormReadTimeoutEditHint));
+    ReadTimeoutEdit->setToolTip(Tr(kPortFormReadTimeoutEditHint) + u'\n' +
+                                Tr(kPortFormRangeHint).arg(kReadTimeoutLow).arg(kTimeoutHigh));
     BreakTimeoutLabel->setText(TrColon(kPortFormBreakTimeoutLabelCaption));
-    BreakTimeoutEdit->setToolTip(Tr(kPortFormBreakTimeoutEditHint));
+    BreakTimeoutEdit->setToolTip(Tr(kPortFormBreakTimeoutEditHint) + u'\n' +
+                                 Tr(kPortFormRangeHint).arg(kBreakTimeoutLow).arg(kTimeoutHigh));
     cbFrameEnd->setText(Tr(kPortFormFrameEndCheckBoxCaption));
     cbFrameEnd->setToolTip(Tr(kPortFormFrameEndCheckBoxHint));
     OKBtn->setText(Tr(kCommonBtnOKText));
@@ -193,6 +209,26 @@ void TComDialog::FormShow() {
 void TComDialog::BaudrateComboBoxChange(int index) {
     const int timeout = ProposedBreakTimeout(index);
     if (timeout >= 0) BreakTimeoutEdit->setText(QString::number(timeout));
+}
+
+bool TimeoutAllowed(const QString& text, int low) {
+    bool ok = false;
+    const qlonglong value = text.toLongLong(&ok, 10);
+    return ok && value >= low && value <= kTimeoutHigh;
+}
+
+bool TComDialog::TimeoutsAllowed() const {
+    return TimeoutAllowed(ReadTimeoutEdit->text(), kReadTimeoutLow) &&
+           TimeoutAllowed(BreakTimeoutEdit->text(), kBreakTimeoutLow);
+}
+
+void TComDialog::MarkTimeouts() {
+    for (const auto& [edit, low] : {std::pair{ReadTimeoutEdit, kReadTimeoutLow},
+                                    std::pair{BreakTimeoutEdit, kBreakTimeoutLow}})
+        edit->setStyleSheet(TimeoutAllowed(edit->text(), low)
+                                ? QString()
+                                : QStringLiteral("QLineEdit { border: 2px solid #FF0000; }"));
+    OKBtn->setEnabled(TimeoutsAllowed());
 }
 
 void TComDialog::reject() {

@@ -33,6 +33,14 @@ struct TPortDialogChoice {
 // count and anything else not in the dialog come from current.
 TPortSettings ApplyPortDialogChoice(const TPortSettings& current, const TPortDialogChoice& choice);
 
+// The timeouts the dialog takes, in ms, as the command line's --read-timeout and --break-timeout
+// do: a reply timeout of 0 would fail every read as if the probe were broken.
+inline constexpr int kReadTimeoutLow = 100;
+inline constexpr int kBreakTimeoutLow = 10;
+inline constexpr int kTimeoutHigh = 65535;
+// True when `text` is a timeout of low to kTimeoutHigh ms.
+bool TimeoutAllowed(const QString& text, int low);
+
 // The packet timeout proposed for a baud rate of the table, or -1 for an index outside it.
 int ProposedBreakTimeout(int baudIndex);
 
@@ -53,6 +61,10 @@ public:
 
     void ApplyTexts();
     void reject() override;
+    // OK takes the settings only while both timeouts are in their ranges; one outside gets a
+    // red frame and OK is disabled.
+    bool TimeoutsAllowed() const;
+    void MarkTimeouts();
 
     // Where FormShow takes the ports from; tests replace it.
     std::function<QList<TPortEntry>()> portSource = AvailablePorts;

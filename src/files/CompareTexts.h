@@ -4,7 +4,9 @@
 
 #include "TextDef.h"
 
-inline constexpr TextDef kMainFormDifferencesText{"MainForm/DifferencesText", "%1 values differ"};
+// Counted (Plural.h).
+inline constexpr TextDef kMainFormDifferencesText{"MainForm/DifferencesText",
+                                                  "%1 value differs|%1 values differ"};
 inline constexpr TextDef kMainFormNoDifferencesText{"MainForm/NoDifferencesText",
                                                     "No value differs"};
 // The information line after the pages were compared with a file: "Compared with a.cfg: 2

@@ -4,6 +4,7 @@
 #include "ConfigFile.h"
 #include "ModuleSession.h"
 #include "PacketLink.h"
+#include "Plural.h"
 #include "RunnerTexts.h"
 #include "SessionRequests.h"
 #include "TextDef.h"
@@ -57,8 +58,8 @@ TVerification VerifyWrite(TModuleSession& session, TOperationHost& host, int ope
 
 QString VerificationText(const TVerification& verification) {
     if (verification.result == VerificationFailed)
-        return Tr(kMainFormVerificationFailedText).arg(verification.differences.size());
-    return Tr(kMainFormVerifiedText).arg(verification.compared);
+        return TrCount(kMainFormVerificationFailedText, int64_t(verification.differences.size()));
+    return TrCount(kMainFormVerifiedText, verification.compared);
 }
 
 QString VerificationRecordText(const TVerification& verification) {
@@ -85,5 +86,5 @@ QString DifferenceLine(const TConfigDifference& difference, const QString& expec
 }
 
 QString DifferenceCountText(int count) {
-    return count == 0 ? Tr(kMainFormNoDifferencesText) : Tr(kMainFormDifferencesText).arg(count);
+    return count == 0 ? Tr(kMainFormNoDifferencesText) : TrCount(kMainFormDifferencesText, count);
 }

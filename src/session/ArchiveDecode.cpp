@@ -1,6 +1,7 @@
 #include "ArchiveDecode.h"
 
 #include "ByteView.h"
+#include "CommonTexts.h"
 #include "NumberText.h"
 
 namespace {
@@ -56,7 +57,7 @@ std::array<QString, 8> EventSummaryTexts(const uint8_t* data, int length) {
     texts[2] = DateTimeOrMissing(record.At(3), record.Has(3, 6));
     texts[3] = DateTimeOrMissing(record.At(9), record.Has(9, 6));
     if (form >= 2) {
-        texts[0] = (record.U8(0) & 0x80) ? QStringLiteral("true") : QStringLiteral("false");
+        texts[0] = Tr((record.U8(0) & 0x80) ? kCommonTrueText : kCommonFalseText);
         texts[4] = U32OrMissing(record, 15);
         texts[5] = U32OrMissing(record, 19);
     }

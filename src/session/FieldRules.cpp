@@ -24,6 +24,13 @@ inline constexpr TextDef kRangeDateTimeText{"MainForm/RangeDateTimeText",
 inline constexpr TextDef kRangeAddressText{"MainForm/RangeAddressText",
                                            "an IPv4 address such as 192.168.0.10"};
 inline constexpr TextDef kRangeTextText{"MainForm/RangeTextText", "at most %1 characters"};
+inline constexpr TextDef kRangeDigitsText{"MainForm/RangeDigitsText", "%1 or %2 digits"};
+inline constexpr TextDef kRangeHostNameText{
+    "MainForm/RangeHostNameText", "Latin letters, digits, dots and hyphens, at most %1 characters"};
+inline constexpr TextDef kCyrillicCharText{
+    "MainForm/CyrillicCharText",
+    "\"%1\" is a Cyrillic letter: switch the keyboard layout to Latin (English)"};
+inline constexpr TextDef kWrongCharText{"MainForm/WrongCharText", "\"%1\" cannot be used here"};
 
 constexpr int64_t kByte = 0xFF;
 constexpr int64_t kWord = 0xFFFF;
@@ -53,10 +60,12 @@ const std::array kRules = {
                true},
     TFieldRule{ProtocolCipherKey, TPage::Protocol, &kCipherKeyLabelCaption, nullptr, "", Text, 0,
                32, true},
+    // The network's country code (3 digits) and operator code (2 or 3); nothing typed leaves
+    // the choice to the module.
     TFieldRule{ProtocolOperatorCode, TPage::Protocol, &kOperatorCodeLabelCaption, nullptr, "", Text,
-               0, kOperatorCodeSize - 1},
+               5, 6, false, TTextForm::Digits},
     TFieldRule{ProtocolApn, TPage::Protocol, &kOperatorAPNLabelCaption, nullptr, "", Text, 0,
-               kApnSize - 1},
+               kApnSize - 1, false, TTextForm::HostName},
     TFieldRule{ProtocolClientPort, TPage::Protocol, &kClientPortLabelCaption, nullptr, "", Number,
                1, kWord},
     TFieldRule{ProtocolServerAddress, TPage::Protocol, &kServerAddressLabelCaption, nullptr, "",
@@ -301,6 +310,21 @@ bool RealDateTime(const QString& text, bool withTime) {
            QTime::isValid(hour, minute, second);
 }
 
+bool FormAllows(TTextForm form, QChar c) {
+    if (c >= u'0' && c <= u'9') return true;
+    if (form == TTextForm::Digits) return false;
+    if (form == TTextForm::Any) return true;
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'.' || c == u'-';
+}
+
+// The first character the form does not take; -1 when there is none.
+qsizetype FirstWrongChar(const TFieldRule& rule, const QString& text) {
+    if (rule.kind != Text || rule.form == TTextForm::Any) return -1;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (!FormAllows(rule.form, text[i])) return i;
+    return -1;
+}
+
 } // namespace
 
 const TFieldRule& FieldRule(TField field) {
@@ -328,8 +352,13 @@ bool FieldAllows(const TFieldRule& rule, const QString& text) {
         const std::optional<std::string> bytes = EncodeModuleText(text);
         // A character outside the code page has its own refusal, before any frame too. The
         // module's texts end at their first zero byte: what follows one would never arrive.
-        if (!bytes) return text.size() <= rule.high; // the encoder would cut the rest off
-        return int64_t(bytes->size()) <= rule.high && bytes->find('\0') == std::string::npos;
+        if (!bytes) {
+            if (text.size() > rule.high) return false; // the encoder would cut the rest off
+        } else if (int64_t(bytes->size()) > rule.high || bytes->find('\0') != std::string::npos) {
+            return false;
+        }
+        if (FirstWrongChar(rule, text) >= 0) return false;
+        return text.isEmpty() || text.size() >= rule.low;
     }
     }
     return true;
@@ -346,9 +375,25 @@ QString AllowedText(const TFieldRule& rule) {
     case Address:
         return Tr(kRangeAddressText);
     case Text:
+        switch (rule.form) {
+        case TTextForm::Digits:
+            return Tr(kRangeDigitsText).arg(rule.low).arg(rule.high);
+        case TTextForm::HostName:
+            return Tr(kRangeHostNameText).arg(rule.high);
+        case TTextForm::Any:
+            break;
+        }
         return Tr(kRangeTextText).arg(rule.high);
     }
     return QString();
+}
+
+QString CharacterProblem(const TFieldRule& rule, const QString& text) {
+    const qsizetype at = FirstWrongChar(rule, text);
+    if (at < 0) return QString();
+    const QChar c = text[at];
+    const bool cyrillic = c.script() == QChar::Script_Cyrillic;
+    return Tr(cyrillic ? kCyrillicCharText : kWrongCharText).arg(c);
 }
 
 QString PageCaption(TPage page) {
@@ -395,6 +440,11 @@ std::optional<TFieldRefusal> CheckAllPages(const TPageData& pages) {
 QString RefusalText(const TFieldRefusal& refusal) {
     const TFieldRule& rule = FieldRule(refusal.field);
     const QString shown = rule.secret ? QStringLiteral("**") : refusal.value;
-    return Tr(kRefusalText)
-        .arg(PageCaption(rule.page), FieldCaption(rule), shown, AllowedText(rule));
+    QString text =
+        Tr(kRefusalText).arg(PageCaption(rule.page), FieldCaption(rule), shown, AllowedText(rule));
+    if (!rule.secret) {
+        const QString problem = CharacterProblem(rule, refusal.value);
+        if (!problem.isEmpty()) text += QStringLiteral(": ") + problem;
+    }
+    return text;
 }

@@ -15,6 +15,11 @@
 
 enum class TFieldKind { Number, Date, DateTime, Address, Text };
 
+// The characters a text may hold beyond the code page: an operator code is the network's
+// country and operator codes (digits), an APN a host name (Latin letters, digits, dots and
+// hyphens). The module takes any text there, but then never joins its network.
+enum class TTextForm { Any, Digits, HostName };
+
 enum class TField {
     DeviceManufactureDate,
     DeviceSerialNumber,
@@ -83,9 +88,10 @@ struct TFieldRule {
     const TextDef* detail;  // the label beside the field, where one label serves several
     const char* suffix;     // the field's number, where one label serves several
     TFieldKind kind;
-    int64_t low = 0;     // Number: the smallest value
-    int64_t high = 0;    // Number: the largest value; Text: the most characters
-    bool secret = false; // a value no text may show (the access code, the cipher key)
+    int64_t low = 0;                 // Number: the smallest value
+    int64_t high = 0;                // Number: the largest value; Text: the most characters
+    bool secret = false;             // a value no text may show (the access code, the cipher key)
+    TTextForm form = TTextForm::Any; // Text: the characters it may hold; low: the fewest, if any
 };
 
 const TFieldRule& FieldRule(TField field);
@@ -93,6 +99,10 @@ const TFieldRule& FieldRule(TField field);
 // True when `text` is a value the rule allows. An empty number keeps the field's default, as
 // it always has; the module's unset date (all zeros, or nothing typed) is a date it holds.
 bool FieldAllows(const TFieldRule& rule, const QString& text);
+
+// Why the rule refuses `text`, in the current language, where a character is the cause: ""О"
+// is a Cyrillic letter: switch the keyboard layout to Latin"; empty otherwise.
+QString CharacterProblem(const TFieldRule& rule, const QString& text);
 
 // What the rule allows, in the current language: "1–65535", "at most 16 characters", ...
 QString AllowedText(const TFieldRule& rule);
@@ -113,6 +123,6 @@ std::optional<TFieldRefusal> CheckPage(const TPageData& pages, TPage page);
 std::optional<TFieldRefusal> CheckAllPages(const TPageData& pages);
 
 // "Nothing written: Protocol / Server port = "99999" cannot be held by the module (allowed:
-// 1–65535)". A secret's value shows as "**": the text goes to the screen, standard error and
-// the journal.
+// 1–65535)", followed by the character at fault where there is one. A secret's value shows as "**":
+// the text goes to the screen, standard error and the journal.
 QString RefusalText(const TFieldRefusal& refusal);

@@ -1,8 +1,12 @@
 #include "ResultMessage.h"
 
+#include "ArchiveRecords.h"
 #include "PacketLink.h"
+#include "Plural.h"
 #include "RunnerTexts.h"
+#include "SessionRequests.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 
@@ -23,6 +27,51 @@ QString OperationCaption(int operation, int selector) {
         return QStringLiteral("Debug OFF");
     case 17:
         return QStringLiteral("Debug BUF");
+    default:
+        return QString();
+    }
+}
+
+namespace {
+
+inline constexpr TextDef kRecordsReadText{"MainForm/RecordsReadText",
+                                          "%1 record read|%1 records read"};
+inline constexpr TextDef kEventStateReadText{
+    "MainForm/EventStateReadText", "state of %1 event kind read|state of %1 event kinds read"};
+inline constexpr TextDef kEventMaskReadText{"MainForm/EventMaskReadText",
+                                            "event mask read: %1 kind set|event mask read: %1 "
+                                            "kinds set"};
+inline constexpr TextDef kEventMaskWrittenText{"MainForm/EventMaskWrittenText",
+                                               "the event mask is written"};
+inline constexpr TextDef kAccClearedText{"MainForm/AccClearedText",
+                                         "the daily, monthly and yearly archives are cleared"};
+inline constexpr TextDef kEventsClearedText{"MainForm/EventsClearedText",
+                                            "the event status and the event archive are cleared"};
+
+} // namespace
+
+QString CompletedDetail(int operation, int selector, const TArchiveRecords& records) {
+    const auto maskKinds = [&] {
+        return int64_t(std::count(records.eventMaskSet.begin(), records.eventMaskSet.end(), true));
+    };
+    switch (operation) {
+    case OpReadAcc:
+        if (selector < 1 || selector > 3) return QString();
+        return TrCount(kRecordsReadText, records.acc[size_t(selector - 1)].size());
+    case OpClearAcc:
+        return Tr(kAccClearedText);
+    case OpReadEvents:
+        if (selector == 1) {
+            const auto read =
+                std::count_if(records.eventSummary.begin(), records.eventSummary.end(),
+                              [](const QStringList& row) { return !row.isEmpty(); });
+            return TrCount(kEventStateReadText, read);
+        }
+        if (selector == 2) return TrCount(kRecordsReadText, records.eventArchive.size());
+        if (selector == 3) return TrCount(kEventMaskReadText, maskKinds());
+        return QString();
+    case OpEventMaskOrClear:
+        return selector == 3 ? Tr(kEventMaskWrittenText) : Tr(kEventsClearedText);
     default:
         return QString();
     }
@@ -110,7 +159,8 @@ TResultMessage ResultMessage(int operation, int result, const QString& portName,
         return red(kMainFormValueNotHeldText);
     case VerificationFailed:
         // The count of differing values stands in the text its host shows.
-        return {Tr(kMainFormVerificationFailedText).arg(QStringLiteral("?")), InfoColour::Red};
+        return {TrPlural(kMainFormVerificationFailedText, -1).arg(QStringLiteral("?")),
+                InfoColour::Red};
     default:
         return {Tr(kMainFormUndefinedErrorText) + QStringLiteral(" №") + QString::number(result),
                 InfoColour::Red};

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+struct TArchiveRecords;
 struct TOpenFailure;
 
 enum class InfoColour { ButtonFace, Yellow, Red };
@@ -20,6 +21,10 @@ QString OperationCaption(int operation, int selector);
 // device could not be opened; it adds to ErrorOpenPort's text only.
 TResultMessage ResultMessage(int operation, int result, const QString& portName,
                              const TOpenFailure* openFailure = nullptr);
+
+// What a completed archive operation did, to follow "Operation completed": the records read,
+// the event mask written, the archives cleared; empty for any other operation.
+QString CompletedDetail(int operation, int selector, const TArchiveRecords& records);
 
 // ": <the system's reason>" with the way out where there is one; empty without an error number.
 QString OpenFailureReason(const TOpenFailure& failure);

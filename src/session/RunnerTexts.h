@@ -84,10 +84,13 @@ inline constexpr TextDef kMainFormTextNotInCodePageText{
     "A text holds a character that the module's code page cannot hold"};
 inline constexpr TextDef kMainFormValueNotHeldText{
     "MainForm/ValueNotHeldText", "A value cannot be held by the module: nothing written"};
-inline constexpr TextDef kMainFormVerificationFailedText{"MainForm/VerificationFailedText",
-                                                         "Verification failed: %1 values differ"};
+// Counted texts (Plural.h): one form for each of the language's plural forms.
+inline constexpr TextDef kMainFormVerificationFailedText{
+    "MainForm/VerificationFailedText",
+    "Verification failed: %1 value differs|Verification failed: %1 values differ"};
 inline constexpr TextDef kMainFormVerifiedText{
-    "MainForm/VerifiedText", "Writing complete and verified: %1 values read back as written"};
+    "MainForm/VerifiedText", "Writing complete and verified: %1 value read back as written|"
+                             "Writing complete and verified: %1 values read back as written"};
 inline constexpr TextDef kMainFormNothingToWriteText{
     "MainForm/NothingToWriteText", "Nothing written: tick \"%1\" to write this page"};
 inline constexpr TextDef kMainFormUndefinedErrorText{"MainForm/UndefinedErrorText",

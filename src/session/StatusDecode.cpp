@@ -1,6 +1,7 @@
 #include "StatusDecode.h"
 
 #include "ByteView.h"
+#include "CommonTexts.h"
 #include "NumberText.h"
 #include "StatusTexts.h"
 
@@ -81,10 +82,10 @@ TStatusView StatusView(const TStatusSnapshot& snapshot) {
         view.activated = kMissingText;
         view.activatedColour = TFieldColour::Silver;
     } else if (status.U8(kFlags) & 1) {
-        view.activated = QStringLiteral("true");
+        view.activated = Tr(kCommonTrueText);
         view.activatedColour = TFieldColour::Lime;
     } else {
-        view.activated = QStringLiteral("false");
+        view.activated = Tr(kCommonFalseText);
         view.activatedColour = TFieldColour::Red;
     }
     view.curState = view.curStateDescr = kMissingText;

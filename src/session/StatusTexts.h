@@ -8,9 +8,9 @@
 
 // The batteries' captions, shared with the Battery page.
 inline constexpr TextDef kMainFormBattery1LabelCaption{"MainForm/Battery1LabelCaption",
-                                                       "Battery 1 (MCU), uAh"};
+                                                       "Battery 1 (MCU), \u00b5A\u00b7h"};
 inline constexpr TextDef kMainFormBattery2LabelCaption{"MainForm/Battery2LabelCaption",
-                                                       "Battery 2 (NBIOT), uAh"};
+                                                       "Battery 2 (NBIOT), \u00b5A\u00b7h"};
 
 inline constexpr TextDef kStateFormCaption{"StateForm/Caption", "Device status"};
 inline constexpr TextDef kStateFormCurTimeLabelCaption{"StateForm/CurTimeLabelCaption",

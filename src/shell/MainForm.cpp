@@ -457,6 +457,7 @@ void TMainForm::BuildConfigTab() {
     countersPage = new TCountersPage(*this, ConfigPageControl);
     timeoutsPage = new TTimeoutsPage(*this, ConfigPageControl);
     ApplyFieldRules(ConfigPages());
+    ReportWrongValues(ConfigPageControl, [this](const QString& text) { ShowNotice(text); });
     // Another device code names the parameters anew: both lists follow it, from the image.
     connect(protocolPage, &TProtocolPage::DeviceCodeChanged, this, [this] {
         session.pages.params.texts = ParamTextsOfArea(config.paramArea);
@@ -814,7 +815,8 @@ void TMainForm::TimerTimer() {
     const QDateTime now = QDateTime::currentDateTime();
     const QDate d = now.date();
     const QTime t = now.time();
-    timePage->CurrentPCTimeEdit->setText(QString::asprintf("%02d.%02d.%d %02d:%02d:%02d", d.day(),
+    // In the form of every other date on the page (DD-MM-YYYY), so that the two clocks compare.
+    timePage->CurrentPCTimeEdit->setText(QString::asprintf("%02d-%02d-%d %02d:%02d:%02d", d.day(),
                                                            d.month(), d.year(), t.hour(),
                                                            t.minute(), t.second()));
 }

@@ -189,6 +189,10 @@ void TMainForm::Started(int operation) {
 void TMainForm::ShowResult(int operation, int result) {
     TResultMessage message = ResultMessage(operation, result, portSettings.portName, &openFailure);
     if (result == ValueNotHeld && !refusalText.isEmpty()) message.text = refusalText;
+    if (result == 0) {
+        const QString detail = CompletedDetail(operation, archiveSelector, session.archive);
+        if (!detail.isEmpty()) message.text += QStringLiteral(": ") + detail;
+    }
     ShowInfo(message.text, ColourOf(message.colour, this));
     if (operation == OpReadConfig && result == 0) ShowValuesSource(QString());
     // The archive grids' columns take the room the records just read need.

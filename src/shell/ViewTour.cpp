@@ -12,6 +12,7 @@
 #include "PageControl.h"
 #include "ParamsPage.h"
 #include "PasswordDlg.h"
+#include "Plural.h"
 #include "RunnerTexts.h"
 #include "SessionRequests.h"
 #include "StateDialog.h"
@@ -191,7 +192,7 @@ void VisitEveryView(TMainForm& form, const TViewVisitor& visit) {
     });
     VisitModal(QStringLiteral("differences"), visit, [&] {
         ShowDifferences(
-            Tr(kDifferencesFormVerifyCaption), Tr(kMainFormVerificationFailedText).arg(3),
+            Tr(kDifferencesFormVerifyCaption), TrCount(kMainFormVerificationFailedText, 3),
             {Tr(kDifferencesFormKeyCaption), Tr(kDifferencesFormWrittenCaption),
              Tr(kDifferencesFormReadCaption)},
             {{QStringLiteral("Setting/Password/Hex"), QStringLiteral("**"), QString()},

@@ -9,6 +9,9 @@ inline constexpr TextDef kCommonBtnOKText{"Common/BtnOKText", "OK"};
 inline constexpr TextDef kCommonBtnCancelText{"Common/BtnCancelText", "Cancel"};
 inline constexpr TextDef kCommonBtnYesText{"Common/BtnYesText", "Yes"};
 inline constexpr TextDef kCommonBtnNoText{"Common/BtnNoText", "No"};
+// A flag's value as the pages, the status and the archives show it.
+inline constexpr TextDef kCommonTrueText{"Common/TrueText", "true"};
+inline constexpr TextDef kCommonFalseText{"Common/FalseText", "false"};
 inline constexpr TextDef kCommonErrorText{"Common/ErrorText", "Error"};
 inline constexpr TextDef kCommonWarningText{"Common/WarningText", "Warning"};
 inline constexpr TextDef kCommonVersionText{"Common/VersionText", "Version"};

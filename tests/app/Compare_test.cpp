@@ -87,7 +87,7 @@ TEST_F(CompareTest, WriteTheModuleDidNotTakeEndsRedWithTheValueListedAndJournall
         EXPECT_EQ(answerer.Count(), 1);
     }
     EXPECT_EQ(f.LastResult(), VerificationFailed);
-    EXPECT_EQ(Info(), QStringLiteral("Verification failed: 1 values differ"));
+    EXPECT_EQ(Info(), QStringLiteral("Verification failed: 1 value differs"));
     EXPECT_EQ(InfoColour(), QColor(0xFF, 0x00, 0x00));
     EXPECT_EQ(dialogs, QStringList({QStringLiteral("TDifferencesDlg")}));
     EXPECT_EQ(shownRows,
@@ -120,7 +120,7 @@ TEST_F(CompareTest, WriteTheModuleDidNotTakeEndsRedWithTheValueListedAndJournall
     EXPECT_EQ(readBack.operation, OpReadConfig);
     EXPECT_EQ(readBack.resultCode, VerificationFailed);
     EXPECT_EQ(readBack.resultText,
-              QStringLiteral("Verification failed: 1 values differ (Setting/Operator/APN)"));
+              QStringLiteral("Verification failed: 1 value differs (Setting/Operator/APN)"));
     EXPECT_EQ(records->at(3).operation, OpWriteConfig);
     EXPECT_EQ(records->at(3).resultCode, 0);
     // What the module held is kept with the read-back.

@@ -3,11 +3,17 @@
 
 #include "ArchiveGrid.h"
 #include "ArchiveTabs.h"
+#include "BatteryPage.h"
+#include "CompareTexts.h"
 #include "DefaultTexts.h"
 #include "FormFixture.h"
 #include "Language.h"
 #include "PageControl.h"
+#include "Plural.h"
+#include "PortDialog.h"
+#include "ProtocolPage.h"
 #include "RunnerTexts.h"
+#include "TimePage.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -17,6 +23,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QThread>
 
 namespace {
 
@@ -85,6 +93,34 @@ TEST_F(RussianWindowTest, ResultsAreWordedInRussian) {
     f.RunOperation(OpReadConfig);
     EXPECT_EQ(Info(), QStringLiteral("Таймаут ожидания ответа от порта ") +
                           QString::fromStdString(simulator.DevicePath()));
+}
+
+// No English left on the pages and in the dialogs: flags, parity names, units, counts; and
+// the Time page shows every date in one form.
+TEST_F(RussianWindowTest, ValuesUnitsAndCountsAreWordedInRussian) {
+    TMainForm& f = Form();
+    EXPECT_EQ(f.protocolPage->ScramblingComboBox->itemText(0), QStringLiteral("нет"));
+    EXPECT_EQ(f.protocolPage->AvoidComboBox->itemText(1), QStringLiteral("да"));
+    EXPECT_EQ(f.batteryPage->Battery1Label->text(), QStringLiteral("Батарея 1 (МК), мкА\u00b7ч:"));
+    TComDialog port(&f);
+    EXPECT_EQ(port.ParityComboBox->itemText(2), QStringLiteral("Чёт"));
+    EXPECT_TRUE(port.ReadTimeoutEdit->toolTip().endsWith(QStringLiteral("от 100 до 65535 мс")));
+    const QStringList differ = {TrCount(kMainFormDifferencesText, 1),
+                                TrCount(kMainFormDifferencesText, 3),
+                                TrCount(kMainFormDifferencesText, 11)};
+    EXPECT_EQ(differ, (QStringList{QStringLiteral("Различается 1 значение"),
+                                   QStringLiteral("Различаются 3 значения"),
+                                   QStringLiteral("Различаются 11 значений")}));
+
+    // The window's clock shows the PC's time on its next tick.
+    for (int i = 0; i < 100 && f.timePage->CurrentPCTimeEdit->text().isEmpty(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(20);
+    }
+    static const QRegularExpression pageForm(
+        QStringLiteral("^[0-9]{2}-[0-9]{2}-[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}$"));
+    EXPECT_TRUE(pageForm.match(f.timePage->CurrentPCTimeEdit->text()).hasMatch())
+        << f.timePage->CurrentPCTimeEdit->text().toStdString();
 }
 
 // The write button on the archive tabs and the clear question, in Russian; No ends Cancelled.

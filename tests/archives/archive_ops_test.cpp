@@ -90,7 +90,7 @@ TEST_F(ArchiveOpsTest, DailyReadStopsAtStatus3AndTheWeightFlagPicksFunctionAndFo
     TAccumulationsTab& tab = *Form().accTab;
     tab.cbDailyWithWeight->setChecked(false);
     ReadAcc(tab.AccDayTabSheet);
-    EXPECT_EQ(Info(), "Operation completed");
+    EXPECT_EQ(Info(), "Operation completed: 5 records read");
 
     // Five records, then the read beyond the last one, which the exchange repeats (3 tries).
     const auto requests = simulator.Requests();
@@ -173,7 +173,7 @@ TEST_F(ArchiveOpsTest, ABoxChangedDuringAReadLeavesTheReadInOneForm) {
     });
     ReadAcc(Form().accTab->AccMonthTabSheet);
     simulator.SetObserver({});
-    EXPECT_EQ(Info(), "Operation completed");
+    EXPECT_EQ(Info(), "Operation completed: 4 records read");
     const auto requests = simulator.Requests();
     ASSERT_EQ(requests.size(), 2u + 4u + 3u);
     for (size_t i = 2; i < requests.size(); ++i)
@@ -310,7 +310,7 @@ TEST_F(ArchiveOpsTest, YesClearsTheArchivesWithTheirCommands) {
     archives->SetEventArchive({{7, false, {}, 1}});
     ModalAnswerer answerer([](QWidget* d) { static_cast<QDialog*>(d)->done(6); });
     WriteOn(Form().AccTabSheet, Form().accTab->AccMonthTabSheet, Form().accTab->AccPageControl);
-    EXPECT_EQ(Info(), "Operation completed");
+    EXPECT_EQ(Info(), "Operation completed: the daily, monthly and yearly archives are cleared");
     const std::vector<Frame> accFrames = {kIdentify,
                                           kExpansion,
                                           kLoginMain,
@@ -330,7 +330,7 @@ TEST_F(ArchiveOpsTest, YesClearsTheArchivesWithTheirCommands) {
 
     // The module's daily archive is empty now: the grid keeps its heading and one empty row.
     ReadAcc(Form().accTab->AccDayTabSheet);
-    EXPECT_EQ(Info(), "Operation completed");
+    EXPECT_EQ(Info(), "Operation completed: 0 records read");
     EXPECT_EQ(Form().accTab->sgAccDay->rowCount(), 2);
     EXPECT_EQ(Cell(Form().accTab->sgAccDay, 1, 0), "");
 }
@@ -353,7 +353,7 @@ TEST_F(ArchiveOpsTest, SummaryOfEveryKindWithItsForm) {
     archives->SetEventSummaryBytes(6, {0x05, 1, 0});
 
     ReadEvents(Form().eventsTab->EventStateTabSheet);
-    EXPECT_EQ(Info(), "Operation completed");
+    EXPECT_EQ(Info(), "Operation completed: state of 28 event kinds read");
     const auto requests = simulator.Requests();
     ASSERT_EQ(requests.size(), 2u + 28u);
     EXPECT_EQ(requests[2], Read(3, 49, 0, 0, 1));
@@ -398,7 +398,7 @@ TEST_F(ArchiveOpsTest, ArchiveRecordsWithRestartCauseMarkerAndUnknownCode) {
         {5, false, {0, 0, 0, 2, 1, 24}, 10},
     });
     ReadEvents(Form().eventsTab->EventArcTabSheet);
-    EXPECT_EQ(Info(), "Operation completed");
+    EXPECT_EQ(Info(), "Operation completed: 3 records read");
     const auto requests = simulator.Requests();
     ASSERT_EQ(requests.size(), 2u + 3u + 3u);
     EXPECT_EQ(requests[2], Read(3, 15, 0xFF, 0, 0));
@@ -432,7 +432,7 @@ TEST_F(ArchiveOpsTest, MaskReadTicksTheListAndTheOpeningMaskIsWrittenAsIs) {
     EXPECT_EQ(tab.lbEventMask->item(6)->text(), "Send");
 
     WriteOn(Form().EventsTabSheet, tab.EventMaskTabSheet, tab.EventPageControl);
-    EXPECT_EQ(Info(), "Operation completed");
+    EXPECT_EQ(Info(), "Operation completed: the event mask is written");
     const std::vector<Frame> frames = {
         kIdentify, kExpansion, kLoginMain,
         WithCrc({0x00, 0x10, 0x0F, 0x01, 0x3F, 0xF9, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}), kLogout};
@@ -443,7 +443,7 @@ TEST_F(ArchiveOpsTest, MaskReadTicksTheListAndTheOpeningMaskIsWrittenAsIs) {
     archives->SetEventMask({0x05, 0x00, 0x00, 0x88, 0x00, 0x00, 0x00, 0x00});
     simulator.ClearRequests();
     ReadEvents(tab.EventMaskTabSheet);
-    EXPECT_EQ(Info(), "Operation completed");
+    EXPECT_EQ(Info(), "Operation completed: event mask read: 3 kinds set");
     ASSERT_GT(simulator.RequestCount(), 0u);
     EXPECT_EQ(simulator.Requests().back(), Read(3, 15, 0, 0, 1));
     for (int i = 0; i < 28; ++i)

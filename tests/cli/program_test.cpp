@@ -149,7 +149,7 @@ TEST_F(CliProgramTest, WriteConfigVerifyPassesOrListsTheValueTheModuleKept) {
     const TRun failed = Run({QStringLiteral("write-config"), QStringLiteral("--in"), Path("c.cfg"),
                              QStringLiteral("--verify")});
     EXPECT_EQ(failed.exitCode, 1);
-    EXPECT_EQ(failed.err, QStringLiteral("Verification failed: 1 values differ\n"
+    EXPECT_EQ(failed.err, QStringLiteral("Verification failed: 1 value differs\n"
                                          "Setting/Operator/APN: written \"iot.example\", read "
                                          "\"internet\"\n"))
         << failed.err.toStdString();
@@ -180,7 +180,7 @@ TEST_F(CliProgramTest, PageWriteVerifiesWhatThatPageSends) {
     EXPECT_EQ(run.exitCode, 1);
     const QStringList lines = run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2) << run.err.toStdString();
-    EXPECT_EQ(lines[0], QStringLiteral("Verification failed: 1 values differ"));
+    EXPECT_EQ(lines[0], QStringLiteral("Verification failed: 1 value differs"));
     EXPECT_EQ(lines[1], QStringLiteral("Setting/Server/Port: written \"7001\", read \"%1\"")
                             .arg(FileValue("a.cfg", "Setting/Server/Port")));
 
@@ -207,7 +207,7 @@ TEST_F(CliProgramTest, DiffConfigAgainstTheModuleAndBetweenTwoFiles) {
     EXPECT_EQ(module.exitCode, 1) << module.err.toStdString();
     EXPECT_EQ(module.out,
               QStringLiteral("Setting/Operator/APN: file \"internet\", module \"%1\"\n").arg(apn));
-    EXPECT_TRUE(module.err.endsWith(QStringLiteral("1 values differ\n")))
+    EXPECT_TRUE(module.err.endsWith(QStringLiteral("1 value differs\n")))
         << module.err.toStdString();
 
     simulator.ClearRequests();

@@ -88,7 +88,7 @@ TEST_F(CommissionDialogTest, StopEndsAfterTheCurrentModule) {
     dialog->StartBtn->click();
     EXPECT_TRUE(
         StateText(*dialog, 0)
-            .startsWith(QStringLiteral("10000001: failed: Verification failed: 1 values differ")))
+            .startsWith(QStringLiteral("10000001: failed: Verification failed: 1 value differs")))
         << StateText(*dialog, 0).toStdString();
     // The difference is one hover away.
     const QTableWidgetItem* state = dialog->RowGrid->item(0, 3);

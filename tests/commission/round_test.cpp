@@ -166,7 +166,7 @@ TEST_F(RoundTest, AValueTheModuleKeepsFailsVerificationWithItsDifference) {
         EXPECT_EQ(round->Row(2).state, TRowState::Verified);
         const TRowStatus& failed = round->Row(1);
         ASSERT_EQ(failed.state, TRowState::Failed);
-        EXPECT_EQ(failed.reason, QStringLiteral("Verification failed: 1 values differ"));
+        EXPECT_EQ(failed.reason, QStringLiteral("Verification failed: 1 value differs"));
         ASSERT_EQ(failed.differences.size(), 1);
         EXPECT_EQ(failed.differences[0],
                   (TConfigDifference{QStringLiteral("Device/Setting/NetAdr"), QStringLiteral("12"),

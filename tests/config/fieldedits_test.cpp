@@ -1,5 +1,5 @@
-// The pages' edits while typing: each takes only what its module item can hold, its hint says
-// what that is, and a Write with nothing ticked says so.
+// The pages' edits while typing: each keeps what is typed and marks what its module item cannot
+// hold, its hint says what that is, and a Write with nothing ticked says so.
 
 #include "BatteryPage.h"
 #include "CountersPage.h"
@@ -24,39 +24,88 @@ QString Typed(QLineEdit* edit, const QString& text) {
     return edit->text();
 }
 
-TEST(FieldEditsTest, EachEditTakesOnlyWhatItsItemHolds) {
+TEST(FieldEditsTest, WhatIsTypedStaysAndAWrongValueIsMarked) {
+    // A character that cannot belong to the value is refused; a value out of its range stays as
+    // typed, marked, never cut to another valid one (300.1.2.3 once became 30.1.2.3).
     struct Case {
         TField field;
         const char* typed;
         const char* shown;
+        bool wrong;
     };
     const Case cases[] = {
-        {TField::ProtocolServerPort, "99999", "9999"},
-        {TField::ProtocolServerPort, "65535", "65535"},
-        {TField::ProtocolClientPort, "70000", "7000"},
-        {TField::ProtocolServerPort, "-5", "5"},
-        {TField::DeviceNetAddress, "300", "30"},
-        {TField::DeviceNetAddress, "255", "255"},
-        {TField::ProtocolErrorNumber, "999", "99"},
-        {TField::TimeZone, "-12", "-12"},
-        {TField::TimeZone, "-130", "-13"},
-        {TField::Counter1, "4294967296", "429496729"},
-        {TField::ProtocolServerAddress, "999.1.2.300", "99.1.2.30"},
-        {TField::ProtocolServerAddress, "10.0.0.1", "10.0.0.1"},
-        {TField::ProtocolServerAddress, "10.0.0.1.5", "10.0.0.15"},
-        {TField::DeviceManufactureDate, "31-02-2024", "31-02-202"},
-        {TField::DeviceManufactureDate, "32-13-2024", "3-1-2024"},
-        {TField::DeviceManufactureDate, "29-02-2024", "29-02-2024"},
-        {TField::TimeDaylightBegin, "29-03-2026 25:00:00", "29-03-2026 2:00:00"},
-        {TField::DeviceUserId, "0123456789ABCDEFGHIJ", "0123456789ABCDEF"},
-        {TField::ProtocolManufacturer, "ORBIT", "ORBI"},
+        {TField::ProtocolServerPort, "99999", "99999", true},
+        {TField::ProtocolServerPort, "65535", "65535", false},
+        {TField::ProtocolClientPort, "70000", "70000", true},
+        {TField::ProtocolServerPort, "-5", "-5", true},
+        {TField::ProtocolServerPort, "8a0", "80", false},
+        {TField::DeviceNetAddress, "256", "256", true},
+        {TField::DeviceNetAddress, "255", "255", false},
+        {TField::ProtocolErrorNumber, "999", "999", true},
+        {TField::TimeZone, "-12", "-12", false},
+        {TField::TimeZone, "-130", "-130", true},
+        {TField::Counter1, "4294967296", "4294967296", true},
+        {TField::ProtocolServerAddress, "300.1.2.3", "300.1.2.3", true},
+        {TField::ProtocolServerAddress, "999.1.2.300", "999.1.2.300", true},
+        {TField::ProtocolServerAddress, "10.0.0.1", "10.0.0.1", false},
+        {TField::ProtocolServerAddress, "10.0.0.1.5", "10.0.0.1.5", true},
+        {TField::ProtocolServerAddress, "10.0.0", "10.0.0", true},
+        {TField::DeviceManufactureDate, "31-02-2024", "31-02-2024", true},
+        {TField::DeviceManufactureDate, "32-13-2024", "32-13-2024", true},
+        {TField::DeviceManufactureDate, "29-02-2024", "29-02-2024", false},
+        {TField::TimeDaylightBegin, "29-03-2026 25:00:00", "29-03-2026 25:00:00", true},
+        {TField::ProtocolOperatorCode, "25O99xy", "25O99x", true},
+        {TField::ProtocolOperatorCode, "25001", "25001", false},
+        {TField::ProtocolApn, "\u0438\u043d\u0442", "\u0438\u043d\u0442", true},
+        {TField::ProtocolApn, "nb-iot.ru", "nb-iot.ru", false},
+        // A text's length is its item's: nothing beyond it can be typed.
+        {TField::DeviceUserId, "0123456789ABCDEFGHIJ", "0123456789ABCDEF", false},
+        {TField::ProtocolManufacturer, "ORBIT", "ORBI", false},
     };
     for (const Case& c : cases) {
-        QLineEdit edit;
+        QWidget page;
+        QLineEdit& edit = *new QLineEdit(&page);
         ApplyFieldRule(&edit, c.field);
-        EXPECT_EQ(Typed(&edit, QString::fromUtf8(c.typed)), QString::fromUtf8(c.shown))
-            << FieldCaption(FieldRule(c.field)).toStdString() << " typed " << c.typed;
+        AddAllowedHints(&page);
+        const std::string what =
+            FieldCaption(FieldRule(c.field)).toStdString() + " typed " + c.typed;
+        EXPECT_EQ(Typed(&edit, QString::fromUtf8(c.typed)), QString::fromUtf8(c.shown)) << what;
+        EXPECT_EQ(edit.styleSheet().contains(QStringLiteral("#FF0000")), c.wrong) << what;
+        EXPECT_EQ(edit.toolTip().contains(QStringLiteral("cannot be held by the module")), c.wrong)
+            << what;
     }
+}
+
+TEST(FieldEditsTest, AWrongCharacterIsExplainedAndTheMarkGoesWhenMended) {
+    QWidget page;
+    QLineEdit* edit = new QLineEdit(&page);
+    ApplyFieldRule(edit, TField::ProtocolApn);
+    edit->setToolTip(QStringLiteral("Access point name"));
+    AddAllowedHints(&page);
+    QStringList said;
+    ReportWrongValues(&page, [&](const QString& text) { said << text; });
+
+    Typed(edit, QStringLiteral("nb\u0438"));
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_EQ(said.front(),
+              QStringLiteral("APN = \"nb\u0438\" cannot be held by the module "
+                             "(allowed: Latin letters, digits, dots and hyphens, at "
+                             "most 99 characters): \"\u0438\" is a Cyrillic "
+                             "letter: switch the keyboard layout to Latin (English)"));
+    EXPECT_TRUE(edit->toolTip().startsWith(QStringLiteral("Access point name\nAllowed: ")));
+    EXPECT_TRUE(edit->toolTip().endsWith(QStringLiteral("switch the keyboard layout to Latin "
+                                                        "(English)")));
+
+    // Mended: no frame, the hint as it was; the language's hints set anew keep one allowed line.
+    Typed(edit, QStringLiteral("nbiot"));
+    EXPECT_EQ(edit->styleSheet(), QString());
+    EXPECT_EQ(edit->toolTip(), QStringLiteral("Access point name\nAllowed: Latin letters, digits, "
+                                              "dots and hyphens, at most 99 characters"));
+    AddAllowedHints(&page);
+    EXPECT_EQ(edit->toolTip().count(QStringLiteral("Allowed:")), 1);
+    edit->setToolTip(QStringLiteral("Point d'acc\u00e8s"));
+    AddAllowedHints(&page);
+    EXPECT_TRUE(edit->toolTip().startsWith(QStringLiteral("Point d'acc\u00e8s\nAllowed: ")));
 }
 
 TEST(FieldEditsTest, TextsThePageIsGivenAreShownWhole) {
@@ -65,6 +114,7 @@ TEST(FieldEditsTest, TextsThePageIsGivenAreShownWhole) {
     ApplyFieldRule(&edit, TField::ProtocolServerPort);
     edit.setText(QStringLiteral("99999"));
     EXPECT_EQ(edit.text(), QStringLiteral("99999"));
+    EXPECT_TRUE(edit.styleSheet().contains(QStringLiteral("#FF0000")));
 }
 
 class PageWriteTest : public FormFixture {};
@@ -76,6 +126,11 @@ TEST_F(PageWriteTest, HintsSayTheRangeAndAnUntickedWriteSaysSo) {
         << f.protocolPage->ServerPortEdit->toolTip().toStdString();
     EXPECT_TRUE(f.devicePage->DeviceUserIDEdit->toolTip().contains(
         QStringLiteral("at most 16 characters")));
+    // The device's network address follows its serial number.
+    EXPECT_EQ(f.devicePage->DeviceNetAdrEdit->toolTip(),
+              QStringLiteral("Follows the last two digits of the serial number as it is typed "
+                             "(\u202607 gives 7, \u202600 gives 100)\nAllowed: 0") +
+                  QChar(0x2013) + QStringLiteral("255"));
 
     f.devicePage->cbSetDevice->setChecked(false);
     f.devicePage->DeviceBtn->click();
@@ -96,6 +151,17 @@ TEST_F(PageWriteTest, APageValueTheModuleCannotHoldIsRefusedBeforeAnyFrame) {
     EXPECT_TRUE(simulator.Requests().empty());
     // Left as typed, for the user to mend.
     EXPECT_EQ(f.protocolPage->ServerPortEdit->text(), QStringLiteral("99999"));
+}
+
+TEST_F(PageWriteTest, TypingAWrongValueSaysSoOnTheInformationLine) {
+    TMainForm& f = Form();
+    Typed(f.protocolPage->OperatorCodeEdit, QStringLiteral("250\u041e1"));
+    EXPECT_TRUE(Info().startsWith(QStringLiteral("Operator code = \"250\u041e1\" cannot be held")))
+        << Info().toStdString();
+    EXPECT_TRUE(Info().contains(QStringLiteral("keyboard layout"))) << Info().toStdString();
+    f.protocolPage->ProtocolBtn->click();
+    EXPECT_EQ(f.LastResult(), ValueNotHeld);
+    EXPECT_TRUE(simulator.Requests().empty());
 }
 
 } // namespace

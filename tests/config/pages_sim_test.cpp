@@ -6,14 +6,20 @@
 #include "CountersPage.h"
 #include "DevicePage.h"
 #include "IdentityCommand.h"
+#include "MessageDlg.h"
+#include "ModalResult.h"
 #include "TimePage.h"
 #include "TimeoutsPage.h"
+#include "dialogs/ModalAnswer.h"
 #include "support/FormFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <map>
@@ -120,6 +126,8 @@ TEST_F(PagesSimTest, TimeWriteToAModuleBelow104SendsNoSynchronisation) {
     page.LowerLimitEdit->setText(QStringLiteral("10"));
     page.UpperLimitEdit->setText(QStringLiteral("20"));
 
+    // A time long past is written only when the user says so.
+    AnswerNextModal<TMessageDlg>([](TMessageDlg* box) { box->done(mrYes); });
     page.TimeBtn->click();
 
     ASSERT_EQ(Form().LastResult(), 0) << Info().toStdString();
@@ -132,6 +140,49 @@ TEST_F(PagesSimTest, TimeWriteToAModuleBelow104SendsNoSynchronisation) {
     EXPECT_EQ(page.TimeZoneEdit->text(), QStringLiteral("+3"));
     EXPECT_EQ(page.LowerLimitEdit->text(), QStringLiteral("0"));
     EXPECT_EQ(page.UpperLimitEdit->text(), QStringLiteral("0"));
+}
+
+TEST_F(PagesSimTest, ADeviceTimeBehindThePcClockIsWrittenOnlyWhenConfirmed) {
+    sim::InstallConfigItems(simulator.Model(), "1.04");
+    TTimePage& page = *Form().timePage;
+    EXPECT_TRUE(page.cbCurrentPCTime->toolTip().contains(QStringLiteral("PC's time")));
+    EXPECT_TRUE(page.cbCurrentTime->toolTip().contains(QStringLiteral("device time field")));
+    page.cbCurrentTime->setChecked(true);
+    const QString format = QStringLiteral("dd-MM-yyyy HH:mm:ss");
+    struct Case {
+        qint64 secondsFromNow;
+        bool asked;
+        int answer;
+        bool written;
+    };
+    const Case cases[] = {
+        {-3600, true, mrNo, false},
+        {-3600, true, mrYes, true},
+        {-86400 * 400, true, mrNo, false},
+        // Ahead of the clock (or within a minute of it) is written without a question.
+        {3600, false, 0, true},
+    };
+    for (const Case& c : cases) {
+        simulator.ClearRequests();
+        page.CurrentTimeEdit->setText(
+            QDateTime::currentDateTime().addSecs(c.secondsFromNow).toString(format));
+        QString question;
+        TModalWatcher<TMessageDlg> watcher([&](TMessageDlg* box) {
+            question = box->findChild<QLabel*>() ? box->findChild<QLabel*>()->text() : QString();
+            box->done(c.answer);
+        });
+        page.TimeBtn->click();
+        EXPECT_EQ(watcher.count, c.asked ? 1 : 0) << c.secondsFromNow;
+        if (c.asked) {
+            EXPECT_TRUE(question.contains(QStringLiteral("more than a minute behind")))
+                << question.toStdString();
+        }
+        const auto writes = Writes();
+        const bool clockWritten = std::any_of(writes.begin(), writes.end(), [](const auto& w) {
+            return w.first == std::make_pair(32, 0);
+        });
+        EXPECT_EQ(clockWritten, c.written) << c.secondsFromNow;
+    }
 }
 
 TEST_F(PagesSimTest, CountersWriteBelow103WritesCounterOneAndMirrorsIt) {

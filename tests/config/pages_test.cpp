@@ -353,7 +353,8 @@ TEST_F(PagesTest, WriteButtonsCarryTheirTexts) {
     }
     EXPECT_EQ(form.timeoutsPage->NoiseFilterLabel->text(),
               QStringLiteral("Pulse noise filter, ms:"));
-    EXPECT_EQ(form.batteryPage->Battery2Label->text(), QStringLiteral("Battery 2 (NBIOT), uAh:"));
+    EXPECT_EQ(form.batteryPage->Battery2Label->text(),
+              QStringLiteral("Battery 2 (NBIOT), \u00b5A\u00b7h:"));
 }
 
 TEST_F(PagesTest, LanguageTextsKeepThePagesDecorations) {

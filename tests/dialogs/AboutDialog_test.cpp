@@ -2,6 +2,7 @@
 
 #include "AboutDialog.h"
 #include "AboutInfo.h"
+#include "TextDef.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -37,6 +38,28 @@ TEST(AboutDialogTest, VersionLineHasTwoBlanksBeforeTheBuildDate) {
     EXPECT_EQ(BuildVersionLine(QStringLiteral("Version"), QStringLiteral("1.2.0.2"),
                                QStringLiteral("Mar  6 2026")),
               QStringLiteral("Version 1.2.0.2  (build on Mar  6 2026)"));
+}
+
+TEST(AboutDialogTest, TheBuildDateTakesTheLanguagesForm) {
+    EXPECT_EQ(LocalBuildDate(QStringLiteral("Mar  6 2026"), QString()),
+              QStringLiteral("Mar  6 2026"));
+    EXPECT_EQ(LocalBuildDate(QStringLiteral("Mar  6 2026"), QStringLiteral("dd.MM.yyyy")),
+              QStringLiteral("06.03.2026"));
+    EXPECT_EQ(LocalBuildDate(QStringLiteral("Dec 13 2026"), QStringLiteral("dd.MM.yyyy")),
+              QStringLiteral("13.12.2026"));
+    // Russian: no English left in the version line.
+    SetTextLookup([](const QString& key, const QString& def) {
+        if (key == u"Common/VersionText") return QStringLiteral("Версия");
+        if (key == u"Common/BuildOnText") return QStringLiteral("сборка от");
+        if (key == u"Common/BuildDateFormat") return QStringLiteral("dd.MM.yyyy");
+        return def;
+    });
+    TAboutDialog box(nullptr);
+    SetTextLookup(nullptr);
+    const QString version = box.findChild<QLabel*>(QStringLiteral("Version"))->text();
+    const QRegularExpression form(QStringLiteral(
+        "^Версия 1\\.2\\.0\\.2  \\(сборка от [0-3][0-9]\\.[01][0-9]\\.20[0-9]{2}\\)$"));
+    EXPECT_TRUE(form.match(version).hasMatch()) << version.toStdString();
 }
 
 TEST(AboutDialogTest, ShowsGeneratedVersionInformation) {

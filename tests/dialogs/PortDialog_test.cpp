@@ -192,8 +192,15 @@ TEST(PortDialogRun, OkStoresTheChoice) {
         EXPECT_EQ(dialog->PortComboBox->currentText(), QStringLiteral("/dev/pts/9"));
         EXPECT_EQ(dialog->ParityComboBox->currentIndex(), 2);
         dialog->BaudrateComboBox->setCurrentIndex(16);
+        // Timeouts outside the command line's ranges are refused, not cut to 16 bits.
         dialog->ReadTimeoutEdit->clear();
         dialog->BreakTimeoutEdit->setText(QStringLiteral("70000"));
+        EXPECT_FALSE(dialog->OKBtn->isEnabled());
+        dialog->OKBtn->click();
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->ReadTimeoutEdit->setText(QStringLiteral("100"));
+        dialog->BreakTimeoutEdit->setText(QStringLiteral("65535"));
+        EXPECT_TRUE(dialog->OKBtn->isEnabled());
         EXPECT_TRUE(dialog->cbFrameEnd->isChecked());
         EXPECT_EQ(dialog->cbFrameEnd->text(), QStringLiteral("End replies at their checksum"));
         dialog->cbFrameEnd->setChecked(false);
@@ -202,10 +209,37 @@ TEST(PortDialogRun, OkStoresTheChoice) {
     ASSERT_TRUE(RunPortDialog(nullptr, settings));
     EXPECT_EQ(settings.portName, QStringLiteral("/dev/pts/9"));
     EXPECT_EQ(settings.baudIndex, 16);
-    EXPECT_EQ(settings.readTimeout, 4000);
-    EXPECT_EQ(settings.breakTimeout, 4464);
+    EXPECT_EQ(settings.readTimeout, 100);
+    EXPECT_EQ(settings.breakTimeout, 65535);
     EXPECT_FALSE(settings.frameEnd);
     EXPECT_EQ(BuildPortCaption(settings), QStringLiteral("/dev/pts/9,8E1,921600"));
+}
+
+TEST(PortDialogRun, TimeoutsTakeTheCommandLinesRanges) {
+    // --read-timeout 100-65535, --break-timeout 10-65535.
+    struct Case {
+        const char* read;
+        const char* brk;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"100", "10", true},         {"65535", "65535", true}, {"0", "40", false},
+        {"99", "40", false},         {"4000", "9", false},     {"65536", "40", false},
+        {"4000", "99999999", false}, {"", "40", false},        {"4000", "", false},
+    };
+    TComDialog dialog(nullptr);
+    for (const Case& c : cases) {
+        dialog.ReadTimeoutEdit->setText(QString::fromUtf8(c.read));
+        dialog.BreakTimeoutEdit->setText(QString::fromUtf8(c.brk));
+        EXPECT_EQ(dialog.OKBtn->isEnabled(), c.ok) << c.read << " " << c.brk;
+        EXPECT_EQ(dialog.TimeoutsAllowed(), c.ok) << c.read << " " << c.brk;
+    }
+    dialog.ReadTimeoutEdit->setText(QStringLiteral("0"));
+    EXPECT_TRUE(dialog.ReadTimeoutEdit->styleSheet().contains(QStringLiteral("#FF0000")));
+    EXPECT_TRUE(
+        dialog.ReadTimeoutEdit->toolTip().endsWith(QStringLiteral("Allowed: 100 to 65535 ms")));
+    EXPECT_TRUE(
+        dialog.BreakTimeoutEdit->toolTip().endsWith(QStringLiteral("Allowed: 10 to 65535 ms")));
 }
 
 TEST(PortDialogRun, CancelAndEscapeChangeNothing) {

@@ -236,7 +236,7 @@ TEST_P(JournalCliTest, AVerifiedWriteKeepsTheReadBacksOutcomeAndNoSecret) {
     EXPECT_EQ(readBack.operation, 0);
     EXPECT_EQ(readBack.resultCode, -126);
     EXPECT_EQ(readBack.resultText,
-              QStringLiteral("Verification failed: 1 values differ (Setting/Operator/APN)"));
+              QStringLiteral("Verification failed: 1 value differs (Setting/Operator/APN)"));
     EXPECT_EQ(readBack.origin, TJournalOrigin::CommandLine);
     // What the module held after the write, as read back.
     EXPECT_TRUE(readBack.configuration.contains(apn.toUtf8()));

@@ -79,6 +79,23 @@ TEST(FieldRulesTest, ValuesTheModuleCannotHoldAreRefused) {
         {ProtocolManufacturer, "ORBX", true},
         {ProtocolManufacturer, "ORBXY", false},
         {ProtocolApn, "internet.example", true},
+        // The operator code is the network's country and operator codes: 5 or 6 digits. Any
+        // other text is held by the module, which then never joins its network.
+        {ProtocolOperatorCode, "25001", true},
+        {ProtocolOperatorCode, "250099", true},
+        {ProtocolOperatorCode, "", true}, // the module chooses its network
+        {ProtocolOperatorCode, "2500", false},
+        {ProtocolOperatorCode, "2500991", false},
+        {ProtocolOperatorCode, "25O99xy", false},
+        {ProtocolOperatorCode, "250\u041e1", false}, // a Cyrillic O
+        {ProtocolOperatorCode, " 25001", false},
+        // An APN is a host name: Latin letters, digits, dots and hyphens.
+        {ProtocolApn, "nb-iot.MTS.ru", true},
+        {ProtocolApn, "", true},
+        {ProtocolApn, "\u0438\u043d\u0442\u0435\u0440\u043d\u0435\u0442", false},
+        {ProtocolApn, "nbiot_1", false},
+        {ProtocolApn, "nb iot", false},
+        {ProtocolApn, "nbiot\u00e9", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FieldAllows(FieldRule(c.field), QString::fromUtf8(c.value)), c.allowed)
@@ -139,6 +156,32 @@ TEST(FieldRulesTest, OnlyWhatAPageWouldWriteIsLookedAt) {
     EXPECT_TRUE(RefusalText(*port).contains(QStringLiteral("Protocol / Server port")));
     EXPECT_TRUE(
         RefusalText(*port).contains(QStringLiteral("1") + QChar(0x2013) + QStringLiteral("65535")));
+}
+
+TEST(FieldRulesTest, AWrongCharacterIsNamedWithItsReason) {
+    TPageData pages;
+    pages.protocol.apn = QStringLiteral("\u0438nternet"); // Cyrillic i, the wrong layout
+    const auto apn = CheckAllPages(pages);
+    ASSERT_TRUE(apn);
+    EXPECT_EQ(apn->field, ProtocolApn);
+    EXPECT_EQ(
+        RefusalText(*apn),
+        QStringLiteral("Nothing written: Protocol / APN = \"\u0438nternet\" cannot be held by "
+                       "the module (allowed: Latin letters, digits, dots and hyphens, at "
+                       "most 99 characters): \"\u0438\" is a Cyrillic letter: switch the "
+                       "keyboard layout to Latin (English)"));
+
+    pages.protocol.apn.clear();
+    pages.protocol.operatorCode = QStringLiteral("25O99");
+    const auto code = CheckAllPages(pages);
+    ASSERT_TRUE(code);
+    EXPECT_EQ(code->field, ProtocolOperatorCode);
+    EXPECT_EQ(RefusalText(*code), QStringLiteral("Nothing written: Protocol / Operator code = "
+                                                 "\"25O99\" cannot be held by the module "
+                                                 "(allowed: 5 or 6 digits): \"O\" cannot be used "
+                                                 "here"));
+    // Too short: no character is at fault.
+    EXPECT_EQ(CharacterProblem(FieldRule(ProtocolOperatorCode), QStringLiteral("2500")), QString());
 }
 
 // The module's item widths, written out from its item layouts: each number field takes every

@@ -90,9 +90,12 @@ TEST_P(VerifySimTest, WriteThatTookPassesAndTheWrittenValuesStayOnThePages) {
 
     EXPECT_EQ(host->RunOperation(c.operation), 0) << printed.join('\n').toStdString();
     EXPECT_TRUE(host->Differences().isEmpty());
-    EXPECT_EQ(host->Info(), QStringLiteral("Writing complete and verified: %1 values read back "
-                                           "as written")
-                                .arg(keys));
+    // One key (the parameter list) reads "1 value".
+    EXPECT_EQ(host->Info(),
+              QStringLiteral("Writing complete and verified: %1 %2 read back "
+                             "as written")
+                  .arg(keys)
+                  .arg(keys == 1 ? QStringLiteral("value") : QStringLiteral("values")));
     EXPECT_EQ(ValueOf(*session, QString::fromLatin1(c.key)), written);
 }
 
@@ -105,7 +108,7 @@ TEST_P(VerifySimTest, ModuleThatKeptOneOldValueFailsWithThatValueAlone) {
     EXPECT_EQ(host->LastResult(), VerificationFailed);
     const QList<TConfigDifference> expected = {{QString::fromLatin1(c.key), written, before}};
     EXPECT_EQ(host->Differences(), expected);
-    EXPECT_EQ(host->Info(), QStringLiteral("Verification failed: 1 values differ"));
+    EXPECT_EQ(host->Info(), QStringLiteral("Verification failed: 1 value differs"));
     // The pages show what was written, not what was read back, so it can be written again.
     EXPECT_EQ(ValueOf(*session, QString::fromLatin1(c.key)), written);
     EXPECT_EQ(host->RunOperation(c.operation), 0) << host->Info().toStdString();
