@@ -22,10 +22,10 @@ TEST_F(DemoTest, AnswersAWholeConfigurationReadAndItsArchives) {
 
     f.archiveSelector = 1;
     f.RunOperation(OpReadAcc);
-    EXPECT_EQ(Info(), QStringLiteral("Operation completed"));
+    EXPECT_EQ(Info(), QStringLiteral("Operation completed: 64 records read"));
     f.archiveSelector = 2;
     f.RunOperation(OpReadEvents);
-    EXPECT_EQ(Info(), QStringLiteral("Operation completed"));
+    EXPECT_EQ(Info(), QStringLiteral("Operation completed: 46 records read"));
 
     for (int op : {OpDebugRes, OpDebugOff, OpDebugBuf}) {
         f.RunOperation(op);

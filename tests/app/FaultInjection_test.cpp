@@ -87,6 +87,13 @@ protected:
     // change its login, which is never repeated.
     size_t Before() const { return Op() == OpChangePassword ? 3 : 2; }
 
+    // The success text, which an archive read follows with what it read (": 3 records read").
+    void ExpectSuccess() {
+        const QString info = Info();
+        EXPECT_TRUE(info == SuccessText() || info.startsWith(SuccessText() + QStringLiteral(": ")))
+            << info.toStdString();
+    }
+
     QString SuccessText() const {
         switch (Op()) {
         case OpReadConfig:
@@ -150,7 +157,7 @@ protected:
         simulator.SetObserver(nullptr);
         simulator.ClearFaults();
         Run();
-        EXPECT_EQ(Info(), SuccessText());
+        ExpectSuccess();
         EXPECT_EQ(InfoColour(), Form().palette().color(QPalette::Button));
         if (Op() == OpStatus) {
             EXPECT_EQ(refreshes, 1);
@@ -235,7 +242,7 @@ TEST_P(FaultInjectionTest, FaultsOnAllButTheLastAttemptAreRiddenOut) {
         simulator.ClearRequests();
         FaultAfter(Before(), fault);
         const qint64 ms = Run();
-        EXPECT_EQ(Info(), SuccessText());
+        ExpectSuccess();
         EXPECT_LT(ms, TimeoutBound(kRepeat - 1) + 2000);
         ExpectControlsBack();
         // The faulty request was repeated, then the operation went on.
@@ -264,7 +271,7 @@ TEST_P(FaultInjectionTest, RepliesInBurstsAroundTheBreakTimeout) {
     Form().portSettings.readTimeout = 400;
     simulator.AddFault(sim::TFault::Bursts(3, 5));
     Run();
-    EXPECT_EQ(Info(), SuccessText());
+    ExpectSuccess();
     ExpectControlsBack();
 
     // Split from the first reply on (the identification's 8 bytes: 3 + 3 + 2), each burst alone
@@ -287,13 +294,17 @@ TEST_P(FaultInjectionTest, StatusBytesOneToEightEndWithTheirMessages) {
         simulator.ClearRequests();
         FaultAfter(Before(), sim::TFault::WithStatus(uint8_t(status)));
         const qint64 ms = Run();
-        QString expected = StatusMessage(status);
-        if (Op() == OpReadAcc && (status == ArgumentNotAvailable || status == DataBlockCorrupted))
-            expected = SuccessText(); // the end of the archive
-        EXPECT_EQ(Info(), expected);
+        const QString expected = StatusMessage(status);
+        // These two statuses mark the end of the archive.
+        const bool archiveEnd =
+            Op() == OpReadAcc && (status == ArgumentNotAvailable || status == DataBlockCorrupted);
+        if (archiveEnd)
+            ExpectSuccess();
+        else
+            EXPECT_EQ(Info(), expected);
         EXPECT_LT(ms, TimeoutBound(0));
         // Illegal access is never repeated; every other status is.
-        if (expected == StatusMessage(status)) {
+        if (!archiveEnd) {
             EXPECT_EQ(simulator.RequestCount(), Before() + (status == 4 ? 1 : kRepeat));
         }
         ExpectControlsBack();
@@ -320,7 +331,7 @@ TEST_P(FaultInjectionTest, ProbePulledOutMidExchangeEndsWithAPortErrorAndThePort
     TModuleItems backItems(back);
     Form().portSettings.portName = QString::fromStdString(back.DevicePath());
     Run();
-    EXPECT_EQ(Info(), SuccessText());
+    ExpectSuccess();
     ExpectControlsBack();
 }
 
