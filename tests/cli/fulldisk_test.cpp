@@ -36,17 +36,9 @@ protected:
     QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
 
     TProgramRun Run(QStringList words) {
-        words.prepend(QStringLiteral("--cli"));
-        words << QStringLiteral("--port") << QString::fromStdString(simulator.DevicePath())
-              << QStringLiteral("--baud") << QStringLiteral("115200")
-              << QStringLiteral("--read-timeout") << QStringLiteral("300")
-              << QStringLiteral("--break-timeout") << QStringLiteral("10")
-              << QStringLiteral("--settings") << Path("settings.xml");
-        QProcess process;
-        process.setWorkingDirectory(dir.path());
-        process.start(QStringLiteral(KVT_PROGRAM), words);
-        EXPECT_TRUE(process.waitForStarted(10000));
-        return FinishProgram(process);
+        return RunCliOnPort(QStringLiteral(KVT_PROGRAM),
+                            QString::fromStdString(simulator.DevicePath()), dir.path(), words,
+                            {QStringLiteral("--settings"), Path("settings.xml")});
     }
 
     // A journal with one record whose texts a spreadsheet would run as formulas.
