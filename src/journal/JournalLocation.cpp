@@ -181,6 +181,12 @@ TJournalLocationParse ParseJournalLocation(const QString& text) {
         location.host = query.queryItemValue(QStringLiteral("host"), QUrl::FullyDecoded);
     if (location.host.isEmpty()) location.host = QStringLiteral("localhost");
     location.port = url.port(5432);
+    // Port 0 is no server's, after the host as in the query.
+    if (location.port < 1) {
+        parse.error =
+            QStringLiteral("the journal's address names no valid port: ") + MaskedJournalName(name);
+        return parse;
+    }
     if (query.hasQueryItem(QStringLiteral("port"))) {
         bool ok = false;
         const int port = query.queryItemValue(QStringLiteral("port")).toInt(&ok);

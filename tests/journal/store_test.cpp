@@ -388,6 +388,12 @@ TEST(JournalLocationTest, AQueryPortIsAPort) {
         EXPECT_FALSE(parse.ok) << port;
         EXPECT_TRUE(parse.error.contains(QStringLiteral("port"))) << port;
     }
+    // After the host likewise: shown, port 0 would go in the query and be refused there.
+    for (const char* name : {"postgresql://svc@[::1]:0/journal", "postgresql://svc@db:0/journal"}) {
+        const TJournalLocationParse parse = ParseJournalLocation(QLatin1String(name));
+        EXPECT_FALSE(parse.ok) << name;
+        EXPECT_TRUE(parse.error.contains(QStringLiteral("port"))) << name;
+    }
 }
 
 } // namespace
