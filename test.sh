@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the formatting of every C++ file, builds everything with the
-# tests and runs them through CTest, builds the Debian package and tries it on this machine
-# (scripts/package-test.sh). Then the same suites again with AddressSanitizer and
-# UndefinedBehaviorSanitizer, each fuzz target for a few seconds (KVT_FUZZ_SECONDS, default 3, 0
-# for none), and the suites of the program's threads with ThreadSanitizer, each tree in a build
-# directory of its own. KVT_SANITIZERS=0 runs the plain suites only.
+# Installs what is missing, checks the formatting of every C++ file and the tiers of its
+# includes, builds everything with the tests and runs them through CTest, builds the Debian
+# package and tries it on this machine (scripts/package-test.sh). Then the same suites again with
+# AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz target for a few seconds
+# (KVT_FUZZ_SECONDS, default 3, 0 for none), and the suites of the program's threads with
+# ThreadSanitizer, each tree in a build directory of its own. KVT_SANITIZERS=0 runs the plain
+# suites only.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
 kvt_install_missing test
 # Every C++ file as .clang-format says, before anything is built.
 scripts/format-check.sh
+# Every include by path and reaching only downwards (the libraries' own check runs at configure).
+scripts/layers.sh
 # The journal's suites run on PostgreSQL too: a throwaway server of their own for the whole run.
 source scripts/pg-throwaway.sh
 trap kvt_pg_stop EXIT
@@ -56,10 +59,10 @@ fi
 # its UI requests, the traffic ring, the runner with its wait loop, Stop and closing, the
 # session's hand-over to a host with no window (the command line's). Only those suites are built.
 TSAN_DIR=${TSAN_DIR:-build-tsan}
-TSAN_TESTS=(link/link_comport_test link/link_packetlink_test link/link_access_test
-    link/link_wrapedthread_test link/link_traffic_test app/app_MainForm_test
-    app/app_FaultInjection_test session/session_headless_sim_test sim/sim_stack_test
-    commission/commission_round_test)
+TSAN_TESTS=(core/link/link_comport_test core/link/link_packetlink_test core/link/link_access_test
+    core/link/link_wrapedthread_test core/link/link_traffic_test app/window/window_MainForm_test
+    app/window/window_FaultInjection_test core/session/session_headless_sim_test sim/sim_stack_test
+    core/commission/commission_round_test)
 cmake -S . -B "$TSAN_DIR" -G Ninja -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS=-g1 -DKVT_BUILD_TESTS=ON \
     -DKVT_BUILD_BENCH=OFF -DKVT_SANITIZE=thread
 cmake --build "$TSAN_DIR" -j"$JOBS" --target "${TSAN_TESTS[@]##*/}"

@@ -18,7 +18,7 @@ endif()
 
 # files (with the .xls container of our own) and journal (SQLite only) build for Windows; their
 # suites join once they run under Wine.
-set(KVT_WIN_SOURCE_DIRS link text session files journal)
+set(KVT_WIN_SOURCE_DIRS core/text core/link core/session core/files core/journal)
 # The test folders built for Windows; each leaves out the suites that need the simulator, which
 # runs on the Linux side of the line.
-set(KVT_WIN_TEST_DIRS link session)
+set(KVT_WIN_TEST_DIRS core/link core/session)

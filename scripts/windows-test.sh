@@ -56,7 +56,7 @@ first_line_path() {
 
 "$SIM" --quiet >"$work/sim.out" 2>&1 &
 pids+=($!)
-/usr/bin/python3 "$REPO/tests/link/win/line_peer.py" "$work/peer.log" >"$work/peer.out" 2>&1 &
+/usr/bin/python3 "$REPO/tests/core/link/win/line_peer.py" "$work/peer.log" >"$work/peer.out" 2>&1 &
 pids+=($!)
 sim_tty="$(first_line_path "$work/sim.out")"
 peer_tty="$(first_line_path "$work/peer.out")"

@@ -1,7 +1,7 @@
 #pragma once
 // Building blocks of the simulator's answers: a bare status and little-endian data fields.
 
-#include "ModuleModel.h"
+#include "sim/ModuleModel.h"
 
 #include <array>
 #include <cstdint>

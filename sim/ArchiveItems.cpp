@@ -1,8 +1,8 @@
-#include "ArchiveItems.h"
+#include "sim/ArchiveItems.h"
 
-#include "AnswerBytes.h"
+#include "sim/AnswerBytes.h"
 
-#include "PacketLink.h"
+#include "core/link/PacketLink.h"
 
 #include <cstring>
 

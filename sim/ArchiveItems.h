@@ -5,7 +5,7 @@
 // a read beyond the last record answers status 3, as the module does. The clear command empties
 // the archive it names; the mask write needs the main password.
 
-#include "ModuleModel.h"
+#include "sim/ModuleModel.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "ConfigItems.h"
+#include "sim/ConfigItems.h"
 
-#include "AnswerBytes.h"
+#include "sim/AnswerBytes.h"
 
-#include "../src/session/IdentityCommand.h"
+#include "core/link/IdentityGuard.h"
 
 #include <algorithm>
 #include <string>

@@ -4,7 +4,7 @@
 // Writes (function 16) are checked for their lengths and stored where the reads find them; the
 // guarded identity write (0x68) exists from software version 1.04 on.
 
-#include "ModuleModel.h"
+#include "sim/ModuleModel.h"
 
 #include <string_view>
 

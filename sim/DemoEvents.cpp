@@ -1,6 +1,6 @@
-#include "DemoEvents.h"
+#include "sim/DemoEvents.h"
 
-#include "ModuleClock.h"
+#include "sim/ModuleClock.h"
 
 #include <algorithm>
 

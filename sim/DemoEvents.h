@@ -4,8 +4,8 @@
 // and the engineer's magnet and optical probe a few minutes ago. The kinds the event mask leaves
 // out are neither archived nor summed up.
 
-#include "ArchiveItems.h"
-#include "DemoHistory.h"
+#include "sim/ArchiveItems.h"
+#include "sim/DemoHistory.h"
 
 #include <array>
 #include <vector>

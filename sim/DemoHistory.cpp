@@ -1,7 +1,7 @@
-#include "DemoHistory.h"
+#include "sim/DemoHistory.h"
 
-#include "ArchiveItems.h"
-#include "ModuleClock.h"
+#include "sim/ArchiveItems.h"
+#include "sim/ModuleClock.h"
 
 #include <algorithm>
 

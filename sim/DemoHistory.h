@@ -4,7 +4,7 @@
 // and then a little reverse flow; it has transmitted on its schedule and failed three times.
 // The archives, the events and the status all read their past from here, so they agree.
 
-#include "TransferSchedule.h"
+#include "sim/TransferSchedule.h"
 
 #include <cstdint>
 #include <ctime>

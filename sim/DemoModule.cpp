@@ -1,12 +1,12 @@
-#include "DemoModule.h"
+#include "sim/DemoModule.h"
 
-#include "AnswerBytes.h"
-#include "ConfigItems.h"
-#include "DemoEvents.h"
-#include "ModuleClock.h"
-#include "TransferSchedule.h"
+#include "sim/AnswerBytes.h"
+#include "sim/ConfigItems.h"
+#include "sim/DemoEvents.h"
+#include "sim/ModuleClock.h"
+#include "sim/TransferSchedule.h"
 
-#include "PacketLink.h"
+#include "core/link/PacketLink.h"
 
 #include <algorithm>
 #include <array>

@@ -6,10 +6,10 @@
 // the clock, the counters and the batteries it takes up as a module does. Used by the program's
 // demo mode and by kvt-nbiot-sim.
 
-#include "ArchiveItems.h"
-#include "DemoHistory.h"
-#include "ModuleModel.h"
-#include "StatusItems.h"
+#include "sim/ArchiveItems.h"
+#include "sim/DemoHistory.h"
+#include "sim/ModuleModel.h"
+#include "sim/StatusItems.h"
 
 #include <condition_variable>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "Faults.h"
+#include "sim/Faults.h"
 
-#include "PacketLink.h"
+#include "core/link/PacketLink.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "ModuleClock.h"
+#include "sim/ModuleClock.h"
 
 namespace sim {
 

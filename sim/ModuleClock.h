@@ -3,7 +3,7 @@
 // the starts of the days, months and years its archives are kept by. Calendar steps go through
 // mktime, so a day of 23 or 25 hours (a change of daylight saving) still starts at 00:00.
 
-#include "ArchiveItems.h"
+#include "sim/ArchiveItems.h"
 
 #include <ctime>
 #include <optional>

@@ -1,8 +1,8 @@
-#include "ModuleModel.h"
+#include "sim/ModuleModel.h"
 
-#include "AnswerBytes.h"
+#include "sim/AnswerBytes.h"
 
-#include "PacketLink.h"
+#include "core/link/PacketLink.h"
 
 #include <algorithm>
 

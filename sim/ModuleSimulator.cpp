@@ -1,6 +1,6 @@
-#include "ModuleSimulator.h"
+#include "sim/ModuleSimulator.h"
 
-#include "RequestFramer.h"
+#include "sim/RequestFramer.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -3,9 +3,9 @@
 // the model answer, puts the active faults into the reply and writes it back at once (or at the
 // pace of a given baud rate). Every request is recorded for tests.
 
-#include "Faults.h"
-#include "ModuleModel.h"
-#include "SimLine.h"
+#include "sim/Faults.h"
+#include "sim/ModuleModel.h"
+#include "sim/SimLine.h"
 
 #include <atomic>
 #include <chrono>

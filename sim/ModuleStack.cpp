@@ -1,4 +1,4 @@
-#include "ModuleStack.h"
+#include "sim/ModuleStack.h"
 
 namespace sim {
 

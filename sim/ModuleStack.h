@@ -11,7 +11,7 @@
 // and its read-back never takes a module off in the middle, and a round that looks without pause
 // still sees it go.
 
-#include "ModuleModel.h"
+#include "sim/ModuleModel.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -1,6 +1,6 @@
-#include "RequestFramer.h"
+#include "sim/RequestFramer.h"
 
-#include "PacketLink.h"
+#include "core/link/PacketLink.h"
 
 namespace sim {
 

@@ -1,4 +1,4 @@
-#include "SimHelp.h"
+#include "sim/SimHelp.h"
 
 const THelpTable& SimHelpTable() {
     static const THelpTable table{

@@ -1,6 +1,6 @@
 #pragma once
 // The simulator's help table: its --help and the manual page kvt-nbiot-sim(1).
 
-#include "HelpTable.h"
+#include "core/text/HelpTable.h"
 
 const THelpTable& SimHelpTable();

@@ -3,8 +3,8 @@
 // to show fields a short reply does not reach), the counters in both forms, batteries and the
 // two progress bytes; and the restart and transmit commands, which need a login and are counted.
 
-#include "ArchiveItems.h"
-#include "ModuleModel.h"
+#include "sim/ArchiveItems.h"
+#include "sim/ModuleModel.h"
 
 #include <atomic>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "TransferSchedule.h"
+#include "sim/TransferSchedule.h"
 
-#include "ModuleClock.h"
+#include "sim/ModuleClock.h"
 
 #include <algorithm>
 

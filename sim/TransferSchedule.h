@@ -3,7 +3,7 @@
 // (never, 1 minute ... 24 hours) and a shift of the sessions from midnight. Each day's sessions
 // start anew at its midnight plus the shift, so a day of 23 or 25 hours keeps them in place.
 
-#include "ModuleModel.h"
+#include "sim/ModuleModel.h"
 
 #include <cstdint>
 #include <ctime>

@@ -1,11 +1,11 @@
 // kvt-nbiot-sim: serves a simulated KVT NB-IoT module on a pseudo-terminal until stopped.
 
-#include "ConfigItems.h"
-#include "DemoModule.h"
-#include "ModuleSimulator.h"
-#include "ModuleStack.h"
-#include "SimHelp.h"
-#include "Traffic.h"
+#include "core/link/Traffic.h"
+#include "sim/ConfigItems.h"
+#include "sim/DemoModule.h"
+#include "sim/ModuleSimulator.h"
+#include "sim/ModuleStack.h"
+#include "sim/SimHelp.h"
 
 #include <cerrno>
 #include <csignal>

@@ -4,7 +4,7 @@
 // accumulation archives in both forms, the event summaries, the event archive and the mask.
 // The demo module's tests check these against each other.
 
-#include "ModuleModel.h"
+#include "sim/ModuleModel.h"
 
 #include <array>
 #include <cstdint>

@@ -3,10 +3,10 @@
 // is taken up at the next tick as a module would. The module is frozen at a leap day in UTC and
 // driven tick by tick.
 
-#include "DemoModule.h"
 #include "DemoView.h"
-#include "PacketLink.h"
-#include "ReplyFrame.h"
+#include "core/link/PacketLink.h"
+#include "core/link/ReplyFrame.h"
+#include "sim/DemoModule.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // the clock, the counters, the archives, the events and the batteries agree with each other.
 // Each check of the table runs against the module frozen at each moment of the second table.
 
-#include "DemoModule.h"
 #include "DemoView.h"
+#include "sim/DemoModule.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The module model, the reply faults and the request framing, without a line.
 
-#include "Faults.h"
-#include "ModuleModel.h"
-#include "PacketLink.h"
-#include "RequestFramer.h"
+#include "core/link/PacketLink.h"
+#include "sim/Faults.h"
+#include "sim/ModuleModel.h"
+#include "sim/RequestFramer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The serving simulator on its pseudo-terminal, driven through a plain raw descriptor.
 
-#include "ModuleSimulator.h"
-#include "PacketLink.h"
+#include "core/link/PacketLink.h"
+#include "sim/ModuleSimulator.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // taken off after the round's work with it is followed by a look, and the fault that keeps an
 // old value.
 
-#include "ConfigItems.h"
-#include "ModuleModel.h"
-#include "ModuleStack.h"
-#include "ReplyFrame.h"
+#include "core/link/ReplyFrame.h"
+#include "sim/ConfigItems.h"
+#include "sim/ModuleModel.h"
+#include "sim/ModuleStack.h"
 
 #include <gtest/gtest.h>
 

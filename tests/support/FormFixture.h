@@ -2,8 +2,8 @@
 // A real main window on a temporary settings file, talking through the real serial port to the
 // simulated module; and a helper that answers modal dialogs the way a user would.
 
-#include "MainForm.h"
-#include "ModuleSimulator.h"
+#include "app/window/MainForm.h"
+#include "sim/ModuleSimulator.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // Frames as the tests write them out: the bytes of a request or reply without their CRC, which
 // WithCrc appends in wire order.
 
-#include "ReplyFrame.h"
+#include "core/link/ReplyFrame.h"
 
 #include <cstdint>
 #include <vector>

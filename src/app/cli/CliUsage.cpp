@@ -1,0 +1,196 @@
+#include "app/cli/CliHelp.h"
+#include "app/cli/CliOptions.h"
+
+const THelpTable& CliHelpTable() {
+    static const THelpTable table{
+        "kvt-nbiot-config",
+        "configure KVT NB-IoT water meter modules over a serial port",
+        "kvt-nbiot-config --cli COMMAND [ARGUMENT] [OPTIONS]",
+        "Runs one command of the main window against the module without showing the window.",
+        {
+            {"Commands",
+             {
+                 {2, "ports", "the serial ports present, one a line"},
+                 {2, "read-config --out FILE",
+                  "reads the whole configuration and saves it as a\n"
+                  "configuration file"},
+                 {2,
+                  "write-config --in FILE [--page device|protocol|params|time|battery|counters|"
+                  "timeouts]",
+                  "loads the configuration file and writes the whole\n"
+                  "configuration, or presses the named page's Write button\n"
+                  "(the page's check boxes, as loaded, decide what is written)"},
+                 {15, "[--verify]",
+                  "then reads the configuration back and compares each\n"
+                  "value written; values that differ are listed on\n"
+                  "standard error (key: written \"...\", read \"...\"), exit 1"},
+                 {2, "diff-config --in FILE [--against FILE2]",
+                  "reads the module and prints each value that differs\n"
+                  "from FILE (key: file \"...\", module \"...\"); left out\n"
+                  "are what the module changes or reports by itself (clock,\n"
+                  "working time, counters, batteries, identity), the check\n"
+                  "boxes and the access code and cipher key, which a module\n"
+                  "never gives back. With --against, compares the two\n"
+                  "files without a module (key: FILE \"...\", FILE2 \"...\"):\n"
+                  "every value but the clock and working time; the access\n"
+                  "code and cipher key shown as **. Exit 0 when none\n"
+                  "differ, 1 when some do"},
+                 {2, "commission --in TEMPLATE --list FILE [--match KEY] [--verify]",
+                  "a round of modules put on the probe one after another:\n"
+                  "each gets the template and its row of the list (CSV, a\n"
+                  "header row of configuration keys such as\n"
+                  "Device/Setting/NetAdr), written whole; without --match\n"
+                  "each new module takes the next row, with it the row\n"
+                  "whose KEY column holds the module's value; --verify reads\n"
+                  "each back and compares. Rows the journal shows as done\n"
+                  "are skipped; Ctrl+C ends the round after the current\n"
+                  "module. Exit 0 when every row is done, 1 when not, 2\n"
+                  "for a bad template, list or key"},
+                 {2, "status [--polls N]",
+                  "polls the device status N times (1 to 1000000, default\n"
+                  "1) and prints each snapshot, one \"caption: value\" line\n"
+                  "per field"},
+                 {2,
+                  "read-archive daily|monthly|yearly|event-status|event-archive|event-mask\n"
+                  "             [--no-weight] [--out FILE]",
+                  "reads the archive and prints it as the text report shows\n"
+                  "it, or writes the report to FILE (.txt, .xls, .xlsx,\n"
+                  ".csv by its extension; daily, monthly and yearly also\n"
+                  ".png and .svg, the consumption chart); --no-weight\n"
+                  "reads the accumulations without pulse weight"},
+                 {2, "clear-archive accumulations|events", "clears the archives (only with --yes)"},
+                 {2, "write-event-mask --mask HEX",
+                  "the 8 mask bytes as 16 hexadecimal digits, first byte\n"
+                  "first"},
+                 {2, "change-password main|additional --new TEXT",
+                  "replaces one of the module's passwords (at most 8\n"
+                  "characters)"},
+                 {2, "debug res|off|buf", "a debug request; prints the Debug page's line"},
+                 {2, "journal [--serial S] [--since DATE] [--until DATE] [--out FILE]",
+                  "prints the service journal's records, newest first, or\n"
+                  "writes them to FILE (.txt, .xls, .xlsx, .csv); --serial\n"
+                  "takes a serial number or device ID, DATE is YYYY-MM-DD\n"
+                  "or \"YYYY-MM-DD HH:MM\" in local time, --until included"},
+             }},
+            {"Options of every command (port settings default to the settings file)",
+             {
+                 {2, "--port NAME", "serial port, such as ttyUSB0 or /dev/ttyS0"},
+                 {2, "--baud N",
+                  "bits per second: 110, 300, 600, 1200, 2400, 4800, 9600,\n"
+                  "14400, 19200, 38400, 56000, 57600, 115200, 128000,\n"
+                  "256000, 460800, 921600, 1843200 or 3686400"},
+                 {2, "--parity no|odd|even|mark|space", "the parity bit"},
+                 {2, "--stop 1|1.5|2", "stop bits"},
+                 {2, "--read-timeout MS", "reply timeout, 100 to 65535"},
+                 {2, "--break-timeout MS", "gap that ends a reply, 10 to 65535"},
+                 {2, "--repeat N", "attempts per request, 1 to 255"},
+                 {2, "--frame-end on|off",
+                  "end a reply at its checksum (on) or only after the\n"
+                  "break timeout (off)"},
+                 {2, "--settings FILE", "the settings file (created when missing, never saved)"},
+                 {2, "--password TEXT",
+                  "answers the password prompt (once per command);\n"
+                  "without it the prompt counts as cancelled. TEXT \"-\"\n"
+                  "reads it from standard input, which other users of\n"
+                  "this computer cannot see (a command line they can)"},
+                 {2, "--yes", "answers Yes to the clear questions (else No)"},
+                 {2, "--trace",
+                  "prints every frame on standard error, as the traffic\n"
+                  "monitor shows it (passwords as **)"},
+                 {2, "--journal NAME",
+                  "the service journal every operation is recorded in: a\n"
+                  "SQLite file or postgresql://user@host:port/database\n"
+                  "(default: the settings' Journal/Database, else\n"
+                  "journal.sqlite in the user's data folder); the server's\n"
+                  "password comes from ~/.pgpass or PGPASSWORD"},
+                 {2, "--no-journal", "records nothing"},
+                 {2, "--help", "this text"},
+                 {2, "--version", "the program's version"},
+             }},
+            {"Window (without --cli)",
+             {
+                 {2, "--demo", "a simulated module on a pseudo-terminal of the program's own"},
+                 {2, "--modules N",
+                  "with --demo: N new modules on the probe one after another,\n"
+                  "for trying a commissioning round"},
+                 {2, "--screenshots FOLDER",
+                  "saves every page, tab and dialog of the demo module in\n"
+                  "each language as FOLDER/VIEW-LANG.png and ends"},
+                 {2, "--settings FILE", "the settings file"},
+                 {2, "--journal NAME", "the service journal, as with --cli"},
+                 {2, "--no-journal", "records nothing"},
+                 {2, "DEBUG", "shows the Debug page"},
+             },
+             true},
+        },
+        "--new \"-\" reads the new password from standard input as well (after --password's).\n"
+        "\n"
+        "Output: data on standard output; the operation's result, as the information line\n"
+        "shows it, on standard error.\n"
+        "Exit status: 0 success, 1 the operation ended with any other result (Cancelled\n"
+        "included), 2 usage error, 130 and 143 after SIGINT and SIGTERM, which end the\n"
+        "operation at its next exchange as Interrupted.",
+        {
+            {"Exit status",
+             {},
+             "0 done.\n\n1 failed: the operation ended with any other result, or diff-config found "
+             "values that differ.\n\n2 refused before anything was sent: a usage error, a bad "
+             "file, template, list or key, a text the code page cannot hold.\n\n130 or 143 "
+             "interrupted by SIGINT (Ctrl+C) or SIGTERM."},
+            {"Files",
+             {
+                 {2, "~/.config/kvt-nbiot-config/kvt-nbiot-config.xml",
+                  "the settings file (port, language, code page, journal);\n"
+                  "kvt-nbiot-config.xml beside the program instead when its\n"
+                  "folder is writable"},
+                 {2, "~/.local/share/kvt-nbiot-config/journal.sqlite",
+                  "the service journal (SQLite) unless the settings or\n"
+                  "--journal name another; demo-journal.sqlite for --demo"},
+                 {2, "~/.local/share/kvt-nbiot-config/journal-pending/",
+                  "records that could not be written to the journal yet;\n"
+                  "the next record takes them in"},
+                 {2, "/usr/share/kvt-nbiot-config/lang/",
+                  "the language files (.xml); the setting\n"
+                  "Texts/LanguageFolder names another, or lang beside the\n"
+                  "program"},
+                 {2, "/usr/lib/kvt-nbiot-config/",
+                  "the window and chart modules, loaded only from there\n"
+                  "(beside the program in a build)"},
+             }},
+            {"Environment",
+             {
+                 {2, "PGPASSWORD", "the PostgreSQL journal's password"},
+                 {2, "PGPASSFILE", "the PostgreSQL password file in place of ~/.pgpass"},
+                 {2, "LANG, LC_ALL",
+                  "the character set of file names and arguments; the\n"
+                  "program's own language is chosen in the window and kept\n"
+                  "in the settings file"},
+                 {2, "TZ", "local time of the journal's dates and --since/--until"},
+             }},
+            {"Examples",
+             {},
+             "Read a module on the optical probe and keep its configuration:\n\n"
+             "  kvt-nbiot-config --cli read-config --port ttyUSB0 --out 12345678.cfg\n\n"
+             "Write a configuration and compare what the module then holds:\n\n"
+             "  kvt-nbiot-config --cli write-config --in field.cfg --verify --password -\n\n"
+             "Read the daily accumulations into a workbook:\n\n"
+             "  kvt-nbiot-config --cli read-archive daily --out daily.xlsx\n\n"
+             "Commission a box of modules, one row of the list each, found by serial number:\n\n"
+             "  kvt-nbiot-config --cli commission --in template.cfg --list modules.csv \\\n"
+             "      --match Device/Setting/SerialNumber --verify\n\n"
+             "What was done to one module since the first of the month:\n\n"
+             "  kvt-nbiot-config --cli journal --serial 12345678 --since 2026-12-01\n\n"
+             "Try it all on the simulator: kvt-nbiot-sim prints its pseudo-terminal, then\n\n"
+             "  kvt-nbiot-config --cli status --port /dev/pts/3 --polls 3"},
+            {"See also", {}, "kvt-nbiot-sim(1)"},
+        },
+        "kvt-nbiot-config [--demo [--modules N]] [--screenshots FOLDER] [--settings FILE]\n"
+        "[--journal NAME|--no-journal] [DEBUG]\n"
+        "kvt-nbiot-config --version",
+    };
+    return table;
+}
+
+QString CliUsage() {
+    return HelpText(CliHelpTable());
+}

@@ -1,0 +1,853 @@
+#include "app/window/MainForm.h"
+
+#include "app/window/ConfigFileActions.h"
+#include "app/window/TerminationSignals.h"
+#include "core/commission/CommissionTexts.h"
+#include "core/files/CompareTexts.h"
+#include "core/files/ConfigFile.h"
+#include "core/files/LanguageFolder.h"
+#include "core/files/SettingsFile.h"
+#include "core/journal/JournalSettings.h"
+#include "core/journal/JournalTexts.h"
+#include "core/journal/JournalWriter.h"
+#include "core/link/ModuleText.h"
+#include "core/session/ArchiveTexts.h"
+#include "core/session/NavigationTexts.h"
+#include "core/text/Language.h"
+#include "core/text/XmlFile.h"
+#include "views/archives/ArchiveGrid.h"
+#include "views/archives/ArchiveTabs.h"
+#include "views/config/BatteryPage.h"
+#include "views/config/ConfigKeyControls.h"
+#include "views/config/CountersPage.h"
+#include "views/config/DevicePage.h"
+#include "views/config/FieldEdits.h"
+#include "views/config/ParamsPage.h"
+#include "views/config/ProtocolPage.h"
+#include "views/config/TimePage.h"
+#include "views/config/TimeoutsPage.h"
+#include "views/dialogs/DialogTexts.h"
+#include "views/journal/JournalView.h"
+#include "views/traffic/TrafficPanel.h"
+#include "widgets/AppContext.h"
+#include "widgets/ClickLabel.h"
+#include "widgets/DefaultTexts.h"
+#include "widgets/FitScrollArea.h"
+#include "widgets/GridScrolling.h"
+#include "widgets/PageControl.h"
+#include "widgets/ScaleWidgets.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
+#include <QTranslator>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <cstdio>
+
+namespace {
+
+constexpr char kProductTitle[] = "NB-IoT module configurator - KVT NB-IoT";
+
+QToolButton* AddToolButton(QToolBar* bar, QStyle::StandardPixmap icon, const QString& name) {
+    auto* button = new QToolButton(bar);
+    button->setObjectName(name);
+    button->setIcon(bar->style()->standardIcon(icon));
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    bar->addWidget(button);
+    return button;
+}
+
+QAction* AddAction(QToolBar* bar, QStyle::StandardPixmap icon, const QString& name,
+                   const QKeySequence& shortcut = QKeySequence()) {
+    auto* action = new QAction(bar->style()->standardIcon(icon), QString(), bar);
+    action->setObjectName(name);
+    if (!shortcut.isEmpty()) {
+        action->setShortcut(shortcut);
+        action->setShortcutContext(Qt::ApplicationShortcut);
+    }
+    bar->addAction(action);
+    return action;
+}
+
+// A key: the password button's picture (the platform's styles have none).
+QIcon KeyIcon() {
+    QPixmap pixmap(20, 20);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x9C, 0x6B, 0x00), 2));
+    painter.setBrush(QColor(0xF2, 0xC1, 0x2E));
+    painter.drawEllipse(QRectF(2, 5, 9, 9));
+    painter.drawLine(QPointF(11, 9.5), QPointF(18, 9.5));
+    painter.drawLine(QPointF(15, 9.5), QPointF(15, 13));
+    painter.drawLine(QPointF(18, 9.5), QPointF(18, 13));
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+TMainForm::TMainForm(const TMainFormOptions& options, QWidget* parent) : QMainWindow(parent) {
+    // Construction: controls, application-wide filters, settings store and language.
+    BuildControls();
+    qApp->installEventFilter(this);
+    scale = 101;
+    debugMode = options.debugMode;
+
+    const bool newSettings = !QFileInfo::exists(options.settingsPath);
+    settings =
+        std::make_unique<TMyXmlFile>(options.settingsPath, QString::fromLatin1(kSettingsAppTag),
+                                     QString::fromLatin1(kSettingsDocId), true);
+    if (newSettings) MakeSettingsPrivate(options.settingsPath);
+    language = std::make_unique<TLanguage>(
+        QString::fromLatin1(kXmlAppTag),
+        options.languageFolder.isEmpty()
+            ? LanguageFolder(*settings, QCoreApplication::applicationDirPath())
+            : options.languageFolder);
+    SetAppLanguage(language.get());
+    SetAppMainWindow(this);
+    language->SelectLanguage(
+        settings->ReadString(TXmlElement(), QStringLiteral("Language/"), QString()));
+    LoadQtTranslations(LanguageCode(language->CurrentFileName()));
+    ApplyTexts();
+
+    // The language in use; with none named, the program's own texts are the English ones.
+    cbLanguage->blockSignals(true);
+    cbLanguage->clear();
+    int current = -1;
+    for (int i = 0; i < language->LanguageCount(); ++i) {
+        cbLanguage->addItem(language->LanguageName(i));
+        const bool inUse = language->CurrentLanguage().isEmpty()
+                               ? LanguageCode(language->FileName(i)) == u"en"
+                               : language->LanguageName(i) == language->CurrentLanguage();
+        if (inUse && current < 0) current = i;
+    }
+    cbLanguage->setCurrentIndex(current);
+    cbLanguage->blockSignals(false);
+
+    setWindowTitle(QString::fromLatin1(kProductTitle));
+    PageControl->setTabVisible(PageControl->indexOf(DebugTabSheet), debugMode);
+    PageControl->setCurrentWidget(ConfigTabSheet);
+    ShowConfigPage(devicePage, DeviceButton);
+    link.abortFlag.store(0, std::memory_order_release);
+
+    // Creation step: scale, window bounds, port settings, the last configuration.
+    SetScale(::ReadWindowSettings(*settings).scale);
+    ReadWindowSettings();
+    ReadPortSettings();
+    demoPortName = options.demoPortName;
+    if (!demoPortName.isEmpty()) {
+        savedPortName = portSettings.portName;
+        portSettings.portName = demoPortName;
+    }
+    BuildPortCaption();
+    VerifyCheck->setChecked(ReadVerifyAfterWriting(*settings));
+    // The configuration pages as they were left at the last close.
+    LoadConfigKeys(session, *settings, TXmlElement());
+    ShowAllPages(ConfigPages());
+    ShowValuesSource(Tr(kMainFormLastSessionValuesText));
+    PageControlChange();
+    OpenJournal(options);
+    // A language file that could not be used is told, and the program runs without it.
+    if (const QStringList skipped = language->SkippedTexts(); !skipped.isEmpty()) {
+        for (const QString& line : skipped)
+            std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+        ShowInfo(skipped.join(QStringLiteral("; ")), QColor(0xFF, 0xFF, 0x00));
+    }
+}
+
+void TMainForm::OpenJournal(const TMainFormOptions& options) {
+    const TJournalLocationParse chosen =
+        ChooseJournal(*settings, options.journal, options.noJournal);
+    if (!chosen.ok) {
+        // Nothing is recorded, so nothing is said to be kept.
+        ShowInfo(Tr(kJournalNameRefusedText).arg(chosen.error), palette().color(QPalette::Button));
+        return;
+    }
+    journalLocation = chosen.location;
+    if (journalLocation.IsOff()) return;
+    // Notices come on the writer's thread and are shown on this one.
+    QPointer<TMainForm> form(this);
+    journalWriter = std::make_unique<TJournalWriter>(
+        journalLocation, DefaultJournalSpoolFolder(), [form](const TJournalNotice& notice) {
+            QMetaObject::invokeMethod(
+                form.data(),
+                [form, notice] {
+                    if (form) form->ShowJournalNotice(notice);
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+void TMainForm::ShowJournalNotice(const TJournalNotice& notice) {
+    const QString line = JournalNoticeText(notice);
+    const QString shown = InfoPanel->text();
+    InfoPanel->setText(shown.isEmpty() ? line : shown + QLatin1Char('\n') + line);
+}
+
+void TMainForm::LoadQtTranslations(const QString& code) {
+    // Qt's own dialogs and standard buttons in the program's language (Debian's Qt
+    // translations); English needs none.
+    if (code == u"en") return;
+    auto translator = std::make_unique<QTranslator>();
+    if (translator->load(QLocale(code), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator.get());
+        qtTranslator = std::move(translator);
+    }
+}
+
+TMainForm::~TMainForm() {
+    // What waits is written before the window goes, a few seconds at most; a journal that fails
+    // keeps it in the spool. What was not written is told where the window's user can still
+    // read it.
+    if (journalWriter) {
+        journalWriter->Finish();
+        for (const TJournalNotice& notice : journalWriter->TakeNotices())
+            if (notice.kind == TJournalNotice::Kind::Pending ||
+                notice.kind == TJournalNotice::Kind::Lost)
+                std::fprintf(stderr, "%s\n", qUtf8Printable(JournalNoticeText(notice)));
+        journalWriter.reset();
+    }
+    if (qtTranslator) QCoreApplication::removeTranslator(qtTranslator.get());
+    qApp->removeEventFilter(this);
+    if (AppLanguage() == language.get()) SetAppLanguage(nullptr);
+    if (AppMainWindow() == this) SetAppMainWindow(nullptr);
+}
+
+void TMainForm::BuildControls() {
+    BuildToolBar();
+
+    auto* status = new QStatusBar(this);
+    RxTxPanel = new QLabel(status);
+    RxTxPanel->setObjectName(QStringLiteral("RxTxPanel"));
+    RxTxPanel->setFixedWidth(25);
+    RxTxPanel->setAlignment(Qt::AlignCenter);
+    RxTxPanel->setFrameShape(QFrame::Panel);
+    RxTxPanel->setFrameShadow(QFrame::Sunken);
+    InfoPanel = new QLabel(status);
+    InfoPanel->setObjectName(QStringLiteral("InfoPanel"));
+    InfoPanel->setAutoFillBackground(true);
+    InfoPanel->setFrameShape(QFrame::Panel);
+    InfoPanel->setFrameShadow(QFrame::Sunken);
+    InfoPanel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    status->addWidget(RxTxPanel);
+    status->addWidget(InfoPanel, 1);
+    status->setSizeGripEnabled(true);
+    setStatusBar(status);
+    ShowInfo(QString(), QColor(Qt::yellow));
+
+    // The worker hands each indicator character over without waiting for it to be painted.
+    link.indicatorSink = [this](char16_t c) {
+        QMetaObject::invokeMethod(
+            RxTxPanel, [this, c] { RxTxPanel->setText(QString(QChar(c))); }, Qt::QueuedConnection);
+    };
+
+    // The traffic panel starts hidden; the link hands it every frame.
+    addDockWidget(Qt::BottomDockWidgetArea, trafficPanel);
+    // Its divider leaves at least a few lines of frames in sight; the pages above scroll
+    // rather than let it push the status bar out.
+    trafficPanel->TrafficMemo->setMinimumHeight(
+        4 * trafficPanel->TrafficMemo->fontMetrics().lineSpacing() +
+        2 * trafficPanel->TrafficMemo->frameWidth());
+    trafficPanel->hide();
+    trafficPanel->portName = [this] { return portSettings.portName; };
+    trafficPanel->proposedFileName = [this] { return ProposedFileName(*this); };
+    link.trafficSink = &trafficPanel->Sink();
+
+    PageControl = new TPageControl(this);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    setCentralWidget(PageControl);
+    ConfigTabSheet = new QWidget(PageControl);
+    ConfigTabSheet->setObjectName(QStringLiteral("ConfigTabSheet"));
+    AccTabSheet = new QWidget(PageControl);
+    AccTabSheet->setObjectName(QStringLiteral("AccTabSheet"));
+    EventsTabSheet = new QWidget(PageControl);
+    EventsTabSheet->setObjectName(QStringLiteral("EventsTabSheet"));
+    DebugTabSheet = new QWidget(PageControl);
+    DebugTabSheet->setObjectName(QStringLiteral("DebugTabSheet"));
+    PageControl->addTab(ConfigTabSheet, QString());
+    PageControl->addTab(AccTabSheet, QString());
+    PageControl->addTab(EventsTabSheet, QString());
+    PageControl->addTab(DebugTabSheet, QStringLiteral("Debug"));
+    connect(PageControl, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
+
+    BuildConfigTab();
+
+    auto* accLayout = new QVBoxLayout(AccTabSheet);
+    accLayout->setContentsMargins(0, 0, 0, 0);
+    accTab = new TAccumulationsTab(session, scale, AccTabSheet);
+    accLayout->addWidget(accTab);
+    auto* eventsLayout = new QVBoxLayout(EventsTabSheet);
+    eventsLayout->setContentsMargins(0, 0, 0, 0);
+    eventsTab = new TEventsTab(session, scale, EventsTabSheet);
+    connect(eventsTab->EventPageControl, &QTabWidget::currentChanged, this,
+            [this] { ShowWriteActionTexts(); });
+    eventsLayout->addWidget(eventsTab);
+
+    BuildDebugTab();
+
+    Timer = new QTimer(this);
+    Timer->setInterval(500);
+    connect(Timer, &QTimer::timeout, this, [this] { TimerTimer(); });
+    Timer->start();
+}
+
+void TMainForm::BuildToolBar() {
+    ToolPanel = new QToolBar(this);
+    ToolPanel->setObjectName(QStringLiteral("ToolPanel"));
+    ToolPanel->setMovable(false);
+    ToolPanel->setFloatable(false);
+    ToolPanel->setIconSize(QSize(20, 20));
+    ToolPanel->setContextMenuPolicy(Qt::PreventContextMenu);
+    addToolBar(Qt::TopToolBarArea, ToolPanel);
+
+    ExitAction = AddAction(ToolPanel, QStyle::SP_DialogCloseButton, QStringLiteral("ExitAction"));
+    connect(ExitAction, &QAction::triggered, this, &QWidget::close);
+    ToolPanel->addSeparator();
+    ComBtn = new QToolButton(ToolPanel);
+    ComBtn->setObjectName(QStringLiteral("ComBtn"));
+    ComBtn->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
+    ComBtn->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    ToolPanel->addWidget(ComBtn);
+    connect(ComBtn, &QToolButton::clicked, this, [this] { ComBtnClick(); });
+    ToolPanel->addSeparator();
+    ReadAction = AddAction(ToolPanel, QStyle::SP_ArrowDown, QStringLiteral("ReadAction"),
+                           QKeySequence(Qt::CTRL | Qt::Key_R));
+    connect(ReadAction, &QAction::triggered, this, [this] { ReadActionExecute(); });
+    WriteAction = AddAction(ToolPanel, QStyle::SP_ArrowUp, QStringLiteral("WriteAction"),
+                            QKeySequence(Qt::CTRL | Qt::Key_W));
+    connect(WriteAction, &QAction::triggered, this, [this] { WriteActionExecute(); });
+    StopAction = AddAction(ToolPanel, QStyle::SP_BrowserStop, QStringLiteral("StopAction"),
+                           QKeySequence(Qt::CTRL | Qt::Key_C));
+    connect(StopAction, &QAction::triggered, this, [this] { StopActionExecute(); });
+    StopAction->setEnabled(false);
+    ToolPanel->addSeparator();
+    LoadAction = AddAction(ToolPanel, QStyle::SP_DialogOpenButton, QStringLiteral("LoadAction"));
+    SaveAction = AddAction(ToolPanel, QStyle::SP_DialogSaveButton, QStringLiteral("SaveAction"));
+    CompareAction =
+        AddAction(ToolPanel, QStyle::SP_FileDialogContentsView, QStringLiteral("CompareAction"));
+    connect(LoadAction, &QAction::triggered, this, [this] { LoadActionExecute(*this); });
+    connect(SaveAction, &QAction::triggered, this, [this] { SaveActionExecute(*this); });
+    connect(CompareAction, &QAction::triggered, this, [this] { CompareActionExecute(*this); });
+    ToolPanel->addSeparator();
+    PasswordBtn = AddToolButton(ToolPanel, QStyle::SP_VistaShield, QStringLiteral("PasswordBtn"));
+    PasswordBtn->setIcon(KeyIcon());
+    connect(PasswordBtn, &QToolButton::clicked, this, [this] { PasswordBtnClick(); });
+    StateBtn = AddToolButton(ToolPanel, QStyle::SP_ComputerIcon, QStringLiteral("StateBtn"));
+    connect(StateBtn, &QToolButton::clicked, this, [this] { StateBtnClick(); });
+    trafficPanel = new TTrafficPanel(this);
+    TrafficAction = trafficPanel->toggleViewAction();
+    TrafficAction->setObjectName(QStringLiteral("TrafficAction"));
+    TrafficAction->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    ToolPanel->addAction(TrafficAction);
+    JournalAction =
+        AddAction(ToolPanel, QStyle::SP_FileDialogContentsView, QStringLiteral("JournalAction"));
+    connect(JournalAction, &QAction::triggered, this, [this] { JournalActionExecute(); });
+
+    // Scale steps: window managers here show no application items in the window menu, so the
+    // five items live in a menu of the tool bar and in the window's context menu.
+    ScaleMenu = new QMenu(this);
+    for (size_t i = 0; i < ScaleActions.size(); ++i) {
+        QAction* action = ScaleMenu->addAction(QString());
+        action->setCheckable(true);
+        const int step = kScaleSteps[i];
+        connect(action, &QAction::triggered, this, [this, step] { SetScale(step); });
+        ScaleActions[i] = action;
+    }
+    // The tool bar has no room left for a button of its own at the smallest window: the round
+    // opens from this menu, which is the window's context menu as well.
+    ScaleMenu->addSeparator();
+    CommissionAction =
+        ScaleMenu->addAction(style()->standardIcon(QStyle::SP_FileDialogListView), QString());
+    CommissionAction->setObjectName(QStringLiteral("CommissionAction"));
+    connect(CommissionAction, &QAction::triggered, this, [this] { CommissionActionExecute(); });
+    ScaleBtn = AddToolButton(ToolPanel, QStyle::SP_TitleBarMaxButton, QStringLiteral("ScaleBtn"));
+    ScaleBtn->setMenu(ScaleMenu);
+    ScaleBtn->setPopupMode(QToolButton::InstantPopup);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { ScaleMenu->popup(mapToGlobal(pos)); });
+
+    auto* spacer = new QWidget(ToolPanel);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    ToolPanel->addWidget(spacer);
+    cbLanguage = new QComboBox(ToolPanel);
+    cbLanguage->setObjectName(QStringLiteral("cbLanguage"));
+    cbLanguage->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cbLanguage->setMinimumWidth(100);
+    ToolPanel->addWidget(cbLanguage);
+    connect(cbLanguage, &QComboBox::activated, this, [this] { LanguageComboChange(); });
+    AboutAction =
+        AddAction(ToolPanel, QStyle::SP_MessageBoxInformation, QStringLiteral("AboutAction"));
+    connect(AboutAction, &QAction::triggered, this, [this] { AboutActionExecute(); });
+}
+
+void TMainForm::BuildConfigTab() {
+    auto* layout = new QHBoxLayout(ConfigTabSheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    ButtonsPanel = new QFrame(ConfigTabSheet);
+    ButtonsPanel->setObjectName(QStringLiteral("ButtonsPanel"));
+    ButtonsPanel->setFixedWidth(kButtonsPanelWidth);
+    static_cast<QFrame*>(ButtonsPanel)->setFrameShape(QFrame::Panel);
+    static_cast<QFrame*>(ButtonsPanel)->setFrameShadow(QFrame::Sunken);
+    ButtonsPanel->setBackgroundRole(QPalette::Base);
+    ButtonsPanel->setAutoFillBackground(true);
+    auto* buttons = new QVBoxLayout(ButtonsPanel);
+    buttons->setContentsMargins(2, 2, 2, 2);
+    buttons->setSpacing(2);
+    ConfigButtons = new QButtonGroup(this);
+    ConfigButtons->setExclusive(true);
+
+    // Above the pages: where their values come from while they are not the module's own.
+    auto* pageColumn = new QVBoxLayout;
+    pageColumn->setContentsMargins(0, 0, 0, 0);
+    pageColumn->setSpacing(0);
+    SourceLabel = new QLabel(ConfigTabSheet);
+    SourceLabel->setObjectName(QStringLiteral("SourceLabel"));
+    SourceLabel->setAutoFillBackground(true);
+    SourceLabel->setBackgroundRole(QPalette::ToolTipBase);
+    SourceLabel->setForegroundRole(QPalette::ToolTipText);
+    SourceLabel->setContentsMargins(6, 3, 6, 3);
+    SourceLabel->hide();
+    pageColumn->addWidget(SourceLabel);
+    auto* pageScroll = new TFitScrollArea(ConfigTabSheet);
+    pageScroll->setObjectName(QStringLiteral("PageScroll"));
+    PageScroll = pageScroll;
+    ConfigPageControl = new QStackedWidget;
+    ConfigPageControl->setObjectName(QStringLiteral("ConfigPageControl"));
+    pageScroll->setWidget(ConfigPageControl);
+    pageColumn->addWidget(PageScroll, 1);
+    layout->addWidget(ButtonsPanel);
+    layout->addLayout(pageColumn, 1);
+
+    devicePage = new TDevicePage(*this, ConfigPageControl);
+    protocolPage = new TProtocolPage(*this, ConfigPageControl);
+    paramsPage = new TParamsPage(*this, ConfigPageControl);
+    // The parameter grids scroll as the archive grids do.
+    ScrollGridByPixel(paramsPage->SelParamStringGrid);
+    ScrollGridByPixel(paramsPage->AllParamStringGrid);
+    timePage = new TTimePage(*this, ConfigPageControl);
+    batteryPage = new TBatteryPage(*this, ConfigPageControl);
+    countersPage = new TCountersPage(*this, ConfigPageControl);
+    timeoutsPage = new TTimeoutsPage(*this, ConfigPageControl);
+    ApplyFieldRules(ConfigPages());
+    ReportWrongValues(ConfigPageControl, [this](const QString& text) { ShowNotice(text); });
+    // Another device code names the parameters anew: both lists follow it, from the image.
+    connect(protocolPage, &TProtocolPage::DeviceCodeChanged, this, [this] {
+        session.pages.params.texts = ParamTextsOfArea(config.paramArea);
+        paramsPage->ShowAvailableParams();
+        paramsPage->ShowSelectedParams();
+    });
+
+    const auto addPage = [&](QWidget* page, const char* name) {
+        ConfigPageControl->addWidget(page);
+        auto* button = new QToolButton(ButtonsPanel);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setCheckable(true);
+        button->setAutoRaise(true);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        button->setMinimumHeight(30);
+        ConfigButtons->addButton(button);
+        buttons->addWidget(button);
+        connect(button, &QToolButton::clicked, this,
+                [this, page, button] { ShowConfigPage(page, button); });
+        return button;
+    };
+    DeviceButton = addPage(devicePage, "DeviceButton");
+    ProtocolButton = addPage(protocolPage, "ProtocolButton");
+    ParamsButton = addPage(paramsPage, "ParamsButton");
+    TimeButton = addPage(timePage, "TimeButton");
+    BatteryButton = addPage(batteryPage, "BatteryButton");
+    CountersButton = addPage(countersPage, "CountersButton");
+    TimeoutsButton = addPage(timeoutsPage, "TimeoutsButton");
+    buttons->addStretch(1);
+
+    // Below the page buttons: it follows the whole configuration's Write and each page's. Its
+    // caption wraps within the panel's width, and a click on it ticks the box.
+    auto* verifyRow = new QHBoxLayout;
+    verifyRow->setContentsMargins(4, 0, 2, 4);
+    VerifyCheck = new QCheckBox(ButtonsPanel);
+    VerifyCheck->setObjectName(QStringLiteral("VerifyCheck"));
+    auto* verifyLabel = new TClickLabel(ButtonsPanel);
+    VerifyLabel = verifyLabel;
+    VerifyLabel->setObjectName(QStringLiteral("VerifyLabel"));
+    VerifyLabel->setWordWrap(true);
+    connect(verifyLabel, &TClickLabel::clicked, VerifyCheck, [this] {
+        if (VerifyCheck->isEnabled()) VerifyCheck->toggle();
+    });
+    verifyRow->addWidget(VerifyCheck, 0, Qt::AlignTop);
+    verifyRow->addWidget(VerifyLabel, 1);
+    buttons->addLayout(verifyRow);
+}
+
+void TMainForm::BuildDebugTab() {
+    auto* layout = new QVBoxLayout(DebugTabSheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* bar = new QWidget(DebugTabSheet);
+    bar->setObjectName(QStringLiteral("DPanel"));
+    bar->setFixedHeight(25);
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(0, 0, 0, 0);
+    barLayout->setSpacing(0);
+    const auto addButton = [&](const char* name, const char* caption) {
+        auto* button = new QPushButton(QString::fromLatin1(caption), bar);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setFixedSize(25, 25);
+        barLayout->addWidget(button);
+        return button;
+    };
+    DebugClrBtn = addButton("DebugClrBtn", "CLR");
+    barLayout->addSpacing(6);
+    DebugResBtn = addButton("DebugResBtn", "RST");
+    DebugOffBtn = addButton("DebugOffBtn", "OFF");
+    barLayout->addSpacing(6);
+    DebugBufBtn = addButton("DebugBufBtn", "BUF");
+    barLayout->addStretch(1);
+    DebugMemo = new QPlainTextEdit(DebugTabSheet);
+    DebugMemo->setObjectName(QStringLiteral("DebugMemo"));
+    DebugMemo->setReadOnly(true);
+    layout->addWidget(bar);
+    layout->addWidget(DebugMemo, 1);
+
+    connect(DebugClrBtn, &QPushButton::clicked, DebugMemo, &QPlainTextEdit::clear);
+    // An operation already running refuses the request: RunOperation is not re-entered.
+    connect(DebugResBtn, &QPushButton::clicked, this, [this] {
+        if (!IsRunning()) RunOperation(OpDebugRes);
+    });
+    connect(DebugOffBtn, &QPushButton::clicked, this, [this] {
+        if (!IsRunning()) RunOperation(OpDebugOff);
+    });
+    connect(DebugBufBtn, &QPushButton::clicked, this, [this] {
+        if (!IsRunning()) RunOperation(OpDebugBuf);
+    });
+}
+
+void TMainForm::ShowConfigPage(QWidget* page, QToolButton* button) {
+    ConfigPageControl->setCurrentWidget(page);
+    ResetConfigButtonFonts();
+    button->setChecked(true);
+    QFont font = button->font();
+    font.setBold(true);
+    button->setFont(font);
+}
+
+void TMainForm::ResetConfigButtonFonts() {
+    for (QAbstractButton* button : ConfigButtons->buttons()) {
+        QFont font = button->font();
+        font.setBold(false);
+        button->setFont(font);
+    }
+}
+
+void TMainForm::ApplyTexts() {
+    InfoPanel->setText(Tr(kMainFormHelpTipsPanelCaption));
+    ExitAction->setToolTip(Tr(kMainFormExitActionHint));
+    ReadAction->setToolTip(Tr(kMainFormReadActionHint));
+    CommissionAction->setText(Tr(kCommissionActionCaption));
+    ShowWriteActionTexts();
+    StopAction->setToolTip(Tr(kMainFormStopActionHint));
+    SaveAction->setToolTip(Tr(kMainFormSaveActionHint));
+    LoadAction->setToolTip(Tr(kMainFormLoadActionHint));
+    CompareAction->setToolTip(Tr(kMainFormCompareActionHint));
+    VerifyLabel->setText(Tr(kMainFormVerifyCheckCaption));
+    VerifyCheck->setToolTip(Tr(kMainFormVerifyCheckHint));
+    VerifyLabel->setToolTip(Tr(kMainFormVerifyCheckHint));
+    AboutAction->setToolTip(Tr(kMainFormAboutActionHint));
+    ComBtn->setToolTip(Tr(kMainFormComBtnHint));
+    PasswordBtn->setToolTip(Tr(kMainFormPasswordBtnHint));
+    StateBtn->setToolTip(Tr(kMainFormStateBtnHint));
+    cbLanguage->setToolTip(Tr(kMainFormComboLanguageHint));
+    PageControl->setTabText(PageControl->indexOf(ConfigTabSheet),
+                            Tr(kMainFormConfigTabSheetCaption));
+    PageControl->setTabText(PageControl->indexOf(AccTabSheet), Tr(kMainFormAccTabSheetCaption));
+    PageControl->setTabText(PageControl->indexOf(EventsTabSheet),
+                            Tr(kMainFormEventsTabSheetCaption));
+    static const std::array<const TextDef*, 5> scaleCaptions = {
+        &kMainFormSystemMenuCaption0, &kMainFormSystemMenuCaption1, &kMainFormSystemMenuCaption2,
+        &kMainFormSystemMenuCaption3, &kMainFormSystemMenuCaption4};
+    for (size_t i = 0; i < ScaleActions.size(); ++i)
+        ScaleActions[i]->setText(Tr(*scaleCaptions[i]));
+    ScaleBtn->setToolTip(ScaleActions[0]->text());
+
+    DeviceButton->setText(Tr(kMainFormDeviceButtonCaption));
+    ProtocolButton->setText(Tr(kMainFormProtocolButtonCaption));
+    ParamsButton->setText(Tr(kMainFormParamsButtonCaption));
+    TimeButton->setText(Tr(kMainFormTimeButtonCaption));
+    BatteryButton->setText(Tr(kMainFormBatteryButtonCaption));
+    CountersButton->setText(Tr(kMainFormCountersButtonCaption));
+    TimeoutsButton->setText(Tr(kMainFormTimeoutsButtonCaption));
+    access.enterMainText = Tr(kPasswordFormEnterMainText);
+    access.refusedText = Tr(kPasswordFormRefusedText);
+    access.enterAlternativeText = Tr(kPasswordFormEnterAlternativeText);
+    access.enterMainOrAlternativeText = Tr(kPasswordFormEnterMainOrAlternativeText);
+    devicePage->ApplyTexts();
+    protocolPage->ApplyTexts();
+    paramsPage->ApplyTexts();
+    timePage->ApplyTexts();
+    batteryPage->ApplyTexts();
+    countersPage->ApplyTexts();
+    timeoutsPage->ApplyTexts();
+    accTab->ApplyTexts();
+    eventsTab->ApplyTexts();
+    trafficPanel->ApplyTexts();
+    JournalAction->setToolTip(Tr(kJournalHint));
+    if (journalView) journalView->ApplyTexts();
+    AddAllowedHints(ConfigPageControl);
+}
+
+void TMainForm::ShowValuesSource(const QString& text) {
+    SourceLabel->setText(text);
+    SourceLabel->setVisible(!text.isEmpty());
+}
+
+void TMainForm::ShowInfo(const QString& text, const QColor& colour) {
+    QPalette palette = InfoPanel->palette();
+    palette.setColor(QPalette::Window, colour);
+    InfoPanel->setPalette(palette);
+    InfoPanel->setText(text);
+}
+
+void TMainForm::SetScale(int value) {
+    value = ValidScaleStep(value);
+    if (value != scale) {
+        ScaleWidgetTree(this, scale, value);
+        // The journal view is a window of its own, which the tree above leaves out.
+        if (journalView) ScaleWidgetTree(journalView, scale, value);
+        scale = value;
+        SetAppScale(value);
+        for (size_t i = 0; i < ScaleActions.size(); ++i)
+            ScaleActions[i]->setChecked(kScaleSteps[i] == value);
+        PageControl->PageTabBar()->SetScale(value);
+        QFont hintFont = QToolTip::font();
+        hintFont.setPointSize(800 / value);
+        QToolTip::setFont(hintFont);
+    }
+    paramsPage->ParamsPanelResize();
+    FitToContents();
+}
+
+void TMainForm::FitToContents() {
+    // The side buttons' panel: its set width, or wider where a caption (bold when its page is
+    // shown) needs it.
+    int widest = 0;
+    for (QAbstractButton* button : ConfigButtons->buttons()) {
+        // A tool button's caption takes its text and a space on either side.
+        const auto captionWidth = [&](const QFontMetrics& metrics) {
+            return metrics.size(Qt::TextShowMnemonic, button->text()).width() +
+                   2 * metrics.horizontalAdvance(u' ');
+        };
+        QFont bold = button->font();
+        bold.setBold(true);
+        const int frame = button->sizeHint().width() - captionWidth(button->fontMetrics());
+        widest = std::max(widest, captionWidth(QFontMetrics(bold)) + frame);
+    }
+    const QMargins margins =
+        ButtonsPanel->contentsMargins() + ButtonsPanel->layout()->contentsMargins();
+    ButtonsPanel->setFixedWidth(std::max(ScaleValue(kButtonsPanelWidth, 100, scale),
+                                         widest + margins.left() + margins.right()));
+    FitMinimumSize();
+}
+
+void TMainForm::FitMinimumSize() {
+    // The set minimum, or larger where the tabs and bars need more room; never more than the
+    // screen holds (the pages scroll instead).
+    const QSize available = AvailableWindowSize(this);
+    const QSize fit =
+        QSize(ScaleValue(kMinimumWidth, 100, scale), ScaleValue(kMinimumHeight, 100, scale))
+            .expandedTo(minimumSizeHint())
+            .boundedTo(available);
+    if (fit != minimumSize()) setMinimumSize(fit);
+    if (!isMaximized() && !isFullScreen() &&
+        (width() > available.width() || height() > available.height()))
+        resize(size().boundedTo(available));
+}
+
+bool TMainForm::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    // A shown panel, a longer text or a new scale changes what the window needs.
+    if (event->type() == QEvent::LayoutRequest) FitMinimumSize();
+    return handled;
+}
+
+void TMainForm::BuildPortCaption() {
+    ComBtn->setText(::BuildPortCaption(portSettings));
+}
+
+void TMainForm::ReadWindowSettings() {
+    const TWindowSettings w = ::ReadWindowSettings(*settings);
+    SetLastFileFolder(this, w.fileFolder);
+    // A first start opens the window as large as a whole page needs, as far as the screen
+    // allows; later starts as the user left it.
+    QSize size(w.width, w.height);
+    if (!HasWindowGeometry(*settings)) size = size.expandedTo(sizeHint());
+    size = size.expandedTo(minimumSize()).boundedTo(AvailableWindowSize(this));
+    setGeometry(w.left, w.top, size.width(), size.height());
+    normalGeometry = geometry();
+    if (w.state == 2)
+        setWindowState(Qt::WindowMinimized);
+    else if (w.state == 3)
+        setWindowState(Qt::WindowMaximized);
+    else
+        setWindowState(Qt::WindowNoState);
+}
+
+void TMainForm::ReadPortSettings() {
+    portSettings = ::ReadPortSettings(*settings);
+    link.repeatCount = portSettings.repeatCount;
+    SetModuleCodePage(ReadCodePage(*settings));
+    // A password the code page cannot hold matches no module (blanks are tried instead, and
+    // the prompt follows); the setting goes back to the file as it was.
+    defaultPasswordText = ReadDefaultPassword(*settings);
+    access.defaultPassword = EncodeModuleText(defaultPasswordText).value_or(std::string());
+}
+
+void TMainForm::WriteSettings() {
+    TWindowSettings w;
+    w.state = (windowState() & Qt::WindowMinimized)   ? 2
+              : (windowState() & Qt::WindowMaximized) ? 3
+                                                      : 1;
+    const QRect normal = (w.state == 1) ? geometry() : normalGeometry;
+    w.left = normal.left();
+    w.top = normal.top();
+    w.width = normal.width();
+    w.height = normal.height();
+    w.scale = scale;
+    w.fileFolder = LastFileFolder(this);
+    settings->WriteString(TXmlElement(), QStringLiteral("Language/"), language->CurrentLanguage());
+    WriteWindowSettings(*settings, w);
+    TPortSettings port = portSettings;
+    if (!demoPortName.isEmpty() && port.portName == demoPortName) port.portName = savedPortName;
+    WritePortSettings(*settings, port);
+    TakeAllPages(ConfigPages());
+    SaveConfigKeys(session, *settings, TXmlElement());
+    WriteDefaultPassword(*settings, defaultPasswordText);
+    WriteVerifyAfterWriting(*settings, VerifyCheck->isChecked());
+    WriteCodePage(*settings, ModuleCodePage());
+}
+
+void TMainForm::AttachTerminationSignals(TTerminationSignals& termination) {
+    termination.SetWindow(this);
+    termination.SetInterrupt([window = QPointer<TMainForm>(this)] {
+        if (window) window->session.Interrupt();
+    });
+}
+
+void TMainForm::PageControlChange() {
+    const bool config = PageControl->currentWidget() == ConfigTabSheet && !IsRunning();
+    LoadAction->setEnabled(config);
+    CompareAction->setEnabled(config);
+    ShowWriteActionTexts();
+}
+
+void TMainForm::ShowWriteActionTexts() {
+    const QWidget* page = PageControl->currentWidget();
+    const TextDef* caption = &kMainFormWriteActionHint;
+    const TextDef* hint = &kMainFormWriteActionHint;
+    if (page == AccTabSheet) {
+        caption = &kMainFormClearArchiveActionCaption;
+        hint = &kMainFormClearAccActionHint;
+    } else if (page == EventsTabSheet && eventsTab && eventsTab->ActiveTag() == 3) {
+        caption = &kMainFormWriteEventMaskActionCaption;
+        hint = &kMainFormWriteEventMaskActionHint;
+    } else if (page == EventsTabSheet) {
+        caption = &kMainFormClearArchiveActionCaption;
+        hint = &kMainFormClearEventsActionHint;
+    }
+    WriteAction->setText(Tr(*caption));
+    WriteAction->setToolTip(Tr(*hint));
+    // Where it does more than write the pages, the button says so in words, not by its arrow.
+    if (auto* button = qobject_cast<QToolButton*>(ToolPanel->widgetForAction(WriteAction)))
+        button->setToolButtonStyle(page == AccTabSheet || page == EventsTabSheet
+                                       ? Qt::ToolButtonTextBesideIcon
+                                       : Qt::ToolButtonIconOnly);
+}
+
+void TMainForm::MarkDifferences(const QSet<QString>& keys) {
+    const QSet<QWidget*> pages = MarkDifferingControls(ConfigPages(), keys);
+    // Pages and side buttons were added side by side, so they share their index.
+    for (int i = 0; i < ConfigPageControl->count(); ++i) {
+        QWidget* page = ConfigPageControl->widget(i);
+        if (QAbstractButton* button = ConfigButtons->buttons().value(i))
+            MarkControl(button, pages.contains(page));
+    }
+}
+
+void TMainForm::ClearDifferenceMarks() {
+    MarkDifferences({});
+}
+
+void TMainForm::LanguageComboChange() {
+    const QString name = cbLanguage->currentText();
+    ShowInfo(language->PeekText(name, QString::fromLatin1(kMainFormChangeLanguageText.key),
+                                QString::fromUtf8(kMainFormChangeLanguageText.text)),
+             QColor(Qt::yellow));
+    ToolPanel->setFocus();
+}
+
+void TMainForm::TimerTimer() {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate d = now.date();
+    const QTime t = now.time();
+    // In the form of every other date on the page (DD-MM-YYYY), so that the two clocks compare.
+    timePage->CurrentPCTimeEdit->setText(QString::asprintf("%02d-%02d-%d %02d:%02d:%02d", d.day(),
+                                                           d.month(), d.year(), t.hour(),
+                                                           t.minute(), t.second()));
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel && watched->isWidgetType()) {
+        // One line per wheel message, whatever its delta; a wheel over no control is dropped.
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        QWidget* target = QApplication::widgetAt(wheel->globalPosition().toPoint());
+        if (!target) return true;
+        // A scroll area's viewport passes keys nowhere: the control is its focusable parent.
+        while (target->focusPolicy() == Qt::NoFocus && target->parentWidget())
+            target = target->parentWidget();
+        const int delta = wheel->angleDelta().y();
+        if (delta == 0) return false;
+        QKeyEvent key(QEvent::KeyPress, delta > 0 ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(target, &key);
+        return true;
+    }
+    if (event->type() == QEvent::ToolTip) {
+        QFont hintFont = QToolTip::font();
+        if (hintFont.pointSize() != 800 / scale) {
+            hintFont.setPointSize(800 / scale);
+            QToolTip::setFont(hintFont);
+        }
+    }
+    // The restored rectangle is what the settings keep, also when closed maximized.
+    if (watched == this &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+         event->type() == QEvent::WindowStateChange) &&
+        !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        normalGeometry = geometry();
+    return QMainWindow::eventFilter(watched, event);
+}

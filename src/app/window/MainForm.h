@@ -1,0 +1,286 @@
+#pragma once
+// The main window: owner of the settings store, the language, the module session and every
+// page. It hosts the session's operations: display steps, questions and the password prompt
+// are served here, on the user-interface thread.
+
+#include "core/files/ConfigCompare.h"
+#include "core/journal/JournalLocation.h"
+#include "core/session/ModuleSession.h"
+#include "core/session/OperationHost.h"
+#include "core/session/ReplyData.h"
+#include "views/config/ConfigSteps.h"
+#include "views/config/PageHost.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QSet>
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class QTabWidget;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class QWidget;
+
+class QTranslator;
+class TLanguage;
+class TMyXmlFile;
+class TPageControl;
+// Pages of the configuration tab.
+class TDevicePage;
+class TProtocolPage;
+class TParamsPage;
+class TTimePage;
+class TBatteryPage;
+class TCountersPage;
+class TTimeoutsPage;
+// Archive tabs and the status dialog.
+class TAccumulationsTab;
+class TEventsTab;
+class TStateDialog;
+class TTrafficPanel;
+class TJournalView;
+class TJournalWriter;
+struct TJournalRecord;
+struct TJournalNotice;
+class TTerminationSignals;
+
+// Message box kinds and modal results.
+// MessageDefaultNo added to MessageYesNo makes No the button Enter presses.
+enum MessageKind : int { MessageOk = 0, MessageYesNo = 4, MessageDefaultNo = 0x100 };
+enum ModalResult : int { ResultOk = 1, ResultCancel = 2, ResultYes = 6, ResultNo = 7 };
+
+// Options the process start hands to the window.
+struct TMainFormOptions {
+    QString settingsPath; // the settings file
+    // Where language files are scanned; empty: the program's own language folder (the
+    // settings' choice, else beside the program or in its data folder).
+    QString languageFolder;
+    bool debugMode = false; // the command-line word DEBUG
+    QString demoPortName;   // demo mode: the simulated module's line, used but never saved
+    // The service journal: --journal's name, or none with --no-journal; else the settings'.
+    std::optional<QString> journal;
+    bool noJournal = false;
+};
+
+class TMainForm : public QMainWindow, public TOperationHost, public TPageHost {
+    Q_OBJECT
+public:
+    explicit TMainForm(const TMainFormOptions& options, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // --- runner ---
+    void RunOperation(int operation) override;
+    TModuleSession& Session() override { return session; }
+    int Scale() const override { return scale; }
+    // The session's requests, served on the user-interface thread.
+    void Started(int operation) override;
+    int Show(int code, int value, const TReplyCopy& reply) override;
+    bool AskYesNo(TQuestion question) override;
+    bool PromptPassword(const QString& prompt, std::string& password) override;
+    void DispatchUiRequest(int code, int& value, const TReplyData& reply);
+    int ShowMessageBox(const QString& caption, const QString& text, int kind);
+    // Answers in place of the dialogs, which are then never shown (the window's suites set them;
+    // the command line has a host of its own): the message boxes' modal result, and the
+    // password prompt's (mrOk with the password put into *password, or mrCancel). Unset, the
+    // dialogs are shown.
+    std::function<int(const QString& caption, const QString& text, int kind)> messageAnswer;
+    std::function<int(const QString& prompt, QString* password)> passwordAnswer;
+    bool IsRunning() const;
+    int LastResult() const { return lastResult; }
+    // A page's encoder refused what it would write (ManyParameters, TextNotInCodePage): no
+    // operation runs, and the refusal is shown and kept as the last result.
+    void RefuseWrite(int result) override;
+    void RefuseValue(const TFieldRefusal& refusal) override;
+    void ShowNotice(const QString& text) override;
+    // The seven configuration pages.
+    TConfigPages ConfigPages() const;
+
+    // --- shell ---
+    void SetScale(int value);
+    void BuildPortCaption();
+    void ApplyTexts();
+    void ShowInfo(const QString& text, const QColor& colour);
+    // The journal each operation's record goes to once its result is shown; null when off.
+    TJournalWriter* Journal() const { return journalWriter.get(); }
+    // SIGTERM, SIGINT and SIGHUP close this window; the operation they stop ends Interrupted.
+    void AttachTerminationSignals(TTerminationSignals& termination);
+    // Where the journal is kept, as --journal or the settings name it.
+    const TJournalLocation& JournalLocation() const { return journalLocation; }
+    // A journal that could not be written adds its line under the result.
+    void ShowJournalNotice(const TJournalNotice& notice);
+    // Says above the pages where their values come from (the last session, a file) until a
+    // read shows the module's own; an empty text hides it.
+    void ShowValuesSource(const QString& text);
+    // Opens the journal view, or brings the open one to the front.
+    void JournalActionExecute();
+    // Puts a journal record's configuration into the pages, keeping the access code and the
+    // cipher key they show; refused (false, with a message) while an operation runs.
+    bool LoadJournalConfiguration(const TJournalRecord& record);
+
+    // --- the module session, and its state under the names the views use ---
+    TModuleSession session;
+    TLinkContext& link = session.link;     // port, abort flag, repeat count, activity indicator
+    TAccessState& access = session.access; // passwords and the prompt
+    TPortSettings& portSettings = session.portSettings;
+    TConfigImage& config = session.config;
+    int32_t& archiveSelector = session.archiveSelector;
+    QString defaultPasswordText; // the setting as the file holds it
+    int scale = 101;
+    bool debugMode = false;
+    std::unique_ptr<TMyXmlFile> settings;
+    std::unique_ptr<TLanguage> language;
+    std::unique_ptr<QTranslator> qtTranslator; // Qt's own texts in the language in use
+
+    // Password change (`OpChangePassword`).
+    std::string& newPassword = session.newPassword; // exactly 8 characters
+    uint8_t& passwordKind = session.passwordKind;   // 0 main, 1 additional
+
+    // --- controls ---
+    QToolBar* ToolPanel = nullptr;
+    QAction* ExitAction = nullptr;
+    QAction* ReadAction = nullptr;
+    QAction* WriteAction = nullptr;
+    QAction* StopAction = nullptr;
+    QAction* LoadAction = nullptr;
+    QAction* SaveAction = nullptr;
+    QAction* CompareAction = nullptr; // the pages against a configuration file
+    QAction* AboutAction = nullptr;
+    QToolButton* ComBtn = nullptr;
+    QToolButton* PasswordBtn = nullptr;
+    QToolButton* StateBtn = nullptr;
+    QAction* TrafficAction = nullptr;    // shows and hides the traffic panel
+    QAction* JournalAction = nullptr;    // opens the journal view
+    QAction* CommissionAction = nullptr; // opens the commissioning round
+    TTrafficPanel* trafficPanel = nullptr;
+    QToolButton* ScaleBtn = nullptr;
+    QMenu* ScaleMenu = nullptr;
+    std::array<QAction*, 5> ScaleActions{};
+    QComboBox* cbLanguage = nullptr;
+    QLabel* RxTxPanel = nullptr;
+    QLabel* InfoPanel = nullptr;
+
+    TPageControl* PageControl = nullptr;
+    QWidget* ConfigTabSheet = nullptr;
+    QWidget* AccTabSheet = nullptr;
+    QWidget* EventsTabSheet = nullptr;
+    QWidget* DebugTabSheet = nullptr;
+
+    // Configuration tab: side buttons and the seven pages.
+    QWidget* ButtonsPanel = nullptr;
+    QButtonGroup* ConfigButtons = nullptr;
+    QToolButton* DeviceButton = nullptr;
+    QToolButton* ProtocolButton = nullptr;
+    QToolButton* ParamsButton = nullptr;
+    QToolButton* TimeButton = nullptr;
+    QToolButton* BatteryButton = nullptr;
+    QToolButton* CountersButton = nullptr;
+    QToolButton* TimeoutsButton = nullptr;
+    QCheckBox* VerifyCheck = nullptr; // read each configuration write back and compare
+    QLabel* VerifyLabel = nullptr;    // its caption, wrapped within the panel
+    QLabel* SourceLabel = nullptr;
+    QWidget* PageScroll = nullptr; // scrolls the pages where the screen cannot show them whole
+    QStackedWidget* ConfigPageControl = nullptr;
+    TDevicePage* devicePage = nullptr;
+    TProtocolPage* protocolPage = nullptr;
+    TParamsPage* paramsPage = nullptr;
+    TTimePage* timePage = nullptr;
+    TBatteryPage* batteryPage = nullptr;
+    TCountersPage* countersPage = nullptr;
+    TTimeoutsPage* timeoutsPage = nullptr;
+
+    // Archive tabs.
+    TAccumulationsTab* accTab = nullptr;
+    TEventsTab* eventsTab = nullptr;
+    // The status dialog while `OpStatus` polls (null otherwise).
+    QPointer<TStateDialog> stateDialog;
+    // The journal view while it is open.
+    QPointer<TJournalView> journalView;
+
+    // Debug tab.
+    QPushButton* DebugClrBtn = nullptr;
+    QPushButton* DebugResBtn = nullptr;
+    QPushButton* DebugOffBtn = nullptr;
+    QPushButton* DebugBufBtn = nullptr;
+    QPlainTextEdit* DebugMemo = nullptr;
+
+    QTimer* Timer = nullptr;
+
+    // Marks the pages' controls of these keys, and the side buttons of their pages, as
+    // differing; the marks of an earlier comparison go.
+    void MarkDifferences(const QSet<QString>& keys);
+    void ClearDifferenceMarks();
+
+    // Side-button navigation.
+    void ShowConfigPage(QWidget* page, QToolButton* button);
+    void ResetConfigButtonFonts();
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Design sizes at scale 100; the window and the panel grow where their contents need more.
+    static constexpr int kMinimumWidth = 800;
+    static constexpr int kMinimumHeight = 600;
+    static constexpr int kButtonsPanelWidth = 125;
+
+    void LoadQtTranslations(const QString& code);
+    void FitToContents();
+    void FitMinimumSize();
+    void BuildControls();
+    void BuildToolBar();
+    void BuildConfigTab();
+    void BuildDebugTab();
+    void ReadWindowSettings();
+    void ReadPortSettings();
+    void WriteSettings();
+    void SetControlsEnabled(bool enabled);
+    void ReadActionExecute();
+    void CommissionActionExecute();
+    void WriteActionExecute();
+    void StopActionExecute();
+    void ComBtnClick();
+    void PasswordBtnClick();
+    void StateBtnClick();
+    void AboutActionExecute();
+    void PageControlChange();
+    // The Write action's caption and hint: what it does on the page (and sub-page) in front.
+    void ShowWriteActionTexts();
+    void LanguageComboChange();
+    void TimerTimer();
+    void ShowResult(int operation, int result);
+    // After a configuration write that succeeded, with the Verify box ticked: the read-back, its
+    // result and record; the values that differ.
+    QList<TConfigDifference> VerifyAfterWriting(int operation);
+    void ShowVerificationDifferences(const QList<TConfigDifference>& differences);
+
+    void OpenJournal(const TMainFormOptions& options);
+
+    TJournalLocation journalLocation;
+    std::unique_ptr<TJournalWriter> journalWriter;
+    TOpenFailure openFailure; // why the last operation's port could not be opened
+    int lastResult = 0;
+    QString refusalText; // why the last write refused a page value (ValueNotHeld)
+    bool running = false;
+    bool closePending = false; // a close that waits for the running operation to end
+    QRect normalGeometry;
+    QString demoPortName;
+    QString savedPortName; // what the settings file keeps while the demo line is in use
+};

@@ -1,0 +1,340 @@
+// The operation runner: one numbered operation at a time on a worker thread, with the user
+// interface kept alive and locked, and its result shown in the information line.
+
+#include "app/window/MainForm.h"
+
+#include "core/files/CompareTexts.h"
+#include "core/files/ConfigVerify.h"
+#include "core/files/SaveFailure.h"
+#include "core/journal/JournalEntry.h"
+#include "core/journal/JournalWriter.h"
+#include "core/link/ModuleText.h"
+#include "core/session/DebugCommands.h"
+#include "core/session/FieldRules.h"
+#include "core/session/ReadSteps.h"
+#include "core/session/ResultMessage.h"
+#include "core/session/RunnerTexts.h"
+#include "core/text/XmlFile.h"
+#include "views/archives/ArchiveRequests.h"
+#include "views/archives/ArchiveTabs.h"
+#include "views/archives/StatusRefresh.h"
+#include "views/commission/CommissionDialog.h"
+#include "views/config/BatteryPage.h"
+#include "views/config/ConfigSteps.h"
+#include "views/config/CountersPage.h"
+#include "views/config/DevicePage.h"
+#include "views/config/ParamsPage.h"
+#include "views/config/ProtocolPage.h"
+#include "views/config/TimePage.h"
+#include "views/config/TimeoutsPage.h"
+#include "views/dialogs/DifferencesDlg.h"
+#include "views/dialogs/PasswordDlg.h"
+#include "views/traffic/TrafficPanel.h"
+#include "widgets/DefaultTexts.h"
+#include "widgets/MessageDlg.h"
+#include "widgets/PageControl.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+QColor ColourOf(InfoColour colour, const QWidget* widget) {
+    switch (colour) {
+    case InfoColour::Yellow:
+        return QColor(0xFF, 0xFF, 0x00);
+    case InfoColour::Red:
+        return QColor(0xFF, 0x00, 0x00);
+    case InfoColour::ButtonFace:
+        break;
+    }
+    return widget->palette().color(QPalette::Button);
+}
+
+} // namespace
+
+bool TMainForm::IsRunning() const {
+    return running;
+}
+
+void TMainForm::SetControlsEnabled(bool enabled) {
+    for (QWidget* page : {static_cast<QWidget*>(devicePage), static_cast<QWidget*>(protocolPage),
+                          static_cast<QWidget*>(paramsPage), static_cast<QWidget*>(timePage),
+                          static_cast<QWidget*>(batteryPage), static_cast<QWidget*>(countersPage),
+                          static_cast<QWidget*>(timeoutsPage)})
+        page->setEnabled(enabled);
+    ComBtn->setEnabled(enabled);
+    PasswordBtn->setEnabled(enabled);
+    StateBtn->setEnabled(enabled);
+    ReadAction->setEnabled(enabled);
+    WriteAction->setEnabled(enabled);
+    VerifyCheck->setEnabled(enabled);
+    VerifyLabel->setEnabled(enabled);
+}
+
+void TMainForm::RunOperation(int operation) {
+    if (running) return; // one operation at a time
+    running = true;
+    // 1-2: lock the controls, arm Stop; the session clears the abort flag.
+    SetControlsEnabled(false);
+    StopAction->setEnabled(true);
+    lastResult = 0;
+    ShowInfo(InfoPanel->text(), palette().color(QPalette::Button));
+    LoadAction->setEnabled(false);
+    SaveAction->setEnabled(false);
+    CompareAction->setEnabled(false);
+    // A read shows the module's values: the marks of a comparison with a file no longer hold.
+    if (operation == OpReadConfig) ClearDifferenceMarks();
+
+    // 3-12: the session opens a fresh port, runs the body on its worker while this loop serves
+    // the requests and Stop, and closes the port again.
+    // The pages' controls are locked from here on: the operation works on their data.
+    TakeAllPages(ConfigPages());
+    int result = session.Run(operation, *this);
+    trafficPanel->Drain(); // the operation's last frames before its result
+    openFailure = session.OpenFailure();
+    lastResult = result;
+    ShowResult(operation, result);
+    // Recorded once the result is shown; the writer's thread does the rest.
+    if (journalWriter)
+        journalWriter->Submit(
+            OperationRecord(session, operation, result, InfoPanel->text(), TJournalOrigin::Window));
+    QList<TConfigDifference> differences;
+    if (result == 0 && VerifyCheck->isChecked() && IsConfigWrite(operation))
+        differences = VerifyAfterWriting(operation);
+
+    // 13: everything back.
+    SaveAction->setEnabled(true);
+    StopAction->setEnabled(false);
+    running = false;
+    PageControlChange();
+    SetControlsEnabled(true);
+    RxTxPanel->clear();
+    // Listed once the window is usable again.
+    if (!differences.isEmpty() && !closePending) ShowVerificationDifferences(differences);
+    if (closePending) {
+        closePending = false;
+        close();
+    }
+}
+
+QList<TConfigDifference> TMainForm::VerifyAfterWriting(int operation) {
+    const TVerification verification =
+        VerifyWrite(session, *this, operation, [this](const TVerification& outcome) {
+            trafficPanel->Drain();
+            openFailure = session.OpenFailure();
+            QString recordText;
+            if (outcome.result == 0 || outcome.result == VerificationFailed) {
+                ShowInfo(
+                    VerificationText(outcome),
+                    ColourOf(outcome.result == 0 ? InfoColour::ButtonFace : InfoColour::Red, this));
+                recordText = VerificationRecordText(outcome);
+            } else {
+                ShowResult(OpReadConfig, outcome.result);
+                recordText = InfoPanel->text();
+            }
+            if (journalWriter)
+                journalWriter->Submit(OperationRecord(session, OpReadConfig, outcome.result,
+                                                      recordText, TJournalOrigin::Window));
+        });
+    if (verification.compared == 0 && verification.result == 0) return {}; // nothing read back
+    lastResult = verification.result;
+    // The written values stay on the pages, ready to be written again.
+    ShowAllPages(ConfigPages());
+    return verification.differences;
+}
+
+void TMainForm::ShowVerificationDifferences(const QList<TConfigDifference>& differences) {
+    TVerification verification;
+    verification.result = VerificationFailed;
+    verification.differences = differences;
+    QList<QStringList> rows;
+    for (const TConfigDifference& difference : verification.differences)
+        rows.push_back({difference.key, ShownConfigValue(difference.key, difference.expected),
+                        ShownConfigValue(difference.key, difference.actual)});
+    ShowDifferences(Tr(kDifferencesFormVerifyCaption), VerificationText(verification),
+                    {Tr(kDifferencesFormKeyCaption), Tr(kDifferencesFormWrittenCaption),
+                     Tr(kDifferencesFormReadCaption)},
+                    rows);
+}
+
+void TMainForm::RefuseWrite(int result) {
+    lastResult = result;
+    ShowResult(-1, result);
+}
+
+void TMainForm::RefuseValue(const TFieldRefusal& refusal) {
+    refusalText = RefusalText(refusal);
+    RefuseWrite(ValueNotHeld);
+}
+
+void TMainForm::ShowNotice(const QString& text) {
+    ShowInfo(text, palette().color(QPalette::Button));
+}
+
+void TMainForm::Started(int operation) {
+    ShowInfo(OperationCaption(operation, archiveSelector), palette().color(QPalette::Button));
+}
+
+void TMainForm::ShowResult(int operation, int result) {
+    TResultMessage message = ResultMessage(operation, result, portSettings.portName, &openFailure);
+    if (result == ValueNotHeld && !refusalText.isEmpty()) message.text = refusalText;
+    if (result == 0) {
+        const QString detail = CompletedDetail(operation, archiveSelector, session.archive);
+        if (!detail.isEmpty()) message.text += QStringLiteral(": ") + detail;
+    }
+    ShowInfo(message.text, ColourOf(message.colour, this));
+    if (operation == OpReadConfig && result == 0) ShowValuesSource(QString());
+    // The archive grids' columns take the room the records just read need.
+    accTab->AccPanelResize();
+    eventsTab->EventsPanelResize();
+    // No frame tells the traffic panel why nothing went over the line.
+    if (result == ErrorOpenPort) trafficPanel->AddResult(result, message.text);
+}
+
+int TMainForm::Show(int code, int value, const TReplyCopy& reply) {
+    DispatchUiRequest(code, value, ReplyDataOf(reply));
+    return value;
+}
+
+TConfigPages TMainForm::ConfigPages() const {
+    return {devicePage,  protocolPage, paramsPage,  timePage,
+            batteryPage, countersPage, timeoutsPage};
+}
+
+bool TMainForm::AskYesNo(TQuestion question) {
+    const bool events = question == TQuestion::ClearEvents;
+    const QString text =
+        Tr(events ? kMainFormClearEventsQuestionText : kMainFormClearAccQuestionText) +
+        QLatin1Char('\n') + Tr(events ? kMainFormClearEventsWhatText : kMainFormClearAccWhatText) +
+        QLatin1Char('\n') + Tr(kMainFormCannotBeUndoneText);
+    // Nothing brings the archives back: Enter alone must not clear them.
+    return ShowMessageBox(Tr(kCommonWarningText), text, MessageYesNo | MessageDefaultNo) ==
+           ResultYes;
+}
+
+bool TMainForm::PromptPassword(const QString& prompt, std::string& password) {
+    QString typed;
+    int result = 0;
+    if (passwordAnswer) {
+        result = passwordAnswer(prompt, &typed);
+    } else {
+        const TPasswordPromptAnswer answer = RunPasswordPrompt(this, prompt);
+        result = answer.result;
+        typed = answer.password;
+    }
+    // The prompt's edit takes only what the module's code page holds.
+    password = EncodeModuleText(typed).value_or(std::string());
+    return result == ResultOk;
+}
+
+void TMainForm::DispatchUiRequest(int code, int& value, const TReplyData& reply) {
+    switch (code) {
+    case UiShowConfigStep:
+        ApplyConfigStep(session.pages, config, value, reply);
+        ShowConfigStep(ConfigPages(), value, config.firmwareVersion);
+        break;
+    case UiEncodeAllTabs:
+        TakeAllPages(ConfigPages());
+        // A value the module cannot hold stops the write as typed, before anything is cut.
+        if (const auto refusal = CheckAllPages(session.pages)) {
+            refusalText = RefusalText(*refusal);
+            value = ValueNotHeld;
+            break;
+        }
+        value = EncodeAllPages(session.pages, config);
+        ShowAllPages(ConfigPages());
+        break;
+    case UiRefreshState:
+        RefreshStateDialog(stateDialog.data(), session.statusSnapshot);
+        break;
+    case UiEventStateRow:
+    case UiEventArchiveRecord:
+    case UiEventMasks:
+    case UiReadEventMask:
+    case UiAccRecord:
+        DispatchArchiveRequest(*accTab, *eventsTab, session, code, value, reply);
+        break;
+    case UiDebugRes:
+    case UiDebugOff:
+    case UiDebugBuf:
+        DebugMemo->appendPlainText(DebugMemoLine(session, code));
+        break;
+    default:
+        break;
+    }
+}
+
+int TMainForm::ShowMessageBox(const QString& caption, const QString& text, int kind) {
+    if (messageAnswer) return messageAnswer(caption, text, kind);
+    return ::ShowMessageBox(caption, text, kind);
+}
+
+// The round runs on a session of its own; the window's operations wait until the dialog closes.
+void TMainForm::CommissionActionExecute() {
+    if (running) return;
+    TCommissionDialog dialog(session, Journal(), this);
+    dialog.exec();
+}
+
+void TMainForm::ReadActionExecute() {
+    if (!ReadAction->isEnabled() || running) return;
+    QWidget* page = PageControl->currentWidget();
+    if (page == ConfigTabSheet) {
+        RunOperation(OpReadConfig);
+    } else if (page == AccTabSheet) {
+        archiveSelector = accTab->ActiveTag();
+        RunOperation(OpReadAcc);
+    } else if (page == EventsTabSheet) {
+        archiveSelector = eventsTab->ActiveTag();
+        RunOperation(OpReadEvents);
+    }
+}
+
+void TMainForm::WriteActionExecute() {
+    if (!WriteAction->isEnabled() || running) return;
+    QWidget* page = PageControl->currentWidget();
+    if (page == ConfigTabSheet) {
+        RunOperation(OpWriteConfig);
+    } else if (page == AccTabSheet) {
+        archiveSelector = accTab->ActiveTag();
+        RunOperation(OpClearAcc);
+    } else if (page == EventsTabSheet) {
+        archiveSelector = eventsTab->ActiveTag();
+        RunOperation(OpEventMaskOrClear);
+    }
+}
+
+void TMainForm::StopActionExecute() {
+    link.abortFlag.store(1, std::memory_order_release);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    link.abortFlag.store(1, std::memory_order_release);
+    // The worker may still be copying module data into the configuration image that the
+    // settings are taken from: it stops at its next poll, and the runner closes again then.
+    if (running) {
+        closePending = true;
+        event->ignore();
+        return;
+    }
+    // The settings are written once, here.
+    WriteSettings();
+    try {
+        settings->Save();
+    } catch (const XmlStoreError& error) {
+        // The old settings file stays as it was.
+        ShowMessageBox(Tr(kCommonErrorText), XmlStoreErrorText(error), MessageOk);
+    }
+    QMainWindow::closeEvent(event);
+}

@@ -1,6 +1,0 @@
-#pragma once
-// The program's help table: `--cli --help` and the manual page kvt-nbiot-config(1).
-
-#include "HelpTable.h"
-
-const THelpTable& CliHelpTable();

@@ -1,0 +1,188 @@
+#pragma once
+// The commissioning round: modules put on the probe one after another, each given the template
+// configuration and its row of the module list, written whole, read back and compared when
+// asked, recorded in the journal, and then taken off before the next one is looked for.
+//
+// A row counts as done (and a later run of the same list skips it) when the journal holds a
+// successful whole write of the same template and row, read back when the round verifies: each
+// write's record carries a digest of what it wrote, and each such record marks one row. A row
+// that gives no value never counts as done before. A module already done in this round is
+// recognised by its serial number, or by its match value, and never written twice.
+
+#include "core/commission/ModuleList.h"
+#include "core/files/ConfigCompare.h"
+#include "core/files/ConfigVerify.h"
+#include "core/journal/JournalRecord.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class TModuleSession;
+struct TPageData;
+class TJournalWriter;
+class QEventLoop;
+
+enum class TRowState {
+    Waiting,
+    Reading,
+    Writing,
+    Verifying,
+    Written,
+    Verified,
+    Failed,
+    DoneBefore
+};
+
+struct TRowStatus {
+    TRowState state = TRowState::Waiting;
+    QString serial;                       // the module's serial number before the write
+    QString reason;                       // why it failed
+    QList<TConfigDifference> differences; // what verification found
+    double seconds = 0;                   // from the module answering to its result
+};
+
+struct TRoundSetup {
+    QString templatePath;
+    QString listPath;
+    QString matchKey; // empty: each new module takes the next row
+    bool verify = false;
+};
+
+struct TRoundSummary {
+    int rows = 0;
+    int done = 0; // written, verified or done before
+    int failed = 0;
+    int left = 0;
+    bool stopped = false;
+    bool timedOut = false; // a wait passed its deadline
+};
+
+// A row's state as the round's lines and the dialog's table show it.
+QString RowStateText(const TRowStatus& status);
+
+class TCommissionRound {
+public:
+    // The round works on its own session: the caller sets its port settings and password.
+    explicit TCommissionRound(TModuleSession& session);
+    ~TCommissionRound();
+    TCommissionRound(const TCommissionRound&) = delete;
+    TCommissionRound& operator=(const TCommissionRound&) = delete;
+
+    // Where each operation's record goes; null: nowhere, and no row is known as done before.
+    TJournalWriter* journal = nullptr;
+    TJournalOrigin origin = TJournalOrigin::CommandLine;
+    // Offered to the module's password prompt, once per operation; none: the prompt counts as
+    // cancelled.
+    std::optional<QString> password;
+    // Identification is tried this often while a module is awaited or taken off.
+    int probeIntervalMs = 1000;
+    // A look waits at most this long for an answer (and never longer than the read timeout): an
+    // absent module must not hold the look for the next one up for the whole read timeout and
+    // all its attempts. A module put on while a look waits has missed its request, so the next
+    // look goes out as soon as this one ends; a module begins its answer to identification
+    // within a few characters' time.
+    int probeTimeoutMs = 500;
+    // The round ends, saying why, when no module is put on, or the one on the probe is not taken
+    // off, within this long.
+    int moduleWaitMs = 30 * 60 * 1000;
+    int removalWaitMs = 10 * 60 * 1000;
+
+    // Told on the round's thread: a line of progress, a row whose state changed, a module done
+    // (written, verified or failed).
+    std::function<void(const QString& line)> onLine;
+    std::function<void(int row)> onRow;
+    std::function<void(int row)> onModuleDone;
+
+    // Loads the template and the list and checks every row's values against the template; the
+    // journal's done rows are marked. False with Error() when anything is wrong: nothing has
+    // been sent then. Tells nothing and touches no port: it may run on a thread of its own
+    // while nothing else uses the round or its session.
+    bool Prepare(const TRoundSetup& setup);
+    const QString& Error() const { return error; }
+    // Why the journal could not show which rows are done before (no row is skipped then); empty
+    // when it could.
+    const QString& Warning() const { return warning; }
+
+    // Runs until every row is done or failed, until Stop, or until a wait passes its deadline:
+    // 0 when every row is done, 1 when not.
+    int Run();
+    // Ends the round after the current module (at once while none is on the probe).
+    void Stop();
+    bool StopRequested() const { return stopRequested; }
+
+    const TModuleList& List() const { return list; }
+    const TRowStatus& Row(int row) const { return rows.at(row); }
+    TRoundSummary Summary() const;
+    QString SummaryText() const;
+
+private:
+    bool LoadTemplate();
+    bool CheckRows();
+    void DigestTemplate();
+    QString RowDigest(const TListRow& row, bool verified) const;
+    void MarkJournalDone();
+
+    // Identifies about once a second until `found` takes what a look gave (a serial number, or
+    // none when nothing answered): true, or false when the round is stopped or `limitMs` has
+    // passed.
+    bool LookUntil(const std::function<bool(const std::optional<QString>&)>& found, int limitMs);
+    // Looks for a module until one answers (true) or the round is stopped or has waited too
+    // long (false).
+    bool AwaitModule(QString& serial);
+    // Waits until the module on the probe stops answering: false when the round is stopped or
+    // has waited too long.
+    bool AwaitRemoval(const QString& serial);
+    // Ends the round for a wait that passed its deadline.
+    void TimedOut(const QString& line);
+    // One identification; the module's serial number when one answered.
+    std::optional<QString> Probe();
+    void Pause(int ms);
+
+    int NextWaitingRow() const;
+    int RowMatching(const QString& value) const;
+    void Commission(int row, const QString& serial, qint64 startMs);
+    // The template, the identity of what the module held `before`, and the row.
+    bool ApplyRow(const TListRow& row, const QList<TConfigValue>& before);
+    // The row's values on the pages, each key arming the block that writes it.
+    void SetRowValues(const TListRow& row);
+    struct TRowArming {
+        bool identity = false; // the device block, for the module's identity
+        bool counters = false;
+    };
+    TRowArming ArmingOf(const TListRow& row) const;
+    static void Arm(TPageData& pages, TRowArming arming);
+    QString ReadBackText(const TVerification& outcome, bool forRecord) const;
+    void SetState(int row, TRowState state);
+    void Finish(int row, int result, const QString& reason, qint64 startMs);
+    void Say(const QString& line);
+    int RunOperation(int operation);
+    void Submit(const TJournalRecord& record);
+
+    TModuleSession& session;
+    TRoundSetup setup;
+    TModuleList list;
+    QList<TRowStatus> rows;
+    QString error;
+    QString warning;
+    QByteArray templateText;
+    QByteArray templateDigest; // the template's values, stretched: see DigestTemplate
+    int journalDone = 0;       // rows the journal showed as done before
+
+    // This round: the serial numbers of modules written (before and after), and which row each
+    // module took.
+    QSet<QString> doneSerials;
+    QHash<QString, int> rowOfSerial;
+    // The serial number the module on the probe was given (it may answer with it until taken
+    // off).
+    QString writtenSerial;
+    bool stopRequested = false;
+    bool timedOut = false;
+    QEventLoop* pause = nullptr;
+    std::unique_ptr<class TRoundHost> host;
+};

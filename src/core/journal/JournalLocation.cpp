@@ -1,0 +1,218 @@
+#include "core/journal/JournalLocation.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QUrlQuery>
+#include <algorithm>
+
+namespace {
+
+// The text as one part of the address: ASCII letters, digits, "-._~" and the part's own
+// `keep` characters stay, and so does any other character outside ASCII (a blank or control
+// character aside); the rest is percent-encoded. An ordinary name shows, and keys its spool,
+// as it always has.
+QString Escaped(const QString& text, QLatin1StringView keep) {
+    QString out;
+    for (const QChar c : text) {
+        const bool stays = c.unicode() < 0x80
+                               ? (c.isLetterOrNumber() || QLatin1StringView("-._~").contains(c) ||
+                                  keep.contains(c))
+                               : !c.isSpace() && c.category() != QChar::Other_Control;
+        if (stays)
+            out += c;
+        else
+            out += QString::fromLatin1(QUrl::toPercentEncoding(QString(c)));
+    }
+    return out;
+}
+
+// A host name that stands in the address as it is; anything else (a socket folder, an IPv6
+// address, a name no address could hold) goes in the query.
+bool PlainHost(const QString& host) {
+    const bool plain = !host.isEmpty() && std::all_of(host.begin(), host.end(), [](QChar c) {
+        return c.isLetterOrNumber() || c == u'.' || c == u'-' || c == u'_';
+    });
+    if (!plain) return false;
+    QUrl probe;
+    probe.setHost(host, QUrl::StrictMode);
+    return probe.isValid() && probe.host(QUrl::FullyDecoded) == host;
+}
+
+} // namespace
+
+QString TJournalLocation::Display() const {
+    switch (kind) {
+    case Kind::Off:
+        return QString();
+    case Kind::Sqlite:
+        return QDir::toNativeSeparators(path);
+    case Kind::Postgres:
+        break;
+    }
+    QString text = QStringLiteral("postgresql://");
+    if (!user.isEmpty()) text += Escaped(user, QLatin1StringView("!$&'()*+,;=")) + QLatin1Char('@');
+    const QString name = Escaped(database, QLatin1StringView("!$&'()*+,;=:@"));
+    // A socket folder goes in the query, where it reads as the path it is.
+    if (!PlainHost(host))
+        return text + QLatin1Char('/') + name + QStringLiteral("?host=") +
+               Escaped(host, QLatin1StringView("!$'()*,;:@/?")) + QStringLiteral("&port=") +
+               QString::number(port);
+    return text + host + QLatin1Char(':') + QString::number(port) + QLatin1Char('/') + name;
+}
+
+QString TJournalLocation::Key() const {
+    const QByteArray hash =
+        QCryptographicHash::hash(Display().toUtf8(), QCryptographicHash::Sha1).toHex();
+    return QString::fromLatin1(hash.left(16));
+}
+
+namespace {
+
+const QString kPasswordMask = QStringLiteral("**");
+
+// "scheme:" at the start of an address: a letter, then letters, digits, "+", "-" or "."; at
+// least two characters, so that a drive letter ("C:/journal.sqlite") stays a path.
+qsizetype SchemeLength(const QString& name) {
+    qsizetype i = 0;
+    while (i < name.size() &&
+           (name[i].isLetter() || (i > 0 && (name[i].isDigit() || name[i] == u'+' ||
+                                             name[i] == u'-' || name[i] == u'.'))))
+        ++i;
+    return i >= 2 && i < name.size() && name[i] == u':' ? i : 0;
+}
+
+// Where the authority of "scheme://authority/..." ends: the first "/", "?" or "#" after it.
+qsizetype AuthorityEnd(const QString& name, qsizetype from) {
+    qsizetype end = from;
+    while (end < name.size() && name[end] != u'/' && name[end] != u'?' && name[end] != u'#')
+        ++end;
+    return end;
+}
+
+} // namespace
+
+QString MaskedJournalName(const QString& text) {
+    QString name = text;
+    const qsizetype scheme = SchemeLength(name);
+    if (scheme == 0) return name;
+    // user:password@host
+    if (name.mid(scheme, 3) == QLatin1String("://")) {
+        const qsizetype from = scheme + 3;
+        const qsizetype end = AuthorityEnd(name, from);
+        const qsizetype at = name.lastIndexOf(u'@', end - 1);
+        if (at >= from) {
+            const qsizetype colon = name.indexOf(u':', from);
+            if (colon >= 0 && colon < at) name.replace(colon + 1, at - colon - 1, kPasswordMask);
+        }
+    }
+    // password=... among the query items
+    static const QRegularExpression queryPassword(QStringLiteral("([?&]password=)[^&#]*"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+    name.replace(queryPassword, QStringLiteral("\\1") + kPasswordMask);
+    return name;
+}
+
+TJournalLocationParse ParseJournalLocation(const QString& text) {
+    TJournalLocationParse parse;
+    const QString name = text.trimmed();
+    if (name.isEmpty()) {
+        parse.ok = true;
+        return parse;
+    }
+    TJournalLocation& location = parse.location;
+    const qsizetype scheme = SchemeLength(name);
+    const QString schemeName = name.left(scheme).toLower();
+    const bool postgres =
+        schemeName == QLatin1String("postgresql") || schemeName == QLatin1String("postgres");
+    if (scheme == 0 || (!postgres && name.mid(scheme, 2) != QLatin1String(":/"))) {
+        location.kind = TJournalLocation::Kind::Sqlite;
+        location.path = QDir::cleanPath(QDir::current().absoluteFilePath(name));
+        parse.ok = true;
+        return parse;
+    }
+    if (!postgres || name.mid(scheme, 3) != QLatin1String("://")) {
+        parse.error = QStringLiteral("the journal's name is neither a file nor a "
+                                     "postgresql://user@host/database address: ") +
+                      MaskedJournalName(name);
+        return parse;
+    }
+    // libpq's own form of a socket folder, percent-encoded in the host part, is no host a URL
+    // may hold: it is taken out before the rest is read.
+    QString address = name;
+    QString socketFolder;
+    {
+        const qsizetype from = scheme + 3;
+        const qsizetype end = AuthorityEnd(name, from);
+        const qsizetype hostStart = name.lastIndexOf(u'@', end - 1) + 1;
+        const qsizetype hostFrom = std::max(hostStart, from);
+        qsizetype hostEnd = name.indexOf(u':', hostFrom);
+        if (hostEnd < 0 || hostEnd > end) hostEnd = end;
+        const QString host = name.mid(hostFrom, hostEnd - hostFrom);
+        if (host.contains(u'%')) {
+            socketFolder = QUrl::fromPercentEncoding(host.toUtf8());
+            if (!socketFolder.startsWith(u'/')) {
+                parse.error = QStringLiteral("the journal's address names a host that is "
+                                             "neither a name nor a socket folder: ") +
+                              MaskedJournalName(name);
+                return parse;
+            }
+            address.remove(hostFrom, hostEnd - hostFrom);
+        }
+    }
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid()) {
+        parse.error =
+            QStringLiteral("the journal's name is not a valid address: ") + MaskedJournalName(name);
+        return parse;
+    }
+    const QUrlQuery query(url);
+    if (!url.password().isEmpty() || query.hasQueryItem(QStringLiteral("password"))) {
+        parse.error = QStringLiteral("the journal's name must not hold a password: put it in the "
+                                     "PostgreSQL password file or in PGPASSWORD");
+        return parse;
+    }
+    location.kind = TJournalLocation::Kind::Postgres;
+    location.user = url.userName();
+    location.host = socketFolder.isEmpty() ? url.host(QUrl::FullyDecoded) : socketFolder;
+    if (query.hasQueryItem(QStringLiteral("host")))
+        location.host = query.queryItemValue(QStringLiteral("host"), QUrl::FullyDecoded);
+    if (location.host.isEmpty()) location.host = QStringLiteral("localhost");
+    location.port = url.port(5432);
+    // Port 0 is no server's, after the host as in the query.
+    if (location.port < 1) {
+        parse.error =
+            QStringLiteral("the journal's address names no valid port: ") + MaskedJournalName(name);
+        return parse;
+    }
+    if (query.hasQueryItem(QStringLiteral("port"))) {
+        bool ok = false;
+        const int port = query.queryItemValue(QStringLiteral("port")).toInt(&ok);
+        if (!ok || port < 1 || port > 65535) {
+            parse.error = QStringLiteral("the journal's address names no valid port: ") +
+                          MaskedJournalName(name);
+            return parse;
+        }
+        location.port = port;
+    }
+    location.database = url.path().mid(1);
+    if (location.database.isEmpty() || location.database.contains(QLatin1Char('/'))) {
+        parse.error =
+            QStringLiteral("the journal's address names no database: ") + MaskedJournalName(name);
+        return parse;
+    }
+    parse.ok = true;
+    return parse;
+}
+
+QString DefaultJournalPath() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+        .filePath(QStringLiteral("journal.sqlite"));
+}
+
+QString DefaultJournalSpoolFolder() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+        .filePath(QStringLiteral("journal-pending"));
+}

@@ -1,9 +1,0 @@
-#include "JournalRecord.h"
-
-QString OriginName(TJournalOrigin origin) {
-    return origin == TJournalOrigin::CommandLine ? QStringLiteral("cli") : QStringLiteral("window");
-}
-
-TJournalOrigin OriginOfName(const QString& name) {
-    return name == QLatin1String("cli") ? TJournalOrigin::CommandLine : TJournalOrigin::Window;
-}

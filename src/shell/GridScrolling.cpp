@@ -1,8 +1,0 @@
-#include "GridScrolling.h"
-
-#include <QTableView>
-
-void ScrollGridByPixel(QTableView* grid) {
-    grid->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-}

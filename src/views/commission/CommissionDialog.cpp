@@ -1,0 +1,297 @@
+#include "views/commission/CommissionDialog.h"
+
+#include "core/commission/CommissionTexts.h"
+#include "core/files/CompareTexts.h"
+#include "core/files/ConfigVerify.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <thread>
+
+namespace {
+
+QWidget* WithBrowse(QLineEdit* edit, QPushButton* browse) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(edit, 1);
+    layout->addWidget(browse);
+    return row;
+}
+
+// The colour a state shows in: done green, failed red, busy yellow.
+QColor StateColour(TRowState state) {
+    switch (state) {
+    case TRowState::Written:
+    case TRowState::Verified:
+    case TRowState::DoneBefore:
+        return QColor(0xC8, 0xF0, 0xC8);
+    case TRowState::Failed:
+        return QColor(0xF8, 0xC0, 0xC0);
+    case TRowState::Reading:
+    case TRowState::Writing:
+    case TRowState::Verifying:
+        return QColor(0xFF, 0xF4, 0xB0);
+    case TRowState::Waiting:
+        break;
+    }
+    return QColor();
+}
+
+} // namespace
+
+TCommissionDialog::TCommissionDialog(const TModuleSession& window, TJournalWriter* journal,
+                                     QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("CommissionDialog"));
+    setWindowTitle(Tr(kCommissionCaption));
+    session.portSettings = window.portSettings;
+    session.access.defaultPassword = window.access.defaultPassword;
+    round = std::make_unique<TCommissionRound>(session);
+    round->journal = journal;
+    round->origin = TJournalOrigin::Window;
+    round->onLine = [this](const QString& line) { LineLabel->setText(line); };
+    round->onRow = [this](int row) {
+        ShowRow(row);
+        ShowCount();
+    };
+    round->onModuleDone = [](int) { QApplication::beep(); };
+
+    TemplateEdit = new QLineEdit(this);
+    TemplateEdit->setObjectName(QStringLiteral("TemplateEdit"));
+    ListEdit = new QLineEdit(this);
+    ListEdit->setObjectName(QStringLiteral("ListEdit"));
+    auto* templateBrowse = new QPushButton(Tr(kCommissionBrowseCaption), this);
+    auto* listBrowse = new QPushButton(Tr(kCommissionBrowseCaption), this);
+    connect(templateBrowse, &QPushButton::clicked, this, [this] { ChooseTemplate(); });
+    connect(listBrowse, &QPushButton::clicked, this, [this] { ChooseList(); });
+    connect(ListEdit, &QLineEdit::editingFinished, this, [this] { FillMatchKeys(); });
+    MatchBox = new QComboBox(this);
+    MatchBox->setObjectName(QStringLiteral("MatchBox"));
+    MatchBox->addItem(Tr(kCommissionMatchNoneItem), QString());
+    VerifyBox = new QCheckBox(Tr(kCommissionVerifyCaption), this);
+    VerifyBox->setObjectName(QStringLiteral("VerifyBox"));
+    VerifyBox->setChecked(true);
+
+    auto* form = new QFormLayout;
+    form->addRow(Tr(kCommissionTemplateCaption), WithBrowse(TemplateEdit, templateBrowse));
+    form->addRow(Tr(kCommissionListCaption), WithBrowse(ListEdit, listBrowse));
+    form->addRow(Tr(kCommissionMatchCaption), MatchBox);
+    form->addRow(QString(), VerifyBox);
+
+    RowGrid = new QTableWidget(this);
+    RowGrid->setObjectName(QStringLiteral("RowGrid"));
+    RowGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    RowGrid->setSelectionMode(QAbstractItemView::NoSelection);
+    RowGrid->setFocusPolicy(Qt::NoFocus);
+    RowGrid->setWordWrap(false);
+    RowGrid->verticalHeader()->hide();
+    RowGrid->horizontalHeader()->setStretchLastSection(true);
+    RowGrid->setMinimumSize(560, 220);
+
+    Progress = new QProgressBar(this);
+    Progress->setObjectName(QStringLiteral("Progress"));
+    Progress->setRange(0, 1);
+    Progress->setValue(0);
+    CountLabel = new QLabel(this);
+    CountLabel->setObjectName(QStringLiteral("CountLabel"));
+    LineLabel = new QLabel(this);
+    LineLabel->setObjectName(QStringLiteral("LineLabel"));
+    LineLabel->setWordWrap(true);
+    auto* progressRow = new QHBoxLayout;
+    progressRow->addWidget(Progress, 1);
+    progressRow->addWidget(CountLabel);
+
+    StartBtn = new QPushButton(Tr(kCommissionStartCaption), this);
+    StartBtn->setObjectName(QStringLiteral("StartBtn"));
+    StopBtn = new QPushButton(Tr(kCommissionStopCaption), this);
+    StopBtn->setObjectName(QStringLiteral("StopBtn"));
+    CloseBtn = new QPushButton(Tr(kCommissionCloseCaption), this);
+    CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(StartBtn, QDialogButtonBox::ActionRole);
+    buttons->addButton(StopBtn, QDialogButtonBox::ActionRole);
+    buttons->addButton(CloseBtn, QDialogButtonBox::RejectRole);
+    connect(StartBtn, &QPushButton::clicked, this, [this] { Start(); });
+    connect(StopBtn, &QPushButton::clicked, this, [this] { Stop(); });
+    connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(RowGrid, 1);
+    layout->addLayout(progressRow);
+    layout->addWidget(LineLabel);
+    layout->addWidget(buttons);
+    SetRunning(false);
+}
+
+TCommissionDialog::~TCommissionDialog() = default;
+
+void TCommissionDialog::ChooseTemplate() {
+    const QString path =
+        QFileDialog::getOpenFileName(this, Tr(kCommissionTemplateCaption), TemplateEdit->text(),
+                                     Tr(kCommissionTemplateFilterText));
+    if (!path.isEmpty()) TemplateEdit->setText(path);
+}
+
+void TCommissionDialog::ChooseList() {
+    const QString path = QFileDialog::getOpenFileName(
+        this, Tr(kCommissionListCaption), ListEdit->text(), Tr(kCommissionListFilterText));
+    if (path.isEmpty()) return;
+    ListEdit->setText(path);
+    FillMatchKeys();
+}
+
+// The list's header keys, offered to match modules by; a list that cannot be read offers none
+// (Start says why).
+void TCommissionDialog::FillMatchKeys() {
+    const QString chosen = MatchBox->currentData().toString();
+    while (MatchBox->count() > 1)
+        MatchBox->removeItem(1);
+    QFile file(ListEdit->text());
+    if (!file.open(QIODevice::ReadOnly)) return;
+    const TListParse parse = ParseModuleList(file.readAll(), ConfigListRules(QString()));
+    if (!parse.ok) return;
+    for (const QString& key : parse.list.keys)
+        MatchBox->addItem(key, key);
+    const int index = MatchBox->findData(chosen);
+    MatchBox->setCurrentIndex(index >= 0 ? index : 0);
+}
+
+void TCommissionDialog::FillRows() {
+    const TModuleList& list = round->List();
+    QStringList headers;
+    headers << Tr(kCommissionLineHeaderCaption) << list.keys << Tr(kCommissionStateHeaderCaption);
+    RowGrid->clear();
+    RowGrid->setColumnCount(int(headers.size()));
+    RowGrid->setHorizontalHeaderLabels(headers);
+    RowGrid->setRowCount(int(list.rows.size()));
+    for (qsizetype r = 0; r < list.rows.size(); ++r) {
+        const TListRow& row = list.rows.at(r);
+        RowGrid->setItem(int(r), 0, new QTableWidgetItem(QString::number(row.line)));
+        for (qsizetype c = 0; c < row.values.size(); ++c)
+            RowGrid->setItem(int(r), int(c) + 1, new QTableWidgetItem(row.values.at(c)));
+        RowGrid->setItem(int(r), int(headers.size()) - 1, new QTableWidgetItem);
+        ShowRow(int(r));
+    }
+    RowGrid->resizeColumnsToContents();
+    Progress->setRange(0, int(list.rows.size()));
+    ShowCount();
+}
+
+void TCommissionDialog::ShowRow(int row) {
+    const TRowStatus& status = round->Row(row);
+    const int stateColumn = RowGrid->columnCount() - 1;
+    QTableWidgetItem* item = RowGrid->item(row, stateColumn);
+    if (item == nullptr) return;
+    QString text = RowStateText(status);
+    if (!status.serial.isEmpty() && status.state != TRowState::Waiting)
+        text = status.serial + QStringLiteral(": ") + text;
+    item->setText(text);
+    QStringList tip;
+    for (const TConfigDifference& d : status.differences)
+        tip << DifferenceLine(d, Tr(kDifferencesFormWrittenCaption),
+                              Tr(kDifferencesFormReadCaption));
+    item->setToolTip(tip.join(QLatin1Char('\n')));
+    const QColor colour = StateColour(status.state);
+    for (int c = 0; c < RowGrid->columnCount(); ++c)
+        if (QTableWidgetItem* cell = RowGrid->item(row, c))
+            cell->setBackground(colour.isValid() ? QBrush(colour) : QBrush());
+    // A state grows from "waiting" to a failure's reason: its column follows.
+    RowGrid->resizeColumnToContents(stateColumn);
+    if (status.state != TRowState::Waiting) RowGrid->scrollToItem(item);
+}
+
+void TCommissionDialog::ShowCount() {
+    const TRoundSummary summary = round->Summary();
+    Progress->setValue(summary.done + summary.failed);
+    CountLabel->setText(Tr(kCommissionDoneCountText)
+                            .arg(QString::number(summary.done), QString::number(summary.rows)));
+}
+
+void TCommissionDialog::SetRunning(bool on) {
+    running = on;
+    StartBtn->setEnabled(!on);
+    StopBtn->setEnabled(on);
+    for (QWidget* field : {static_cast<QWidget*>(TemplateEdit), static_cast<QWidget*>(ListEdit),
+                           static_cast<QWidget*>(MatchBox), static_cast<QWidget*>(VerifyBox)})
+        field->setEnabled(!on);
+}
+
+// The check of a long list takes a while: it runs on a thread of its own while the window keeps
+// answering, and nothing else touches the round or its session meanwhile.
+bool TCommissionDialog::PrepareRound(const TRoundSetup& setup) {
+    QEventLoop loop;
+    bool prepared = false;
+    checking = true;
+    std::thread worker([&] {
+        prepared = round->Prepare(setup);
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+    checking = false;
+    return prepared;
+}
+
+void TCommissionDialog::Start() {
+    if (running) return;
+    TRoundSetup setup;
+    setup.templatePath = TemplateEdit->text();
+    setup.listPath = ListEdit->text();
+    setup.matchKey = MatchBox->currentData().toString();
+    setup.verify = VerifyBox->isChecked();
+    SetRunning(true);
+    stopWhenChecked = false;
+    const bool prepared = PrepareRound(setup);
+    if (!prepared || stopWhenChecked) {
+        SetRunning(false);
+        if (!prepared) {
+            LineLabel->setText(round->Error());
+            if (!closeWhenDone) QMessageBox::warning(this, Tr(kCommissionCaption), round->Error());
+        }
+        if (closeWhenDone) QDialog::reject();
+        return;
+    }
+    FillRows();
+    // Rows done before cannot be known: the round writes every module, and says so first.
+    if (!round->Warning().isEmpty())
+        QMessageBox::warning(this, Tr(kCommissionCaption), round->Warning());
+    round->Run();
+    SetRunning(false);
+    ShowCount();
+    LineLabel->setText(round->SummaryText());
+    if (closeWhenDone) QDialog::reject();
+}
+
+void TCommissionDialog::Stop() {
+    if (checking)
+        stopWhenChecked = true;
+    else if (running)
+        round->Stop();
+}
+
+// Closing while a module is being written ends the round after it, then closes.
+void TCommissionDialog::reject() {
+    if (!running) {
+        QDialog::reject();
+        return;
+    }
+    closeWhenDone = true;
+    Stop();
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The commissioning round in the window: template, module list, matching key and verification
+// chosen, Start and Stop, the list's rows with each row's state, a progress bar and the count
+// done, and a short sound per module. The round runs on a session of its own with the window's
+// port settings and password; its operations keep the dialog's events flowing.
+
+#include "core/commission/CommissionRound.h"
+#include "core/session/ModuleSession.h"
+
+#include <QDialog>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+class TJournalWriter;
+
+class TCommissionDialog : public QDialog {
+    Q_OBJECT
+public:
+    TCommissionDialog(const TModuleSession& window, TJournalWriter* journal,
+                      QWidget* parent = nullptr);
+    ~TCommissionDialog() override;
+
+    // Starts the round with what the fields hold; returns when it has ended (or was refused).
+    void Start();
+    void Stop();
+    bool IsRunning() const { return running; }
+    // The template and the list are being checked (on a thread of their own).
+    bool IsChecking() const { return checking; }
+
+    QLineEdit* TemplateEdit = nullptr;
+    QLineEdit* ListEdit = nullptr;
+    QComboBox* MatchBox = nullptr;
+    QCheckBox* VerifyBox = nullptr;
+    QPushButton* StartBtn = nullptr;
+    QPushButton* StopBtn = nullptr;
+    QPushButton* CloseBtn = nullptr;
+    QTableWidget* RowGrid = nullptr;
+    QProgressBar* Progress = nullptr;
+    QLabel* CountLabel = nullptr;
+    QLabel* LineLabel = nullptr;
+
+    // What the round's session uses: tests shorten the look for a module.
+    TCommissionRound& Round() { return *round; }
+
+protected:
+    void reject() override;
+
+private:
+    void ChooseTemplate();
+    void ChooseList();
+    void FillMatchKeys();
+    void FillRows();
+    void ShowRow(int row);
+    void ShowCount();
+    void SetRunning(bool on);
+    bool PrepareRound(const TRoundSetup& setup);
+
+    TModuleSession session;
+    std::unique_ptr<TCommissionRound> round;
+    bool running = false;
+    bool checking = false;
+    bool stopWhenChecked = false;
+    bool closeWhenDone = false;
+};

@@ -1,0 +1,126 @@
+// The commission command as a script meets it: the built program run as a child process against
+// a stack of simulated modules, with its journal in a temporary folder.
+
+#include "support/ProgramRun.h"
+#include "support/RoundFixture.h"
+
+#include <QProcess>
+
+namespace {
+
+using TRun = TProgramRun;
+
+class CommissionCliTest : public RoundFixture {
+protected:
+    QStringList Arguments(const QString& list, const QStringList& more = {}) {
+        QStringList arguments = {QStringLiteral("--cli"),  QStringLiteral("commission"),
+                                 QStringLiteral("--in"),   Path("template.cfg"),
+                                 QStringLiteral("--list"), list};
+        arguments << more;
+        arguments << QStringLiteral("--port") << QString::fromStdString(simulator.DevicePath())
+                  << QStringLiteral("--baud") << QStringLiteral("115200")
+                  << QStringLiteral("--read-timeout") << QStringLiteral("1500")
+                  << QStringLiteral("--break-timeout") << QStringLiteral("10")
+                  << QStringLiteral("--settings") << Path("settings.xml")
+                  << QStringLiteral("--journal") << Path("journal.sqlite");
+        return arguments;
+    }
+
+    void Start(QProcess& process, const QStringList& arguments) {
+        process.setWorkingDirectory(dir.path());
+        process.start(QStringLiteral(KVT_PROGRAM), arguments);
+        ASSERT_TRUE(process.waitForStarted(10000));
+        process.closeWriteChannel();
+    }
+
+    TRun Run(const QStringList& arguments) {
+        QProcess process;
+        Start(process, arguments);
+        return FinishProgram(process, 120000);
+    }
+
+    void StartQuickStack(int modules) {
+        sim::TStackOptions options;
+        options.modules = modules;
+        options.quietBeforeRemoval = std::chrono::milliseconds(400);
+        options.absence = std::chrono::milliseconds(600);
+        stack = std::make_unique<sim::TModuleStack>(simulator.Model(), options);
+    }
+};
+
+const QByteArray kList = "Device/Setting/NetAdr;Device/Setting/UserID\r\n"
+                         "21;first\r\n"
+                         "22;second\r\n"
+                         "23;third\r\n";
+
+TEST_F(CommissionCliTest, RoundOfThreeModulesVerifiedExitsZero) {
+    StartQuickStack(3);
+    const TRun run = Run(Arguments(WriteFile("list.csv", kList), {QStringLiteral("--verify")}));
+    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+    for (const char* line :
+         {"1/3 10000001 verified", "2/3 10000002 verified", "3/3 10000003 verified",
+          "Waiting for module 3 of 3", "Round ended: 3 of 3 rows done, 0 failed, 0 left"})
+        EXPECT_TRUE(run.out.contains(QString::fromLatin1(line))) << line << "\n"
+                                                                 << run.out.toStdString();
+    ASSERT_TRUE(stack->WaitRemoved(2, std::chrono::seconds(5))) << run.out.toStdString();
+    EXPECT_EQ(HeldByte(2, 21), 22);
+    EXPECT_EQ(Records(OpWriteConfig).size(), 3);
+}
+
+TEST_F(CommissionCliTest, BadListExitsTwoWithTheLineAndSendsNothing) {
+    StartQuickStack(1);
+    const TRun run =
+        Run(Arguments(WriteFile("list.csv", "Device/Setting/NetAdr;Setting/Server/Port\n"
+                                            "7;9000\n"
+                                            "8\n")));
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Line 3, column 2"))) << run.err.toStdString();
+    // A text the module's code page cannot hold, refused at its line and column.
+    const TRun text =
+        Run(Arguments(WriteFile("list.csv", "Device/Setting/NetAdr;Device/Setting/UserID\n"
+                                            "7;flat 7\n"
+                                            "8;flat \xE2\x9C\x93\n")));
+    EXPECT_EQ(text.exitCode, 2);
+    EXPECT_TRUE(
+        text.err.contains(QStringLiteral("Line 3, column 2: \"Device/Setting/UserID\" cannot "
+                                         "hold \"flat \u2713\": the module's code page has "
+                                         "no \"\u2713\"")))
+        << text.err.toStdString();
+    const TRun key = Run(Arguments(WriteFile("list.csv", kList),
+                                   {QStringLiteral("--match"), QStringLiteral("Device/Nope")}));
+    EXPECT_EQ(key.exitCode, 2);
+    EXPECT_EQ(simulator.RequestCount(), 0u);
+}
+
+// SIGTERM (as Ctrl+C) ends the round after the module in hand and the process with 143; the
+// same list run again skips the row the journal shows as done and finishes the others.
+TEST_F(CommissionCliTest, TerminatedRoundEndsWithASummaryAndTheNextRunFinishes) {
+    StartQuickStack(3);
+    const QString list = WriteFile("list.csv", kList);
+    TRun first;
+    {
+        QProcess process;
+        Start(process, Arguments(list));
+        while (!first.out.contains(QStringLiteral("1/3 10000001 written")) &&
+               process.state() == QProcess::Running) {
+            process.waitForReadyRead(10000);
+            first.out += QString::fromLocal8Bit(process.readAllStandardOutput());
+        }
+        process.terminate();
+        first = FinishProgram(process, 120000, first);
+    }
+    // The exit status tells the signal: 128 + SIGTERM.
+    EXPECT_EQ(first.exitCode, 143) << first.out.toStdString() << first.err.toStdString();
+    EXPECT_TRUE(
+        first.out.contains(QStringLiteral("Round ended: 1 of 3 rows done, 0 failed, 2 left")))
+        << first.out.toStdString();
+
+    const TRun second = Run(Arguments(list));
+    EXPECT_EQ(second.exitCode, 0) << second.out.toStdString() << second.err.toStdString();
+    EXPECT_TRUE(second.out.contains(QStringLiteral("1 of 3 rows are done already")))
+        << second.out.toStdString();
+    EXPECT_TRUE(second.out.contains(QStringLiteral("3/3 10000003 written")));
+    EXPECT_EQ(Records(OpWriteConfig).size(), 3);
+}
+
+} // namespace

@@ -1,0 +1,122 @@
+// The command line's parser: what each command accepts and what is a usage error.
+
+#include "app/cli/CliOptions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TCliParse Parse(std::initializer_list<const char*> words) {
+    QStringList arguments;
+    for (const char* word : words)
+        arguments << QString::fromUtf8(word);
+    return ParseCliArguments(arguments);
+}
+
+TEST(CliOptionsTest, PortOptionsBecomeTableIndexes) {
+    const TCliParse p =
+        Parse({"--cli", "status", "--port", "ttyUSB0", "--baud", "9600", "--parity=odd", "--stop",
+               "1.5", "--read-timeout", "250", "--break-timeout", "15", "--repeat", "2", "--polls",
+               "3", "--frame-end", "off"});
+    ASSERT_TRUE(p.ok) << p.error.toStdString();
+    EXPECT_EQ(p.options.command, QStringLiteral("status"));
+    EXPECT_EQ(*p.options.port, QStringLiteral("ttyUSB0"));
+    EXPECT_EQ(*p.options.baudIndex, 6);
+    EXPECT_EQ(*p.options.parityIndex, 1);
+    EXPECT_EQ(*p.options.stopBitsIndex, 1);
+    EXPECT_EQ(*p.options.readTimeout, 250);
+    EXPECT_EQ(*p.options.breakTimeout, 15);
+    EXPECT_EQ(*p.options.repeatCount, 2);
+    EXPECT_EQ(p.options.polls, 3);
+    EXPECT_EQ(p.options.frameEnd, false);
+    EXPECT_FALSE(p.options.settingsPath.size());
+}
+
+TEST(CliOptionsTest, MaskIsEightBytesFirstByteFirst) {
+    const TCliParse p = Parse({"--cli", "write-event-mask", "--mask", "0123456789abcdEF"});
+    ASSERT_TRUE(p.ok) << p.error.toStdString();
+    const std::array<uint8_t, 8> expected = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
+    EXPECT_EQ(p.options.mask, expected);
+}
+
+TEST(CliOptionsTest, HelpWinsOverEverythingElse) {
+    EXPECT_TRUE(Parse({"--cli", "--help"}).options.help);
+    const TCliParse p = Parse({"--cli", "nonsense", "--bogus", "--help"});
+    EXPECT_TRUE(p.ok);
+    EXPECT_TRUE(p.options.help);
+}
+
+TEST(CliOptionsTest, UsageErrors) {
+    const std::vector<std::vector<const char*>> cases = {
+        {"--cli"},
+        {"--cli", "frobnicate"},
+        {"--cli", "read-config"},
+        {"--cli", "write-config"},
+        {"--cli", "read-config", "--out"},
+        {"--cli", "read-archive"},
+        {"--cli", "read-archive", "weekly"},
+        {"--cli", "read-archive", "event-status", "--no-weight"},
+        {"--cli", "read-archive", "event-mask", "--out", "m.txt"},
+        {"--cli", "clear-archive"},
+        {"--cli", "clear-archive", "everything"},
+        {"--cli", "write-event-mask"},
+        {"--cli", "status", "--frame-end", "yes"},
+        {"--cli", "write-event-mask", "--mask", "0102"},
+        {"--cli", "write-event-mask", "--mask", "01020304050607GG"},
+        {"--cli", "change-password", "main"},
+        {"--cli", "change-password", "--new", "x"},
+        {"--cli", "debug", "reset"},
+        {"--cli", "status", "--baud", "12345"},
+        {"--cli", "status", "--parity", "E"},
+        {"--cli", "status", "--stop", "3"},
+        {"--cli", "status", "--read-timeout", "99"},
+        {"--cli", "status", "--break-timeout", "abc"},
+        {"--cli", "status", "--repeat", "0"},
+        {"--cli", "status", "--polls", "0"},
+        {"--cli", "status", "--out", "x.txt"},
+        {"--cli", "status", "extra"},
+        {"--cli", "status", "--unknown"},
+        {"--cli", "status", "--yes=1"},
+        {"--cli", "write-config", "--in", "a.cfg", "--page", "clock"},
+        {"--cli", "diff-config"},
+        {"--cli", "diff-config", "--against", "b.cfg"},
+        {"--cli", "diff-config", "--in", "a.cfg", "--against"},
+        {"--cli", "diff-config", "--in", "a.cfg", "--verify"},
+        {"--cli", "read-config", "--out", "a.cfg", "--verify"},
+        {"--cli", "write-config", "--in", "a.cfg", "--against", "b.cfg"},
+    };
+    for (const auto& words : cases) {
+        QStringList arguments;
+        for (const char* word : words)
+            arguments << QString::fromUtf8(word);
+        const TCliParse p = ParseCliArguments(arguments);
+        EXPECT_FALSE(p.ok) << arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(p.error.isEmpty()) << arguments.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+TEST(CliOptionsTest, CommandWordsAndOptionsInAnyOrder) {
+    const TCliParse p =
+        Parse({"--yes", "clear-archive", "--settings", "s.xml", "--cli", "events", "--trace"});
+    ASSERT_TRUE(p.ok) << p.error.toStdString();
+    EXPECT_EQ(p.options.command, QStringLiteral("clear-archive"));
+    EXPECT_EQ(p.options.argument, QStringLiteral("events"));
+    EXPECT_TRUE(p.options.yes);
+    EXPECT_TRUE(p.options.trace);
+    EXPECT_EQ(p.options.settingsPath, QStringLiteral("s.xml"));
+}
+
+TEST(CliOptionsTest, VerifyAndDiffConfigOptions) {
+    TCliParse p = Parse({"write-config", "--page", "device", "--verify", "--in", "a.cfg"});
+    ASSERT_TRUE(p.ok) << p.error.toStdString();
+    EXPECT_TRUE(p.options.verify);
+    EXPECT_EQ(p.options.page, QStringLiteral("device"));
+    EXPECT_FALSE(Parse({"write-config", "--in", "a.cfg"}).options.verify);
+
+    p = Parse({"diff-config", "--in", "a.cfg", "--against=b.cfg"});
+    ASSERT_TRUE(p.ok) << p.error.toStdString();
+    EXPECT_EQ(p.options.in, QStringLiteral("a.cfg"));
+    EXPECT_EQ(p.options.against, QStringLiteral("b.cfg"));
+}
+
+} // namespace

@@ -1,0 +1,402 @@
+// The command line as a script meets it: the built program run as a child process against the
+// simulated module on a pseudo-terminal, with its settings file in a temporary folder.
+
+#include "app/window/ConfigFileActions.h"
+#include "app/window/MainForm.h"
+#include "core/files/ConfigFile.h"
+#include "core/link/ComPort.h"
+#include "sim/DemoModule.h"
+#include "sim/ModuleSimulator.h"
+#include "support/FormFixture.h"
+#include "support/ProgramRun.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using TRun = TProgramRun;
+
+class CliProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(simulator.IsValid());
+    }
+
+    QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+
+    // Runs the program with the port and settings of this test before the given words.
+    TRun Run(const QStringList& words, const QByteArray& input = QByteArray()) {
+        QStringList arguments = {QStringLiteral("--cli")};
+        arguments << words;
+        arguments << QStringLiteral("--port") << QString::fromStdString(simulator.DevicePath())
+                  << QStringLiteral("--baud") << QStringLiteral("115200")
+                  << QStringLiteral("--read-timeout") << QStringLiteral("300")
+                  << QStringLiteral("--break-timeout") << QStringLiteral("10")
+                  << QStringLiteral("--settings") << Path("settings.xml");
+        return RunProgram(arguments, input);
+    }
+
+    TRun RunProgram(const QStringList& arguments, const QByteArray& input = QByteArray()) {
+        QProcess process;
+        process.setWorkingDirectory(dir.path());
+        process.start(QStringLiteral(KVT_PROGRAM), arguments);
+        EXPECT_TRUE(process.waitForStarted(10000));
+        if (!input.isEmpty()) process.write(input);
+        process.closeWriteChannel();
+        return FinishProgram(process);
+    }
+
+    // A configuration file with some values changed, saved under another name.
+    void ChangeFile(const char* from, const char* to,
+                    std::initializer_list<std::pair<const char*, const char*>> values) {
+        TModuleSession session;
+        ASSERT_TRUE(LoadConfigFile(session, Path(from)));
+        for (const auto& [key, value] : values)
+            ASSERT_TRUE(SetConfigValue(session, QString::fromLatin1(key), QString::fromUtf8(value)))
+                << key;
+        ASSERT_TRUE(SaveConfigFile(session, Path(to)));
+    }
+
+    QString FileValue(const char* file, const char* key) {
+        TModuleSession session;
+        EXPECT_TRUE(LoadConfigFile(session, Path(file)));
+        for (const TConfigValue& value : ConfigValues(session.pages, session.config))
+            if (value.key == QLatin1String(key)) return value.value;
+        return QString();
+    }
+
+    // Function byte and P (byte 2) of every request since the last clear.
+    std::vector<std::pair<int, int>> RequestHeads() const {
+        std::vector<std::pair<int, int>> heads;
+        for (const auto& frame : simulator.Requests())
+            heads.emplace_back(frame.size() > 1 ? frame[1] : -1, frame.size() > 2 ? frame[2] : -1);
+        return heads;
+    }
+
+    QTemporaryDir dir;
+    sim::TModuleSimulator simulator;
+    sim::TDemoModule demo{simulator.Model()};
+};
+
+TEST_F(CliProgramTest, ReadThenWriteConfigSendsTheWindowsWriteFrames) {
+    const TRun read = Run({QStringLiteral("read-config"), QStringLiteral("--out"), Path("a.cfg")});
+    ASSERT_EQ(read.exitCode, 0) << read.err.toStdString();
+    EXPECT_TRUE(read.out.isEmpty());
+    EXPECT_TRUE(read.err.contains(QStringLiteral("Reading complete"))) << read.err.toStdString();
+    ASSERT_TRUE(QFile::exists(Path("a.cfg")));
+    // Created at start when missing, and never written back.
+    ASSERT_TRUE(QFile::exists(Path("settings.xml")));
+    QFile settingsFile(Path("settings.xml"));
+    ASSERT_TRUE(settingsFile.open(QIODevice::ReadOnly));
+    const QByteArray settingsBefore = settingsFile.readAll();
+    settingsFile.close();
+
+    simulator.ClearRequests();
+    const TRun write = Run({QStringLiteral("write-config"), QStringLiteral("--in"), Path("a.cfg")});
+    ASSERT_EQ(write.exitCode, 0) << write.err.toStdString();
+    EXPECT_TRUE(write.err.contains(QStringLiteral("Writing complete"))) << write.err.toStdString();
+    const auto cliHeads = RequestHeads();
+
+    // The window, loading the same file and pressing Write, sends the same requests.
+    simulator.ClearRequests();
+    {
+        TMainFormOptions options;
+        options.settingsPath = Path("window.xml");
+        options.languageFolder = dir.path();
+        TMainForm form(options);
+        form.portSettings.portName = QString::fromStdString(simulator.DevicePath());
+        form.portSettings.baudIndex = 12;
+        form.portSettings.readTimeout = 300;
+        form.portSettings.breakTimeout = 10;
+        const QString file = Path("a.cfg");
+        SetFileChooser([file](QWidget*, const TFileDialogRequest&) { return file; });
+        LoadActionExecute(form);
+        SetFileChooser({});
+        form.RunOperation(OpWriteConfig);
+        EXPECT_EQ(form.InfoPanel->text(), QStringLiteral("Writing complete"));
+    }
+    const auto windowHeads = RequestHeads();
+    EXPECT_EQ(cliHeads, windowHeads);
+    // Operation 1: login, block writes, logout.
+    ASSERT_FALSE(cliHeads.empty());
+    EXPECT_NE(std::find(cliHeads.begin(), cliHeads.end(), std::make_pair(31, 0)), cliHeads.end());
+    EXPECT_GE(std::count_if(cliHeads.begin(), cliHeads.end(),
+                            [](const auto& head) { return head.first == 16; }),
+              5);
+    EXPECT_EQ(cliHeads.back(), std::make_pair(32, 0));
+
+    ASSERT_TRUE(settingsFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(settingsFile.readAll(), settingsBefore);
+}
+
+TEST_F(CliProgramTest, WriteConfigVerifyPassesOrListsTheValueTheModuleKept) {
+    ASSERT_EQ(Run({QStringLiteral("read-config"), QStringLiteral("--out"), Path("a.cfg")}).exitCode,
+              0);
+    const QString apn = FileValue("a.cfg", "Setting/Operator/APN");
+    ChangeFile("a.cfg", "b.cfg", {{"Setting/Operator/APN", "internet"}});
+    const TRun verified = Run({QStringLiteral("write-config"), QStringLiteral("--in"),
+                               Path("b.cfg"), QStringLiteral("--verify")});
+    EXPECT_EQ(verified.exitCode, 0) << verified.err.toStdString();
+    EXPECT_TRUE(verified.err.startsWith(QStringLiteral("Writing complete and verified: ")))
+        << verified.err.toStdString();
+
+    ChangeFile("a.cfg", "c.cfg", {{"Setting/Operator/APN", "iot.example"}});
+    simulator.Model().KeepOldValueOnce(69, 82);
+    const TRun failed = Run({QStringLiteral("write-config"), QStringLiteral("--in"), Path("c.cfg"),
+                             QStringLiteral("--verify")});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_EQ(failed.err, QStringLiteral("Verification failed: 1 value differs\n"
+                                         "Setting/Operator/APN: written \"iot.example\", read "
+                                         "\"internet\"\n"))
+        << failed.err.toStdString();
+    EXPECT_TRUE(failed.out.isEmpty());
+    EXPECT_NE(apn, QStringLiteral("internet"));
+
+    // Without --verify nothing is read back.
+    simulator.ClearRequests();
+    ASSERT_EQ(Run({QStringLiteral("write-config"), QStringLiteral("--in"), Path("c.cfg")}).exitCode,
+              0);
+    const auto heads = RequestHeads();
+    EXPECT_EQ(std::count(heads.begin(), heads.end(), std::make_pair(3, 69)), 0);
+}
+
+TEST_F(CliProgramTest, PageWriteVerifiesWhatThatPageSends) {
+    ASSERT_EQ(Run({QStringLiteral("read-config"), QStringLiteral("--out"), Path("a.cfg")}).exitCode,
+              0);
+    ChangeFile("a.cfg", "d.cfg",
+               {{"Setting/Server/Port", "7001"},
+                // Not the protocol page's: a whole write would send it, this page write does not.
+                {"Device/Setting/SetDevice", "1"},
+                {"Device/Setting/UserID", "U-9"}});
+    simulator.Model().KeepOldValueOnce(69, 80);
+    const QStringList words = {
+        QStringLiteral("write-config"), QStringLiteral("--in"),     Path("d.cfg"),
+        QStringLiteral("--page"),       QStringLiteral("protocol"), QStringLiteral("--verify")};
+    const TRun run = Run(words);
+    EXPECT_EQ(run.exitCode, 1);
+    const QStringList lines = run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << run.err.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("Verification failed: 1 value differs"));
+    EXPECT_EQ(lines[1], QStringLiteral("Setting/Server/Port: written \"7001\", read \"%1\"")
+                            .arg(FileValue("a.cfg", "Setting/Server/Port")));
+
+    const TRun again = Run(words);
+    EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+}
+
+TEST_F(CliProgramTest, DiffConfigAgainstTheModuleAndBetweenTwoFiles) {
+    ASSERT_EQ(Run({QStringLiteral("read-config"), QStringLiteral("--out"), Path("a.cfg")}).exitCode,
+              0);
+    const TRun same = Run({QStringLiteral("diff-config"), QStringLiteral("--in"), Path("a.cfg")});
+    EXPECT_EQ(same.exitCode, 0) << same.err.toStdString();
+    EXPECT_TRUE(same.out.isEmpty()) << same.out.toStdString();
+    EXPECT_TRUE(same.err.endsWith(QStringLiteral("No value differs\n"))) << same.err.toStdString();
+
+    const QString apn = FileValue("a.cfg", "Setting/Operator/APN");
+    ChangeFile("a.cfg", "b.cfg",
+               {{"Setting/Operator/APN", "internet"},
+                // What a module never gives back or changes by itself is not compared with it.
+                {"Setting/Password/Hex", "12345678"},
+                {"Device/Setting/SetDevice", "1"},
+                {"Counters/Counter1", "777"}});
+    const TRun module = Run({QStringLiteral("diff-config"), QStringLiteral("--in"), Path("b.cfg")});
+    EXPECT_EQ(module.exitCode, 1) << module.err.toStdString();
+    EXPECT_EQ(module.out,
+              QStringLiteral("Setting/Operator/APN: file \"internet\", module \"%1\"\n").arg(apn));
+    EXPECT_TRUE(module.err.endsWith(QStringLiteral("1 value differs\n")))
+        << module.err.toStdString();
+
+    simulator.ClearRequests();
+    const TRun files =
+        RunProgram({QStringLiteral("--cli"), QStringLiteral("diff-config"), QStringLiteral("--in"),
+                    QStringLiteral("a.cfg"), QStringLiteral("--against"), QStringLiteral("b.cfg"),
+                    QStringLiteral("--settings"), Path("settings.xml")});
+    EXPECT_EQ(files.exitCode, 1) << files.err.toStdString();
+    EXPECT_EQ(simulator.RequestCount(), 0u);
+    const QStringList lines = files.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(lines,
+              QStringList({QStringLiteral("Setting/Password/Hex: a.cfg \"\", b.cfg \"**\""),
+                           QStringLiteral("Setting/Operator/APN: a.cfg \"%1\", b.cfg "
+                                          "\"internet\"")
+                               .arg(apn),
+                           QStringLiteral("Device/Setting/SetDevice: a.cfg \"0\", b.cfg \"1\""),
+                           QStringLiteral("Counters/Counter1: a.cfg \"%1\", b.cfg \"777\"")
+                               .arg(FileValue("a.cfg", "Counters/Counter1"))}));
+    EXPECT_FALSE(files.out.contains(QStringLiteral("12345678")));
+    EXPECT_FALSE(files.err.contains(QStringLiteral("12345678")));
+
+    const TRun itself =
+        RunProgram({QStringLiteral("--cli"), QStringLiteral("diff-config"), QStringLiteral("--in"),
+                    Path("b.cfg"), QStringLiteral("--against"), Path("b.cfg"),
+                    QStringLiteral("--settings"), Path("settings.xml")});
+    EXPECT_EQ(itself.exitCode, 0) << itself.err.toStdString();
+    const TRun missing =
+        RunProgram({QStringLiteral("--cli"), QStringLiteral("diff-config"), QStringLiteral("--in"),
+                    Path("none.cfg"), QStringLiteral("--settings"), Path("settings.xml")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("File not loaded")))
+        << missing.err.toStdString();
+}
+
+TEST_F(CliProgramTest, SilentPortEndsWithTheTimeoutText) {
+    simulator.AddFault(sim::TFault::NoAnswer());
+    const TRun run = Run({QStringLiteral("read-config"), QStringLiteral("--out"), Path("a.cfg"),
+                          QStringLiteral("--read-timeout"), QStringLiteral("100"),
+                          QStringLiteral("--repeat"), QStringLiteral("1")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Timeout for waiting a reply from port ") +
+                                 QString::fromStdString(simulator.DevicePath())))
+        << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(Path("a.cfg")));
+}
+
+TEST_F(CliProgramTest, PortHeldByAnotherProgramSaysSo) {
+    TComPort holder;
+    ASSERT_EQ(holder.SetSettings("com name=" + simulator.DevicePath()), TPortResult::PortOk);
+    ASSERT_EQ(holder.Open(), TPortResult::PortOk);
+    const TRun run =
+        Run({QStringLiteral("debug"), QStringLiteral("res"), QStringLiteral("--trace")});
+    EXPECT_EQ(run.exitCode, 1);
+    const QString text =
+        QStringLiteral("Error opening port ") + QString::fromStdString(simulator.DevicePath()) +
+        QStringLiteral(": Device or resource busy (another program uses the port)");
+    // The trace line and the result.
+    EXPECT_TRUE(run.err.contains(QStringLiteral(" | -101 ") + text + QLatin1Char('\n')))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.endsWith(text + QLatin1Char('\n'))) << run.err.toStdString();
+    EXPECT_EQ(simulator.RequestCount(), 0u);
+}
+
+// Without --password the prompt counts as cancelled; a wrong one is the module's refusal.
+TEST_F(CliProgramTest, RefusedPasswordWithoutAnswerIsCancelledAndAWrongOneInvalid) {
+    simulator.Model().SetMainPassword("11112222");
+    simulator.Model().SetAltPassword("11112222");
+    const QStringList words = {QStringLiteral("write-event-mask"), QStringLiteral("--mask"),
+                               QStringLiteral("3FF9FFFFFFFFFFFF")};
+    const TRun refused = Run(words);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.endsWith(QStringLiteral("\nCancelled\n")) ||
+                refused.err == QStringLiteral("Cancelled\n"))
+        << refused.err.toStdString();
+
+    // A wrong answer is given once, not asked for again and again.
+    const TRun wrong =
+        Run(QStringList(words) << QStringLiteral("--password") << QStringLiteral("99990000"));
+    EXPECT_EQ(wrong.exitCode, 1);
+    EXPECT_EQ(wrong.err, QStringLiteral("Invalid password\n")) << wrong.err.toStdString();
+
+    // The right one, from standard input.
+    simulator.ClearRequests();
+    const TRun right =
+        Run(QStringList(words) << QStringLiteral("--password") << QStringLiteral("-"),
+            QByteArray("11112222\n"));
+    EXPECT_EQ(right.exitCode, 0) << right.err.toStdString();
+    EXPECT_TRUE(right.err.contains(QStringLiteral("Operation completed")));
+}
+
+TEST_F(CliProgramTest, UsageErrorsExitWithTwoAndHelpListsTheCommands) {
+    for (const QStringList& words :
+         {QStringList{QStringLiteral("--cli")},
+          QStringList{QStringLiteral("--cli"), QStringLiteral("nonsense")},
+          QStringList{QStringLiteral("--cli"), QStringLiteral("read-config")},
+          QStringList{QStringLiteral("--cli"), QStringLiteral("status"), QStringLiteral("--baud"),
+                      QStringLiteral("12345")}}) {
+        const TRun run = RunProgram(words);
+        EXPECT_EQ(run.exitCode, 2) << words.join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(run.err.isEmpty());
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+    const TRun help = RunProgram({QStringLiteral("--cli"), QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* word : {"ports", "read-config", "write-config", "status", "read-archive",
+                             "clear-archive", "write-event-mask", "change-password", "debug",
+                             "--password", "--yes", "--trace", "Exit status"})
+        EXPECT_TRUE(help.out.contains(QString::fromLatin1(word))) << word;
+}
+
+TEST_F(CliProgramTest, PasswordsGoInTheModulesCodePageOrAreRefused) {
+    // Windows-1251 by default: a Cyrillic password reaches the module as its bytes.
+    const TRun changed = Run({QStringLiteral("change-password"), QStringLiteral("main"),
+                              QStringLiteral("--new"), QStringLiteral("Тест")});
+    ASSERT_EQ(changed.exitCode, 0) << changed.err.toStdString();
+    EXPECT_EQ(simulator.Model().MainPassword(), "\xD2\xE5\xF1\xF2    ");
+
+    // Under latin1 the same letters cannot be sent: refused before a frame goes out.
+    QFile settings(Path("settings.xml"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<doc app=\"kvt-nbiot\" "
+                   "id=\"setting\" ver=\"1.0\"><Texts CodePage=\"latin1\"/></doc>\n");
+    settings.close();
+    simulator.ClearRequests();
+    const QStringList refusals[] = {
+        {QStringLiteral("change-password"), QStringLiteral("main"), QStringLiteral("--new"),
+         QStringLiteral("Тест")},
+        {QStringLiteral("write-event-mask"), QStringLiteral("--mask"),
+         QStringLiteral("3FF9FFFFFFFFFFFF"), QStringLiteral("--password"), QStringLiteral("Тест")},
+    };
+    for (const QStringList& words : refusals) {
+        const TRun refused = Run(words);
+        EXPECT_EQ(refused.exitCode, 2) << refused.err.toStdString();
+        EXPECT_TRUE(refused.err.contains(QStringLiteral("code page latin1")))
+            << refused.err.toStdString();
+    }
+    EXPECT_EQ(simulator.RequestCount(), 0u);
+}
+
+TEST_F(CliProgramTest, TraceShowsBothDirectionsAndHidesPasswords) {
+    const TRun run =
+        Run({QStringLiteral("change-password"), QStringLiteral("main"), QStringLiteral("--new"),
+             QStringLiteral("12345678"), QStringLiteral("--trace")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral(" TX 00 03 00 00 00 00 1B 44 | 0 OK")));
+    EXPECT_TRUE(run.err.contains(QStringLiteral(" RX 00 03 00 00 05 05")));
+    EXPECT_TRUE(run.err.contains(QStringLiteral(" TX 00 1F 00 00 ** ** ** ** ** ** ** ** ")));
+    EXPECT_TRUE(run.err.contains(QStringLiteral(" TX 00 10 25 00 ** ** ** ** ** ** ** ** ")));
+    // Neither the factory password nor the new one, in hexadecimal.
+    EXPECT_FALSE(run.err.contains(QStringLiteral("35 38 33 32 36 31 34 37")));
+    EXPECT_FALSE(run.err.contains(QStringLiteral("31 32 33 34 35 36 37 38")));
+    EXPECT_TRUE(run.err.endsWith(QStringLiteral("Password change completed\n")));
+    EXPECT_EQ(simulator.Model().MainPassword(), "12345678");
+}
+
+TEST_F(CliProgramTest, StatusPrintsEachSnapshot) {
+    const TRun run =
+        Run({QStringLiteral("status"), QStringLiteral("--polls"), QStringLiteral("2")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.count(QStringLiteral("Current time: ")), 2) << run.out.toStdString();
+    EXPECT_EQ(run.out.count(QStringLiteral("\n\n")), 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Operation completed")));
+}
+
+TEST_F(CliProgramTest, ArchivePrintedAsTheTextReportOrWrittenByExtension) {
+    const TRun printed = Run({QStringLiteral("read-archive"), QStringLiteral("monthly")});
+    ASSERT_EQ(printed.exitCode, 0) << printed.err.toStdString();
+    const QStringList lines = printed.out.split(QLatin1Char('\n'));
+    ASSERT_GT(lines.size(), 5);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Accumulations - Monthly")));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("+-")));
+
+    const TRun saved = Run({QStringLiteral("read-archive"), QStringLiteral("event-archive"),
+                            QStringLiteral("--out"), Path("events.csv")});
+    ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+    EXPECT_TRUE(saved.out.isEmpty());
+    EXPECT_TRUE(QFile::exists(Path("events.csv")));
+}
+
+// Without --yes nothing is cleared, and the command says so and fails.
+TEST_F(CliProgramTest, ClearQuestionIsNoUnlessYes) {
+    const TRun no = Run({QStringLiteral("clear-archive"), QStringLiteral("accumulations")});
+    EXPECT_EQ(no.exitCode, 1);
+    EXPECT_EQ(no.err, QStringLiteral("Clear accumulated values archive? No\nCancelled\n"));
+    EXPECT_TRUE(simulator.Model().ClearedArchives().empty());
+    const TRun yes = Run({QStringLiteral("clear-archive"), QStringLiteral("accumulations"),
+                          QStringLiteral("--yes")});
+    EXPECT_EQ(yes.exitCode, 0) << yes.err.toStdString();
+    EXPECT_EQ(simulator.Model().ClearedArchives(), (std::vector<uint8_t>{42, 43, 44}));
+}
+
+} // namespace

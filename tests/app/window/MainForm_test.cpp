@@ -1,0 +1,406 @@
+// The main window end to end: operations through the runner, the real port and the simulated
+// module; result messages, Stop, login prompts, the settings file and the debug page.
+
+#include "app/window/TerminationSignals.h"
+#include "core/journal/JournalStore.h"
+#include "core/journal/JournalWriter.h"
+#include "core/link/ComPort.h"
+#include "core/link/PacketLink.h"
+#include "core/text/XmlFile.h"
+#include "support/FormFixture.h"
+#include "support/FrameBytes.h"
+#include "views/config/DevicePage.h"
+#include "views/traffic/TrafficPanel.h"
+#include "widgets/PageControl.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <csignal>
+
+namespace {
+
+Frame LoginFrame(uint8_t kind, const char* password) {
+    Frame f{0x00, 31, 0x00, kind};
+    for (int i = 0; i < 8; ++i)
+        f.push_back(static_cast<uint8_t>(password[i]));
+    return WithCrc(f);
+}
+
+const Frame kIdentify = WithCrc({0x00, 0x03, 0x00, 0x00, 0x00, 0x00});
+const Frame kExpansion = WithCrc({0x00, 0x03, 68, 0x00, 0x00, 0x00});
+const Frame kLogout = WithCrc({0x00, 32, 0x00, 0x00});
+
+// Types the text into the dialog's password edit (the first echo-mode edit) and presses OK.
+void TypePassword(QWidget* dialog, const QString& text) {
+    for (QLineEdit* edit : dialog->findChildren<QLineEdit*>()) {
+        if (edit->echoMode() == QLineEdit::Password) {
+            edit->setText(text);
+            break;
+        }
+    }
+    static_cast<QDialog*>(dialog)->done(1);
+}
+
+using MainFormTest = FormFixture;
+
+TEST_F(MainFormTest, FirstStartCreatesTheSettingsFileAndShowsTheDefaults) {
+    Form();
+    QFile file(options.settingsPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    EXPECT_TRUE(content.contains("<doc app=\"kvt-nbiot\" id=\"setting\" ver=\"1.0\""));
+    TMainForm second(options);
+    EXPECT_EQ(second.ComBtn->text(), QStringLiteral("COM1,8E1,2400"));
+    EXPECT_EQ(second.scale, 100);
+    EXPECT_TRUE(second.ScaleActions[0]->isChecked());
+    EXPECT_GE(second.width(), 800);
+    EXPECT_GE(second.height(), 600);
+    EXPECT_FALSE(
+        second.PageControl->isTabVisible(second.PageControl->indexOf(second.DebugTabSheet)));
+}
+
+TEST_F(MainFormTest, DebugWordInAnyCaseShowsTheDebugTab) {
+    options.debugMode = true;
+    EXPECT_TRUE(
+        Form().PageControl->isTabVisible(Form().PageControl->indexOf(Form().DebugTabSheet)));
+}
+
+TEST_F(MainFormTest, SettingsAreWrittenOnceAtClose) {
+    Form().portSettings.baudIndex = 16;
+    Form().portSettings.portName = QStringLiteral("ttyUSB7");
+    Form().SetScale(60);
+    Form().close();
+    form.reset();
+    TMainForm again(options);
+    EXPECT_EQ(again.ComBtn->text(), QStringLiteral("ttyUSB7,8E1,921600"));
+    EXPECT_EQ(again.scale, 60);
+}
+
+TEST_F(MainFormTest, DebugCommandsSendTheirFramesAndFillTheMemo) {
+    options.debugMode = true;
+    TMainForm& f = Form();
+    simulator.Model().SetItem(127, 0, 0, 1, {0x02, 0x04});
+    for (int i = 0; i < 256; ++i)
+        simulator.Model().SetItem(127, static_cast<uint8_t>(i), 0, 0,
+                                  {static_cast<uint8_t>(i == 0 ? 0x0A : 0), 0xFF, 0, 0});
+
+    f.DebugResBtn->click();
+    EXPECT_EQ(Info(), QStringLiteral("Operation completed"));
+    const auto requests = simulator.Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[2], WithCrc({0x00, 0x10, 0x7F, 0x00}));
+
+    f.DebugOffBtn->click();
+    const auto offRequests = simulator.Requests();
+    ASSERT_FALSE(offRequests.empty());
+    EXPECT_EQ(offRequests.back(), WithCrc({0x00, 0x03, 0x7F, 0x00, 0x00, 0x01}));
+
+    simulator.ClearRequests();
+    f.DebugBufBtn->click();
+    EXPECT_EQ(Info(), QStringLiteral("Operation completed"));
+    ASSERT_EQ(simulator.RequestCount(), 2u + 256u);
+    EXPECT_EQ(simulator.Requests()[2 + 255], WithCrc({0x00, 0x03, 0x7F, 0xFF, 0x00, 0x00}));
+
+    const QStringList lines = f.DebugMemo->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], QStringLiteral("DEBUG_RES: ready"));
+    EXPECT_EQ(lines[1], QStringLiteral("DEBUG_OFF: 1026 (256 * 4)"));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("0A FF 00 00 00 FF 00 00 ")));
+
+    f.DebugClrBtn->click();
+    EXPECT_TRUE(f.DebugMemo->toPlainText().isEmpty());
+}
+
+TEST_F(MainFormTest, ResultMessagesOfDeviceAnswers) {
+    struct Case {
+        std::function<void(sim::TModuleSimulator&)> fault;
+        const char* text;
+        QColor colour;
+    };
+    const QColor red(0xFF, 0, 0);
+    const Case cases[] = {
+        {[](sim::TModuleSimulator& s) { s.AddFault(sim::TFault::WithStatus(4)); },
+         "Exchange error: 'Illegal access'", red},
+        {[](sim::TModuleSimulator& s) { s.AddFault(sim::TFault::WithStatus(8)); }, "Exchange error",
+         red},
+        {[](sim::TModuleSimulator& s) { s.AddFault(sim::TFault::WithStatus(9)); },
+         "Undefined error №9", red},
+        {[](sim::TModuleSimulator& s) { s.Model().SetDeviceCode(5, 4); }, "NB-IoT device not found",
+         red},
+    };
+    options.debugMode = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        simulator.ClearFaults();
+        simulator.Model().SetDeviceCode(5, 5);
+        simulator.ClearRequests();
+        c.fault(simulator);
+        Form().DebugResBtn->click();
+        EXPECT_EQ(Info(), QString::fromUtf8(c.text));
+        EXPECT_EQ(InfoColour(), c.colour);
+    }
+    // Identification 5, 4 stops before the expansion module is read.
+    EXPECT_EQ(simulator.RequestCount(), 1u);
+}
+
+TEST_F(MainFormTest, SilentModuleAndMissingPortNameTheFullSavedPortName) {
+    options.debugMode = true;
+    TMainForm& f = Form();
+    f.portSettings.portName = QString::fromStdString(simulator.DevicePath()) + " (USB)";
+    f.portSettings.readTimeout = 100;
+    f.portSettings.repeatCount = 1;
+    simulator.AddFault(sim::TFault::NoAnswer());
+    f.DebugResBtn->click();
+    EXPECT_EQ(Info(),
+              QStringLiteral("Timeout for waiting a reply from port ") + f.portSettings.portName);
+
+    simulator.ClearFaults();
+    simulator.ClearRequests();
+    f.portSettings.portName = QStringLiteral("ttyKVTMISSING (USB)");
+    f.DebugResBtn->click();
+    EXPECT_EQ(Info(), QStringLiteral("Error opening port ttyKVTMISSING (USB): No such file or "
+                                     "directory"));
+    EXPECT_EQ(InfoColour(), QColor(0xFF, 0, 0));
+    EXPECT_EQ(simulator.RequestCount(), 0u);
+    EXPECT_TRUE(f.ReadAction->isEnabled());
+    EXPECT_TRUE(f.ComBtn->isEnabled());
+    EXPECT_FALSE(f.StopAction->isEnabled());
+}
+
+TEST_F(MainFormTest, PortThatCannotBeOpenedSaysWhyInTheInformationLineAndTheTrafficPanel) {
+    options.debugMode = true;
+    TMainForm& f = Form();
+    const QString device = QString::fromStdString(simulator.DevicePath());
+    // Another program holds the simulator's line.
+    TComPort holder;
+    ASSERT_EQ(holder.SetSettings("com name=" + simulator.DevicePath()), TPortResult::PortOk);
+    ASSERT_EQ(holder.Open(), TPortResult::PortOk);
+    struct Case {
+        QString portName;
+        QString text;
+    };
+    const Case cases[] = {
+        {device, QStringLiteral("Error opening port ") + device +
+                     QStringLiteral(": Device or resource busy (another program uses the port)")},
+        {QStringLiteral("/dev/kvt-no-such-port"),
+         QStringLiteral("Error opening port /dev/kvt-no-such-port: No such file or directory")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.portName.toStdString());
+        f.portSettings.portName = c.portName;
+        f.trafficPanel->TrafficMemo->clear();
+        f.DebugResBtn->click();
+        EXPECT_EQ(Info(), c.text);
+        const QString traffic = f.trafficPanel->TrafficMemo->toPlainText();
+        EXPECT_TRUE(traffic.endsWith(QStringLiteral(" | -101 ") + c.text)) << traffic.toStdString();
+        EXPECT_EQ(traffic.count(QLatin1Char('\n')), 0);
+    }
+    EXPECT_EQ(simulator.RequestCount(), 0u);
+}
+
+TEST_F(MainFormTest, StopDuringAnExchangeEndsYellowAborted) {
+    options.debugMode = true;
+    TMainForm& f = Form();
+    f.portSettings.readTimeout = 5000;
+    simulator.AddFault(sim::TFault::NoAnswer());
+    QTimer::singleShot(200, &f, [&f] { f.StopAction->trigger(); });
+    f.DebugResBtn->click();
+    EXPECT_EQ(Info(), QStringLiteral("Operation aborted"));
+    EXPECT_EQ(InfoColour(), QColor(0xFF, 0xFF, 0));
+    EXPECT_EQ(simulator.RequestCount(), 1u); // no further attempt
+}
+
+TEST_F(MainFormTest, PasswordChangeWithTheDefaultPasswordSendsNoPrompt) {
+    TMainForm& f = Form();
+    ModalAnswerer answerer([](QWidget* d) { static_cast<QDialog*>(d)->done(2); });
+    f.newPassword = "ab      ";
+    f.passwordKind = 0;
+    f.RunOperation(OpChangePassword);
+    EXPECT_EQ(Info(), QStringLiteral("Password change completed"));
+    EXPECT_EQ(answerer.Count(), 0);
+    const auto requests = simulator.Requests();
+    ASSERT_EQ(requests.size(), 5u);
+    EXPECT_EQ(requests[0], kIdentify);
+    EXPECT_EQ(requests[1], kExpansion);
+    EXPECT_EQ(requests[2], LoginFrame(0, "58326147"));
+    EXPECT_EQ(requests[3], WithCrc({0x00, 0x10, 37, 0x00, 'a', 'b', ' ', ' ', ' ', ' ', ' ', ' '}));
+    EXPECT_EQ(requests[4], kLogout);
+    EXPECT_EQ(simulator.Model().MainPassword(), "ab      ");
+}
+
+TEST_F(MainFormTest, WrongTypedPasswordPromptsAgainUntilAccepted) {
+    TMainForm& f = Form();
+    simulator.Model().SetAltPassword("22222222");
+    int prompts = 0;
+    ModalAnswerer answerer([&prompts](QWidget* d) {
+        ++prompts;
+        TypePassword(d, prompts == 1 ? QStringLiteral("wrong") : QStringLiteral("22222222"));
+    });
+    f.newPassword = "33333333";
+    f.passwordKind = 1;
+    f.RunOperation(OpChangePassword);
+    EXPECT_EQ(Info(), QStringLiteral("Password change completed"));
+    EXPECT_EQ(prompts, 2);
+    const auto requests = simulator.Requests();
+    ASSERT_GE(requests.size(), 5u);
+    EXPECT_EQ(requests[2], LoginFrame(1, "58326147"));
+    EXPECT_EQ(requests[3], LoginFrame(1, "wrong   "));
+    EXPECT_EQ(requests[4], LoginFrame(1, "22222222"));
+    EXPECT_EQ(simulator.Model().AltPassword(), "33333333");
+}
+
+// Cancel and the prompt's close button alike: the operation is cancelled, not refused.
+TEST_F(MainFormTest, CancelledPromptEndsCancelled) {
+    TMainForm& f = Form();
+    simulator.Model().SetMainPassword("11111111");
+    const std::function<void(QWidget*)> answers[] = {
+        [](QWidget* d) { static_cast<QDialog*>(d)->done(2); },
+        [](QWidget* d) { d->close(); },
+    };
+    for (const auto& answer : answers) {
+        ModalAnswerer answerer(answer);
+        f.newPassword = "44444444";
+        f.passwordKind = 0;
+        f.RunOperation(OpChangePassword);
+        EXPECT_EQ(answerer.Count(), 1);
+        EXPECT_EQ(Info(), QStringLiteral("Cancelled"));
+        EXPECT_EQ(InfoColour(), QColor(0xFF, 0xFF, 0));
+        EXPECT_EQ(simulator.Model().MainPassword(), "11111111");
+    }
+}
+
+TEST_F(MainFormTest, ClosingDuringAnOperationEndsItAndSavesTheSettings) {
+    options.debugMode = true;
+    TMainForm& f = Form();
+    f.portSettings.readTimeout = 5000;
+    f.portSettings.baudIndex = 12;
+    simulator.AddFault(sim::TFault::NoAnswer());
+    f.show();
+    int baudWhileRunning = 0;
+    QTimer::singleShot(150, &f, [&] {
+        f.close();
+        // Nothing is written while the worker may still touch the configuration image.
+        ASSERT_TRUE(f.IsRunning());
+        const TMyXmlFile early(options.settingsPath, QStringLiteral("kvt-nbiot"),
+                               QStringLiteral("setting"), false);
+        baudWhileRunning = early.ReadInteger(TXmlElement(), QStringLiteral("Com/Baudrate"), -1);
+    });
+    f.DebugResBtn->click();
+    EXPECT_NE(baudWhileRunning, 12);
+    EXPECT_EQ(Info(), QStringLiteral("Operation aborted"));
+    EXPECT_FALSE(f.isVisible());
+    TMyXmlFile saved(options.settingsPath, QStringLiteral("kvt-nbiot"), QStringLiteral("setting"),
+                     false);
+    EXPECT_EQ(saved.ReadInteger(TXmlElement(), QStringLiteral("Com/Baudrate"), -1), 12);
+}
+
+TEST_F(MainFormTest, TerminateSignalCancelsAnOpenQuestionAndClosesOnceTheOperationEnds) {
+    TMainForm& f = Form();
+    f.portSettings.baudIndex = 12;
+    f.show();
+    TTerminationSignals terminationSignals;
+    ASSERT_TRUE(terminationSignals.IsValid());
+    terminationSignals.SetWindow(&f);
+    // The question is answered by the signal alone. Left open, it gets Yes after a while, and the
+    // clearing requests would show it.
+    ModalAnswerer answerer([](QWidget*) { ::raise(SIGTERM); });
+    QTimer fallback;
+    QObject::connect(&fallback, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->done(ResultYes);
+    });
+    fallback.start(5000);
+    f.PageControl->setCurrentWidget(f.AccTabSheet);
+    f.WriteAction->trigger();
+    EXPECT_EQ(answerer.Count(), 1);
+    EXPECT_EQ(simulator.RequestCount(), 0u);
+    EXPECT_EQ(Info(), QStringLiteral("Operation aborted"));
+    EXPECT_FALSE(f.isVisible());
+    TMyXmlFile saved(options.settingsPath, QStringLiteral("kvt-nbiot"), QStringLiteral("setting"),
+                     false);
+    EXPECT_EQ(saved.ReadInteger(TXmlElement(), QStringLiteral("Com/Baudrate"), -1), 12);
+}
+
+// A signal during an exchange: the operation ends Interrupted (information line and journal),
+// and the window closes once it has.
+TEST_F(MainFormTest, TerminateSignalDuringAnExchangeEndsItInterrupted) {
+    options.debugMode = true;
+    options.journal = dir.filePath(QStringLiteral("journal.sqlite"));
+    TMainForm& f = Form();
+    f.portSettings.readTimeout = 5000;
+    f.show();
+    TTerminationSignals terminationSignals;
+    ASSERT_TRUE(terminationSignals.IsValid());
+    f.AttachTerminationSignals(terminationSignals);
+    simulator.AddFault(sim::TFault::NoAnswer());
+    QTimer::singleShot(200, &f, [] { ::raise(SIGTERM); });
+    f.DebugResBtn->click();
+    EXPECT_EQ(Info(), QStringLiteral("Interrupted"));
+    EXPECT_EQ(InfoColour(), QColor(0xFF, 0xFF, 0));
+    EXPECT_EQ(simulator.RequestCount(), 1u); // no further attempt
+    EXPECT_FALSE(f.isVisible());
+
+    ASSERT_NE(f.Journal(), nullptr);
+    ASSERT_TRUE(f.Journal()->WaitIdle(30000));
+    TJournalStore store;
+    ASSERT_TRUE(store.Open(f.JournalLocation()));
+    const auto records = store.Find({});
+    ASSERT_TRUE(records.has_value());
+    ASSERT_EQ(records->size(), 1);
+    EXPECT_EQ(records->at(0).resultCode, Interrupted);
+    EXPECT_EQ(records->at(0).resultText, QStringLiteral("Interrupted"));
+}
+
+TEST_F(MainFormTest, UnusableSettingsFileStopsTheStartAndIsLeftUntouched) {
+    struct Case {
+        QByteArray content;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"<doc app=\"kvt-nbiot\" id=\"setting\"><unclosed>", "Error loading XML file: "},
+        {"this is not XML", "Error XML file: "},
+        {"<?xml version=\"1.0\"?><doc app=\"other\" id=\"setting\" ver=\"1.0\"/>",
+         "Error XML file: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        QFile file(options.settingsPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.content);
+        file.close();
+        try {
+            TMainForm broken(options);
+            ADD_FAILURE() << "the window was created";
+        } catch (const XmlStoreError& error) {
+            EXPECT_EQ(error.Message(), QString::fromLatin1(c.message) + options.settingsPath);
+        }
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), c.content);
+        file.close();
+    }
+}
+
+TEST_F(MainFormTest, LineHungUpMidOperationEndsWithItsMessageAndControlsComeBack) {
+    options.debugMode = true;
+    TMainForm& f = Form();
+    f.portSettings.readTimeout = 200;
+    simulator.Model().SetItem(127, 0, 0, 1, {0x02, 0x04});
+    simulator.AddFault(sim::TFault::HangUp());
+    f.DebugOffBtn->click();
+    EXPECT_TRUE(Info().startsWith(QStringLiteral("Timeout for waiting a reply from port")) ||
+                Info().startsWith(QStringLiteral("Error")))
+        << Info().toStdString();
+    EXPECT_EQ(InfoColour(), QColor(0xFF, 0, 0));
+    EXPECT_TRUE(f.ReadAction->isEnabled());
+    EXPECT_TRUE(f.StateBtn->isEnabled());
+    EXPECT_TRUE(f.devicePage->isEnabled());
+    EXPECT_FALSE(f.StopAction->isEnabled());
+}
+
+} // namespace

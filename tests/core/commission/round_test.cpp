@@ -1,0 +1,393 @@
+// The round against a stack of simulated modules: by order and by matching key, with the
+// journal's records; a verification failure; lists refused before anything is sent; Stop in
+// the middle and a second run that finishes the list.
+
+#include "core/commission/CommissionRound.h"
+#include "core/journal/JournalWriter.h"
+#include "core/link/PacketLink.h"
+#include "support/RoundFixture.h"
+
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+namespace {
+
+class RoundTest : public RoundFixture {
+protected:
+    std::unique_ptr<TCommissionRound> NewRound(TJournalWriter* journal) {
+        session = std::make_unique<TModuleSession>();
+        QuickPort(*session, simulator);
+        auto round = std::make_unique<TCommissionRound>(*session);
+        round->journal = journal;
+        round->probeIntervalMs = 150;
+        round->moduleWaitMs = kTestWaitMs;
+        round->removalWaitMs = kTestWaitMs;
+        round->probeTimeoutMs = kTestProbeTimeoutMs;
+        round->onLine = [this](const QString& line) { lines << line; };
+        return round;
+    }
+
+    TRoundSetup Setup(const QString& list, const char* match = "", bool verify = true) {
+        return {Path("template.cfg"), list, QString::fromLatin1(match), verify};
+    }
+
+    // The fixture's template with another server port.
+    QString OtherTemplate() {
+        TModuleSession other;
+        EXPECT_TRUE(LoadConfigFile(other, Path("template.cfg")));
+        EXPECT_TRUE(
+            SetConfigValue(other, QStringLiteral("Setting/Server/Port"), QStringLiteral("7002")));
+        EXPECT_TRUE(SaveConfigFile(other, Path("other.cfg")));
+        return Path("other.cfg");
+    }
+
+    // One round over the list; the journal's records are in when it returns.
+    void RunRound(const TRoundSetup& setup) {
+        TJournalWriter journal(journalLocation, Path("spool"));
+        auto round = NewRound(&journal);
+        ASSERT_TRUE(round->Prepare(setup)) << round->Error().toStdString();
+        round->Run();
+        ASSERT_TRUE(journal.WaitIdle(10000));
+    }
+
+    struct TLaterRun {
+        const char* name;
+        TRoundSetup setup;
+        std::vector<TRowState> states; // each row's state once the journal has been read
+    };
+
+    // Each later run only prepared: which rows the journal shows as done.
+    void ExpectDoneBefore(const std::vector<TLaterRun>& runs) {
+        for (const TLaterRun& run : runs) {
+            TJournalWriter journal(journalLocation, Path("spool"));
+            auto round = NewRound(&journal);
+            ASSERT_TRUE(round->Prepare(run.setup)) << run.name;
+            EXPECT_TRUE(round->Warning().isEmpty()) << run.name;
+            ASSERT_EQ(round->List().rows.size(), qsizetype(run.states.size())) << run.name;
+            for (size_t r = 0; r < run.states.size(); ++r)
+                EXPECT_EQ(int(round->Row(int(r)).state), int(run.states[r]))
+                    << run.name << ", row " << r + 1;
+        }
+    }
+
+    std::unique_ptr<TModuleSession> session;
+    QStringList lines;
+};
+
+const QByteArray kByOrder = "Device/Setting/NetAdr,Device/Setting/UserID\n"
+                            "11,flat 11\n"
+                            "12,flat 12\n"
+                            "13,flat 13\n";
+
+TEST_F(RoundTest, ByOrderEachModuleGetsTheTemplateAndTheNextRowAndIsRecorded) {
+    StartStack(3);
+    {
+        TJournalWriter journal(journalLocation, Path("spool"));
+        auto round = NewRound(&journal);
+        ASSERT_TRUE(round->Prepare(Setup(WriteFile("list.csv", kByOrder))))
+            << round->Error().toStdString();
+        EXPECT_EQ(round->Run(), 0) << lines.join(QLatin1Char('\n')).toStdString();
+        for (int r = 0; r < 3; ++r)
+            EXPECT_EQ(round->Row(r).state, TRowState::Verified) << r;
+        journal.WaitIdle(10000);
+    }
+    // The last module stays on the probe: the round looks for no other.
+    ASSERT_TRUE(stack->WaitRemoved(2, std::chrono::seconds(5)));
+    for (int m = 1; m <= 3; ++m) {
+        EXPECT_EQ(HeldByte(m, 21), 10 + m) << "network address of module " << m;
+        EXPECT_EQ(HeldText(m, 22), "flat 1" + std::to_string(m));
+        // The factory serial number stays: the row does not set it, the template never does.
+        EXPECT_EQ(HeldText(m, 18), stack->SerialOf(m));
+        // The template's server: 10.0.0.5, port 7001 (0x1B59) low byte first.
+        EXPECT_EQ(HeldByte(m, 69, 80, 0), 10);
+        EXPECT_EQ(HeldByte(m, 69, 80, 3), 5);
+        EXPECT_EQ(HeldByte(m, 69, 80, 4), 0x59);
+    }
+    EXPECT_TRUE(lines.contains(QStringLiteral("Waiting for module 1 of 3")));
+    EXPECT_TRUE(
+        lines.filter(QRegularExpression(QStringLiteral("^2/3 10000002 verified [0-9.]+ s$")))
+            .size() == 1)
+        << lines.join(QLatin1Char('\n')).toStdString();
+
+    // Per module: the read (the state before, with the module's old address), the write with
+    // its outcome, the read-back.
+    const QList<TJournalRecord> writes = Records(OpWriteConfig);
+    ASSERT_EQ(writes.size(), 3);
+    for (int m = 1; m <= 3; ++m) {
+        EXPECT_EQ(writes[m - 1].serialNumber.toStdString(), stack->SerialOf(m));
+        EXPECT_EQ(writes[m - 1].resultCode, 0);
+    }
+    const QList<TJournalRecord> all = Records();
+    ASSERT_EQ(all.size(), 9);
+    EXPECT_EQ(all[0].operation, OpReadConfig);
+    EXPECT_EQ(all[0].serialNumber, QStringLiteral("10000001"));
+    TJournalStore store;
+    ASSERT_TRUE(store.Open(journalLocation));
+    const auto before = store.Record(all[0].id);
+    ASSERT_TRUE(before.has_value());
+    TModuleSession held;
+    ASSERT_TRUE(LoadConfigText(held, before->configuration));
+    for (const TConfigValue& value : ConfigValues(held.pages, held.config)) {
+        if (value.key == QStringLiteral("Device/Setting/NetAdr")) {
+            EXPECT_EQ(value.value, QStringLiteral("1")) << "the module's address before the round";
+        }
+    }
+}
+
+TEST_F(RoundTest, ByMatchingKeyEachModuleGetsTheRowOfItsSerialNumber) {
+    StartStack(3);
+    auto round = NewRound(nullptr);
+    const QString list = WriteFile("list.csv", "Device/Setting/SerialNumber;Device/Setting/NetAdr\n"
+                                               "10000003;33\n"
+                                               "10000001;31\n"
+                                               "10000002;32\n");
+    ASSERT_TRUE(round->Prepare(Setup(list, "Device/Setting/SerialNumber")))
+        << round->Error().toStdString();
+    EXPECT_EQ(round->Run(), 0) << lines.join(QLatin1Char('\n')).toStdString();
+    // The last module stays on the probe: the round looks for no other.
+    ASSERT_TRUE(stack->WaitRemoved(2, std::chrono::seconds(5)));
+    EXPECT_EQ(HeldByte(1, 21), 31);
+    EXPECT_EQ(HeldByte(2, 21), 32);
+    EXPECT_EQ(HeldByte(3, 21), 33);
+    EXPECT_EQ(round->Row(0).serial, QStringLiteral("10000003"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Waiting for module 1 of 3")));
+}
+
+TEST_F(RoundTest, AValueTheModuleKeepsFailsVerificationWithItsDifference) {
+    StartStack(3);
+    stack->KeepOldValue(2, 21, 0);
+    {
+        TJournalWriter journal(journalLocation, Path("spool"));
+        auto round = NewRound(&journal);
+        ASSERT_TRUE(round->Prepare(Setup(WriteFile("list.csv", kByOrder))));
+        EXPECT_EQ(round->Run(), 1);
+        EXPECT_EQ(round->Row(0).state, TRowState::Verified);
+        EXPECT_EQ(round->Row(2).state, TRowState::Verified);
+        const TRowStatus& failed = round->Row(1);
+        ASSERT_EQ(failed.state, TRowState::Failed);
+        EXPECT_EQ(failed.reason, QStringLiteral("Verification failed: 1 value differs"));
+        ASSERT_EQ(failed.differences.size(), 1);
+        EXPECT_EQ(failed.differences[0],
+                  (TConfigDifference{QStringLiteral("Device/Setting/NetAdr"), QStringLiteral("12"),
+                                     QStringLiteral("1")}));
+        EXPECT_EQ(round->Summary().failed, 1);
+        journal.WaitIdle(10000);
+    }
+    const QList<TJournalRecord> writes = Records(OpWriteConfig);
+    ASSERT_EQ(writes.size(), 3);
+    EXPECT_EQ(writes[1].resultCode, VerificationFailed);
+    EXPECT_EQ(writes[1].serialNumber, QStringLiteral("10000002"));
+}
+
+// Each list is refused with its line and column while the line stays untouched.
+TEST_F(RoundTest, BadListsAreRefusedBeforeAnythingIsSent) {
+    StartStack(1);
+    const struct {
+        const char* list;
+        const char* match;
+        const char* error;
+    } cases[] = {
+        {"Device/Setting/NetAdr,Device/Setting/Nope\n1,2\n", "", "Line 1, column 2"},
+        {"Device/Setting/SerialNumber,Device/Setting/NetAdr\n1,7\n1,8\n",
+         "Device/Setting/SerialNumber", "Line 3, column 1"},
+        {"Device/Setting/NetAdr,Setting/Server/Port\n7,9000\n8\n", "", "Line 3, column 2"},
+        // Values the keys cannot hold, found by applying each row to the template.
+        {"Device/Setting/NetAdr,Setting/Server/Port\n7,9000\n8,port\n", "", "Line 3, column 2"},
+        {"Setting/Server/Port\n99999\n", "", "Line 2"},
+        // A text the module's code page has no byte for ("✓").
+        {"Device/Setting/NetAdr,Device/Setting/UserID\n7,flat 7\n8,flat \xE2\x9C\x93\n", "",
+         "Line 3, column 2: \"Device/Setting/UserID\" cannot hold \"flat \xE2\x9C\x93\": the "
+         "module's "
+         "code page has no"},
+        {"Device/Setting/NetAdr\n7\n", "Device/Setting/SerialNumber", "Line 1"},
+    };
+    for (const auto& c : cases) {
+        auto round = NewRound(nullptr);
+        EXPECT_FALSE(round->Prepare(Setup(WriteFile("bad.csv", c.list), c.match))) << c.list;
+        EXPECT_TRUE(round->Error().startsWith(QString::fromUtf8(c.error)))
+            << c.list << " -> " << round->Error().toStdString();
+    }
+    auto round = NewRound(nullptr);
+    EXPECT_FALSE(round->Prepare({WriteFile("not.cfg", "not a configuration"),
+                                 WriteFile("good.csv", kByOrder), QString(), false}));
+    EXPECT_EQ(simulator.RequestCount(), 0u);
+}
+
+TEST_F(RoundTest, StopEndsAfterTheCurrentModuleAndTheNextRunFinishesTheList) {
+    StartStack(3);
+    const QString list = WriteFile("list.csv", kByOrder);
+    {
+        TJournalWriter journal(journalLocation, Path("spool"));
+        auto round = NewRound(&journal);
+        TCommissionRound* r = round.get();
+        // Stop while the first module is being written: it is still finished.
+        round->onRow = [r](int row) {
+            if (r->Row(row).state == TRowState::Writing) r->Stop();
+        };
+        ASSERT_TRUE(round->Prepare(Setup(list)));
+        EXPECT_EQ(round->Run(), 1);
+        const TRoundSummary summary = round->Summary();
+        EXPECT_EQ(summary.done, 1);
+        EXPECT_EQ(summary.left, 2);
+        EXPECT_TRUE(summary.stopped);
+        EXPECT_TRUE(
+            lines.contains(QStringLiteral("Round ended: 1 of 3 rows done, 0 failed, 2 left")))
+            << lines.join(QLatin1Char('\n')).toStdString();
+        journal.WaitIdle(10000);
+    }
+    lines.clear();
+    {
+        TJournalWriter journal(journalLocation, Path("spool"));
+        auto round = NewRound(&journal);
+        ASSERT_TRUE(round->Prepare(Setup(list)));
+        EXPECT_EQ(round->Row(0).state, TRowState::DoneBefore);
+        EXPECT_EQ(round->Run(), 0) << lines.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(round->Summary().done, 3);
+        journal.WaitIdle(10000);
+    }
+    // The last module stays on the probe: the round looks for no other.
+    ASSERT_TRUE(stack->WaitRemoved(2, std::chrono::seconds(5)));
+    EXPECT_EQ(HeldByte(2, 21), 12);
+    EXPECT_EQ(HeldByte(3, 21), 13);
+    // Module 1, still on the probe as the second run began, was recognised and not written
+    // again.
+    const QList<TJournalRecord> writes = Records(OpWriteConfig);
+    ASSERT_EQ(writes.size(), 3);
+    EXPECT_EQ(writes[0].serialNumber, QStringLiteral("10000001"));
+    EXPECT_EQ(writes[1].serialNumber, QStringLiteral("10000002"));
+    EXPECT_EQ(writes[2].serialNumber, QStringLiteral("10000003"));
+}
+
+constexpr TRowState kDone = TRowState::DoneBefore;
+constexpr TRowState kWaiting = TRowState::Waiting;
+
+// A verified round whose second module keeps its old address and whose third row gives no value:
+// a later run counts a row as done only for a verified write of the same template and row.
+TEST_F(RoundTest, OnlyASuccessfulWriteOfTheSameTemplateAndRowMarksARowDone) {
+    StartStack(3);
+    stack->KeepOldValue(2, 21, 0);
+    const QString list = WriteFile("list.csv", "Device/Setting/NetAdr,Device/Setting/UserID\n"
+                                               "11,flat 11\n"
+                                               "12,flat 12\n"
+                                               ",\n");
+    RunRound(Setup(list));
+    const QList<TJournalRecord> writes = Records(OpWriteConfig);
+    ASSERT_EQ(writes.size(), 3);
+    EXPECT_EQ(writes[0].resultCode, 0);
+    EXPECT_EQ(writes[1].resultCode, VerificationFailed);
+    EXPECT_EQ(writes[2].resultCode, 0) << "the empty row's module has the template written";
+
+    const QString changed = WriteFile("changed.csv", "Device/Setting/NetAdr,Device/Setting/UserID\n"
+                                                     "11,flat 12\n"
+                                                     "12,flat 12\n"
+                                                     "11,flat 11\n");
+    const QString other = OtherTemplate();
+    ExpectDoneBefore({
+        {"the same round again", Setup(list), {kDone, kWaiting, kWaiting}},
+        {"without verification", Setup(list, "", false), {kDone, kWaiting, kWaiting}},
+        {"another template", {other, list, QString(), true}, {kWaiting, kWaiting, kWaiting}},
+        // The first row's values moved to the third: the write marks the row that has them.
+        {"rows changed", Setup(changed), {kWaiting, kWaiting, kDone}},
+    });
+}
+
+// A round without verification whose second module refuses its write: a later round that
+// verifies takes none of its rows as done, one that does not takes the written ones.
+TEST_F(RoundTest, AWriteNotReadBackIsNotDoneForARoundThatVerifies) {
+    StartStack(3);
+    stack->RefuseWrite(2);
+    const QString list = WriteFile("list.csv", kByOrder);
+    RunRound(Setup(list, "", false));
+    const QList<TJournalRecord> writes = Records(OpWriteConfig);
+    ASSERT_EQ(writes.size(), 3);
+    EXPECT_NE(writes[1].resultCode, 0);
+    ExpectDoneBefore({
+        {"without verification", Setup(list, "", false), {kDone, kWaiting, kDone}},
+        {"with verification", Setup(list), {kWaiting, kWaiting, kWaiting}},
+    });
+}
+
+// A journal an earlier version kept (no digest column) is brought up to date; its writes mark no
+// row, and its records stay whole.
+TEST_F(RoundTest, AJournalFromBeforeTheDigestKeepsItsRecordsAndMarksNoRow) {
+    StartStack(3);
+    const QString list = WriteFile("list.csv", kByOrder);
+    RunRound(Setup(list));
+    ASSERT_EQ(Records(OpWriteConfig).size(), 3);
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
+        db.setDatabaseName(journalLocation.path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("ALTER TABLE journal_records DROP COLUMN round_digest")));
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE journal_schema SET version = 1")));
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("old"));
+    ExpectDoneBefore({{"the old journal", Setup(list), {kWaiting, kWaiting, kWaiting}}});
+    const QList<TJournalRecord> writes = Records(OpWriteConfig);
+    ASSERT_EQ(writes.size(), 3);
+    TJournalStore store;
+    ASSERT_TRUE(store.Open(journalLocation));
+    const auto whole = store.Record(writes[0].id);
+    ASSERT_TRUE(whole.has_value());
+    EXPECT_FALSE(whole->configuration.isEmpty());
+    EXPECT_TRUE(whole->roundDigest.isEmpty());
+}
+
+// A journal that cannot be opened shows no row as done, and the round says so before it starts.
+TEST_F(RoundTest, AJournalThatCannotBeReadIsToldAndNoRowIsSkipped) {
+    StartStack(1);
+    WriteFile("plain-file", "not a folder");
+    const TJournalLocation unreadable =
+        ParseJournalLocation(Path("plain-file") + QStringLiteral("/journal.sqlite")).location;
+    TJournalWriter journal(unreadable, Path("spool"));
+    auto round = NewRound(&journal);
+    ASSERT_TRUE(round->Prepare(Setup(WriteFile("list.csv", kByOrder))))
+        << round->Error().toStdString();
+    EXPECT_TRUE(round->Warning().startsWith(QStringLiteral("The journal cannot be read (")))
+        << round->Warning().toStdString();
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(round->Row(r).state, TRowState::Waiting);
+    EXPECT_EQ(simulator.RequestCount(), 0u);
+}
+
+// Neither a module that never comes nor one that is never taken off holds the round for good:
+// each wait ends at its deadline with its own line.
+TEST_F(RoundTest, EveryWaitEndsAtItsDeadlineWithItsOwnLine) {
+    const struct {
+        int modules;
+        const char* line;
+        int done;
+    } cases[] = {
+        {0, "No module answered within 1 s: the round ends", 0},
+        {3, "Module 10000001 was not taken off the probe within 1 s: the round ends", 1},
+    };
+    for (const auto& c : cases) {
+        stack.reset();
+        sim::TStackOptions options;
+        options.modules = c.modules;
+        options.quietBeforeRemoval = std::chrono::hours(1); // the engineer walked away
+        stack = std::make_unique<sim::TModuleStack>(simulator.Model(), options);
+        lines.clear();
+        auto round = NewRound(nullptr);
+        round->moduleWaitMs = 1000;
+        round->removalWaitMs = 1000;
+        ASSERT_TRUE(round->Prepare(Setup(WriteFile("list.csv", kByOrder))));
+        EXPECT_EQ(round->Run(), 1);
+        EXPECT_TRUE(lines.contains(QString::fromLatin1(c.line)))
+            << lines.join(QLatin1Char('\n')).toStdString();
+        const TRoundSummary summary = round->Summary();
+        EXPECT_TRUE(summary.timedOut);
+        EXPECT_FALSE(summary.stopped);
+        EXPECT_EQ(summary.done, c.done);
+        EXPECT_EQ(lines.last(), QStringLiteral("Round ended: %1 of 3 rows done, 0 failed, %2 left")
+                                    .arg(c.done)
+                                    .arg(3 - c.done));
+    }
+}
+
+} // namespace

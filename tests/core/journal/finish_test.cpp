@@ -1,0 +1,146 @@
+// The end of a run and the records no one took: a journal another process holds locked is
+// waited for a few seconds, not minutes, and what it missed waits in the spool, each record
+// named; a record neither the journal nor the spool took is held and written once the journal
+// can be written again, or told as lost at the end, never told as kept.
+
+#include "LockedJournal.h"
+#include "TestJournal.h"
+#include "core/journal/JournalSpool.h"
+#include "core/journal/JournalStore.h"
+#include "core/journal/JournalWriter.h"
+
+#include <QFile>
+#include <future>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr qint64 kStart = 1'780'000'000'000LL;
+
+// Finish, run where a test can see it hang: false when it has not returned within a minute
+// (minutes rather than seconds mean the bound is gone, not that the machine is slow).
+bool FinishReturns(TJournalWriter& writer) {
+    auto finished = std::async(std::launch::async, [&writer] { writer.Finish(); });
+    const bool returned = finished.wait_for(std::chrono::minutes(1)) == std::future_status::ready;
+    if (!returned) ADD_FAILURE() << "Finish did not return";
+    finished.wait();
+    return returned;
+}
+
+QStringList Serials(const TJournalLocation& location) {
+    TJournalStore store;
+    EXPECT_TRUE(store.OpenForReading(location)) << store.Error().toStdString();
+    QStringList serials;
+    for (const TJournalRecord& r : store.Find({}).value_or(QList<TJournalRecord>()))
+        serials.prepend(r.serialNumber);
+    return serials;
+}
+
+class JournalFinishTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    TJournalLocation Location(const char* name) const {
+        return ParseJournalLocation(Path(name)).location;
+    }
+    // A file where a folder is wanted: nothing below it can be made until it goes.
+    QString Blocker(const char* name) const {
+        QFile file(Path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        return file.fileName();
+    }
+};
+
+TEST_F(JournalFinishTest, AJournalLockedByAnotherProcessIsWaitedForBrieflyAndTheRecordSpooled) {
+    const TJournalLocation location = Location("journal.sqlite");
+    {
+        TJournalStore store;
+        ASSERT_TRUE(store.Open(location));
+        ASSERT_TRUE(store.Add({SampleRecord(kStart, QStringLiteral("SN0"))}));
+    }
+    const QString spool = Path("spool");
+    TLockedJournal locked(location.path);
+    ASSERT_TRUE(locked.Locked());
+    TJournalRecord record = SampleRecord(kStart + 1000, QStringLiteral("SN1"));
+    record.operationName = QStringLiteral("Device status");
+    {
+        const auto writer = std::make_unique<TJournalWriter>(location, spool);
+        writer->Submit(record);
+        ASSERT_TRUE(FinishReturns(*writer));
+        const QList<TJournalNotice> notices = writer->TakeNotices();
+        ASSERT_EQ(notices.size(), 1);
+        EXPECT_EQ(notices.at(0).kind, TJournalNotice::Kind::Pending);
+        const QString text = JournalNoticeText(notices.at(0));
+        EXPECT_TRUE(text.contains(QStringLiteral("did not answer in time"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Device status, SN1, "))) << text.toStdString();
+        EXPECT_TRUE(text.contains(location.Display())) << text.toStdString();
+    }
+    EXPECT_EQ(TJournalSpool(spool, location.Key()).Count(), 1);
+
+    locked.Release();
+    {
+        const auto writer = std::make_unique<TJournalWriter>(location, spool);
+        writer->Submit(SampleRecord(kStart + 2000, QStringLiteral("SN2")));
+        writer->Finish();
+        EXPECT_TRUE(writer->TakeNotices().isEmpty());
+    }
+    EXPECT_EQ(Serials(location), (QStringList{"SN0", "SN1", "SN2"}));
+}
+
+// Neither the journal nor the spool can be written: the record is held, never said to be kept,
+// and goes in with the next one once the journal can be written again.
+TEST_F(JournalFinishTest, ARecordNeitherTookIsWrittenOnceTheJournalCanBe) {
+    const QString journalBlocker = Blocker("journal");
+    const QString spoolBlocker = Blocker("spool");
+    const TJournalLocation location = Location("journal/journal.sqlite");
+    const auto writer = std::make_unique<TJournalWriter>(location, Path("spool/pending"));
+    writer->Submit(SampleRecord(kStart, QStringLiteral("SN1")));
+    ASSERT_TRUE(writer->WaitIdle(60000));
+    QList<TJournalNotice> notices = writer->TakeNotices();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices.at(0).kind, TJournalNotice::Kind::Held);
+    const QString text = JournalNoticeText(notices.at(0));
+    EXPECT_TRUE(text.contains(QStringLiteral("held"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("kept"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("spool"))) << text.toStdString();
+
+    // Still neither: held on, with the next record.
+    writer->Submit(SampleRecord(kStart + 1000, QStringLiteral("SN2")));
+    ASSERT_TRUE(writer->WaitIdle(60000));
+    ASSERT_EQ(writer->TakeNotices().size(), 1);
+
+    ASSERT_TRUE(QFile::remove(journalBlocker));
+    writer->Submit(SampleRecord(kStart + 2000, QStringLiteral("SN3")));
+    ASSERT_TRUE(writer->WaitIdle(60000));
+    EXPECT_TRUE(writer->TakeNotices().isEmpty());
+    EXPECT_EQ(Serials(location), (QStringList{"SN1", "SN2", "SN3"}));
+    writer->Finish();
+    EXPECT_TRUE(writer->TakeNotices().isEmpty());
+    EXPECT_TRUE(QFileInfo(spoolBlocker).isFile());
+}
+
+// At the end, a record neither took is told as lost, by name and with both reasons.
+TEST_F(JournalFinishTest, ARecordNeitherTookAtTheEndIsToldAsLost) {
+    Blocker("journal");
+    Blocker("spool");
+    const auto writer =
+        std::make_unique<TJournalWriter>(Location("journal/journal.sqlite"), Path("spool/pending"));
+    TJournalRecord record = SampleRecord(kStart, QStringLiteral("SN1"));
+    record.operationName = QStringLiteral("Write device settings");
+    writer->Submit(record);
+    ASSERT_TRUE(FinishReturns(*writer));
+    // Tried before Finish came, it was told as held first.
+    QList<TJournalNotice> notices = writer->TakeNotices();
+    if (notices.size() == 2 && notices.at(0).kind == TJournalNotice::Kind::Held)
+        notices.removeFirst();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices.at(0).kind, TJournalNotice::Kind::Lost);
+    const QString text = JournalNoticeText(notices.at(0));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("The journal record could not be kept: ")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Write device settings, SN1, ")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(Path("spool/pending"))) << text.toStdString();
+}
+
+} // namespace

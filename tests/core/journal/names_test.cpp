@@ -1,0 +1,121 @@
+// Journal names: the forms a server's address takes, the names that are refused, and a
+// password that never shows in what the program says.
+
+#include "TestJournal.h"
+#include "core/journal/JournalLocation.h"
+#include "core/journal/JournalStore.h"
+
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TNameCase {
+    const char* name;
+    bool ok;
+    TJournalLocation::Kind kind;
+    const char* host; // Postgres: the host or socket folder; Sqlite: the path
+    int port;
+    const char* database;
+};
+
+using K = TJournalLocation::Kind;
+
+const TNameCase kNames[] = {
+    {"/tmp/a/j.sqlite", true, K::Sqlite, "/tmp/a/j.sqlite", 0, ""},
+    // A drive letter is a path, not an address's scheme.
+    {"C:/journal.sqlite", true, K::Sqlite, nullptr, 0, ""},
+    {"postgresql://svc@db.example:6543/journal", true, K::Postgres, "db.example", 6543, "journal"},
+    // No host: the server on this computer.
+    {"postgresql:///journal", true, K::Postgres, "localhost", 5432, "journal"},
+    {"postgres://svc@/journal", true, K::Postgres, "localhost", 5432, "journal"},
+    {"postgresql://svc@/journal?host=/run/pg&port=5433", true, K::Postgres, "/run/pg", 5433,
+     "journal"},
+    // libpq's own form of a socket folder: percent-encoded in the host part.
+    {"postgresql://%2Fvar%2Frun%2Fpostgresql/db", true, K::Postgres, "/var/run/postgresql", 5432,
+     "db"},
+    {"postgresql://svc@%2Frun%2Fpg:5433/db", true, K::Postgres, "/run/pg", 5433, "db"},
+    // Neither a path nor a well-formed address.
+    {"postgresql:/team", false, K::Off, nullptr, 0, ""},
+    {"postgresql:team", false, K::Off, nullptr, 0, ""},
+    {"POSTGRES:/team", false, K::Off, nullptr, 0, ""},
+    {"mysql://db.example/journal", false, K::Off, nullptr, 0, ""},
+    {"postgresql://db.example", false, K::Off, nullptr, 0, ""},
+    {"postgresql://%41host/db", false, K::Off, nullptr, 0, ""},
+};
+
+TEST(JournalNameTest, EachNameTakesItsFormOrIsRefused) {
+    for (const TNameCase& c : kNames) {
+        SCOPED_TRACE(c.name);
+        const TJournalLocationParse parse = ParseJournalLocation(QString::fromUtf8(c.name));
+        ASSERT_EQ(parse.ok, c.ok) << parse.error.toStdString();
+        if (!c.ok) {
+            EXPECT_FALSE(parse.error.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(parse.location.kind, c.kind);
+        if (c.kind == K::Sqlite) {
+            if (c.host) {
+                EXPECT_EQ(parse.location.path, QString::fromUtf8(c.host));
+            }
+            continue;
+        }
+        EXPECT_EQ(parse.location.host, QString::fromUtf8(c.host));
+        EXPECT_EQ(parse.location.port, c.port);
+        EXPECT_EQ(parse.location.database, QString::fromUtf8(c.database));
+        // What the messages show reads back as the same journal.
+        EXPECT_EQ(ParseJournalLocation(parse.location.Display()).location.Display(),
+                  parse.location.Display());
+    }
+}
+
+// Every name with a password is refused, and the refusal shows the password as "**".
+TEST(JournalNameTest, APasswordNeverShowsInARefusal) {
+    const char* const names[] = {
+        "postgresql://bob:Hunter2Secret@db.example/journal",
+        "postgresql://bob:Hunter2Secret@db.example",          // no database
+        "postgresql://bob:Hunter2Secret@db exa mple/journal", // not a valid address
+        "postgresql://bob:Hunter2Secret@%41host/journal",     // a host that is neither
+        "postgresql://db.example/journal?password=Hunter2Secret",
+        "postgresql://db.example/journal?sslmode=require&password=Hunter2Secret",
+    };
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const TJournalLocationParse parse = ParseJournalLocation(QString::fromUtf8(name));
+        EXPECT_FALSE(parse.ok);
+        EXPECT_FALSE(parse.error.isEmpty());
+        EXPECT_FALSE(parse.error.contains(QStringLiteral("Hunter2Secret")))
+            << parse.error.toStdString();
+    }
+    EXPECT_EQ(MaskedJournalName(QStringLiteral("postgresql://bob:pw@host:5/db?password=x&a=b")),
+              QStringLiteral("postgresql://bob:**@host:5/db?password=**&a=b"));
+    EXPECT_EQ(MaskedJournalName(QStringLiteral("postgresql://bob@host/db")),
+              QStringLiteral("postgresql://bob@host/db"));
+    EXPECT_EQ(MaskedJournalName(QStringLiteral("/home/bob:pw@x/j.sqlite")),
+              QStringLiteral("/home/bob:pw@x/j.sqlite"));
+}
+
+// The percent-encoded socket form reaches a real server: the one the tests run, named by its
+// socket folder written as libpq writes it.
+TEST(JournalNameTest, APercentEncodedSocketFolderReachesTheServer) {
+    TTestJournal journal(TBackend::Postgres);
+    if (!journal.Ready()) {
+        if (!TTestJournal::PostgresRequired()) GTEST_SKIP() << journal.SkipReason().constData();
+        FAIL() << journal.SkipReason().constData();
+    }
+    ASSERT_TRUE(journal.location.host.startsWith(u'/')) << "the test server listens on a socket";
+    const QString name =
+        QStringLiteral("postgresql://%1@%2:%3/%4")
+            .arg(journal.location.user,
+                 QString::fromLatin1(QUrl::toPercentEncoding(journal.location.host)),
+                 QString::number(journal.location.port), journal.location.database);
+    const TJournalLocationParse parse = ParseJournalLocation(name);
+    ASSERT_TRUE(parse.ok) << parse.error.toStdString();
+    EXPECT_EQ(parse.location.host, journal.location.host);
+    TJournalStore store;
+    ASSERT_TRUE(store.Open(parse.location)) << store.Error().toStdString();
+    ASSERT_TRUE(store.Add({SampleRecord(1'780'000'000'000LL, QStringLiteral("SN1"))}));
+    EXPECT_EQ(store.Find({})->size(), 1);
+}
+
+} // namespace

@@ -1,0 +1,166 @@
+// The window's Commissioning dialog driving a short round against a stack of simulated modules:
+// the rows' states, the count and the progress bar, Stop in the middle, and a window that keeps
+// processing its events meanwhile.
+
+#include "core/text/Language.h"
+#include "core/text/TextDef.h"
+#include "core/text/XmlFile.h"
+#include "support/RoundFixture.h"
+#include "views/commission/CommissionDialog.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+namespace {
+
+class CommissionDialogTest : public RoundFixture {
+protected:
+    std::unique_ptr<TCommissionDialog> NewDialog() {
+        QuickPort(window, simulator);
+        auto dialog = std::make_unique<TCommissionDialog>(window, nullptr);
+        dialog->Round().probeIntervalMs = 150;
+        dialog->Round().moduleWaitMs = kTestWaitMs;
+        dialog->Round().removalWaitMs = kTestWaitMs;
+        dialog->Round().probeTimeoutMs = kTestProbeTimeoutMs;
+        dialog->TemplateEdit->setText(Path("template.cfg"));
+        dialog->ListEdit->setText(WriteFile("list.csv",
+                                            "Device/Setting/NetAdr,Device/Setting/UserID\n"
+                                            "11,one\n12,two\n13,three\n"));
+        dialog->VerifyBox->setChecked(true);
+        return dialog;
+    }
+
+    QString StateText(TCommissionDialog& dialog, int row) {
+        const QTableWidgetItem* item = dialog.RowGrid->item(row, dialog.RowGrid->columnCount() - 1);
+        return item ? item->text() : QString();
+    }
+
+    // Saves the dialog's picture when KVT_SCREENSHOT_DIR names a folder.
+    void Grab(QWidget& widget, const QString& name) {
+        const QString folder = qEnvironmentVariable("KVT_SCREENSHOT_DIR");
+        if (folder.isEmpty()) return;
+        widget.grab().save(folder + QLatin1Char('/') + name);
+    }
+
+    TModuleSession window;
+};
+
+TEST_F(CommissionDialogTest, ShortRoundShowsEachRowsStateTheCountAndTheProgress) {
+    StartStack(3);
+    auto dialog = NewDialog();
+    dialog->show();
+    // Ticks while the round runs: the window is never held up by it.
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+    tick.start(50);
+    EXPECT_FALSE(dialog->StopBtn->isEnabled());
+    dialog->StartBtn->click();
+    EXPECT_FALSE(dialog->IsRunning());
+    EXPECT_TRUE(dialog->StartBtn->isEnabled());
+    ASSERT_EQ(dialog->RowGrid->rowCount(), 3);
+    EXPECT_EQ(dialog->RowGrid->columnCount(), 4); // line, the two keys, state
+    EXPECT_EQ(StateText(*dialog, 0), QStringLiteral("10000001: verified"));
+    EXPECT_EQ(StateText(*dialog, 2), QStringLiteral("10000003: verified"));
+    EXPECT_EQ(dialog->CountLabel->text(), QStringLiteral("3 of 3 done"));
+    EXPECT_EQ(dialog->Progress->value(), 3);
+    EXPECT_EQ(dialog->Progress->maximum(), 3);
+    EXPECT_GT(ticks, 10);
+    Grab(*dialog, QStringLiteral("commission-en.png"));
+}
+
+TEST_F(CommissionDialogTest, StopEndsAfterTheCurrentModule) {
+    StartStack(3);
+    stack->KeepOldValue(1, 22, 0);
+    auto dialog = NewDialog();
+    dialog->show();
+    TCommissionDialog* d = dialog.get();
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [this, d] {
+        if (StateText(*d, 0).contains(QStringLiteral("failed"))) d->StopBtn->click();
+    });
+    watch.start(20);
+    dialog->StartBtn->click();
+    EXPECT_TRUE(
+        StateText(*dialog, 0)
+            .startsWith(QStringLiteral("10000001: failed: Verification failed: 1 value differs")))
+        << StateText(*dialog, 0).toStdString();
+    // The difference is one hover away.
+    const QTableWidgetItem* state = dialog->RowGrid->item(0, 3);
+    EXPECT_TRUE(state->toolTip().contains(QStringLiteral("Device/Setting/UserID")))
+        << state->toolTip().toStdString();
+    EXPECT_EQ(StateText(*dialog, 1), QStringLiteral("waiting"));
+    EXPECT_EQ(dialog->CountLabel->text(), QStringLiteral("0 of 3 done"));
+    EXPECT_TRUE(dialog->LineLabel->text().contains(QStringLiteral("0 failed")) ||
+                dialog->LineLabel->text().contains(QStringLiteral("1 failed")));
+}
+
+TEST_F(CommissionDialogTest, BadListIsShownAndNothingIsSent) {
+    StartStack(1);
+    auto dialog = NewDialog();
+    dialog->ListEdit->setText(
+        WriteFile("bad.csv", "Device/Setting/NetAdr,Device/Setting/Nope\n1,2\n"));
+    // The warning box is closed as soon as it shows.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    closer.start(50);
+    dialog->StartBtn->click();
+    EXPECT_TRUE(dialog->LineLabel->text().startsWith(QStringLiteral("Line 1, column 2")));
+    EXPECT_EQ(simulator.RequestCount(), 0u);
+}
+
+// A long list is checked on a thread of its own: the window's events keep flowing meanwhile. The
+// list is refused at its last line, so that no round follows.
+TEST_F(CommissionDialogTest, ALongListIsCheckedWhileTheWindowKeepsAnswering) {
+    StartStack(1);
+    auto dialog = NewDialog();
+    QByteArray list = "Device/Setting/NetAdr,Device/Setting/UserID\n";
+    for (int r = 1; r <= 50000; ++r)
+        list += QByteArray::number(1 + r % 200) + ",flat " + QByteArray::number(r) + "\n";
+    list += "7,flat \xE2\x9C\x93\n";
+    dialog->ListEdit->setText(WriteFile("long.csv", list));
+    int ticksWhileChecking = 0;
+    bool checkingSeen = false;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (dialog->IsChecking()) {
+            ++ticksWhileChecking;
+            checkingSeen = checkingSeen || !dialog->StartBtn->isEnabled();
+        } else if (QWidget* modal = QApplication::activeModalWidget()) {
+            modal->close();
+        }
+    });
+    tick.start(5);
+    dialog->StartBtn->click();
+    EXPECT_GT(ticksWhileChecking, 0);
+    EXPECT_TRUE(checkingSeen) << "Start stays disabled while the list is checked";
+    EXPECT_FALSE(dialog->IsRunning());
+    EXPECT_TRUE(dialog->StartBtn->isEnabled());
+    EXPECT_TRUE(dialog->LineLabel->text().startsWith(QStringLiteral("Line 50002, column 2")))
+        << dialog->LineLabel->text().toStdString();
+    EXPECT_EQ(simulator.RequestCount(), 0u);
+}
+
+// The dialog as a Russian user sees it, for the pictures only.
+TEST_F(CommissionDialogTest, RussianPicture) {
+    if (qEnvironmentVariable("KVT_SCREENSHOT_DIR").isEmpty()) GTEST_SKIP();
+    TLanguage language(QStringLiteral("kvt-nbiot"), QStringLiteral(KVT_LANG_DIR));
+    language.SelectLanguage(QStringLiteral("Русский"));
+    SetTextLookup(
+        [&language](const QString& key, const QString& def) { return language.GetText(key, def); });
+    StartStack(3);
+    auto dialog = NewDialog();
+    dialog->show();
+    dialog->StartBtn->click();
+    Grab(*dialog, QStringLiteral("commission-ru.png"));
+    SetTextLookup(nullptr);
+}
+
+} // namespace

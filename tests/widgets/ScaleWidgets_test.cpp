@@ -1,0 +1,84 @@
+// Rescaling a widget tree between scale steps.
+
+#include "widgets/ScaleWidgets.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ScaleWidgetsTest, ScaleValueRoundsHalfAwayFromZero) {
+    EXPECT_EQ(ScaleValue(32, 100, 90), 36); // 35.6
+    EXPECT_EQ(ScaleValue(75, 100, 90), 83); // 83.3
+    EXPECT_EQ(ScaleValue(9, 1, 2), 5);      // 4.5
+    EXPECT_EQ(ScaleValue(-9, 1, 2), -5);
+    EXPECT_EQ(ScaleValue(25, 100, 60), 42); // 41.7
+}
+
+TEST(ScaleWidgetsTest, HandPlacedChildrenFontsAndFixedSizesScale) {
+    QWidget window;
+    window.resize(200, 100);
+    QFont font = window.font();
+    font.setPointSize(9);
+    window.setFont(font);
+    auto* placed = new QWidget(&window);
+    placed->setGeometry(10, 20, 30, 40);
+    auto* fixed = new QWidget(&window);
+    fixed->setFixedSize(50, 25);
+    auto* bold = new QLabel(&window);
+    QFont big = bold->font();
+    big.setPointSize(12);
+    bold->setFont(big);
+
+    ScaleWidgetTree(&window, 100, 60);
+
+    EXPECT_EQ(window.size(), QSize(333, 167));
+    EXPECT_EQ(placed->geometry(), QRect(17, 33, 50, 67));
+    EXPECT_EQ(fixed->size(), QSize(83, 42));
+    EXPECT_EQ(fixed->minimumSize(), QSize(83, 42));
+    EXPECT_DOUBLE_EQ(window.font().pointSizeF(), 15.0);
+    EXPECT_DOUBLE_EQ(placed->font().pointSizeF(), 15.0);
+    EXPECT_DOUBLE_EQ(bold->font().pointSizeF(), 20.0);
+}
+
+TEST(ScaleWidgetsTest, AFontThatSetsOnlyItsWeightFollowsItsParentOnce) {
+    // A bold caption (a selected page's button) keeps the window's size, scaled once, at every
+    // step there and back.
+    QWidget window;
+    QFont font = window.font();
+    font.setPointSize(9);
+    window.setFont(font);
+    auto* bold = new QLabel(&window);
+    QFont weight = bold->font();
+    weight.setBold(true);
+    bold->setFont(weight);
+    auto* grid = new QTableWidget(3, 1, &window);
+    grid->verticalHeader()->setDefaultSectionSize(16);
+
+    ScaleWidgetTree(&window, 100, 60);
+    EXPECT_DOUBLE_EQ(bold->font().pointSizeF(), 15.0);
+    EXPECT_TRUE(bold->font().bold());
+    // Rows grow with the step, and never below what the header's font needs.
+    EXPECT_GE(grid->rowHeight(1), 27);
+    EXPECT_GE(grid->rowHeight(1), QFontMetrics(grid->font()).height());
+    ScaleWidgetTree(&window, 60, 100);
+    EXPECT_DOUBLE_EQ(bold->font().pointSizeF(), 9.0);
+    EXPECT_LT(grid->rowHeight(1), 20);
+}
+
+TEST(ScaleWidgetsTest, LayoutMarginsAndSpacingScale) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->setSpacing(6);
+    layout->addWidget(new QLabel(QStringLiteral("a")));
+    ScaleWidgetTree(&window, 2, 1);
+    EXPECT_EQ(layout->contentsMargins(), QMargins(20, 20, 20, 20));
+    EXPECT_EQ(layout->spacing(), 12);
+}
+
+} // namespace
