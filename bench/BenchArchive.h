@@ -1,7 +1,7 @@
 #pragma once
 // The daily archive the archive benchmarks read: records with rising readings, newest first.
 
-#include "ArchiveItems.h"
+#include "sim/ArchiveItems.h"
 
 #include <vector>
 

@@ -5,12 +5,12 @@
 // byte) plus the break timeout that ends every reply. Requests cross the pseudo-terminal at once,
 // so the figure that shows the program's own overhead compares against the replies' time alone.
 
-#include "Access.h"
-#include "ArchiveItems.h"
 #include "BenchArchive.h"
-#include "ComPort.h"
-#include "ModuleSimulator.h"
-#include "PacketLink.h"
+#include "core/link/Access.h"
+#include "core/link/ComPort.h"
+#include "core/link/PacketLink.h"
+#include "sim/ArchiveItems.h"
+#include "sim/ModuleSimulator.h"
 
 #include <atomic>
 #include <chrono>

@@ -2,8 +2,8 @@
 // `--cli ports` and of one status poll against the simulated module, beside a bare
 // QCoreApplication program, each the median of several runs.
 
-#include "DemoModule.h"
-#include "ModuleSimulator.h"
+#include "sim/DemoModule.h"
+#include "sim/ModuleSimulator.h"
 
 #include <algorithm>
 #include <chrono>

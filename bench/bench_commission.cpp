@@ -3,17 +3,17 @@
 // the break timeouts that end its replies. What remains is the program's own share: waiting
 // detection (identification about once a second), reading, writing and verifying.
 
-#include "ComPort.h"
-#include "CommissionRound.h"
-#include "ConfigFile.h"
-#include "ConfigItems.h"
-#include "ModuleSession.h"
-#include "ModuleSimulator.h"
-#include "ModuleStack.h"
-#include "PortSettings.h"
-#include "ReadHost.h"
-#include "ReadSteps.h"
-#include "ReplyData.h"
+#include "core/commission/CommissionRound.h"
+#include "core/files/ConfigFile.h"
+#include "core/link/ComPort.h"
+#include "core/link/PortSettings.h"
+#include "core/session/ModuleSession.h"
+#include "core/session/ReadHost.h"
+#include "core/session/ReadSteps.h"
+#include "core/session/ReplyData.h"
+#include "sim/ConfigItems.h"
+#include "sim/ModuleSimulator.h"
+#include "sim/ModuleStack.h"
 
 #include <QCoreApplication>
 #include <QFile>

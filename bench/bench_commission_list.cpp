@@ -3,13 +3,13 @@
 // them, the code page included. Prints the parse, the check and the whole Prepare; the goal is at
 // most 2 s for 100,000 rows.
 
-#include "CommissionRound.h"
-#include "ConfigFile.h"
-#include "ConfigItems.h"
-#include "ModuleList.h"
-#include "ModuleSession.h"
-#include "ModuleSimulator.h"
-#include "ReadHost.h"
+#include "core/commission/CommissionRound.h"
+#include "core/commission/ModuleList.h"
+#include "core/files/ConfigFile.h"
+#include "core/session/ModuleSession.h"
+#include "core/session/ReadHost.h"
+#include "sim/ConfigItems.h"
+#include "sim/ModuleSimulator.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

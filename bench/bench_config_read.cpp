@@ -5,9 +5,9 @@
 // pseudo-terminal at once, so the figure that shows the program's own overhead compares against
 // the replies' wire time alone; both are printed.
 
-#include "DemoModule.h"
-#include "MainForm.h"
-#include "ModuleSimulator.h"
+#include "app/window/MainForm.h"
+#include "sim/DemoModule.h"
+#include "sim/ModuleSimulator.h"
 
 #include <QApplication>
 #include <QLabel>

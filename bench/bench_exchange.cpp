@@ -2,9 +2,9 @@
 // An exchange cannot be shorter than the break timeout; what it costs above that is the link's
 // own overhead (polling, thread hand-overs, the pseudo-terminal).
 
-#include "ComPort.h"
-#include "ModuleSimulator.h"
-#include "PacketLink.h"
+#include "core/link/ComPort.h"
+#include "core/link/PacketLink.h"
+#include "sim/ModuleSimulator.h"
 
 #include <algorithm>
 #include <array>

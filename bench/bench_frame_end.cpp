@@ -7,15 +7,15 @@
 // the program's own waiting, divides by the replies' wire time alone; both are printed. Goal
 // with frame end on: at most 1.20.
 
-#include "Access.h"
-#include "ArchiveItems.h"
 #include "BenchArchive.h"
-#include "ComPort.h"
-#include "DemoModule.h"
-#include "MainForm.h"
-#include "ModuleSimulator.h"
-#include "PacketLink.h"
-#include "PortSettings.h"
+#include "app/window/MainForm.h"
+#include "core/link/Access.h"
+#include "core/link/ComPort.h"
+#include "core/link/PacketLink.h"
+#include "core/link/PortSettings.h"
+#include "sim/ArchiveItems.h"
+#include "sim/DemoModule.h"
+#include "sim/ModuleSimulator.h"
 
 #include <QApplication>
 #include <QLabel>

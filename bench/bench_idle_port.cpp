@@ -2,8 +2,8 @@
 // Opens a port on the simulator's line, stays idle for 5 s and prints the process CPU time as a
 // percentage of one core; then the same for 2 s on a hung-up line.
 
-#include "ComPort.h"
-#include "SimLine.h"
+#include "core/link/ComPort.h"
+#include "sim/SimLine.h"
 
 #include <chrono>
 #include <cstdio>

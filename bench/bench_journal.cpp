@@ -4,10 +4,10 @@
 // number and by date range. Goals: 10 s for the 10 000, 50 ms for each filter.
 //   KVT_BENCH_POSTGRES="postgresql://kvt@/bench?host=/tmp/kvt-pg.X&port=54329" bench_journal
 
-#include "ConfigFile.h"
-#include "JournalStore.h"
-#include "JournalWriter.h"
-#include "ModuleSession.h"
+#include "core/files/ConfigFile.h"
+#include "core/journal/JournalStore.h"
+#include "core/journal/JournalWriter.h"
+#include "core/session/ModuleSession.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>

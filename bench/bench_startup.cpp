@@ -3,7 +3,7 @@
 // does (application, main window on a fresh settings file with the shipped languages, show) and
 // reports its memory once the window is exposed; the parent times from the spawn to that report.
 
-#include "MainForm.h"
+#include "app/window/MainForm.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,11 +1,11 @@
 // Time and size of the spreadsheet and text reports for a 10 000-row event archive.
 
-#include "CsvReport.h"
-#include "ReportTable.h"
-#include "SpreadsheetReport.h"
-#include "TextReport.h"
-#include "XlsWriter.h"
-#include "XlsxWriter.h"
+#include "core/files/CsvReport.h"
+#include "core/files/ReportTable.h"
+#include "core/files/SpreadsheetReport.h"
+#include "core/files/TextReport.h"
+#include "core/files/XlsWriter.h"
+#include "core/files/XlsxWriter.h"
 
 #include <QByteArray>
 #include <chrono>

@@ -3,8 +3,8 @@
 // temporary settings file and a port whose receive buffer holds the bytes under test.
 
 #include "FuzzCore.h"
-#include "MainForm.h"
-#include "Port.h"
+#include "app/window/MainForm.h"
+#include "core/link/Port.h"
 
 #include <QApplication>
 #include <algorithm>

@@ -4,8 +4,8 @@
 // date or time --since takes is taken by --until too, and the two together name a span. Local
 // time is Moscow's, whose past holds daylight saving gaps.
 
-#include "CliOptions.h"
 #include "FuzzCore.h"
+#include "app/cli/CliOptions.h"
 
 #include <QList>
 #include <string>

@@ -2,11 +2,11 @@
 // its default, whatever the file holds; the pages then encode into the image as usual, or refuse
 // what the module could not hold. No window: the file is loaded into a session of its own.
 
-#include "ConfigFile.h"
 #include "FuzzSupport.h"
-#include "ModuleSession.h"
-#include "ReadSteps.h"
-#include "XmlFile.h"
+#include "core/files/ConfigFile.h"
+#include "core/session/ModuleSession.h"
+#include "core/session/ReadSteps.h"
+#include "core/text/XmlFile.h"
 
 #include <QFile>
 

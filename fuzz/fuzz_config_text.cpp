@@ -4,11 +4,11 @@
 // pages, gives the same values (battery numbers beyond 2147483647 aside), and the pages encode
 // as usual.
 
-#include "ConfigFile.h"
 #include "FuzzCore.h"
-#include "ModuleSession.h"
-#include "PacketLink.h"
-#include "ReadSteps.h"
+#include "core/files/ConfigFile.h"
+#include "core/link/PacketLink.h"
+#include "core/session/ModuleSession.h"
+#include "core/session/ReadSteps.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // DateTimeFromText on any text, and the text of any six date-time bytes.
 
-#include "DateTimeText.h"
 #include "FuzzSupport.h"
+#include "core/session/DateTimeText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text = fuzz::Utf8(data, size);

@@ -2,9 +2,9 @@
 // both forms, event summary and archive records, the event mask, and the status snapshot the
 // status dialog shows. A field the data does not reach shows "???", never a read past it.
 
-#include "ArchiveDecode.h"
 #include "FuzzSupport.h"
-#include "StatusDecode.h"
+#include "core/session/ArchiveDecode.h"
+#include "core/session/StatusDecode.h"
 
 #include <vector>
 

@@ -3,9 +3,9 @@
 // answers. With the first byte odd, the input is the configuration image instead (what a
 // configuration file or an earlier read left there), shown by the image steps.
 
-#include "ConfigSteps.h"
 #include "FuzzSupport.h"
-#include "ReadSteps.h"
+#include "core/session/ReadSteps.h"
+#include "views/config/ConfigSteps.h"
 
 #include <QPlainTextEdit>
 #include <type_traits>

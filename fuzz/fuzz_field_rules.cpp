@@ -4,13 +4,13 @@
 // image (unless the module's code page cannot hold a character: that stops the write too), and
 // the image's bytes, read back as a configuration read shows them, give the same value.
 
-#include "DateTimeText.h"
-#include "FieldRules.h"
 #include "FuzzCore.h"
-#include "ModuleText.h"
-#include "NumberFields.h"
-#include "PacketLink.h"
-#include "ReadSteps.h"
+#include "core/link/ModuleText.h"
+#include "core/link/PacketLink.h"
+#include "core/session/DateTimeText.h"
+#include "core/session/FieldRules.h"
+#include "core/session/NumberFields.h"
+#include "core/session/ReadSteps.h"
 
 #include <QRegularExpression>
 #include <array>

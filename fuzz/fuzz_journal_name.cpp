@@ -3,7 +3,7 @@
 // when given again, and so keeps its spool (the spool's key is made from it).
 
 #include "FuzzCore.h"
-#include "JournalLocation.h"
+#include "core/journal/JournalLocation.h"
 
 #include <QDir>
 

@@ -3,8 +3,8 @@
 // it lists never fails.
 
 #include "FuzzSupport.h"
-#include "Language.h"
-#include "XmlFile.h"
+#include "core/text/Language.h"
+#include "core/text/XmlFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 // A refusal names a line of the text and says what is wrong.
 
 #include "FuzzCore.h"
-#include "ModuleList.h"
+#include "core/commission/ModuleList.h"
 
 #include <QSet>
 

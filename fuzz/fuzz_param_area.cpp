@@ -1,10 +1,10 @@
 // The parameter list area walk over any bytes, the texts of the records it finds, and the
 // hexadecimal block form configuration files keep the area in.
 
-#include "ConfigCodec.h"
-#include "ConfigImage.h"
 #include "FuzzSupport.h"
-#include "ParamText.h"
+#include "core/files/ConfigCodec.h"
+#include "core/session/ConfigImage.h"
+#include "core/session/ParamText.h"
 
 #include <vector>
 

@@ -2,9 +2,9 @@
 // of the size given by the first byte (0 takes the module's 128 bytes). Whatever the texts, the
 // area holds whole records only, and every record reads back as a text that encodes the same.
 
-#include "ConfigImage.h"
 #include "FuzzSupport.h"
-#include "ParamText.h"
+#include "core/session/ConfigImage.h"
+#include "core/session/ParamText.h"
 
 #include <QStringList>
 #include <vector>

@@ -1,8 +1,8 @@
 // The port settings string on a closed port: any text is applied or refused, and what is kept
 // is reported back as a settings string that applies without change.
 
-#include "ComPort.h"
 #include "FuzzSupport.h"
+#include "core/link/ComPort.h"
 
 #include <string>
 

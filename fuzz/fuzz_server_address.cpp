@@ -1,8 +1,8 @@
 // ParseServerAddress and the numeric edit rules on any text.
 
 #include "FuzzSupport.h"
-#include "NumberRules.h"
-#include "ProtocolPage.h"
+#include "views/config/NumberRules.h"
+#include "views/config/ProtocolPage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text = fuzz::Utf8(data, size);

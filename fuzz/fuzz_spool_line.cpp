@@ -3,7 +3,7 @@
 // taken from the spool and put back (its store failed once more) is not changed or lost.
 
 #include "FuzzCore.h"
-#include "JournalSpool.h"
+#include "core/journal/JournalSpool.h"
 
 namespace {
 

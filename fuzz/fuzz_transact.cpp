@@ -2,9 +2,9 @@
 // identification over a port whose receive buffer holds the input after a 3-byte header
 // (request kind, expected data length, selector P).
 
-#include "Access.h"
 #include "FuzzSupport.h"
-#include "PacketLink.h"
+#include "core/link/Access.h"
+#include "core/link/PacketLink.h"
 
 namespace {
 

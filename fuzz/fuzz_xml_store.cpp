@@ -3,7 +3,7 @@
 // never fail; saving it back gives a file that opens again.
 
 #include "FuzzSupport.h"
-#include "XmlFile.h"
+#include "core/text/XmlFile.h"
 
 #include <QFile>
 

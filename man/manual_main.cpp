@@ -1,9 +1,9 @@
 // kvt-nbiot-manual FOLDER: writes the manual pages kvt-nbiot-config.1 and kvt-nbiot-sim.1 into
 // FOLDER from the help tables that --help prints. Run by the build; not installed.
 
-#include "CliHelp.h"
-#include "CliOptions.h"
-#include "SimHelp.h"
+#include "app/cli/CliHelp.h"
+#include "app/cli/CliOptions.h"
+#include "sim/SimHelp.h"
 
 #include <QCoreApplication>
 #include <QDir>
