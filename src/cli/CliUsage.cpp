@@ -35,9 +35,7 @@ const THelpTable& CliHelpTable() {
                   "every value but the clock and working time; the access\n"
                   "code and cipher key shown as **. Exit 0 when none\n"
                   "differ, 1 when some do"},
-                 {2,
-                  "commission --in TEMPLATE --list FILE [--match KEY] [--verify]\n"
-                  "           [--json]",
+                 {2, "commission --in TEMPLATE --list FILE [--match KEY] [--verify] [--json]",
                   "a round of modules put on the probe one after another:\n"
                   "each gets the template and its row of the list (CSV, a\n"
                   "header row of configuration keys such as\n"
@@ -54,7 +52,7 @@ const THelpTable& CliHelpTable() {
                   "per field"},
                  {2,
                   "read-archive daily|monthly|yearly|event-status|event-archive|event-mask\n"
-                  "             [--no-weight] [--out FILE|- [--format KIND]] [--json]",
+                  "             [--no-weight] [--out FILE|-] [--format KIND] [--json]",
                   "reads the archive and prints it as the text report shows\n"
                   "it, or writes the report to FILE (.txt, .xls, .xlsx,\n"
                   ".csv by its extension; daily, monthly and yearly also\n"
@@ -69,8 +67,8 @@ const THelpTable& CliHelpTable() {
                   "characters)"},
                  {2, "debug res|off|buf", "a debug request; prints the Debug page's line"},
                  {2,
-                  "journal [--serial S] [--since DATE] [--until DATE]\n"
-                  "        [--out FILE|- [--format KIND]] [--json]",
+                  "journal [--serial S] [--since DATE] [--until DATE] [--out FILE|-] "
+                  "[--format KIND] [--json]",
                   "prints the service journal's records, newest first, or\n"
                   "writes them to FILE (.txt, .xls, .xlsx, .csv); --serial\n"
                   "takes a serial number or device ID, DATE is YYYY-MM-DD\n"
