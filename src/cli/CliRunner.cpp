@@ -432,6 +432,17 @@ int PrintJournal(const TCliOptions& o, const TJournalLocation& location) {
     filter.untilMs = o.untilMs.value_or(0);
     std::optional<QList<TJournalRecord>> records;
     if (store.OpenForReading(location)) records = store.Find(filter);
+    // The document carries each record whole, its configuration and archive too.
+    if (records && o.json) {
+        for (TJournalRecord& record : *records) {
+            std::optional<TJournalRecord> whole = store.Record(record.id);
+            if (!whole) {
+                records.reset();
+                break;
+            }
+            record = std::move(*whole);
+        }
+    }
     if (!records) {
         Err(Tr(kJournalNotReadText).arg(location.Display(), store.Error()));
         return CliFailed;

@@ -129,6 +129,25 @@ TEST_F(CliJsonTest, EachCommandsDocumentMatchesItsSchema) {
         Document(Run(QStringLiteral("journal --json"))).value(QStringLiteral("records")).toArray();
     // One record for each command above that talked to the module.
     EXPECT_EQ(records.size(), 12);
+    // Whole records: the read's configuration without its secrets, an archive read's table.
+    int configurations = 0;
+    int archives = 0;
+    for (const QJsonValue& value : records) {
+        const QJsonObject record = value.toObject();
+        const QJsonObject config = record.value(QStringLiteral("config")).toObject();
+        if (!config.isEmpty()) {
+            ++configurations;
+            EXPECT_EQ(config.value(QStringLiteral("Setting/Client/Port")), QJsonValue(5555));
+            EXPECT_FALSE(config.contains(QStringLiteral("Setting/Password/Hex")));
+        }
+        const QJsonObject archive = record.value(QStringLiteral("archive")).toObject();
+        if (!archive.isEmpty()) {
+            ++archives;
+            EXPECT_FALSE(archive.value(QStringLiteral("rows")).toArray().isEmpty());
+        }
+    }
+    EXPECT_EQ(configurations, 4); // the four configuration reads
+    EXPECT_EQ(archives, 5);       // every archive read but the mask's
 }
 
 // The schemas themselves refuse what is wrong: a document is not passed by a schema that takes
