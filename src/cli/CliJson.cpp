@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QSet>
+#include <cstdlib>
 
 namespace {
 
