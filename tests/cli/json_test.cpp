@@ -403,6 +403,36 @@ TEST_F(CliJsonTest, OutDashWritesTheFilesBytes) {
     }
 }
 
+// Standard output that takes nothing (a full disk): the run fails and says so, as a file that
+// cannot be saved does.
+TEST_F(CliJsonTest, StandardOutputThatCannotBeWrittenFails) {
+    const struct {
+        const char* words;
+        const char* says;
+    } cases[] = {
+        {"read-archive daily --out - --format csv", "File not saved: -: "},
+        {"read-config --out -", "File not saved: -: "},
+        {"read-archive daily --json", "standard output could not be written"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words);
+        QProcess process;
+        QStringList words = QString::fromLatin1(c.words).split(QLatin1Char(' '));
+        words.prepend(QStringLiteral("--cli"));
+        words << QStringLiteral("--port") << QString::fromStdString(simulator.DevicePath())
+              << QStringLiteral("--baud") << QStringLiteral("115200") << Options();
+        process.setWorkingDirectory(dir.path());
+        process.setProcessEnvironment(Environment());
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+        process.start(QStringLiteral(KVT_PROGRAM), words);
+        ASSERT_TRUE(process.waitForStarted(10000));
+        process.closeWriteChannel();
+        const TProgramRun run = FinishProgram(process);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.says))) << run.err.toStdString();
+    }
+}
+
 // Standard output on a pseudo-terminal: the kinds that are no text are refused before anything
 // is sent; text kinds go out.
 TEST_F(CliJsonTest, BinaryKindsToATerminalAreRefused) {
