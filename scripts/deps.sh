@@ -2,9 +2,10 @@
 # Installs the Debian packages the build and the tests need, only when one is missing.
 #   kvt_install_missing        what building and running the program needs (./run.sh)
 #   kvt_install_missing test   also what the tests need: GoogleTest, the independent workbook
-#                              readers, clang with its sanitizer and libFuzzer runtimes, and for
-#                              the Debian package lintian, dpkg-shlibdeps with file (CPack), man
-#                              and groff (the manual pages' checks) (./test.sh)
+#                              readers and JSON schema checker, clang with its sanitizer and
+#                              libFuzzer runtimes, and for the Debian package lintian,
+#                              dpkg-shlibdeps with file (CPack), man and groff (the manual pages'
+#                              checks) (./test.sh)
 KVT_PACKAGES=(
     cmake g++ ninja-build pkg-config
     qt6-base-dev qt6-serialport-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
@@ -15,7 +16,7 @@ KVT_PACKAGES=(
 )
 KVT_TEST_PACKAGES=(
     libgtest-dev libgmock-dev zlib1g-dev libgsf-1-dev
-    python3 python3-xlrd gnumeric
+    python3 python3-xlrd python3-jsonschema gnumeric
     clang libclang-rt-14-dev clang-format
     postgresql
     lintian dpkg-dev file man-db groff-base

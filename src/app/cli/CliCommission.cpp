@@ -1,6 +1,8 @@
 #include "app/cli/CliCommission.h"
 
+#include "app/cli/CliJson.h"
 #include "app/cli/CliOptions.h"
+#include "app/cli/CliOutput.h"
 #include "app/cli/CliRunner.h"
 #include "app/cli/CliSignals.h"
 #include "core/commission/CommissionRound.h"
@@ -91,8 +93,11 @@ int RunCommission(TModuleSession& session, const TCliOptions& o,
     round.journal = journal;
     round.origin = TJournalOrigin::CommandLine;
     round.password = password;
-    round.onLine = [](const QString& line) { PrintLine(stdout, line); };
-    round.onModuleDone = [&round](int row) {
+    // With --json standard output holds one JSON line per module; the progress goes to standard
+    // error.
+    round.onLine = [&o](const QString& line) { PrintLine(o.json ? stderr : stdout, line); };
+    round.onModuleDone = [&round, &o](int row) {
+        if (o.json) WriteStandardOutput(CommissionModuleJson(round.List(), row, round.Row(row)));
         for (const TConfigDifference& d : round.Row(row).differences)
             PrintLine(stderr, QStringLiteral("  ") + DifferenceLine(d, QStringLiteral("written"),
                                                                     QStringLiteral("read")));

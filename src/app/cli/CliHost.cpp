@@ -124,9 +124,13 @@ int TCliHost::Show(int code, int value, const TReplyCopy& reply) {
         value = EncodeAllPages(session.pages, session.config);
         break;
     case UiRefreshState:
-        if (pollsPrinted > 0) out(QString());
-        for (const QString& line : StatusLines(StatusView(session.statusSnapshot)))
-            out(line);
+        if (onStatusPoll) {
+            onStatusPoll(session.statusSnapshot);
+        } else {
+            if (pollsPrinted > 0) out(QString());
+            for (const QString& line : StatusLines(StatusView(session.statusSnapshot)))
+                out(line);
+        }
         // The last poll printed closes the view, which ends the polls.
         if (++pollsPrinted >= statusPolls)
             session.statusRequests.polling.store(false, std::memory_order_release);

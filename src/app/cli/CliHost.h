@@ -38,6 +38,8 @@ public:
     // A configuration write that succeeds is read back and compared (its own record first, then
     // the read-back's).
     bool verify = false;
+    // Takes each status poll in place of its printed lines.
+    std::function<void(const TStatusSnapshot& snapshot)> onStatusPoll;
 
     // Prints every frame on standard error, as the traffic panel shows it.
     void TraceTraffic();

@@ -40,6 +40,7 @@ const std::map<QString, std::set<QString>>& ValueOptions() {
         {QStringLiteral("--page"), {QStringLiteral("write-config")}},
         {QStringLiteral("--polls"), {QStringLiteral("status")}},
         {QStringLiteral("--mask"), {QStringLiteral("write-event-mask")}},
+        {QStringLiteral("--format"), {QStringLiteral("read-archive"), QStringLiteral("journal")}},
         {QStringLiteral("--new"), {QStringLiteral("change-password")}},
     };
     return options;
@@ -53,6 +54,10 @@ const std::map<QString, std::set<QString>>& FlagOptions() {
         {QStringLiteral("--no-journal"), {}},
         {QStringLiteral("--verify"),
          {QStringLiteral("write-config"), QStringLiteral("commission")}},
+        {QStringLiteral("--json"),
+         {QStringLiteral("ports"), QStringLiteral("status"), QStringLiteral("read-config"),
+          QStringLiteral("diff-config"), QStringLiteral("read-archive"), QStringLiteral("journal"),
+          QStringLiteral("commission")}},
     };
     return options;
 }
@@ -155,6 +160,9 @@ QString Store(TCliOptions& o, const QString& name, const QString& value) {
     } else if (name == QLatin1String("--out")) {
         if (value.isEmpty()) return QStringLiteral("--out takes a file name");
         o.out = value;
+    } else if (name == QLatin1String("--format")) {
+        if (value.isEmpty()) return QStringLiteral("--format takes a kind of file");
+        o.format = value;
     } else if (name == QLatin1String("--in")) {
         if (value.isEmpty()) return QStringLiteral("--in takes a file name");
         o.in = value;
@@ -253,6 +261,8 @@ TCliParse ParseCliArguments(const QStringList& arguments) {
                 o.noJournal = true;
             else if (arg == QLatin1String("--verify"))
                 o.verify = true;
+            else if (arg == QLatin1String("--json"))
+                o.json = true;
             else
                 o.noWeight = true;
         } else {
@@ -281,7 +291,7 @@ TCliParse ParseCliArguments(const QStringList& arguments) {
             return Fail(option + QStringLiteral(" does not belong to ") + o.command);
     }
     // What each command cannot do without.
-    if (o.command == QLatin1String("read-config") && o.out.isEmpty())
+    if (o.command == QLatin1String("read-config") && o.out.isEmpty() && !o.json)
         return Fail(QStringLiteral("read-config needs --out FILE"));
     if (o.command == QLatin1String("write-config") && o.in.isEmpty())
         return Fail(QStringLiteral("write-config needs --in FILE"));
@@ -310,8 +320,37 @@ TCliParse ParseCliArguments(const QStringList& arguments) {
         if (!o.out.isEmpty() && o.argument == QLatin1String("event-mask"))
             return Fail(QStringLiteral("event-mask has no report to write"));
     }
+    // Standard output carries one thing: the document or the file.
+    if (o.json && o.out == QLatin1String("-"))
+        return Fail(QStringLiteral("--json and --out - both write standard output"));
+    if (!o.format.isEmpty()) {
+        if (o.out != QLatin1String("-"))
+            return Fail(QStringLiteral("--format goes with --out -: a file's extension names "
+                                       "its kind"));
+        const QStringList formats = OutputFormats(o.command, o.argument);
+        if (!formats.contains(o.format))
+            return Fail(QStringLiteral("--format takes ") + formats.join(QLatin1Char(' ')));
+    }
     parse.ok = true;
     return parse;
+}
+
+QString OutputKindName(const TCliOptions& options) {
+    if (options.out != QLatin1String("-")) return options.out;
+    return QStringLiteral("-.") +
+           (options.format.isEmpty() ? QStringLiteral("txt") : options.format);
+}
+
+QStringList OutputFormats(const QString& command, const QString& argument) {
+    QStringList formats;
+    if (command == QLatin1String("read-archive") || command == QLatin1String("journal"))
+        formats = {QStringLiteral("txt"), QStringLiteral("csv"), QStringLiteral("xls"),
+                   QStringLiteral("xlsx")};
+    if (command == QLatin1String("read-archive") &&
+        (argument == QLatin1String("daily") || argument == QLatin1String("monthly") ||
+         argument == QLatin1String("yearly")))
+        formats << QStringLiteral("png") << QStringLiteral("svg");
+    return formats;
 }
 
 bool IsCliInvocation(int argc, char** argv) {
@@ -325,7 +364,7 @@ bool IsChartExport(const TCliOptions& options) {
            (options.argument == QLatin1String("daily") ||
             options.argument == QLatin1String("monthly") ||
             options.argument == QLatin1String("yearly")) &&
-           ChartFormatOf(options.out) != TChartFormat::None;
+           ChartFormatOf(OutputKindName(options)) != TChartFormat::None;
 }
 
 bool IsChartExport(int argc, char** argv) {

@@ -37,7 +37,9 @@ struct TCliOptions {
     std::optional<qint64> sinceMs;
     std::optional<qint64> untilMs;
 
-    QString out;         // read-config, read-archive, journal
+    QString out;         // read-config, read-archive, journal; "-": standard output
+    QString format;      // with --out -: the kind of report (txt, csv, xls, xlsx, png, svg)
+    bool json = false;   // the command's data as JSON on standard output
     QString in;          // write-config, diff-config; commission: the template
     QString list;        // commission: the module list
     QString matchKey;    // commission: the key each module's row is found by
@@ -68,6 +70,14 @@ bool IsCliInvocation(int argc, char** argv);
 // that needs the widget libraries.
 bool IsChartExport(const TCliOptions& options);
 bool IsChartExport(int argc, char** argv);
+
+// The name whose extension tells the kind of file --out writes: the file named, or for "-" a
+// name ending in the --format kind (txt when none is given).
+QString OutputKindName(const TCliOptions& options);
+
+// The --format kinds a command's --out - takes: reports as txt, csv, xls, xlsx; the
+// accumulation archives also as the chart's png and svg; none for the configuration file.
+QStringList OutputFormats(const QString& command, const QString& argument);
 
 // The --help text.
 QString CliUsage();

@@ -2,7 +2,9 @@
 
 #include "app/cli/CliCommission.h"
 #include "app/cli/CliHost.h"
+#include "app/cli/CliJson.h"
 #include "app/cli/CliOptions.h"
+#include "app/cli/CliOutput.h"
 #include "app/cli/CliSignals.h"
 #include "app/cli/CliText.h"
 #include "core/files/ArchiveReport.h"
@@ -78,16 +80,28 @@ QString AbsolutePath(const QString& path) {
     return QDir::current().absoluteFilePath(path);
 }
 
-// A report on standard output as the text report shows it, or written to `out` in the format
-// its extension names.
-int PrintOrWriteReport(const TReportTable& table, const QString& out) {
-    if (!out.isEmpty()) {
-        const QString path = AbsolutePath(out);
-        const TReportResult written = WriteReportFile(table, path);
-        if (written) return CliSuccess;
-        ErrorBox(FileNotSavedText(path, written));
-        return CliFailed;
-    }
+// The document on standard output.
+int PrintJson(const QByteArray& document) {
+    if (WriteStandardOutput(document)) return CliSuccess;
+    Err(QStringLiteral("kvt-nbiot-config: standard output could not be written"));
+    return CliFailed;
+}
+
+// Writes the file --out names (standard output for "-"); "File not saved" when it fails.
+int WriteOutFile(const TCliOptions& o, const TFileWrite& write) {
+    const TReportResult written = WriteOut(o.out, OutputKindName(o), write);
+    if (written) return CliSuccess;
+    const QString shown = o.out == QLatin1String("-") ? o.out : AbsolutePath(o.out);
+    ErrorBox(FileNotSavedText(shown, written));
+    return CliFailed;
+}
+
+// A report on standard output as the text report shows it, or written to --out in the format
+// its extension (or --format with "-") names.
+int PrintOrWriteReport(const TReportTable& table, const TCliOptions& o) {
+    if (!o.out.isEmpty())
+        return WriteOutFile(o,
+                            [&table](const QString& path) { return WriteReportFile(table, path); });
     for (const QString& line : BuildTextReportLines(table))
         Out(line);
     return CliSuccess;
@@ -122,6 +136,7 @@ private:
     int Result();
 
     int ReadConfig();
+    int StatusJsonPolls();
     int WriteConfig();
     int WritePage();
     int DiffConfig();
@@ -174,11 +189,12 @@ int TCliCommand::Result() {
 int TCliCommand::ReadConfig() {
     host.RunOperation(OpReadConfig);
     if (Result() != CliSuccess) return CliFailed;
-    const QString path = AbsolutePath(o.out);
-    if (const TReportResult saved = SaveConfigFile(session, path); !saved) {
-        ErrorBox(FileNotSavedText(path, saved));
-        return CliFailed;
+    if (!o.out.isEmpty()) {
+        const int saved =
+            WriteOutFile(o, [this](const QString& path) { return SaveConfigFile(session, path); });
+        if (saved != CliSuccess) return saved;
     }
+    if (o.json) return PrintJson(ConfigJson(ConfigValues(session.pages, session.config)));
     return CliSuccess;
 }
 
@@ -278,8 +294,13 @@ int TCliCommand::DiffConfig() {
         differences = CompareConfigValues(*expected, ConfigValues(session.pages, session.config),
                                           KeysNotCompared());
     }
-    for (const TConfigDifference& difference : differences)
-        Out(DifferenceLine(difference, expectedWord, actualWord));
+    if (o.json) {
+        if (PrintJson(DifferencesJson(differences, expectedWord, actualWord)) != CliSuccess)
+            return CliFailed;
+    } else {
+        for (const TConfigDifference& difference : differences)
+            Out(DifferenceLine(difference, expectedWord, actualWord));
+    }
     Err(DifferenceCountText(int(differences.size())));
     return differences.isEmpty() ? CliSuccess : CliFailed;
 }
@@ -292,9 +313,23 @@ int TCliCommand::Status() {
     requests.transmitRequested.store(false, std::memory_order_release);
     requests.withWeight.store(true, std::memory_order_release);
     requests.polling.store(true, std::memory_order_release);
+    if (o.json) return StatusJsonPolls();
     host.RunOperation(OpStatus);
     requests.polling.store(false, std::memory_order_release);
     return Result();
+}
+
+// The polls as one document once they end; the polls made before a failure or an interruption
+// are still printed.
+int TCliCommand::StatusJsonPolls() {
+    QList<TStatusSnapshot> polls;
+    host.onStatusPoll = [&polls](const TStatusSnapshot& snapshot) { polls.append(snapshot); };
+    host.RunOperation(OpStatus);
+    session.statusRequests.polling.store(false, std::memory_order_release);
+    const int result = Result();
+    if (polls.isEmpty()) return result;
+    const int printed = PrintJson(StatusJson(polls));
+    return result != CliSuccess ? result : printed;
 }
 
 int TCliCommand::ReadArchive() {
@@ -315,6 +350,7 @@ int TCliCommand::ReadArchive() {
     }
     if (Result() != CliSuccess) return CliFailed;
 
+    if (o.json && o.out.isEmpty()) return PrintJson(ArchiveRecordsJson(session.archive, kind));
     if (index < 0 && session.archiveSelector == 3) {
         for (const QString& line : EventMaskLines(session.archive))
             Out(line);
@@ -322,17 +358,19 @@ int TCliCommand::ReadArchive() {
     }
     const TReportTable table = index >= 0 ? AccumulationReport(session.archive, int(index) + 1)
                                           : EventReport(session.archive, session.archiveSelector);
+    int exit = CliSuccess;
     if (IsChartExport(o)) {
-        const QString path = AbsolutePath(o.out);
-        const TReportResult written =
-            chartWriter
-                ? chartWriter(session.archive, int(index) + 1, path)
-                : TReportResult::Failure(TReportStatus::BuildFailed, QStringLiteral("no charts"));
-        if (written) return CliSuccess;
-        ErrorBox(FileNotSavedText(path, written));
-        return CliFailed;
+        exit = WriteOutFile(o, [&](const QString& path) {
+            return chartWriter ? chartWriter(session.archive, int(index) + 1, path)
+                               : TReportResult::Failure(TReportStatus::BuildFailed,
+                                                        QStringLiteral("no charts"));
+        });
+    } else {
+        exit = PrintOrWriteReport(table, o);
     }
-    return PrintOrWriteReport(table, o.out);
+    // With a file written, the records as JSON as well.
+    if (exit == CliSuccess && o.json) exit = PrintJson(ArchiveRecordsJson(session.archive, kind));
+    return exit;
 }
 
 int TCliCommand::ClearArchive() {
@@ -394,12 +432,26 @@ int PrintJournal(const TCliOptions& o, const TJournalLocation& location) {
     filter.untilMs = o.untilMs.value_or(0);
     std::optional<QList<TJournalRecord>> records;
     if (store.OpenForReading(location)) records = store.Find(filter);
+    // The document carries each record whole, its configuration and archive too.
+    if (records && o.json) {
+        for (TJournalRecord& record : *records) {
+            std::optional<TJournalRecord> whole = store.Record(record.id);
+            if (!whole) {
+                records.reset();
+                break;
+            }
+            record = std::move(*whole);
+        }
+    }
     if (!records) {
         Err(Tr(kJournalNotReadText).arg(location.Display(), store.Error()));
         return CliFailed;
     }
     const TReportTable table = JournalReport(*records);
-    return PrintOrWriteReport(table, o.out);
+    if (o.json && o.out.isEmpty()) return PrintJson(JournalJson(*records));
+    int exit = PrintOrWriteReport(table, o);
+    if (exit == CliSuccess && o.json) exit = PrintJson(JournalJson(*records));
+    return exit;
 }
 
 // What the window reads from its settings file at start: the language, the port, the code page,
@@ -437,7 +489,16 @@ int RunCli(const QStringList& arguments, const QString& defaultSettingsPath,
         return CliUsageError;
     }
     const TCliOptions& o = parse.options;
+    // Refused before anything is sent: a terminal shows no workbook or picture.
+    if (o.out == QLatin1String("-") && IsBinaryKind(OutputKindName(o)) &&
+        StandardOutputIsTerminal()) {
+        Err(QStringLiteral("kvt-nbiot-config: --out - writes a %1 file, which a terminal cannot "
+                           "show: redirect standard output or name a file")
+                .arg(QFileInfo(OutputKindName(o)).suffix()));
+        return CliUsageError;
+    }
     if (o.command == QLatin1String("ports")) {
+        if (o.json) return PrintJson(PortsJson(AvailablePorts()));
         for (const TPortEntry& port : AvailablePorts())
             Out(port.name);
         return CliSuccess;

@@ -10,10 +10,10 @@ const THelpTable& CliHelpTable() {
         {
             {"Commands",
              {
-                 {2, "ports", "the serial ports present, one a line"},
-                 {2, "read-config --out FILE",
+                 {2, "ports [--json]", "the serial ports present, one a line"},
+                 {2, "read-config --out FILE|- [--json]",
                   "reads the whole configuration and saves it as a\n"
-                  "configuration file"},
+                  "configuration file, or prints it as JSON"},
                  {2,
                   "write-config --in FILE [--page device|protocol|params|time|battery|counters|"
                   "timeouts]",
@@ -24,7 +24,7 @@ const THelpTable& CliHelpTable() {
                   "then reads the configuration back and compares each\n"
                   "value written; values that differ are listed on\n"
                   "standard error (key: written \"...\", read \"...\"), exit 1"},
-                 {2, "diff-config --in FILE [--against FILE2]",
+                 {2, "diff-config --in FILE [--against FILE2] [--json]",
                   "reads the module and prints each value that differs\n"
                   "from FILE (key: file \"...\", module \"...\"); left out\n"
                   "are what the module changes or reports by itself (clock,\n"
@@ -35,7 +35,7 @@ const THelpTable& CliHelpTable() {
                   "every value but the clock and working time; the access\n"
                   "code and cipher key shown as **. Exit 0 when none\n"
                   "differ, 1 when some do"},
-                 {2, "commission --in TEMPLATE --list FILE [--match KEY] [--verify]",
+                 {2, "commission --in TEMPLATE --list FILE [--match KEY] [--verify] [--json]",
                   "a round of modules put on the probe one after another:\n"
                   "each gets the template and its row of the list (CSV, a\n"
                   "header row of configuration keys such as\n"
@@ -46,13 +46,13 @@ const THelpTable& CliHelpTable() {
                   "are skipped; Ctrl+C ends the round after the current\n"
                   "module. Exit 0 when every row is done, 1 when not, 2\n"
                   "for a bad template, list or key"},
-                 {2, "status [--polls N]",
+                 {2, "status [--polls N] [--json]",
                   "polls the device status N times (1 to 1000000, default\n"
                   "1) and prints each snapshot, one \"caption: value\" line\n"
                   "per field"},
                  {2,
                   "read-archive daily|monthly|yearly|event-status|event-archive|event-mask\n"
-                  "             [--no-weight] [--out FILE]",
+                  "             [--no-weight] [--out FILE|-] [--format KIND] [--json]",
                   "reads the archive and prints it as the text report shows\n"
                   "it, or writes the report to FILE (.txt, .xls, .xlsx,\n"
                   ".csv by its extension; daily, monthly and yearly also\n"
@@ -66,11 +66,34 @@ const THelpTable& CliHelpTable() {
                   "replaces one of the module's passwords (at most 8\n"
                   "characters)"},
                  {2, "debug res|off|buf", "a debug request; prints the Debug page's line"},
-                 {2, "journal [--serial S] [--since DATE] [--until DATE] [--out FILE]",
+                 {2,
+                  "journal [--serial S] [--since DATE] [--until DATE] [--out FILE|-] "
+                  "[--format KIND] [--json]",
                   "prints the service journal's records, newest first, or\n"
                   "writes them to FILE (.txt, .xls, .xlsx, .csv); --serial\n"
                   "takes a serial number or device ID, DATE is YYYY-MM-DD\n"
                   "or \"YYYY-MM-DD HH:MM\" in local time, --until included"},
+             }},
+            {"Output for scripts",
+             {
+                 {2, "--json",
+                  "ports, status, read-config, diff-config, read-archive\n"
+                  "and journal print their data as one JSON document on\n"
+                  "standard output, commission one JSON line per module\n"
+                  "as it ends (numbers as numbers, times in ISO 8601 with\n"
+                  "their offset, configuration values under the file's\n"
+                  "keys, no secrets; docs/json.md); results and errors\n"
+                  "stay on standard error with the same exit status"},
+                 {2, "--out -",
+                  "writes the file to standard output in place of a\n"
+                  "file: the configuration file, or the report in the\n"
+                  "kind --format names (the same bytes as the file)"},
+                 {2, "--format txt|csv|xls|xlsx|png|svg",
+                  "the kind --out - writes, txt (the UTF-16 text report)\n"
+                  "when not given; png and svg, the chart, for daily,\n"
+                  "monthly and yearly only. xls, xlsx and png are refused\n"
+                  "(exit 2) while standard output is a terminal. With a\n"
+                  "file name its extension tells the kind"},
              }},
             {"Options of every command (port settings default to the settings file)",
              {

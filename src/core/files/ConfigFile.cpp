@@ -339,6 +339,28 @@ bool IsSecretConfigKey(const QString& name) {
     return key != nullptr && IsSecret(*key);
 }
 
+TConfigKeyKind ConfigKeyKind(const QString& name) {
+    const TConfigKey* key = FindKey(name);
+    if (key == nullptr) return TConfigKeyKind::Text;
+    switch (key->form) {
+    case KeyForm::Bool:
+        return TConfigKeyKind::Flag;
+    case KeyForm::Index:
+    case KeyForm::FirstItem:
+    case KeyForm::Number:
+    case KeyForm::TimeZone:
+        return TConfigKeyKind::Number;
+    case KeyForm::Password:
+    case KeyForm::CipherKey:
+        return TConfigKeyKind::Secret;
+    case KeyForm::HexBlock:
+        return TConfigKeyKind::Hex;
+    case KeyForm::Text:
+        break;
+    }
+    return TConfigKeyKind::Text;
+}
+
 QList<TConfigValue> ConfigValues(const TPageData& pages, const TConfigImage& config) {
     TModuleSession copy;
     copy.pages = pages;

@@ -74,3 +74,8 @@ QStringList ConfigKeyNames();
 bool SetConfigValue(TModuleSession& session, const QString& key, const QString& value);
 // The access code and the cipher key.
 bool IsSecretConfigKey(const QString& key);
+// How a key's text reads: a check box's "1" or "0", a whole number (a list's item index, a
+// number field, the time zone), a field's text as typed, a secret, the parameter list area in
+// hexadecimal. Unknown keys read as text.
+enum class TConfigKeyKind { Flag, Number, Text, Secret, Hex };
+TConfigKeyKind ConfigKeyKind(const QString& key);

@@ -96,7 +96,8 @@ struct TConfigImage {
     uint32_t battery2Max = 0;
     uint32_t battery2Current = 0;
 
-    // Digits of the module's software version text; 0 until `OpReadConfig` or `OpWriteConfig` reads it.
+    // Digits of the module's software version text; 0 until `OpReadConfig` or `OpWriteConfig` reads
+    // it.
     uint16_t firmwareVersion = 0;
 
     // Write request flags, one word per block writer.

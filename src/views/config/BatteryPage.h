@@ -1,6 +1,7 @@
 #pragma once
 // Battery page: capacities and charges of the module's two batteries (1 feeds the
-// microcontroller, 2 the NB-IoT modem). Its Write button starts `OpSetBattery` when a box is checked.
+// microcontroller, 2 the NB-IoT modem). Its Write button starts `OpSetBattery` when a box is
+// checked.
 
 #include <QWidget>
 

@@ -99,6 +99,9 @@ TEST_F(CliCompletionTest, OffersTheValuesTheParserTakes) {
         {"--cli ports --frame-end", "", 2},
         {"--cli ports --baud", "", int(BaudRateTexts().size())},
         {"--cli write-config --in a.cfg --page", "", 7},
+        {"--cli read-archive daily --out - --format", "", 6},
+        {"--cli read-archive event-archive --out - --format", "", 4},
+        {"--cli journal --out - --format", "", 4},
     };
     for (const TCase& c : cases) {
         const QString before = QString::fromLatin1(c.before);

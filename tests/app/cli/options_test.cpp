@@ -84,6 +84,15 @@ TEST(CliOptionsTest, UsageErrors) {
         {"--cli", "diff-config", "--in", "a.cfg", "--verify"},
         {"--cli", "read-config", "--out", "a.cfg", "--verify"},
         {"--cli", "write-config", "--in", "a.cfg", "--against", "b.cfg"},
+        {"--cli", "write-config", "--in", "a.cfg", "--json"},
+        {"--cli", "debug", "res", "--json"},
+        {"--cli", "read-archive", "daily", "--out", "-", "--json"},
+        {"--cli", "read-archive", "daily", "--out", "d.csv", "--format", "csv"},
+        {"--cli", "read-archive", "daily", "--format", "csv"},
+        {"--cli", "read-archive", "event-archive", "--out", "-", "--format", "png"},
+        {"--cli", "read-archive", "daily", "--out", "-", "--format", "CSV"},
+        {"--cli", "read-config", "--out", "-", "--format", "txt"},
+        {"--cli", "journal", "--out", "-", "--format", "svg"},
     };
     for (const auto& words : cases) {
         QStringList arguments;
@@ -117,6 +126,38 @@ TEST(CliOptionsTest, VerifyAndDiffConfigOptions) {
     ASSERT_TRUE(p.ok) << p.error.toStdString();
     EXPECT_EQ(p.options.in, QStringLiteral("a.cfg"));
     EXPECT_EQ(p.options.against, QStringLiteral("b.cfg"));
+}
+
+// --json and --out -: what a script may combine, and the kind each "-" names.
+TEST(CliOptionsTest, JsonAndStandardOutput) {
+    TCliParse p = Parse({"read-config", "--json"});
+    ASSERT_TRUE(p.ok) << p.error.toStdString();
+    EXPECT_TRUE(p.options.json);
+    EXPECT_TRUE(p.options.out.isEmpty());
+    EXPECT_FALSE(Parse({"read-config"}).options.json);
+
+    const struct {
+        std::vector<const char*> words;
+        const char* kindName;
+        bool chart;
+    } cases[] = {
+        {{"read-config", "--out", "-"}, "-.txt", false},
+        {{"read-archive", "daily", "--out", "-"}, "-.txt", false},
+        {{"read-archive", "daily", "--out", "-", "--format", "csv"}, "-.csv", false},
+        {{"read-archive", "monthly", "--out", "-", "--format=png"}, "-.png", true},
+        {{"read-archive", "yearly", "--out", "-", "--format", "svg"}, "-.svg", true},
+        {{"read-archive", "daily", "--out", "d.SVG", "--json"}, "d.SVG", true},
+        {{"journal", "--out", "-", "--format", "xlsx"}, "-.xlsx", false},
+    };
+    for (const auto& c : cases) {
+        QStringList arguments;
+        for (const char* word : c.words)
+            arguments << QString::fromUtf8(word);
+        p = ParseCliArguments(arguments);
+        ASSERT_TRUE(p.ok) << p.error.toStdString();
+        EXPECT_EQ(OutputKindName(p.options), QString::fromLatin1(c.kindName));
+        EXPECT_EQ(IsChartExport(p.options), c.chart) << c.kindName;
+    }
 }
 
 } // namespace

@@ -22,7 +22,9 @@
 namespace {
 
 QString LangFolder() {
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../../../lang"));
+    return QFileInfo(QStringLiteral(__FILE__))
+        .absoluteDir()
+        .filePath(QStringLiteral("../../../lang"));
 }
 
 class TextFitTest : public FormFixture,

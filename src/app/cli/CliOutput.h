@@ -1,0 +1,24 @@
+#pragma once
+// Standard output as the command line's file: `--out -` writes there the bytes the file would
+// hold, and --json its document.
+
+#include "core/files/ReportResult.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+// Writes the bytes as they are (no line-end translation); false when not all of them went out.
+bool WriteStandardOutput(const QByteArray& bytes);
+
+bool StandardOutputIsTerminal();
+
+// True for the kinds that are no text (.xls, .xlsx, .png), told by the name's extension: a
+// terminal is not the place for them.
+bool IsBinaryKind(const QString& kindName);
+
+// Writes with `write`, which writes a whole file to the path it is given: to `out` (made
+// absolute), or for "-" to a temporary file named by `kindName`'s extension whose bytes then go
+// to standard output, so that both hold the same bytes.
+using TFileWrite = std::function<TReportResult(const QString& path)>;
+TReportResult WriteOut(const QString& out, const QString& kindName, const TFileWrite& write);
