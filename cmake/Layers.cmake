@@ -30,7 +30,7 @@ function(kvt_add_library name)
     endif()
     foreach(dep IN LISTS L_DEPENDS)
         get_property(dep_tier GLOBAL PROPERTY KVT_TIER_${dep})
-        if(dep_tier STREQUAL "")
+        if("${dep_tier}" STREQUAL "")
             message(FATAL_ERROR "${name} depends on ${dep}, which is not declared before it "
                                 "(declare the lower tiers first)")
         endif()
