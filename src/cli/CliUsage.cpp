@@ -141,8 +141,9 @@ const THelpTable& CliHelpTable() {
              {
                  {2, "~/.config/kvt-nbiot-config/kvt-nbiot-config.xml",
                   "the settings file (port, language, code page, journal);\n"
-                  "kvt-nbiot-config.xml beside the program instead when its\n"
-                  "folder is writable"},
+                  "kvt-nbiot-config.xml beside the program instead when one\n"
+                  "already lies there (a portable install); --settings names\n"
+                  "another"},
                  {2, "~/.local/share/kvt-nbiot-config/journal.sqlite",
                   "the service journal (SQLite) unless the settings or\n"
                   "--journal name another; demo-journal.sqlite for --demo"},

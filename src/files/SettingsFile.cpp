@@ -129,13 +129,20 @@ void WriteCodePage(TMyXmlFile& store, TCodePage page) {
     store.WriteString(TXmlElement(), kCodePageKey, CodePageName(page));
 }
 
+QString SettingsPathFor(const QString& programPath, const QString& configFolder) {
+    const QFileInfo program(programPath);
+    const QString fileName = program.completeBaseName() + QStringLiteral(".xml");
+    // A portable install keeps its settings beside the program; nothing else puts one there.
+    const QString beside = program.absoluteDir().filePath(fileName);
+    if (QFileInfo(beside).isFile()) return beside;
+    return QDir(configFolder).filePath(fileName);
+}
+
 QString DefaultSettingsPath() {
-    const QFileInfo exe(QCoreApplication::applicationFilePath());
-    const QString fileName = exe.completeBaseName() + QStringLiteral(".xml");
-    if (QFileInfo(exe.absolutePath()).isWritable()) return exe.absoluteDir().filePath(fileName);
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    QDir().mkpath(folder);
-    return QDir(folder).filePath(fileName);
+    const QString path = SettingsPathFor(QCoreApplication::applicationFilePath(), folder);
+    if (!QFileInfo::exists(path)) QDir().mkpath(QFileInfo(path).absolutePath());
+    return path;
 }
 
 bool ReadVerifyAfterWriting(const TMyXmlFile& store) {

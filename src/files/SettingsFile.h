@@ -11,9 +11,12 @@
 
 class TMyXmlFile;
 
-// The settings file used without --settings: the executable's path with ".xml" when that folder
-// is writable, else the same file name in the per-user configuration folder. Needs the
-// application object.
+// The settings file of program `programPath` (its base name with ".xml"): the one beside the
+// program when it already exists there (a portable install), else that name in `configFolder`.
+QString SettingsPathFor(const QString& programPath, const QString& configFolder);
+// The settings file used without --settings: SettingsPathFor the running program and the
+// per-user configuration folder (~/.config/kvt-nbiot-config/), which it creates. Needs the
+// application object and its name.
 QString DefaultSettingsPath();
 
 inline constexpr char kSettingsAppTag[] = "kvt-nbiot";
