@@ -164,8 +164,7 @@ TEST_F(MainFormTest, SilentModuleAndMissingPortNameTheFullSavedPortName) {
     simulator.ClearRequests();
     f.portSettings.portName = QStringLiteral("ttyKVTMISSING (USB)");
     f.DebugResBtn->click();
-    EXPECT_EQ(Info(), QStringLiteral("Error opening port ttyKVTMISSING (USB): No such file or "
-                                     "directory"));
+    EXPECT_EQ(Info(), QStringLiteral("Error opening port ttyKVTMISSING (USB): No such port"));
     EXPECT_EQ(InfoColour(), QColor(0xFF, 0, 0));
     EXPECT_EQ(simulator.RequestCount(), 0u);
     EXPECT_TRUE(f.ReadAction->isEnabled());
@@ -189,7 +188,7 @@ TEST_F(MainFormTest, PortThatCannotBeOpenedSaysWhyInTheInformationLineAndTheTraf
         {device, QStringLiteral("Error opening port ") + device +
                      QStringLiteral(": Device or resource busy (another program uses the port)")},
         {QStringLiteral("/dev/kvt-no-such-port"),
-         QStringLiteral("Error opening port /dev/kvt-no-such-port: No such file or directory")},
+         QStringLiteral("Error opening port /dev/kvt-no-such-port: No such port")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.portName.toStdString());
