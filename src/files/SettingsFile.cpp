@@ -97,6 +97,11 @@ TPortSettings ReadPortSettings(const TMyXmlFile& store) {
     return p;
 }
 
+bool HasPortName(const TMyXmlFile& store) {
+    const TXmlElement group = store.FindElement(TXmlElement(), kPortGroup);
+    return group && !store.ReadString(group, QStringLiteral("Name"), QString()).isEmpty();
+}
+
 void WritePortSettings(TMyXmlFile& store, const TPortSettings& p) {
     const TXmlElement group = RecreateGroup(store, kPortGroup);
     store.WriteString(group, QStringLiteral("Name"), p.portName);

@@ -46,6 +46,8 @@ void WriteWindowSettings(TMyXmlFile& store, const TWindowSettings& window);
 
 TPortSettings ReadPortSettings(const TMyXmlFile& store);
 void WritePortSettings(TMyXmlFile& store, const TPortSettings& port);
+// True once a port has been saved (not on a first start).
+bool HasPortName(const TMyXmlFile& store);
 
 // The password a login tries before it prompts: a setting, the factory password by default.
 QString ReadDefaultPassword(const TMyXmlFile& store);

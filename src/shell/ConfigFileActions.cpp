@@ -66,7 +66,7 @@ void LoadActionExecute(TMainForm& form) {
         form.ClearDifferenceMarks();
         ShowAllPages(form.ConfigPages());
         form.ShowInfo(Tr(kMainFormFileLoadedText), ButtonFace(form));
-        form.ShowValuesSource(Tr(kMainFormFileValuesText).arg(QFileInfo(path).fileName()));
+        form.ShowValuesSource(kMainFormFileValuesText, {QFileInfo(path).fileName()});
     } else {
         form.ShowMessageBox(Tr(kCommonErrorText), Tr(kMainFormFileNotLoadedText), MessageOk);
     }

@@ -129,11 +129,54 @@ TMainForm::TMainForm(const TMainFormOptions& options, QWidget* parent) : QMainWi
             : options.languageFolder);
     SetAppLanguage(language.get());
     SetAppMainWindow(this);
-    language->SelectLanguage(
-        settings->ReadString(TXmlElement(), QStringLiteral("Language/"), QString()));
+    // Until a language is chosen, the system's (LANG) when a language file has it.
+    QString languageName =
+        settings->ReadString(TXmlElement(), QStringLiteral("Language/"), QString());
+    if (languageName.isEmpty())
+        languageName =
+            LanguageForLocale(*language, options.systemLocale.isEmpty() ? QLocale::system().name()
+                                                                        : options.systemLocale);
+    language->SelectLanguage(languageName);
     LoadQtTranslations(LanguageCode(language->CurrentFileName()));
     ApplyTexts();
+    FillLanguageBox();
 
+    setWindowTitle(QString::fromLatin1(kProductTitle));
+    PageControl->setTabVisible(PageControl->indexOf(DebugTabSheet), debugMode);
+    PageControl->setCurrentWidget(ConfigTabSheet);
+    ShowConfigPage(devicePage, DeviceButton);
+    link.abortFlag.store(0, std::memory_order_release);
+
+    // Creation step: scale, window bounds, port settings, the last configuration.
+    SetScale(::ReadWindowSettings(*settings).scale);
+    ReadWindowSettings();
+    ReadPortSettings();
+    // A first start proposes the first USB serial adapter, where the probes are.
+    if (!HasPortName(*settings) && options.ports)
+        if (const QString usb = FirstUsbPort(options.ports()); !usb.isEmpty())
+            portSettings.portName = usb;
+    demoPortName = options.demoPortName;
+    if (!demoPortName.isEmpty()) {
+        savedPortName = portSettings.portName;
+        portSettings.portName = demoPortName;
+    }
+    BuildPortCaption();
+    VerifyCheck->setChecked(ReadVerifyAfterWriting(*settings));
+    // The configuration pages as they were left at the last close.
+    LoadConfigKeys(session, *settings, TXmlElement());
+    ShowAllPages(ConfigPages());
+    ShowValuesSource(newSettings ? kMainFormFirstStartText : kMainFormLastSessionValuesText);
+    PageControlChange();
+    OpenJournal(options);
+    // A language file that could not be used is told, and the program runs without it.
+    if (const QStringList skipped = language->SkippedTexts(); !skipped.isEmpty()) {
+        for (const QString& line : skipped)
+            std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+        ShowInfo(skipped.join(QStringLiteral("; ")), QColor(0xFF, 0xFF, 0x00));
+    }
+}
+
+void TMainForm::FillLanguageBox() {
     // The language in use; with none named, the program's own texts are the English ones.
     cbLanguage->blockSignals(true);
     cbLanguage->clear();
@@ -147,36 +190,6 @@ TMainForm::TMainForm(const TMainFormOptions& options, QWidget* parent) : QMainWi
     }
     cbLanguage->setCurrentIndex(current);
     cbLanguage->blockSignals(false);
-
-    setWindowTitle(QString::fromLatin1(kProductTitle));
-    PageControl->setTabVisible(PageControl->indexOf(DebugTabSheet), debugMode);
-    PageControl->setCurrentWidget(ConfigTabSheet);
-    ShowConfigPage(devicePage, DeviceButton);
-    link.abortFlag.store(0, std::memory_order_release);
-
-    // Creation step: scale, window bounds, port settings, the last configuration.
-    SetScale(::ReadWindowSettings(*settings).scale);
-    ReadWindowSettings();
-    ReadPortSettings();
-    demoPortName = options.demoPortName;
-    if (!demoPortName.isEmpty()) {
-        savedPortName = portSettings.portName;
-        portSettings.portName = demoPortName;
-    }
-    BuildPortCaption();
-    VerifyCheck->setChecked(ReadVerifyAfterWriting(*settings));
-    // The configuration pages as they were left at the last close.
-    LoadConfigKeys(session, *settings, TXmlElement());
-    ShowAllPages(ConfigPages());
-    ShowValuesSource(Tr(kMainFormLastSessionValuesText));
-    PageControlChange();
-    OpenJournal(options);
-    // A language file that could not be used is told, and the program runs without it.
-    if (const QStringList skipped = language->SkippedTexts(); !skipped.isEmpty()) {
-        for (const QString& line : skipped)
-            std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
-        ShowInfo(skipped.join(QStringLiteral("; ")), QColor(0xFF, 0xFF, 0x00));
-    }
 }
 
 void TMainForm::OpenJournal(const TMainFormOptions& options) {
@@ -623,8 +636,18 @@ void TMainForm::ApplyTexts() {
 }
 
 void TMainForm::ShowValuesSource(const QString& text) {
+    valuesSourceText = nullptr;
     SourceLabel->setText(text);
     SourceLabel->setVisible(!text.isEmpty());
+}
+
+void TMainForm::ShowValuesSource(const TextDef& text, const QStringList& args) {
+    QString shown = Tr(text);
+    for (const QString& arg : args)
+        shown = shown.arg(arg);
+    ShowValuesSource(shown);
+    valuesSourceText = &text;
+    valuesSourceArgs = args;
 }
 
 void TMainForm::ShowInfo(const QString& text, const QColor& colour) {
@@ -804,10 +827,16 @@ void TMainForm::ClearDifferenceMarks() {
 }
 
 void TMainForm::LanguageComboChange() {
-    const QString name = cbLanguage->currentText();
-    ShowInfo(language->PeekText(name, QString::fromLatin1(kMainFormChangeLanguageText.key),
-                                QString::fromUtf8(kMainFormChangeLanguageText.text)),
-             QColor(Qt::yellow));
+    // The chosen language takes over at once: the window's texts, Qt's own and the hints.
+    language->SelectLanguage(cbLanguage->currentText());
+    if (qtTranslator) {
+        QCoreApplication::removeTranslator(qtTranslator.get());
+        qtTranslator.reset();
+    }
+    LoadQtTranslations(LanguageCode(language->CurrentFileName()));
+    ApplyTexts();
+    if (valuesSourceText) ShowValuesSource(*valuesSourceText, valuesSourceArgs);
+    BuildPortCaption();
     ToolPanel->setFocus();
 }
 
