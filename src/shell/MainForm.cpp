@@ -34,6 +34,7 @@
 #include "TerminationSignals.h"
 #include "TimePage.h"
 #include "TimeoutsPage.h"
+#include "ToolIcons.h"
 #include "TrafficPanel.h"
 #include "XmlFile.h"
 
@@ -81,16 +82,32 @@ QToolButton* AddToolButton(QToolBar* bar, QStyle::StandardPixmap icon, const QSt
     return button;
 }
 
-QAction* AddAction(QToolBar* bar, QStyle::StandardPixmap icon, const QString& name,
-                   const QKeySequence& shortcut = QKeySequence()) {
-    auto* action = new QAction(bar->style()->standardIcon(icon), QString(), bar);
+QAction* AddAction(QToolBar* bar, const QIcon& icon, const QString& name,
+                   const QKeySequence& shortcut = QKeySequence(),
+                   Qt::ShortcutContext context = Qt::ApplicationShortcut) {
+    auto* action = new QAction(icon, QString(), bar);
     action->setObjectName(name);
     if (!shortcut.isEmpty()) {
         action->setShortcut(shortcut);
-        action->setShortcutContext(Qt::ApplicationShortcut);
+        action->setShortcutContext(context);
     }
     bar->addAction(action);
     return action;
+}
+
+QAction* AddAction(QToolBar* bar, QStyle::StandardPixmap icon, const QString& name,
+                   const QKeySequence& shortcut = QKeySequence(),
+                   Qt::ShortcutContext context = Qt::ApplicationShortcut) {
+    return AddAction(bar, bar->style()->standardIcon(icon), name, shortcut, context);
+}
+
+// An action's hint names its key, as the desktop writes it: "Read device settings (Ctrl+R)".
+void SetHint(QAction* action, const QString& hint) {
+    const QKeySequence key = action->shortcut();
+    action->setToolTip(key.isEmpty()
+                           ? hint
+                           : hint + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) +
+                                 QLatin1Char(')'));
 }
 
 // A key: the password button's picture (the platform's styles have none).
@@ -338,7 +355,10 @@ void TMainForm::BuildToolBar() {
     ToolPanel->setContextMenuPolicy(Qt::PreventContextMenu);
     addToolBar(Qt::TopToolBarArea, ToolPanel);
 
-    ExitAction = AddAction(ToolPanel, QStyle::SP_DialogCloseButton, QStringLiteral("ExitAction"));
+    // Keys as the desktop uses them (Ctrl+O open, Ctrl+S save, Ctrl+Q quit, Esc stop); writing
+    // to the module has a key no other program closes or deletes with.
+    ExitAction = AddAction(ToolPanel, QStyle::SP_DialogCloseButton, QStringLiteral("ExitAction"),
+                           QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(ExitAction, &QAction::triggered, this, &QWidget::close);
     ToolPanel->addSeparator();
     ComBtn = new QToolButton(ToolPanel);
@@ -352,17 +372,20 @@ void TMainForm::BuildToolBar() {
                            QKeySequence(Qt::CTRL | Qt::Key_R));
     connect(ReadAction, &QAction::triggered, this, [this] { ReadActionExecute(); });
     WriteAction = AddAction(ToolPanel, QStyle::SP_ArrowUp, QStringLiteral("WriteAction"),
-                            QKeySequence(Qt::CTRL | Qt::Key_W));
+                            QKeySequence(Qt::CTRL | Qt::Key_Return));
     connect(WriteAction, &QAction::triggered, this, [this] { WriteActionExecute(); });
+    // Only in this window: Esc closes a dialog where it is pressed.
     StopAction = AddAction(ToolPanel, QStyle::SP_BrowserStop, QStringLiteral("StopAction"),
-                           QKeySequence(Qt::CTRL | Qt::Key_C));
+                           QKeySequence(Qt::Key_Escape), Qt::WindowShortcut);
     connect(StopAction, &QAction::triggered, this, [this] { StopActionExecute(); });
     StopAction->setEnabled(false);
     ToolPanel->addSeparator();
-    LoadAction = AddAction(ToolPanel, QStyle::SP_DialogOpenButton, QStringLiteral("LoadAction"));
-    SaveAction = AddAction(ToolPanel, QStyle::SP_DialogSaveButton, QStringLiteral("SaveAction"));
-    CompareAction =
-        AddAction(ToolPanel, QStyle::SP_FileDialogContentsView, QStringLiteral("CompareAction"));
+    LoadAction = AddAction(ToolPanel, QStyle::SP_DialogOpenButton, QStringLiteral("LoadAction"),
+                           QKeySequence(QKeySequence::Open), Qt::WindowShortcut);
+    SaveAction = AddAction(ToolPanel, QStyle::SP_DialogSaveButton, QStringLiteral("SaveAction"),
+                           QKeySequence(QKeySequence::Save), Qt::WindowShortcut);
+    CompareAction = AddAction(ToolPanel, CompareIcon(), QStringLiteral("CompareAction"),
+                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D), Qt::WindowShortcut);
     connect(LoadAction, &QAction::triggered, this, [this] { LoadActionExecute(*this); });
     connect(SaveAction, &QAction::triggered, this, [this] { SaveActionExecute(*this); });
     connect(CompareAction, &QAction::triggered, this, [this] { CompareActionExecute(*this); });
@@ -377,9 +400,14 @@ void TMainForm::BuildToolBar() {
     TrafficAction->setObjectName(QStringLiteral("TrafficAction"));
     TrafficAction->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     ToolPanel->addAction(TrafficAction);
-    JournalAction =
-        AddAction(ToolPanel, QStyle::SP_FileDialogContentsView, QStringLiteral("JournalAction"));
+    JournalAction = AddAction(ToolPanel, JournalIcon(), QStringLiteral("JournalAction"),
+                              QKeySequence(Qt::CTRL | Qt::Key_H), Qt::WindowShortcut);
     connect(JournalAction, &QAction::triggered, this, [this] { JournalActionExecute(); });
+    // The commissioning round: a button of its own, and the same action in the context menu.
+    CommissionAction =
+        AddAction(ToolPanel, CommissionIcon(), QStringLiteral("CommissionAction"),
+                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M), Qt::WindowShortcut);
+    connect(CommissionAction, &QAction::triggered, this, [this] { CommissionActionExecute(); });
 
     // Scale steps: window managers here show no application items in the window menu, so the
     // five items live in a menu of the tool bar and in the window's context menu.
@@ -391,13 +419,9 @@ void TMainForm::BuildToolBar() {
         connect(action, &QAction::triggered, this, [this, step] { SetScale(step); });
         ScaleActions[i] = action;
     }
-    // The tool bar has no room left for a button of its own at the smallest window: the round
-    // opens from this menu, which is the window's context menu as well.
+    // This menu is the window's context menu as well.
     ScaleMenu->addSeparator();
-    CommissionAction =
-        ScaleMenu->addAction(style()->standardIcon(QStyle::SP_FileDialogListView), QString());
-    CommissionAction->setObjectName(QStringLiteral("CommissionAction"));
-    connect(CommissionAction, &QAction::triggered, this, [this] { CommissionActionExecute(); });
+    ScaleMenu->addAction(CommissionAction);
     ScaleBtn = AddToolButton(ToolPanel, QStyle::SP_TitleBarMaxButton, QStringLiteral("ScaleBtn"));
     ScaleBtn->setMenu(ScaleMenu);
     ScaleBtn->setPopupMode(QToolButton::InstantPopup);
@@ -581,14 +605,15 @@ void TMainForm::ResetConfigButtonFonts() {
 
 void TMainForm::ApplyTexts() {
     InfoPanel->setText(Tr(kMainFormHelpTipsPanelCaption));
-    ExitAction->setToolTip(Tr(kMainFormExitActionHint));
-    ReadAction->setToolTip(Tr(kMainFormReadActionHint));
+    SetHint(ExitAction, Tr(kMainFormExitActionHint));
+    SetHint(ReadAction, Tr(kMainFormReadActionHint));
     CommissionAction->setText(Tr(kCommissionActionCaption));
+    SetHint(CommissionAction, Tr(kCommissionActionCaption).remove(QChar(0x2026)));
     ShowWriteActionTexts();
-    StopAction->setToolTip(Tr(kMainFormStopActionHint));
-    SaveAction->setToolTip(Tr(kMainFormSaveActionHint));
-    LoadAction->setToolTip(Tr(kMainFormLoadActionHint));
-    CompareAction->setToolTip(Tr(kMainFormCompareActionHint));
+    SetHint(StopAction, Tr(kMainFormStopActionHint));
+    SetHint(SaveAction, Tr(kMainFormSaveActionHint));
+    SetHint(LoadAction, Tr(kMainFormLoadActionHint));
+    SetHint(CompareAction, Tr(kMainFormCompareActionHint));
     VerifyLabel->setText(Tr(kMainFormVerifyCheckCaption));
     VerifyCheck->setToolTip(Tr(kMainFormVerifyCheckHint));
     VerifyLabel->setToolTip(Tr(kMainFormVerifyCheckHint));
@@ -630,7 +655,7 @@ void TMainForm::ApplyTexts() {
     accTab->ApplyTexts();
     eventsTab->ApplyTexts();
     trafficPanel->ApplyTexts();
-    JournalAction->setToolTip(Tr(kJournalHint));
+    SetHint(JournalAction, Tr(kJournalHint));
     if (journalView) journalView->ApplyTexts();
     AddAllowedHints(ConfigPageControl);
 }
@@ -804,7 +829,7 @@ void TMainForm::ShowWriteActionTexts() {
         hint = &kMainFormClearEventsActionHint;
     }
     WriteAction->setText(Tr(*caption));
-    WriteAction->setToolTip(Tr(*hint));
+    SetHint(WriteAction, Tr(*hint));
     // Where it does more than write the pages, the button says so in words, not by its arrow.
     if (auto* button = qobject_cast<QToolButton*>(ToolPanel->widgetForAction(WriteAction)))
         button->setToolButtonStyle(page == AccTabSheet || page == EventsTabSheet

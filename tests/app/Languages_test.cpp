@@ -130,17 +130,19 @@ TEST_F(RussianWindowTest, ClearingAnArchiveIsWordedInRussian) {
     TMainForm& f = Form();
     f.PageControl->setCurrentWidget(f.AccTabSheet);
     EXPECT_EQ(f.WriteAction->text(), QStringLiteral("Очистить архив…"));
-    EXPECT_EQ(f.WriteAction->toolTip(),
-              QStringLiteral("Очистить в модуле суточный, месячный и годовой архивы"));
+    EXPECT_EQ(
+        f.WriteAction->toolTip(),
+        QStringLiteral("Очистить в модуле суточный, месячный и годовой архивы (Ctrl+Return)"));
     f.PageControl->setCurrentWidget(f.EventsTabSheet);
     f.eventsTab->EventPageControl->setCurrentWidget(f.eventsTab->EventArcTabSheet);
     EXPECT_EQ(f.WriteAction->text(), QStringLiteral("Очистить архив…"));
     EXPECT_EQ(f.WriteAction->toolTip(),
-              QStringLiteral("Очистить в модуле состояние событий и архив событий"));
+              QStringLiteral("Очистить в модуле состояние событий и архив событий (Ctrl+Return)"));
     f.eventsTab->EventPageControl->setCurrentWidget(f.eventsTab->EventMaskTabSheet);
     EXPECT_EQ(f.WriteAction->text(), QStringLiteral("Записать маску событий"));
     f.PageControl->setCurrentWidget(f.ConfigTabSheet);
-    EXPECT_EQ(f.WriteAction->toolTip(), QStringLiteral("Записать настройки устройства"));
+    EXPECT_EQ(f.WriteAction->toolTip(),
+              QStringLiteral("Записать настройки устройства (Ctrl+Return)"));
 
     QString asked;
     f.messageAnswer = [&asked](const QString&, const QString& text, int) {
@@ -225,7 +227,7 @@ protected:
 TEST_F(NoLanguageNamedTest, TheLanguageBoxShowsEnglishTheTextsInUse) {
     TMainForm& f = Form();
     EXPECT_EQ(f.cbLanguage->currentText(), QStringLiteral("English"));
-    EXPECT_EQ(f.ReadAction->toolTip(), Tr(kMainFormReadActionHint));
+    EXPECT_EQ(f.ReadAction->toolTip(), Tr(kMainFormReadActionHint) + QStringLiteral(" (Ctrl+R)"));
     QDialogButtonBox buttons(QDialogButtonBox::Cancel);
     EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
 }
@@ -238,10 +240,10 @@ TEST_F(NoLanguageNamedTest, AFirstStartTakesTheSystemsLanguage) {
         const char* language;
         const char* hint;
     } cases[] = {
-        {"ru_RU.UTF-8", "Русский", "Прочитать настройки устройства"},
-        {"ru", "Русский", "Прочитать настройки устройства"},
-        {"de_DE.UTF-8", "English", "Read device settings"},
-        {"C", "English", "Read device settings"},
+        {"ru_RU.UTF-8", "Русский", "Прочитать настройки устройства (Ctrl+R)"},
+        {"ru", "Русский", "Прочитать настройки устройства (Ctrl+R)"},
+        {"de_DE.UTF-8", "English", "Read device settings (Ctrl+R)"},
+        {"C", "English", "Read device settings (Ctrl+R)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale);
@@ -269,7 +271,7 @@ TEST_F(NoLanguageNamedTest, TheLanguageBoxAppliesAtOnce) {
     ASSERT_GE(russian, 0);
     f.cbLanguage->setCurrentIndex(russian);
     emit f.cbLanguage->activated(russian);
-    EXPECT_EQ(f.ReadAction->toolTip(), QStringLiteral("Прочитать настройки устройства"));
+    EXPECT_EQ(f.ReadAction->toolTip(), QStringLiteral("Прочитать настройки устройства (Ctrl+R)"));
     EXPECT_EQ(f.SourceLabel->text(),
               QStringLiteral("Выберите порт зонда, затем прочитайте модуль"));
     QDialogButtonBox buttons(QDialogButtonBox::Cancel);
@@ -278,7 +280,7 @@ TEST_F(NoLanguageNamedTest, TheLanguageBoxAppliesAtOnce) {
     const int english = f.cbLanguage->findText(QStringLiteral("English"));
     f.cbLanguage->setCurrentIndex(english);
     emit f.cbLanguage->activated(english);
-    EXPECT_EQ(f.ReadAction->toolTip(), QStringLiteral("Read device settings"));
+    EXPECT_EQ(f.ReadAction->toolTip(), QStringLiteral("Read device settings (Ctrl+R)"));
     QDialogButtonBox after(QDialogButtonBox::Cancel);
     EXPECT_EQ(after.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
     // The choice is what the settings keep.
