@@ -305,6 +305,9 @@ void TMainForm::WriteActionExecute() {
     if (!WriteAction->isEnabled() || running) return;
     QWidget* page = PageControl->currentWidget();
     if (page == ConfigTabSheet) {
+        // A whole write sets the device time too: a typed time long past is asked about first,
+        // as the Time page's own write does.
+        if (!timePage->TimeToWriteConfirmed()) return;
         RunOperation(OpWriteConfig);
     } else if (page == AccTabSheet) {
         archiveSelector = accTab->ActiveTag();
