@@ -1,6 +1,7 @@
 #include "SettingsFile.h"
 
 #include "Access.h"
+#include "CsvReport.h"
 #include "XmlFile.h"
 
 #include <QCoreApplication>
@@ -148,6 +149,12 @@ QString DefaultSettingsPath() {
     const QString path = SettingsPathFor(QCoreApplication::applicationFilePath(), folder);
     if (!QFileInfo::exists(path)) QDir().mkpath(QFileInfo(path).absolutePath());
     return path;
+}
+
+QChar ReadCsvSeparator(const TMyXmlFile& store) {
+    return CsvSeparatorFromText(
+               store.ReadString(TXmlElement(), QStringLiteral("Reports/CsvSeparator"), QString()))
+        .value_or(QChar());
 }
 
 bool ReadVerifyAfterWriting(const TMyXmlFile& store) {

@@ -58,6 +58,10 @@ void WriteDefaultPassword(TMyXmlFile& store, const QString& password);
 TCodePage ReadCodePage(const TMyXmlFile& store);
 void WriteCodePage(TMyXmlFile& store, TCodePage page);
 
+// The .csv separator the user chose ("Reports/CsvSeparator": ",", ";" or "tab"); null when
+// none or another text is set, and the language's is taken.
+QChar ReadCsvSeparator(const TMyXmlFile& store);
+
 // Whether each configuration write is read back and compared ("Config/Verify"); off by default.
 bool ReadVerifyAfterWriting(const TMyXmlFile& store);
 void WriteVerifyAfterWriting(TMyXmlFile& store, bool verify);

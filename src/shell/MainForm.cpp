@@ -12,10 +12,12 @@
 #include "ConfigFileActions.h"
 #include "ConfigKeyControls.h"
 #include "CountersPage.h"
+#include "CsvReport.h"
 #include "DefaultTexts.h"
 #include "DevicePage.h"
 #include "DialogTexts.h"
 #include "FieldEdits.h"
+#include "FileDialogStart.h"
 #include "FitScrollArea.h"
 #include "GridScrolling.h"
 #include "JournalSettings.h"
@@ -155,6 +157,8 @@ TMainForm::TMainForm(const TMainFormOptions& options, QWidget* parent) : QMainWi
                                                                         : options.systemLocale);
     language->SelectLanguage(languageName);
     LoadQtTranslations(LanguageCode(language->CurrentFileName()));
+    SetCsvStyle(
+        CsvStyleFor(LanguageCode(language->CurrentFileName()), ReadCsvSeparator(*settings)));
     ApplyTexts();
     FillLanguageBox();
 
@@ -263,6 +267,7 @@ TMainForm::~TMainForm() {
         journalWriter.reset();
     }
     if (qtTranslator) QCoreApplication::removeTranslator(qtTranslator.get());
+    SetCsvStyle(TCsvStyle());
     qApp->removeEventFilter(this);
     if (AppLanguage() == language.get()) SetAppLanguage(nullptr);
     if (AppMainWindow() == this) SetAppMainWindow(nullptr);
@@ -305,7 +310,10 @@ void TMainForm::BuildControls() {
         2 * trafficPanel->TrafficMemo->frameWidth());
     trafficPanel->hide();
     trafficPanel->portName = [this] { return portSettings.portName; };
-    trafficPanel->proposedFileName = [this] { return ProposedFileName(*this); };
+    trafficPanel->proposedFileName = [this] {
+        return ProposedFileName(session.pages.device.serialNumber, QDate::currentDate(),
+                                QStringLiteral("traffic"));
+    };
     link.trafficSink = &trafficPanel->Sink();
 
     PageControl = new TPageControl(this);
@@ -859,6 +867,8 @@ void TMainForm::LanguageComboChange() {
         qtTranslator.reset();
     }
     LoadQtTranslations(LanguageCode(language->CurrentFileName()));
+    SetCsvStyle(
+        CsvStyleFor(LanguageCode(language->CurrentFileName()), ReadCsvSeparator(*settings)));
     ApplyTexts();
     if (valuesSourceText) ShowValuesSource(*valuesSourceText, valuesSourceArgs);
     BuildPortCaption();
