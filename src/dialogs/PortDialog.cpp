@@ -91,6 +91,7 @@ TComDialog::TComDialog(QWidget* owner) : QDialog(owner) {
 
     PortLabel = new QLabel(this);
     PortComboBox = new QComboBox(this);
+    PortComboBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     DatabitsLabel = new QLabel(this);
     DatabitsComboBox = NewList(DataBitsTexts(), this);
     ParityLabel = new QLabel(this);
@@ -204,9 +205,11 @@ TPortDialogChoice TComDialog::Choice() const {
 }
 
 void TComDialog::FormShow() {
-    CentreOnOwner(this, parentWidget());
     FillPortList(PortComboBox, portSource ? portSource() : QList<TPortEntry>(), currentPortName,
                  Tr(kPortFormNoSuchPort));
+    // The items say what each port is: the dialog grows to show them whole.
+    FitToPorts();
+    CentreOnOwner(this, parentWidget());
     // Device nodes come and go with the adapters; the watcher sleeps on inotify meanwhile.
     if (deviceWatcher == nullptr && !deviceFolder.isEmpty()) {
         deviceWatcher = new QFileSystemWatcher(this);
@@ -222,6 +225,12 @@ void TComDialog::RefreshPorts() {
     const QString selected = SelectedPortName(PortComboBox);
     FillPortList(PortComboBox, portSource ? portSource() : QList<TPortEntry>(),
                  selected.isEmpty() ? currentPortName : selected, Tr(kPortFormNoSuchPort));
+    FitToPorts();
+}
+
+void TComDialog::FitToPorts() {
+    layout()->activate();
+    setFixedSize(sizeHint().expandedTo(size()));
 }
 
 void TComDialog::BaudrateComboBoxChange(int index) {

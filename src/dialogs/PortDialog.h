@@ -97,6 +97,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void FitToPorts();
     QString currentPortName;
     QFileSystemWatcher* deviceWatcher = nullptr;
 };

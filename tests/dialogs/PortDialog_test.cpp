@@ -222,6 +222,20 @@ TEST(PortListFollowsDevices, ANewDeviceNodeFillsTheListAnew) {
     EXPECT_EQ(dialog.Choice().portName, QStringLiteral("ttyUSB0"));
 }
 
+TEST(PortListFollowsDevices, TheDialogGrowsToShowALongItemWhole) {
+    TComDialog dialog(nullptr);
+    dialog.deviceFolder.clear();
+    dialog.portSource = [] {
+        return QList<TPortEntry>{
+            {"ttyUSB0", "Future Technology Devices International FT232R USB UART", true}};
+    };
+    dialog.SetSettings(Settings("ttyUSB0", 0, 2, 0, 4, 4000, 40));
+    dialog.show();
+    EXPECT_GE(dialog.PortComboBox->width(), dialog.PortComboBox->sizeHint().width());
+    EXPECT_GE(dialog.PortComboBox->width(), dialog.PortComboBox->fontMetrics().horizontalAdvance(
+                                                dialog.PortComboBox->currentText()));
+}
+
 TEST(PortEnumeration, ItemsSayWhatThePortIsAndUsbAdaptersComeFirst) {
     struct Case {
         const char* manufacturer;
@@ -362,7 +376,8 @@ TEST(PortDialogRun, ScaledByTheMainWindowStep) {
     });
     RunPortDialog(nullptr, settings);
     SetAppScale(100);
-    EXPECT_NEAR(shown.width(), design.width() * 100 / 60, 1);
+    // Wider still when the ports present need it: each item says what its port is.
+    EXPECT_GE(shown.width(), design.width() * 100 / 60 - 1);
     EXPECT_NEAR(shown.height(), design.height() * 100 / 60, 1);
 }
 
