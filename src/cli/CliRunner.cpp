@@ -10,6 +10,7 @@
 #include "ConfigFile.h"
 #include "ConfigVerify.h"
 #include "CsvReport.h"
+#include "FieldRules.h"
 #include "FileTexts.h"
 #include "JournalReport.h"
 #include "JournalSettings.h"
@@ -162,7 +163,11 @@ int TCliCommand::Run() {
 }
 
 int TCliCommand::Result() {
-    Err(host.Info());
+    // A text refused for the code page: which field holds it.
+    const auto unheld = host.LastResult() == TextNotInCodePage
+                            ? FirstTextNotInCodePage(session.pages)
+                            : std::nullopt;
+    Err(unheld ? host.Info() + QStringLiteral(": ") + CodePageRefusalText(*unheld) : host.Info());
     for (const TConfigDifference& difference : host.Differences())
         Err(DifferenceLine(difference, QStringLiteral("written"), QStringLiteral("read")));
     // A text the module's code page cannot hold is the command line's input at fault.

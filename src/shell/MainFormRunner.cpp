@@ -189,6 +189,9 @@ void TMainForm::Started(int operation) {
 void TMainForm::ShowResult(int operation, int result) {
     TResultMessage message = ResultMessage(operation, result, portSettings.portName, &openFailure);
     if (result == ValueNotHeld && !refusalText.isEmpty()) message.text = refusalText;
+    if (result == TextNotInCodePage)
+        if (const auto unheld = FirstTextNotInCodePage(session.pages))
+            message.text += QStringLiteral(": ") + CodePageRefusalText(*unheld);
     if (result == 0) {
         const QString detail = CompletedDetail(operation, archiveSelector, session.archive);
         if (!detail.isEmpty()) message.text += QStringLiteral(": ") + detail;
