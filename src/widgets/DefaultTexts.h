@@ -58,5 +58,8 @@ inline constexpr TextDef kMainFormAboutMenuCaption{"MainForm/AboutMenuCaption", 
 inline constexpr TextDef kMainFormLastSessionValuesText{
     "MainForm/LastSessionValuesText",
     "Values from the last session: read the module to see its own"};
+// Above the empty pages of a first start.
+inline constexpr TextDef kMainFormFirstStartText{"MainForm/FirstStartText",
+                                                 "Choose the probe's port, then Read"};
 inline constexpr TextDef kMainFormFileValuesText{
     "MainForm/FileValuesText", "Values from the file %1: read the module to see its own"};

@@ -1,10 +1,12 @@
 #include "app/cli/CliOptions.h"
 
 #include "core/files/ChartFormat.h"
+#include "core/files/CsvReport.h"
 
 #include "core/link/PortSettings.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <cstring>
 #include <map>
 #include <set>
@@ -27,6 +29,8 @@ const std::map<QString, std::set<QString>>& ValueOptions() {
         {QStringLiteral("--out"),
          {QStringLiteral("read-config"), QStringLiteral("read-archive"),
           QStringLiteral("journal")}},
+        {QStringLiteral("--csv-separator"),
+         {QStringLiteral("read-archive"), QStringLiteral("journal")}},
         {QStringLiteral("--journal"), {}},
         {QStringLiteral("--serial"), {QStringLiteral("journal")}},
         {QStringLiteral("--since"), {QStringLiteral("journal")}},
@@ -39,6 +43,7 @@ const std::map<QString, std::set<QString>>& ValueOptions() {
         {QStringLiteral("--against"), {QStringLiteral("diff-config")}},
         {QStringLiteral("--page"), {QStringLiteral("write-config")}},
         {QStringLiteral("--polls"), {QStringLiteral("status")}},
+        {QStringLiteral("--interval"), {QStringLiteral("status")}},
         {QStringLiteral("--mask"), {QStringLiteral("write-event-mask")}},
         {QStringLiteral("--format"), {QStringLiteral("read-archive"), QStringLiteral("journal")}},
         {QStringLiteral("--new"), {QStringLiteral("change-password")}},
@@ -163,6 +168,9 @@ QString Store(TCliOptions& o, const QString& name, const QString& value) {
     } else if (name == QLatin1String("--format")) {
         if (value.isEmpty()) return QStringLiteral("--format takes a kind of file");
         o.format = value;
+    } else if (name == QLatin1String("--csv-separator")) {
+        o.csvSeparator = CsvSeparatorFromText(value);
+        if (!o.csvSeparator) return QStringLiteral("--csv-separator takes , ; or tab");
     } else if (name == QLatin1String("--in")) {
         if (value.isEmpty()) return QStringLiteral("--in takes a file name");
         o.in = value;
@@ -187,6 +195,10 @@ QString Store(TCliOptions& o, const QString& name, const QString& value) {
         std::optional<int> polls;
         if (QString error = number(polls, 1, 1000000); !error.isEmpty()) return error;
         o.polls = *polls;
+    } else if (name == QLatin1String("--interval")) {
+        std::optional<int> seconds;
+        if (QString error = number(seconds, 0, 86400); !error.isEmpty()) return error;
+        o.interval = *seconds;
     } else if (name == QLatin1String("--mask")) {
         static const QString hexDigits = QStringLiteral("0123456789abcdefABCDEF");
         if (value.size() != 16 ||
@@ -331,6 +343,15 @@ TCliParse ParseCliArguments(const QStringList& arguments) {
         if (!formats.contains(o.format))
             return Fail(QStringLiteral("--format takes ") + formats.join(QLatin1Char(' ')));
     }
+    // A report is written in the format its extension names; a name the command cannot write
+    // is refused rather than filled with text.
+    if (const QStringList accepted = OutExtensions(o); !accepted.isEmpty() && !o.out.isEmpty()) {
+        const QString suffix = QFileInfo(o.out).suffix().toLower();
+        if (!suffix.isEmpty() && !accepted.contains(QLatin1Char('.') + suffix))
+            return Fail(o.command + (o.argument.isEmpty() ? QString() : u' ' + o.argument) +
+                        QStringLiteral(" cannot write .") + suffix +
+                        QStringLiteral(" files; --out takes ") + accepted.join(QLatin1Char(' ')));
+    }
     parse.ok = true;
     return parse;
 }
@@ -351,6 +372,17 @@ QStringList OutputFormats(const QString& command, const QString& argument) {
          argument == QLatin1String("yearly")))
         formats << QStringLiteral("png") << QStringLiteral("svg");
     return formats;
+}
+
+QStringList OutExtensions(const TCliOptions& o) {
+    QStringList reports = {QStringLiteral(".txt"), QStringLiteral(".xls"), QStringLiteral(".xlsx"),
+                           QStringLiteral(".csv")};
+    if (o.command == QLatin1String("journal")) return reports;
+    if (o.command != QLatin1String("read-archive")) return {};
+    if (o.argument == QLatin1String("daily") || o.argument == QLatin1String("monthly") ||
+        o.argument == QLatin1String("yearly"))
+        reports << QStringLiteral(".png") << QStringLiteral(".svg");
+    return reports;
 }
 
 bool IsCliInvocation(int argc, char** argv) {

@@ -37,16 +37,18 @@ struct TCliOptions {
     std::optional<qint64> sinceMs;
     std::optional<qint64> untilMs;
 
-    QString out;         // read-config, read-archive, journal; "-": standard output
-    QString format;      // with --out -: the kind of report (txt, csv, xls, xlsx, png, svg)
-    bool json = false;   // the command's data as JSON on standard output
-    QString in;          // write-config, diff-config; commission: the template
-    QString list;        // commission: the module list
-    QString matchKey;    // commission: the key each module's row is found by
-    QString page;        // write-config: a single page's Write button
+    QString out;       // read-config, read-archive, journal; "-": standard output
+    QString format;    // with --out -: the kind of report (txt, csv, xls, xlsx, png, svg)
+    bool json = false; // the command's data as JSON on standard output
+    std::optional<QChar> csvSeparator; // read-archive, journal: a .csv file's separator
+    QString in;                        // write-config, diff-config; commission: the template
+    QString list;                      // commission: the module list
+    QString matchKey;                  // commission: the key each module's row is found by
+    QString page;                      // write-config: a single page's Write button
     bool verify = false; // write-config, commission: read the configuration back and compare
     QString against;     // diff-config: a second file in place of the module
     int polls = 1;
+    int interval = 0; // status: seconds between two polls
     bool noWeight = false;
     std::array<uint8_t, 8> mask{};      // write-event-mask
     std::optional<QString> newPassword; // change-password; "-": one line of standard input
@@ -61,6 +63,10 @@ struct TCliParse {
 // The arguments after the program name; "--cli" may stand anywhere and is dropped. "--help"
 // anywhere asks for the help text, whatever else is wrong.
 TCliParse ParseCliArguments(const QStringList& arguments);
+
+// The extensions --out takes for the command, ".txt" first; empty when the command writes a
+// file of its own kind (read-config) or none. A name without an extension is a text report.
+QStringList OutExtensions(const TCliOptions& options);
 
 // True when the program was started as the command line.
 bool IsCliInvocation(int argc, char** argv);

@@ -10,6 +10,7 @@
 #include "core/files/ArchiveReport.h"
 #include "core/files/ConfigFile.h"
 #include "core/files/ConfigVerify.h"
+#include "core/files/CsvReport.h"
 #include "core/files/FileTexts.h"
 #include "core/files/LanguageFolder.h"
 #include "core/files/ReportFile.h"
@@ -23,6 +24,7 @@
 #include "core/journal/JournalWriter.h"
 #include "core/link/ModuleText.h"
 #include "core/link/PortList.h"
+#include "core/session/FieldRules.h"
 #include "core/session/ModuleSession.h"
 #include "core/session/PageTexts.h"
 #include "core/session/RunnerTexts.h"
@@ -71,9 +73,6 @@ QString StandardInputLine() {
 // A message the window would show in a box: its caption and text on standard error.
 void ErrorBox(const QString& text) {
     Err(Tr(kCommonErrorText) + QStringLiteral(": ") + text);
-}
-void ErrorBox(const TextDef& text) {
-    ErrorBox(Tr(text));
 }
 
 QString AbsolutePath(const QString& path) {
@@ -159,6 +158,7 @@ void TCliCommand::Prepare(std::optional<QString> password, TJournalWriter* journ
     host.yes = o.yes;
     host.password = std::move(password);
     host.statusPolls = o.polls;
+    session.statusRequests.pauseMs.store(o.interval * 1000, std::memory_order_release);
     host.verify = o.verify;
     if (o.trace) host.TraceTraffic();
 }
@@ -178,7 +178,11 @@ int TCliCommand::Run() {
 }
 
 int TCliCommand::Result() {
-    Err(host.Info());
+    // A text refused for the code page: which field holds it.
+    const auto unheld = host.LastResult() == TextNotInCodePage
+                            ? FirstTextNotInCodePage(session.pages)
+                            : std::nullopt;
+    Err(unheld ? host.Info() + QStringLiteral(": ") + CodePageRefusalText(*unheld) : host.Info());
     for (const TConfigDifference& difference : host.Differences())
         Err(DifferenceLine(difference, QStringLiteral("written"), QStringLiteral("read")));
     // A text the module's code page cannot hold is the command line's input at fault.
@@ -199,8 +203,9 @@ int TCliCommand::ReadConfig() {
 }
 
 int TCliCommand::WriteConfig() {
-    if (!LoadConfigFile(session, AbsolutePath(o.in))) {
-        ErrorBox(kMainFormFileNotLoadedText);
+    const QString path = AbsolutePath(o.in);
+    if (QString reason; !LoadConfigFile(session, path, &reason)) {
+        ErrorBox(FileNotLoadedText(path, reason));
         return CliFailed;
     }
     host.ShowInfo(Tr(kMainFormFileLoadedText));
@@ -262,9 +267,13 @@ int TCliCommand::WritePage() {
 }
 
 // A configuration file's values, loaded into a session of their own; none when it cannot be read.
+// The values of a configuration file; nothing, with the reason said, when it does not load.
 std::optional<QList<TConfigValue>> FileValues(const QString& path) {
     TModuleSession file;
-    if (!LoadConfigFile(file, AbsolutePath(path))) return std::nullopt;
+    if (QString reason; !LoadConfigFile(file, AbsolutePath(path), &reason)) {
+        ErrorBox(FileNotLoadedText(AbsolutePath(path), reason));
+        return std::nullopt;
+    }
     return ConfigValues(file.pages, file.config);
 }
 
@@ -272,19 +281,13 @@ std::optional<QList<TConfigValue>> FileValues(const QString& path) {
 // differs on standard output, the count on standard error.
 int TCliCommand::DiffConfig() {
     const auto expected = FileValues(o.in);
-    if (!expected) {
-        ErrorBox(kMainFormFileNotLoadedText);
-        return CliFailed;
-    }
+    if (!expected) return CliFailed;
     QList<TConfigDifference> differences;
     QString expectedWord = QStringLiteral("file");
     QString actualWord = QStringLiteral("module");
     if (!o.against.isEmpty()) {
         const auto actual = FileValues(o.against);
-        if (!actual) {
-            ErrorBox(kMainFormFileNotLoadedText);
-            return CliFailed;
-        }
+        if (!actual) return CliFailed;
         expectedWord = o.in;
         actualWord = o.against;
         differences = CompareConfigValues(*expected, *actual, KeysNotComparedBetweenFiles());
@@ -524,6 +527,8 @@ int RunCli(const QStringList& arguments, const QString& defaultSettingsPath,
             QString::fromLatin1(kXmlAppTag),
             LanguageFolder(*settings, QCoreApplication::applicationDirPath()));
         ApplySettings(*settings, *language, *session);
+        SetCsvStyle(CsvStyleFor(LanguageCode(language->CurrentFileName()),
+                                o.csvSeparator.value_or(ReadCsvSeparator(*settings))));
     } catch (const XmlStoreError& error) {
         Err(XmlStoreErrorText(error));
         return CliFailed;

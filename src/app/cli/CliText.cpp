@@ -21,15 +21,14 @@ QStringList StatusLines(const TStatusView& v) {
     AddLine(lines, {TrColon(kStateFormActivatedLabelCaption), v.activated});
     AddLine(lines, {TrColon(kStateFormCurStateLabelCaption), v.curState, v.curStateDescr});
     AddLine(lines, {TrColon(kStateFormFailStateLabelCaption), v.failState, v.failStateDescr});
-    AddLine(lines, {TrColon(kStateFormSuccessCountLabelCaption), v.successCount,
-                    QStringLiteral("CSQ:"), v.csq});
-    AddLine(lines, {TrColon(kStateFormFailCountLabelCaption), v.failCount, QStringLiteral("CGATT:"),
-                    v.cgatt});
-    AddLine(lines,
-            {TrColon(kStateFormCountersLabelCaption), QStringLiteral("1:"), v.counter1, v.time1});
-    // The dialog's check box stands in the caption column of counter 2: a command, no caption.
-    AddLine(lines, {QStringLiteral("2:"), v.counter2, v.time2});
-    AddLine(lines, {QString::fromUtf16(u"\u0394:"), v.difference, v.differenceTime});
+    // One caption and its value a line, so that scripts can pick a field by its caption.
+    AddLine(lines, {TrColon(kStateFormSuccessCountLabelCaption), v.successCount});
+    AddLine(lines, {QStringLiteral("CSQ:"), v.csq});
+    AddLine(lines, {TrColon(kStateFormFailCountLabelCaption), v.failCount});
+    AddLine(lines, {QStringLiteral("CGATT:"), v.cgatt});
+    AddLine(lines, {Tr(kStateFormCounterLineCaption).arg(1) + u':', v.counter1, v.time1});
+    AddLine(lines, {Tr(kStateFormCounterLineCaption).arg(2) + u':', v.counter2, v.time2});
+    AddLine(lines, {Tr(kStateFormDifferenceLineCaption) + u':', v.difference, v.differenceTime});
     const TextDef* captions[2] = {&kMainFormBattery1LabelCaption, &kMainFormBattery2LabelCaption};
     for (int i = 0; i < 2; ++i) {
         const TBatteryView& b = v.batteries[size_t(i)];

@@ -46,18 +46,24 @@ const THelpTable& CliHelpTable() {
                   "are skipped; Ctrl+C ends the round after the current\n"
                   "module. Exit 0 when every row is done, 1 when not, 2\n"
                   "for a bad template, list or key"},
-                 {2, "status [--polls N] [--json]",
+                 {2, "status [--polls N] [--interval SECONDS] [--json]",
                   "polls the device status N times (1 to 1000000, default\n"
                   "1) and prints each snapshot, one \"caption: value\" line\n"
-                  "per field"},
+                  "per field; --interval waits SECONDS (0 to 86400, default\n"
+                  "0) between two polls"},
                  {2,
                   "read-archive daily|monthly|yearly|event-status|event-archive|event-mask\n"
-                  "             [--no-weight] [--out FILE|-] [--format KIND] [--json]",
+                  "             [--no-weight] [--out FILE|-] [--format KIND] [--json]\n"
+                  "             [--csv-separator ,|;|tab]",
                   "reads the archive and prints it as the text report shows\n"
                   "it, or writes the report to FILE (.txt, .xls, .xlsx,\n"
                   ".csv by its extension; daily, monthly and yearly also\n"
-                  ".png and .svg, the consumption chart); --no-weight\n"
-                  "reads the accumulations without pulse weight"},
+                  ".png and .svg, the consumption chart; another extension\n"
+                  "is refused); --no-weight reads the accumulations without\n"
+                  "pulse weight. A .csv file has the separator and decimal\n"
+                  "mark of the language (English \",\" and \".\", Russian \";\"\n"
+                  "and \",\"); --csv-separator or the setting\n"
+                  "Reports/CsvSeparator choose the separator"},
                  {2, "clear-archive accumulations|events", "clears the archives (only with --yes)"},
                  {2, "write-event-mask --mask HEX",
                   "the 8 mask bytes as 16 hexadecimal digits, first byte\n"
@@ -67,10 +73,11 @@ const THelpTable& CliHelpTable() {
                   "characters)"},
                  {2, "debug res|off|buf", "a debug request; prints the Debug page's line"},
                  {2,
-                  "journal [--serial S] [--since DATE] [--until DATE] [--out FILE|-] "
-                  "[--format KIND] [--json]",
+                  "journal [--serial S] [--since DATE] [--until DATE] [--out FILE|-]\n"
+                  "        [--format KIND] [--json] [--csv-separator ,|;|tab]",
                   "prints the service journal's records, newest first, or\n"
-                  "writes them to FILE (.txt, .xls, .xlsx, .csv); --serial\n"
+                  "writes them to FILE (.txt, .xls, .xlsx, .csv, as\n"
+                  "read-archive writes them); --serial\n"
                   "takes a serial number or device ID, DATE is YYYY-MM-DD\n"
                   "or \"YYYY-MM-DD HH:MM\" in local time, --until included"},
              }},
@@ -164,8 +171,9 @@ const THelpTable& CliHelpTable() {
              {
                  {2, "~/.config/kvt-nbiot-config/kvt-nbiot-config.xml",
                   "the settings file (port, language, code page, journal);\n"
-                  "kvt-nbiot-config.xml beside the program instead when its\n"
-                  "folder is writable"},
+                  "kvt-nbiot-config.xml beside the program instead when one\n"
+                  "already lies there (a portable install); --settings names\n"
+                  "another"},
                  {2, "~/.local/share/kvt-nbiot-config/journal.sqlite",
                   "the service journal (SQLite) unless the settings or\n"
                   "--journal name another; demo-journal.sqlite for --demo"},
@@ -204,7 +212,7 @@ const THelpTable& CliHelpTable() {
              "What was done to one module since the first of the month:\n\n"
              "  kvt-nbiot-config --cli journal --serial 12345678 --since 2026-12-01\n\n"
              "Try it all on the simulator: kvt-nbiot-sim prints its pseudo-terminal, then\n\n"
-             "  kvt-nbiot-config --cli status --port /dev/pts/3 --polls 3"},
+             "  kvt-nbiot-config --cli status --port /dev/pts/3 --polls 3 --interval 10"},
             {"See also", {}, "kvt-nbiot-sim(1)"},
         },
         "kvt-nbiot-config [--demo [--modules N]] [--screenshots FOLDER] [--settings FILE]\n"

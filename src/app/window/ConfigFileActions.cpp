@@ -10,6 +10,7 @@
 #include "core/files/SaveFailure.h"
 #include "core/session/ModuleSession.h"
 #include "core/text/XmlFile.h"
+#include "views/archives/ArchiveTabs.h"
 #include "views/dialogs/DifferencesDlg.h"
 #include "widgets/DefaultTexts.h"
 #include "widgets/FileRequests.h"
@@ -30,6 +31,20 @@ QString ProposedFileName(const TMainForm& form) {
     return ProposedFileName(form.session.pages.device.serialNumber, QDate::currentDate());
 }
 
+QString ProposedReportName(const TMainForm& form) {
+    static const char* const kAccumulations[] = {"daily", "monthly", "yearly"};
+    static const char* const kEvents[] = {"event_status", "event_archive"};
+    QString kind;
+    if (form.PageControl->currentWidget() == form.AccTabSheet) {
+        const int tag = form.accTab->ActiveTag();
+        if (tag >= 1 && tag <= 3) kind = QString::fromLatin1(kAccumulations[tag - 1]);
+    } else if (form.PageControl->currentWidget() == form.EventsTabSheet) {
+        const int tag = form.eventsTab->ActiveTag();
+        if (tag >= 1 && tag <= 2) kind = QString::fromLatin1(kEvents[tag - 1]);
+    }
+    return ProposedFileName(form.session.pages.device.serialNumber, QDate::currentDate(), kind);
+}
+
 void SaveActionExecute(TMainForm& form) {
     QWidget* page = form.PageControl->currentWidget();
     const bool config = page == form.ConfigTabSheet;
@@ -38,7 +53,7 @@ void SaveActionExecute(TMainForm& form) {
 
     TFileDialogRequest request =
         config ? ConfigFileRequest(true) : ReportFileRequest(page == form.AccTabSheet);
-    request.fileName = ProposedFileName(form);
+    request.fileName = config ? ProposedFileName(form) : ProposedReportName(form);
     const QString path = ChooseFile(&form, request);
     if (path.isEmpty()) return;
 
@@ -62,13 +77,13 @@ void LoadActionExecute(TMainForm& form) {
     // The file to load is the user's to find: no name is proposed.
     const QString path = ChooseFile(&form, ConfigFileRequest(false));
     if (path.isEmpty()) return;
-    if (LoadConfigFile(form.session, path)) {
+    if (QString reason; LoadConfigFile(form.session, path, &reason)) {
         form.ClearDifferenceMarks();
         ShowAllPages(form.ConfigPages());
         form.ShowInfo(Tr(kMainFormFileLoadedText), ButtonFace(form));
-        form.ShowValuesSource(Tr(kMainFormFileValuesText).arg(QFileInfo(path).fileName()));
+        form.ShowValuesSource(kMainFormFileValuesText, {QFileInfo(path).fileName()});
     } else {
-        form.ShowMessageBox(Tr(kCommonErrorText), Tr(kMainFormFileNotLoadedText), MessageOk);
+        form.ShowMessageBox(Tr(kCommonErrorText), FileNotLoadedText(path, reason), MessageOk);
     }
 }
 
@@ -80,8 +95,8 @@ void CompareActionExecute(TMainForm& form) {
     if (path.isEmpty()) return;
     // The file goes into a session of its own: the pages keep what they show.
     TModuleSession file;
-    if (!LoadConfigFile(file, path)) {
-        form.ShowMessageBox(Tr(kCommonErrorText), Tr(kMainFormFileNotLoadedText), MessageOk);
+    if (QString reason; !LoadConfigFile(file, path, &reason)) {
+        form.ShowMessageBox(Tr(kCommonErrorText), FileNotLoadedText(path, reason), MessageOk);
         return;
     }
     TakeAllPages(form.ConfigPages());

@@ -5,6 +5,8 @@
 #include "core/commission/CommissionTexts.h"
 #include "core/files/CompareTexts.h"
 #include "core/files/ConfigFile.h"
+#include "core/files/CsvReport.h"
+#include "core/files/FileDialogStart.h"
 #include "core/files/LanguageFolder.h"
 #include "core/files/SettingsFile.h"
 #include "core/journal/JournalSettings.h"
@@ -36,6 +38,7 @@
 #include "widgets/GridScrolling.h"
 #include "widgets/PageControl.h"
 #include "widgets/ScaleWidgets.h"
+#include "widgets/ToolIcons.h"
 
 #include <QAction>
 #include <QApplication>
@@ -81,16 +84,32 @@ QToolButton* AddToolButton(QToolBar* bar, QStyle::StandardPixmap icon, const QSt
     return button;
 }
 
-QAction* AddAction(QToolBar* bar, QStyle::StandardPixmap icon, const QString& name,
-                   const QKeySequence& shortcut = QKeySequence()) {
-    auto* action = new QAction(bar->style()->standardIcon(icon), QString(), bar);
+QAction* AddAction(QToolBar* bar, const QIcon& icon, const QString& name,
+                   const QKeySequence& shortcut = QKeySequence(),
+                   Qt::ShortcutContext context = Qt::ApplicationShortcut) {
+    auto* action = new QAction(icon, QString(), bar);
     action->setObjectName(name);
     if (!shortcut.isEmpty()) {
         action->setShortcut(shortcut);
-        action->setShortcutContext(Qt::ApplicationShortcut);
+        action->setShortcutContext(context);
     }
     bar->addAction(action);
     return action;
+}
+
+QAction* AddAction(QToolBar* bar, QStyle::StandardPixmap icon, const QString& name,
+                   const QKeySequence& shortcut = QKeySequence(),
+                   Qt::ShortcutContext context = Qt::ApplicationShortcut) {
+    return AddAction(bar, bar->style()->standardIcon(icon), name, shortcut, context);
+}
+
+// An action's hint names its key, as the desktop writes it: "Read device settings (Ctrl+R)".
+void SetHint(QAction* action, const QString& hint) {
+    const QKeySequence key = action->shortcut();
+    action->setToolTip(key.isEmpty()
+                           ? hint
+                           : hint + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) +
+                                 QLatin1Char(')'));
 }
 
 // A key: the password button's picture (the platform's styles have none).
@@ -129,11 +148,56 @@ TMainForm::TMainForm(const TMainFormOptions& options, QWidget* parent) : QMainWi
             : options.languageFolder);
     SetAppLanguage(language.get());
     SetAppMainWindow(this);
-    language->SelectLanguage(
-        settings->ReadString(TXmlElement(), QStringLiteral("Language/"), QString()));
+    // Until a language is chosen, the system's (LANG) when a language file has it.
+    QString languageName =
+        settings->ReadString(TXmlElement(), QStringLiteral("Language/"), QString());
+    if (languageName.isEmpty())
+        languageName =
+            LanguageForLocale(*language, options.systemLocale.isEmpty() ? QLocale::system().name()
+                                                                        : options.systemLocale);
+    language->SelectLanguage(languageName);
     LoadQtTranslations(LanguageCode(language->CurrentFileName()));
+    SetCsvStyle(
+        CsvStyleFor(LanguageCode(language->CurrentFileName()), ReadCsvSeparator(*settings)));
     ApplyTexts();
+    FillLanguageBox();
 
+    setWindowTitle(QString::fromLatin1(kProductTitle));
+    PageControl->setTabVisible(PageControl->indexOf(DebugTabSheet), debugMode);
+    PageControl->setCurrentWidget(ConfigTabSheet);
+    ShowConfigPage(devicePage, DeviceButton);
+    link.abortFlag.store(0, std::memory_order_release);
+
+    // Creation step: scale, window bounds, port settings, the last configuration.
+    SetScale(::ReadWindowSettings(*settings).scale);
+    ReadWindowSettings();
+    ReadPortSettings();
+    // A first start proposes the first USB serial adapter, where the probes are.
+    if (!HasPortName(*settings) && options.ports)
+        if (const QString usb = FirstUsbPort(options.ports()); !usb.isEmpty())
+            portSettings.portName = usb;
+    demoPortName = options.demoPortName;
+    if (!demoPortName.isEmpty()) {
+        savedPortName = portSettings.portName;
+        portSettings.portName = demoPortName;
+    }
+    BuildPortCaption();
+    VerifyCheck->setChecked(ReadVerifyAfterWriting(*settings));
+    // The configuration pages as they were left at the last close.
+    LoadConfigKeys(session, *settings, TXmlElement());
+    ShowAllPages(ConfigPages());
+    ShowValuesSource(newSettings ? kMainFormFirstStartText : kMainFormLastSessionValuesText);
+    PageControlChange();
+    OpenJournal(options);
+    // A language file that could not be used is told, and the program runs without it.
+    if (const QStringList skipped = language->SkippedTexts(); !skipped.isEmpty()) {
+        for (const QString& line : skipped)
+            std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+        ShowInfo(skipped.join(QStringLiteral("; ")), QColor(0xFF, 0xFF, 0x00));
+    }
+}
+
+void TMainForm::FillLanguageBox() {
     // The language in use; with none named, the program's own texts are the English ones.
     cbLanguage->blockSignals(true);
     cbLanguage->clear();
@@ -147,36 +211,6 @@ TMainForm::TMainForm(const TMainFormOptions& options, QWidget* parent) : QMainWi
     }
     cbLanguage->setCurrentIndex(current);
     cbLanguage->blockSignals(false);
-
-    setWindowTitle(QString::fromLatin1(kProductTitle));
-    PageControl->setTabVisible(PageControl->indexOf(DebugTabSheet), debugMode);
-    PageControl->setCurrentWidget(ConfigTabSheet);
-    ShowConfigPage(devicePage, DeviceButton);
-    link.abortFlag.store(0, std::memory_order_release);
-
-    // Creation step: scale, window bounds, port settings, the last configuration.
-    SetScale(::ReadWindowSettings(*settings).scale);
-    ReadWindowSettings();
-    ReadPortSettings();
-    demoPortName = options.demoPortName;
-    if (!demoPortName.isEmpty()) {
-        savedPortName = portSettings.portName;
-        portSettings.portName = demoPortName;
-    }
-    BuildPortCaption();
-    VerifyCheck->setChecked(ReadVerifyAfterWriting(*settings));
-    // The configuration pages as they were left at the last close.
-    LoadConfigKeys(session, *settings, TXmlElement());
-    ShowAllPages(ConfigPages());
-    ShowValuesSource(Tr(kMainFormLastSessionValuesText));
-    PageControlChange();
-    OpenJournal(options);
-    // A language file that could not be used is told, and the program runs without it.
-    if (const QStringList skipped = language->SkippedTexts(); !skipped.isEmpty()) {
-        for (const QString& line : skipped)
-            std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
-        ShowInfo(skipped.join(QStringLiteral("; ")), QColor(0xFF, 0xFF, 0x00));
-    }
 }
 
 void TMainForm::OpenJournal(const TMainFormOptions& options) {
@@ -233,6 +267,7 @@ TMainForm::~TMainForm() {
         journalWriter.reset();
     }
     if (qtTranslator) QCoreApplication::removeTranslator(qtTranslator.get());
+    SetCsvStyle(TCsvStyle());
     qApp->removeEventFilter(this);
     if (AppLanguage() == language.get()) SetAppLanguage(nullptr);
     if (AppMainWindow() == this) SetAppMainWindow(nullptr);
@@ -275,7 +310,10 @@ void TMainForm::BuildControls() {
         2 * trafficPanel->TrafficMemo->frameWidth());
     trafficPanel->hide();
     trafficPanel->portName = [this] { return portSettings.portName; };
-    trafficPanel->proposedFileName = [this] { return ProposedFileName(*this); };
+    trafficPanel->proposedFileName = [this] {
+        return ProposedFileName(session.pages.device.serialNumber, QDate::currentDate(),
+                                QStringLiteral("traffic"));
+    };
     link.trafficSink = &trafficPanel->Sink();
 
     PageControl = new TPageControl(this);
@@ -325,7 +363,10 @@ void TMainForm::BuildToolBar() {
     ToolPanel->setContextMenuPolicy(Qt::PreventContextMenu);
     addToolBar(Qt::TopToolBarArea, ToolPanel);
 
-    ExitAction = AddAction(ToolPanel, QStyle::SP_DialogCloseButton, QStringLiteral("ExitAction"));
+    // Keys as the desktop uses them (Ctrl+O open, Ctrl+S save, Ctrl+Q quit, Esc stop); writing
+    // to the module has a key no other program closes or deletes with.
+    ExitAction = AddAction(ToolPanel, QStyle::SP_DialogCloseButton, QStringLiteral("ExitAction"),
+                           QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(ExitAction, &QAction::triggered, this, &QWidget::close);
     ToolPanel->addSeparator();
     ComBtn = new QToolButton(ToolPanel);
@@ -339,17 +380,20 @@ void TMainForm::BuildToolBar() {
                            QKeySequence(Qt::CTRL | Qt::Key_R));
     connect(ReadAction, &QAction::triggered, this, [this] { ReadActionExecute(); });
     WriteAction = AddAction(ToolPanel, QStyle::SP_ArrowUp, QStringLiteral("WriteAction"),
-                            QKeySequence(Qt::CTRL | Qt::Key_W));
+                            QKeySequence(Qt::CTRL | Qt::Key_Return));
     connect(WriteAction, &QAction::triggered, this, [this] { WriteActionExecute(); });
+    // Only in this window: Esc closes a dialog where it is pressed.
     StopAction = AddAction(ToolPanel, QStyle::SP_BrowserStop, QStringLiteral("StopAction"),
-                           QKeySequence(Qt::CTRL | Qt::Key_C));
+                           QKeySequence(Qt::Key_Escape), Qt::WindowShortcut);
     connect(StopAction, &QAction::triggered, this, [this] { StopActionExecute(); });
     StopAction->setEnabled(false);
     ToolPanel->addSeparator();
-    LoadAction = AddAction(ToolPanel, QStyle::SP_DialogOpenButton, QStringLiteral("LoadAction"));
-    SaveAction = AddAction(ToolPanel, QStyle::SP_DialogSaveButton, QStringLiteral("SaveAction"));
-    CompareAction =
-        AddAction(ToolPanel, QStyle::SP_FileDialogContentsView, QStringLiteral("CompareAction"));
+    LoadAction = AddAction(ToolPanel, QStyle::SP_DialogOpenButton, QStringLiteral("LoadAction"),
+                           QKeySequence(QKeySequence::Open), Qt::WindowShortcut);
+    SaveAction = AddAction(ToolPanel, QStyle::SP_DialogSaveButton, QStringLiteral("SaveAction"),
+                           QKeySequence(QKeySequence::Save), Qt::WindowShortcut);
+    CompareAction = AddAction(ToolPanel, CompareIcon(), QStringLiteral("CompareAction"),
+                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D), Qt::WindowShortcut);
     connect(LoadAction, &QAction::triggered, this, [this] { LoadActionExecute(*this); });
     connect(SaveAction, &QAction::triggered, this, [this] { SaveActionExecute(*this); });
     connect(CompareAction, &QAction::triggered, this, [this] { CompareActionExecute(*this); });
@@ -364,9 +408,14 @@ void TMainForm::BuildToolBar() {
     TrafficAction->setObjectName(QStringLiteral("TrafficAction"));
     TrafficAction->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     ToolPanel->addAction(TrafficAction);
-    JournalAction =
-        AddAction(ToolPanel, QStyle::SP_FileDialogContentsView, QStringLiteral("JournalAction"));
+    JournalAction = AddAction(ToolPanel, JournalIcon(), QStringLiteral("JournalAction"),
+                              QKeySequence(Qt::CTRL | Qt::Key_H), Qt::WindowShortcut);
     connect(JournalAction, &QAction::triggered, this, [this] { JournalActionExecute(); });
+    // The commissioning round: a button of its own, and the same action in the context menu.
+    CommissionAction =
+        AddAction(ToolPanel, CommissionIcon(), QStringLiteral("CommissionAction"),
+                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M), Qt::WindowShortcut);
+    connect(CommissionAction, &QAction::triggered, this, [this] { CommissionActionExecute(); });
 
     // Scale steps: window managers here show no application items in the window menu, so the
     // five items live in a menu of the tool bar and in the window's context menu.
@@ -378,13 +427,9 @@ void TMainForm::BuildToolBar() {
         connect(action, &QAction::triggered, this, [this, step] { SetScale(step); });
         ScaleActions[i] = action;
     }
-    // The tool bar has no room left for a button of its own at the smallest window: the round
-    // opens from this menu, which is the window's context menu as well.
+    // This menu is the window's context menu as well.
     ScaleMenu->addSeparator();
-    CommissionAction =
-        ScaleMenu->addAction(style()->standardIcon(QStyle::SP_FileDialogListView), QString());
-    CommissionAction->setObjectName(QStringLiteral("CommissionAction"));
-    connect(CommissionAction, &QAction::triggered, this, [this] { CommissionActionExecute(); });
+    ScaleMenu->addAction(CommissionAction);
     ScaleBtn = AddToolButton(ToolPanel, QStyle::SP_TitleBarMaxButton, QStringLiteral("ScaleBtn"));
     ScaleBtn->setMenu(ScaleMenu);
     ScaleBtn->setPopupMode(QToolButton::InstantPopup);
@@ -568,14 +613,15 @@ void TMainForm::ResetConfigButtonFonts() {
 
 void TMainForm::ApplyTexts() {
     InfoPanel->setText(Tr(kMainFormHelpTipsPanelCaption));
-    ExitAction->setToolTip(Tr(kMainFormExitActionHint));
-    ReadAction->setToolTip(Tr(kMainFormReadActionHint));
+    SetHint(ExitAction, Tr(kMainFormExitActionHint));
+    SetHint(ReadAction, Tr(kMainFormReadActionHint));
     CommissionAction->setText(Tr(kCommissionActionCaption));
+    SetHint(CommissionAction, Tr(kCommissionActionCaption).remove(QChar(0x2026)));
     ShowWriteActionTexts();
-    StopAction->setToolTip(Tr(kMainFormStopActionHint));
-    SaveAction->setToolTip(Tr(kMainFormSaveActionHint));
-    LoadAction->setToolTip(Tr(kMainFormLoadActionHint));
-    CompareAction->setToolTip(Tr(kMainFormCompareActionHint));
+    SetHint(StopAction, Tr(kMainFormStopActionHint));
+    SetHint(SaveAction, Tr(kMainFormSaveActionHint));
+    SetHint(LoadAction, Tr(kMainFormLoadActionHint));
+    SetHint(CompareAction, Tr(kMainFormCompareActionHint));
     VerifyLabel->setText(Tr(kMainFormVerifyCheckCaption));
     VerifyCheck->setToolTip(Tr(kMainFormVerifyCheckHint));
     VerifyLabel->setToolTip(Tr(kMainFormVerifyCheckHint));
@@ -617,14 +663,24 @@ void TMainForm::ApplyTexts() {
     accTab->ApplyTexts();
     eventsTab->ApplyTexts();
     trafficPanel->ApplyTexts();
-    JournalAction->setToolTip(Tr(kJournalHint));
+    SetHint(JournalAction, Tr(kJournalHint));
     if (journalView) journalView->ApplyTexts();
     AddAllowedHints(ConfigPageControl);
 }
 
 void TMainForm::ShowValuesSource(const QString& text) {
+    valuesSourceText = nullptr;
     SourceLabel->setText(text);
     SourceLabel->setVisible(!text.isEmpty());
+}
+
+void TMainForm::ShowValuesSource(const TextDef& text, const QStringList& args) {
+    QString shown = Tr(text);
+    for (const QString& arg : args)
+        shown = shown.arg(arg);
+    ShowValuesSource(shown);
+    valuesSourceText = &text;
+    valuesSourceArgs = args;
 }
 
 void TMainForm::ShowInfo(const QString& text, const QColor& colour) {
@@ -781,7 +837,7 @@ void TMainForm::ShowWriteActionTexts() {
         hint = &kMainFormClearEventsActionHint;
     }
     WriteAction->setText(Tr(*caption));
-    WriteAction->setToolTip(Tr(*hint));
+    SetHint(WriteAction, Tr(*hint));
     // Where it does more than write the pages, the button says so in words, not by its arrow.
     if (auto* button = qobject_cast<QToolButton*>(ToolPanel->widgetForAction(WriteAction)))
         button->setToolButtonStyle(page == AccTabSheet || page == EventsTabSheet
@@ -804,10 +860,18 @@ void TMainForm::ClearDifferenceMarks() {
 }
 
 void TMainForm::LanguageComboChange() {
-    const QString name = cbLanguage->currentText();
-    ShowInfo(language->PeekText(name, QString::fromLatin1(kMainFormChangeLanguageText.key),
-                                QString::fromUtf8(kMainFormChangeLanguageText.text)),
-             QColor(Qt::yellow));
+    // The chosen language takes over at once: the window's texts, Qt's own and the hints.
+    language->SelectLanguage(cbLanguage->currentText());
+    if (qtTranslator) {
+        QCoreApplication::removeTranslator(qtTranslator.get());
+        qtTranslator.reset();
+    }
+    LoadQtTranslations(LanguageCode(language->CurrentFileName()));
+    SetCsvStyle(
+        CsvStyleFor(LanguageCode(language->CurrentFileName()), ReadCsvSeparator(*settings)));
+    ApplyTexts();
+    if (valuesSourceText) ShowValuesSource(*valuesSourceText, valuesSourceArgs);
+    BuildPortCaption();
     ToolPanel->setFocus();
 }
 

@@ -5,9 +5,11 @@
 
 #include "core/files/ConfigCompare.h"
 #include "core/journal/JournalLocation.h"
+#include "core/link/PortList.h"
 #include "core/session/ModuleSession.h"
 #include "core/session/OperationHost.h"
 #include "core/session/ReplyData.h"
+#include "core/text/TextDef.h"
 #include "views/config/ConfigSteps.h"
 #include "views/config/PageHost.h"
 
@@ -76,6 +78,11 @@ struct TMainFormOptions {
     // The service journal: --journal's name, or none with --no-journal; else the settings'.
     std::optional<QString> journal;
     bool noJournal = false;
+    // The system's locale name that picks the language of a first start; empty: the
+    // environment's (LANG).
+    QString systemLocale;
+    // The serial ports present, of which a first start proposes the first USB adapter.
+    std::function<QList<TPortEntry>()> ports = AvailablePorts;
 };
 
 class TMainForm : public QMainWindow, public TOperationHost, public TPageHost {
@@ -127,6 +134,9 @@ public:
     // Says above the pages where their values come from (the last session, a file) until a
     // read shows the module's own; an empty text hides it.
     void ShowValuesSource(const QString& text);
+    // The same from a text of the language files and its arguments, worded anew when the
+    // language changes.
+    void ShowValuesSource(const TextDef& text, const QStringList& args = {});
     // Opens the journal view, or brings the open one to the front.
     void JournalActionExecute();
     // Puts a journal record's configuration into the pages, keeping the access code and the
@@ -146,6 +156,9 @@ public:
     std::unique_ptr<TMyXmlFile> settings;
     std::unique_ptr<TLanguage> language;
     std::unique_ptr<QTranslator> qtTranslator; // Qt's own texts in the language in use
+    const TextDef* valuesSourceText = nullptr; // what ShowValuesSource shows, when a TextDef
+    QStringList valuesSourceArgs;
+    void FillLanguageBox();
 
     // Password change (`OpChangePassword`).
     std::string& newPassword = session.newPassword; // exactly 8 characters

@@ -58,6 +58,6 @@ bool TMainForm::LoadJournalConfiguration(const TJournalRecord& record) {
     const QString module = !record.serialNumber.isEmpty() ? record.serialNumber
                            : !record.deviceId.isEmpty()   ? record.deviceId
                                                           : record.port;
-    ShowValuesSource(Tr(kJournalValuesText).arg(JournalTimeText(record.startedMs), module));
+    ShowValuesSource(kJournalValuesText, {JournalTimeText(record.startedMs), module});
     return true;
 }

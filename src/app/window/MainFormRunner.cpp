@@ -189,6 +189,9 @@ void TMainForm::Started(int operation) {
 void TMainForm::ShowResult(int operation, int result) {
     TResultMessage message = ResultMessage(operation, result, portSettings.portName, &openFailure);
     if (result == ValueNotHeld && !refusalText.isEmpty()) message.text = refusalText;
+    if (result == TextNotInCodePage)
+        if (const auto unheld = FirstTextNotInCodePage(session.pages))
+            message.text += QStringLiteral(": ") + CodePageRefusalText(*unheld);
     if (result == 0) {
         const QString detail = CompletedDetail(operation, archiveSelector, session.archive);
         if (!detail.isEmpty()) message.text += QStringLiteral(": ") + detail;
@@ -305,6 +308,9 @@ void TMainForm::WriteActionExecute() {
     if (!WriteAction->isEnabled() || running) return;
     QWidget* page = PageControl->currentWidget();
     if (page == ConfigTabSheet) {
+        // A whole write sets the device time too: a typed time long past is asked about first,
+        // as the Time page's own write does.
+        if (!timePage->TimeToWriteConfirmed()) return;
         RunOperation(OpWriteConfig);
     } else if (page == AccTabSheet) {
         archiveSelector = accTab->ActiveTag();

@@ -5,6 +5,7 @@
 #include "core/session/DateTimeText.h"
 #include "core/session/ModuleSession.h"
 #include "core/session/ReadSteps.h"
+#include "core/text/XmlFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -466,12 +467,29 @@ TReportResult SaveConfigFile(TModuleSession& session, const QString& path) {
 }
 
 bool LoadConfigFile(TModuleSession& session, const QString& path) {
+    return LoadConfigFile(session, path, nullptr);
+}
+
+bool LoadConfigFile(TModuleSession& session, const QString& path, QString* reason) {
+    // The system's words for a file that cannot be read at all.
+    if (QFile file(path); !file.open(QIODevice::ReadOnly)) {
+        if (reason != nullptr) *reason = file.errorString();
+        return false;
+    }
     try {
         const TMyXmlFile store(path, QString::fromLatin1(kXmlAppTag),
                                QString::fromLatin1(kConfigDocId), false);
         LoadConfigKeys(session, store, TXmlElement());
         return true;
-    } catch (const std::exception&) {
+    } catch (const XmlStoreError& error) {
+        if (reason != nullptr)
+            *reason = !error.Reason().isEmpty() ? error.Reason()
+                      : error.Code() == XmlWrongDocument || error.Code() == XmlLoadFailed
+                          ? Tr(kMainFormNotConfigFileText)
+                          : error.Message();
+        return false;
+    } catch (const std::exception& error) {
+        if (reason != nullptr) *reason = QString::fromUtf8(error.what());
         return false;
     }
 }

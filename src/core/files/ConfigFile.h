@@ -37,6 +37,9 @@ void LoadConfigKeys(TModuleSession& session, const TMyXmlFile& store, TXmlElemen
 // fails says why (SaveFailure.h); a load that fails returns false and changes nothing.
 TReportResult SaveConfigFile(TModuleSession& session, const QString& path);
 bool LoadConfigFile(TModuleSession& session, const QString& path);
+// The same; a load that fails puts its reason into `reason` (the system's words for a file that
+// cannot be read, the program's for one that is not a configuration file).
+bool LoadConfigFile(TModuleSession& session, const QString& path, QString* reason);
 
 // The configuration as a configuration file holds it, without the access code and the cipher
 // key ("Password/Hex", "Cipher/Hex"), for records kept outside the module. Encodes copies of the

@@ -3,8 +3,41 @@
 #include "core/files/AtomicFile.h"
 #include "core/files/SpreadsheetReport.h"
 
-QString CsvField(const QString& text) {
-    const bool quote = text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) ||
+namespace {
+
+TCsvStyle& CsvStyleInUse() {
+    static TCsvStyle style;
+    return style;
+}
+
+} // namespace
+
+TCsvStyle CsvStyleFor(const QString& languageCode, QChar separator) {
+    const bool russian = languageCode == u"ru";
+    TCsvStyle style;
+    style.separator = !separator.isNull() ? separator : russian ? u';' : u',';
+    style.decimal = russian && style.separator != u',' ? u',' : u'.';
+    return style;
+}
+
+std::optional<QChar> CsvSeparatorFromText(const QString& text) {
+    const QString word = text.trimmed().toLower();
+    if (text == u"," || word == u"comma") return QChar(u',');
+    if (text == u";" || word == u"semicolon") return QChar(u';');
+    if (text == u"\t" || word == u"tab") return QChar(u'\t');
+    return std::nullopt;
+}
+
+void SetCsvStyle(const TCsvStyle& style) {
+    CsvStyleInUse() = style;
+}
+
+TCsvStyle CurrentCsvStyle() {
+    return CsvStyleInUse();
+}
+
+QString CsvField(const QString& text, QChar separator) {
+    const bool quote = text.contains(separator) || text.contains(QLatin1Char('"')) ||
                        text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
     if (!quote) return text;
     QString escaped = text;
@@ -18,13 +51,18 @@ QString CsvCellText(const QString& text) {
     return QLatin1Char('\'') + text;
 }
 
-QByteArray BuildCsvReport(const TReportTable& table) {
+QByteArray BuildCsvReport(const TReportTable& table, const TCsvStyle& style) {
     const int columns = table.ColumnCount();
+    const auto cellText = [&](const QString& text) {
+        if (style.decimal == u'.' || !SheetNumber(text)) return CsvCellText(text);
+        QString number = text;
+        return number.replace(u'.', style.decimal);
+    };
     const auto record = [&](auto cellOf) {
         QString line;
         for (int c = 0; c < columns; ++c) {
-            if (c > 0) line += QLatin1Char(',');
-            line += CsvField(CsvCellText(cellOf(c)));
+            if (c > 0) line += style.separator;
+            line += CsvField(cellText(cellOf(c)), style.separator);
         }
         return line + QStringLiteral("\r\n");
     };
@@ -34,6 +72,7 @@ QByteArray BuildCsvReport(const TReportTable& table) {
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
-TReportResult WriteCsvReport(const TReportTable& table, const QString& path) {
-    return SaveFileAtomically(path, BuildCsvReport(table));
+TReportResult WriteCsvReport(const TReportTable& table, const QString& path,
+                             const TCsvStyle& style) {
+    return SaveFileAtomically(path, BuildCsvReport(table, style));
 }

@@ -24,8 +24,9 @@ QString FileDialogFolder(const QString& lastFolder) {
                             QDir::homePath());
 }
 
-QString ProposedFileName(const QString& serialNumber, const QDate& date) {
-    const QString day = date.toString(QStringLiteral("yyyy-MM-dd"));
+QString ProposedFileName(const QString& serialNumber, const QDate& date, const QString& kind) {
+    const QString day =
+        (kind.isEmpty() ? QString() : kind + u'_') + date.toString(QStringLiteral("yyyy-MM-dd"));
     QString serial = serialNumber.trimmed();
     if (serial.isEmpty()) return QStringLiteral("KVT-NBIoT_") + day;
     // Letters and digits as they are (a module's text may be Cyrillic); separators, dots and

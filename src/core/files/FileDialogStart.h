@@ -13,4 +13,7 @@ QString FileDialogFolder(const QString& lastFolder);
 // The name, without extension, that a save dialog proposes: the module's serial number and the
 // date, "SN00000001_2026-12-13"; "KVT-NBIoT_2026-12-13" while no serial number is known. A
 // character no file name should hold becomes "_".
-QString ProposedFileName(const QString& serialNumber, const QDate& date);
+// A report names its kind between the two ("SN00000001_daily_2026-12-13"), so that one export
+// does not offer to overwrite another.
+QString ProposedFileName(const QString& serialNumber, const QDate& date,
+                         const QString& kind = QString());

@@ -42,3 +42,6 @@ inline constexpr TextDef kMainFormNotConfigFileText{"MainForm/NotConfigFileText"
 inline constexpr TextDef kMainFormFileLoadedText{"MainForm/FileLoadedText", "File loaded"};
 inline constexpr TextDef kMainFormFileNotLoadedText{"MainForm/FileNotLoadedText",
                                                     "File not loaded"};
+// A load that fails: the file's name and the reason, as a save that fails says them.
+inline constexpr TextDef kMainFormFileNotLoadedReasonText{"MainForm/FileNotLoadedReasonText",
+                                                          "File not loaded: %1: %2"};

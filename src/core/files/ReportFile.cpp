@@ -21,7 +21,7 @@ TReportResult WriteReportFile(const TReportTable& table, const QString& path) {
     case TReportFormat::Xlsx:
         return WriteXlsxReport(table, path);
     case TReportFormat::Csv:
-        return WriteCsvReport(table, path);
+        return WriteCsvReport(table, path, CurrentCsvStyle());
     case TReportFormat::Text:
         break;
     }

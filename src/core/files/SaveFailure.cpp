@@ -9,6 +9,10 @@ QString FileNotSavedText(const QString& path, const QString& reason) {
     return Tr(kMainFormFileNotSavedText).arg(QDir::toNativeSeparators(path), reason);
 }
 
+QString FileNotLoadedText(const QString& path, const QString& reason) {
+    return Tr(kMainFormFileNotLoadedReasonText).arg(QDir::toNativeSeparators(path), reason);
+}
+
 QString SaveFailureReason(const TReportResult& result) {
     if (result.status == TReportStatus::TooLarge) return Tr(kMainFormFileTooLargeText);
     return result.detail;

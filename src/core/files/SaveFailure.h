@@ -10,6 +10,9 @@ class XmlStoreError;
 // In the current language; the name as the user's system writes paths.
 QString FileNotSavedText(const QString& path, const QString& reason);
 
+// "File not loaded: NAME: REASON".
+QString FileNotLoadedText(const QString& path, const QString& reason);
+
 // A writer's failure in words for the user: the system's reason for a file that could not be
 // made or written, the program's own for contents the format cannot hold.
 QString SaveFailureReason(const TReportResult& result);

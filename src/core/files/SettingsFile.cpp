@@ -1,5 +1,6 @@
 #include "core/files/SettingsFile.h"
 
+#include "core/files/CsvReport.h"
 #include "core/link/Access.h"
 #include "core/text/XmlFile.h"
 
@@ -97,6 +98,11 @@ TPortSettings ReadPortSettings(const TMyXmlFile& store) {
     return p;
 }
 
+bool HasPortName(const TMyXmlFile& store) {
+    const TXmlElement group = store.FindElement(TXmlElement(), kPortGroup);
+    return group && !store.ReadString(group, QStringLiteral("Name"), QString()).isEmpty();
+}
+
 void WritePortSettings(TMyXmlFile& store, const TPortSettings& p) {
     const TXmlElement group = RecreateGroup(store, kPortGroup);
     store.WriteString(group, QStringLiteral("Name"), p.portName);
@@ -129,13 +135,26 @@ void WriteCodePage(TMyXmlFile& store, TCodePage page) {
     store.WriteString(TXmlElement(), kCodePageKey, CodePageName(page));
 }
 
+QString SettingsPathFor(const QString& programPath, const QString& configFolder) {
+    const QFileInfo program(programPath);
+    const QString fileName = program.completeBaseName() + QStringLiteral(".xml");
+    // A portable install keeps its settings beside the program; nothing else puts one there.
+    const QString beside = program.absoluteDir().filePath(fileName);
+    if (QFileInfo(beside).isFile()) return beside;
+    return QDir(configFolder).filePath(fileName);
+}
+
 QString DefaultSettingsPath() {
-    const QFileInfo exe(QCoreApplication::applicationFilePath());
-    const QString fileName = exe.completeBaseName() + QStringLiteral(".xml");
-    if (QFileInfo(exe.absolutePath()).isWritable()) return exe.absoluteDir().filePath(fileName);
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    QDir().mkpath(folder);
-    return QDir(folder).filePath(fileName);
+    const QString path = SettingsPathFor(QCoreApplication::applicationFilePath(), folder);
+    if (!QFileInfo::exists(path)) QDir().mkpath(QFileInfo(path).absolutePath());
+    return path;
+}
+
+QChar ReadCsvSeparator(const TMyXmlFile& store) {
+    return CsvSeparatorFromText(
+               store.ReadString(TXmlElement(), QStringLiteral("Reports/CsvSeparator"), QString()))
+        .value_or(QChar());
 }
 
 bool ReadVerifyAfterWriting(const TMyXmlFile& store) {

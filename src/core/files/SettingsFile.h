@@ -11,9 +11,12 @@
 
 class TMyXmlFile;
 
-// The settings file used without --settings: the executable's path with ".xml" when that folder
-// is writable, else the same file name in the per-user configuration folder. Needs the
-// application object.
+// The settings file of program `programPath` (its base name with ".xml"): the one beside the
+// program when it already exists there (a portable install), else that name in `configFolder`.
+QString SettingsPathFor(const QString& programPath, const QString& configFolder);
+// The settings file used without --settings: SettingsPathFor the running program and the
+// per-user configuration folder (~/.config/kvt-nbiot-config/), which it creates. Needs the
+// application object and its name.
 QString DefaultSettingsPath();
 
 inline constexpr char kSettingsAppTag[] = "kvt-nbiot";
@@ -43,6 +46,8 @@ void WriteWindowSettings(TMyXmlFile& store, const TWindowSettings& window);
 
 TPortSettings ReadPortSettings(const TMyXmlFile& store);
 void WritePortSettings(TMyXmlFile& store, const TPortSettings& port);
+// True once a port has been saved (not on a first start).
+bool HasPortName(const TMyXmlFile& store);
 
 // The password a login tries before it prompts: a setting, the factory password by default.
 QString ReadDefaultPassword(const TMyXmlFile& store);
@@ -52,6 +57,10 @@ void WriteDefaultPassword(TMyXmlFile& store, const QString& password);
 // accepted ones counts as the default.
 TCodePage ReadCodePage(const TMyXmlFile& store);
 void WriteCodePage(TMyXmlFile& store, TCodePage page);
+
+// The .csv separator the user chose ("Reports/CsvSeparator": ",", ";" or "tab"); null when
+// none or another text is set, and the language's is taken.
+QChar ReadCsvSeparator(const TMyXmlFile& store);
 
 // Whether each configuration write is read back and compared ("Config/Verify"); off by default.
 bool ReadVerifyAfterWriting(const TMyXmlFile& store);

@@ -3,6 +3,7 @@
 #include "core/files/XlsWriter.h"
 #include "core/files/XlsxWriter.h"
 
+#include <QDateTime>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
@@ -39,6 +40,21 @@ QString SheetNumberFormat(const QString& text) {
     const qsizetype point = text.indexOf(QLatin1Char('.'));
     if (point < 0) return QStringLiteral("0");
     return QStringLiteral("0.") + QString(text.size() - point - 1, QLatin1Char('0'));
+}
+
+std::optional<TSheetDate> SheetDate(const QString& text) {
+    static const QRegularExpression form(
+        QStringLiteral("^\\d{2}-\\d{2}-\\d{4}( \\d{2}:\\d{2}:\\d{2})?$"));
+    if (!form.match(text).hasMatch()) return std::nullopt;
+    const bool withTime = text.size() > 10;
+    const QDateTime at =
+        withTime ? QDateTime::fromString(text, QStringLiteral("dd-MM-yyyy HH:mm:ss"))
+                 : QDateTime(QDate::fromString(text, QStringLiteral("dd-MM-yyyy")), QTime(0, 0));
+    if (!at.isValid()) return std::nullopt;
+    const double days = double(QDate(1899, 12, 30).daysTo(at.date()));
+    const double seconds = double(at.time().msecsSinceStartOfDay() / 1000);
+    return TSheetDate{days + seconds / 86400.0, withTime ? QStringLiteral("dd-mm-yyyy hh:mm:ss")
+                                                         : QStringLiteral("dd-mm-yyyy")};
 }
 
 double EstimatedTextWidth(const QString& text, const TSheetFont& font) {
@@ -80,14 +96,17 @@ TSheet BuildReportSheet(const TReportTable& table, TSheetValues values) {
             const QString text = table.Cell(r, c);
             const std::optional<double> number =
                 values == TSheetValues::Numbers ? SheetNumber(text) : std::nullopt;
-            if (!number) {
+            const std::optional<TSheetDate> date =
+                values == TSheetValues::Numbers && !number ? SheetDate(text) : std::nullopt;
+            if (!number && !date) {
                 sheet.SetCell(kReportFirstDataRow + r, c, text, dataStyle);
                 continue;
             }
             TSheetStyle numeric = data;
             numeric.textFormat = false;
-            numeric.numberFormat = SheetNumberFormat(text);
-            sheet.SetCell(kReportFirstDataRow + r, c, text, sheet.AddStyle(numeric), number);
+            numeric.numberFormat = number ? SheetNumberFormat(text) : date->format;
+            sheet.SetCell(kReportFirstDataRow + r, c, text, sheet.AddStyle(numeric),
+                          number ? number : date->serial);
         }
 
     // Fit each used column to every text it holds, the title of column A included.

@@ -3,7 +3,8 @@
 // the header row in row 3 in bold, the data from row 4; every used column in text format "@"
 // and left-aligned; rows 1 to 3 frozen; each column as wide as its longest text; thin
 // continuous lines on every edge and inside line from A3 to the last cell. The .xlsx report
-// keeps the data cells that are numbers as numbers, shown as the grid shows them.
+// keeps the data cells that are numbers as numbers and the dates as dates, shown as the grid
+// shows them.
 
 #include "core/files/ReportResult.h"
 #include "core/files/ReportTable.h"
@@ -28,6 +29,14 @@ enum class TSheetValues { Texts, Numbers };
 std::optional<double> SheetNumber(const QString& text);
 // The number format that shows such a number as its text: "0", or "0." and a "0" per decimal.
 QString SheetNumberFormat(const QString& text);
+// A date as the grids write it ("29-02-2024 13:45:07", "29-02-2024") as a spreadsheet date:
+// days since 30-12-1899 with the time of day as the fraction, and the format that shows it as
+// the same text. Nothing for any other text.
+struct TSheetDate {
+    double serial;
+    QString format;
+};
+std::optional<TSheetDate> SheetDate(const QString& text);
 
 TSheet BuildReportSheet(const TReportTable& table, TSheetValues values = TSheetValues::Texts);
 

@@ -1,5 +1,7 @@
 #include "core/link/PortList.h"
 
+#include <algorithm>
+
 namespace {
 
 // Compares two runs of digits by value: the longer run without leading zeros is larger.
@@ -40,4 +42,33 @@ bool NaturalLess(const QString& a, const QString& b) {
     }
     if ((a.size() - i) != (b.size() - j)) return (a.size() - i) < (b.size() - j);
     return a < b; // equal by value but spelled differently ("ttyS01" / "ttyS1"): keep an order
+}
+
+void SortPorts(QList<TPortEntry>& ports) {
+    std::stable_sort(ports.begin(), ports.end(), [](const TPortEntry& x, const TPortEntry& y) {
+        if (x.usb != y.usb) return x.usb;
+        return NaturalLess(x.name, y.name);
+    });
+}
+
+QString FirstUsbPort(const QList<TPortEntry>& ports) {
+    const auto usb =
+        std::find_if(ports.cbegin(), ports.cend(), [](const TPortEntry& p) { return p.usb; });
+    return usb == ports.cend() ? QString() : usb->name;
+}
+
+QString PortItemText(const TPortEntry& port) {
+    if (port.description.isEmpty()) return port.name;
+    return port.name + QStringLiteral(" \u2014 ") + port.description;
+}
+
+QString PortDescription(const QString& manufacturer, const QString& product) {
+    QString maker = manufacturer.trimmed();
+    QString model = product.trimmed();
+    maker.replace(u'_', u' ');
+    model.replace(u'_', u' ');
+    if (maker.isEmpty()) return model;
+    if (model.isEmpty()) return maker;
+    if (model.startsWith(maker, Qt::CaseInsensitive)) return model;
+    return maker + u' ' + model;
 }

@@ -31,6 +31,8 @@ inline constexpr TextDef kCyrillicCharText{
     "MainForm/CyrillicCharText",
     "\"%1\" is a Cyrillic letter: switch the keyboard layout to Latin (English)"};
 inline constexpr TextDef kWrongCharText{"MainForm/WrongCharText", "\"%1\" cannot be used here"};
+inline constexpr TextDef kCodePageFieldText{"MainForm/CodePageFieldText",
+                                            "%1 / %2: the code page %3 has no \"%4\""};
 
 constexpr int64_t kByte = 0xFF;
 constexpr int64_t kWord = 0xFFFF;
@@ -435,6 +437,29 @@ std::optional<TFieldRefusal> CheckAllPages(const TPageData& pages) {
                        TPage::Timeouts})
         if (auto refusal = CheckPage(pages, page)) return refusal;
     return std::nullopt;
+}
+
+std::optional<TFieldRefusal> FirstTextNotInCodePage(const TPageData& pages) {
+    for (const TFieldRule& rule : kRules) {
+        if (rule.kind != Text) continue;
+        const TFieldValue value = ValueOf(pages, rule.field);
+        if (value.text && value.written && !ModuleCanHold(*value.text))
+            return TFieldRefusal{rule.field, *value.text};
+    }
+    return std::nullopt;
+}
+
+QString CodePageRefusalText(const TFieldRefusal& refusal) {
+    const TFieldRule& rule = FieldRule(refusal.field);
+    QString missing;
+    for (const QChar c : refusal.value)
+        if (!ModuleCanHold(QStringView(&c, 1))) {
+            missing = c;
+            break;
+        }
+    return Tr(kCodePageFieldText)
+        .arg(PageCaption(rule.page), FieldCaption(rule), CodePageName(ModuleCodePage()),
+             rule.secret ? QStringLiteral("*") : missing);
 }
 
 QString RefusalText(const TFieldRefusal& refusal) {

@@ -126,3 +126,9 @@ std::optional<TFieldRefusal> CheckAllPages(const TPageData& pages);
 // 1–65535)", followed by the character at fault where there is one. A secret's value shows as "**":
 // the text goes to the screen, standard error and the journal.
 QString RefusalText(const TFieldRefusal& refusal);
+
+// The first text the pages would write that holds a character the module's code page does not
+// have (what an encoder refuses as TextNotInCodePage), and the words naming its field:
+// "Device / User ID: the code page windows-1251 has no "ü"".
+std::optional<TFieldRefusal> FirstTextNotInCodePage(const TPageData& pages);
+QString CodePageRefusalText(const TFieldRefusal& refusal);

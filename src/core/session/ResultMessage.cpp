@@ -79,6 +79,7 @@ QString CompletedDetail(int operation, int selector, const TArchiveRecords& reco
 
 QString OpenFailureReason(const TOpenFailure& failure) {
     if (failure.error == 0) return QString();
+    if (failure.error == ENOENT) return QStringLiteral(": ") + Tr(kMainFormNoSuchPortText);
     QString reason = QStringLiteral(": ") + qt_error_string(failure.error);
     if (failure.error == EACCES && !failure.group.empty())
         reason += QStringLiteral(" (") +

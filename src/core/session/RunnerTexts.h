@@ -59,6 +59,8 @@ inline constexpr TextDef kMainFormOpenDeniedText{
     "the device belongs to the group %1: add your user to it and log in again"};
 inline constexpr TextDef kMainFormOpenBusyText{"MainForm/OpenBusyText",
                                                "another program uses the port"};
+// The reason when the port's device does not exist (a probe unplugged, a name mistyped).
+inline constexpr TextDef kMainFormNoSuchPortText{"MainForm/NoSuchPortText", "No such port"};
 inline constexpr TextDef kMainFormErrorFlushPortText{"MainForm/ErrorFlushPortText",
                                                      "Error flushing port"};
 inline constexpr TextDef kMainFormErrorWritingPortText{"MainForm/ErrorWritingPortText",

@@ -37,6 +37,18 @@ int SendStatusCommand(TModuleSession& session, int loginFlags, uint8_t command) 
     return Logout(session.link);
 }
 
+// The pause a caller asked for between polls; Stop, an interrupt or the view closing end it
+// within a slice of it.
+void WaitBeforeNextPoll(const TLinkContext& link, const TStatusRequests& requests) {
+    constexpr auto kSlice = std::chrono::milliseconds(50);
+    const auto end = std::chrono::steady_clock::now() +
+                     std::chrono::milliseconds(requests.pauseMs.load(std::memory_order_acquire));
+    while (std::chrono::steady_clock::now() < end &&
+           requests.polling.load(std::memory_order_acquire) && !link.Aborted())
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+            kSlice, end - std::chrono::steady_clock::now()));
+}
+
 } // namespace
 
 int PollStatus(TLinkContext& link, TStatusSnapshot& snapshot, bool withWeight) {
@@ -84,6 +96,7 @@ int DeviceStatus(TModuleSession& session) {
                        requests.withWeight.load(std::memory_order_acquire));
         if (r != 0) return r;
         session.Request(UiRefreshState);
+        WaitBeforeNextPoll(link, requests);
     }
     return 0;
 }

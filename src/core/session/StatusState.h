@@ -31,4 +31,5 @@ struct TStatusRequests {
     std::atomic<bool> restartRequested{false};
     std::atomic<bool> transmitRequested{false};
     std::atomic<bool> withWeight{true}; // which counter read the next poll makes
+    std::atomic<int> pauseMs{0};        // the wait after each poll shown, besides the short one
 };

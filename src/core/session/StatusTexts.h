@@ -31,6 +31,10 @@ inline constexpr TextDef kStateFormCountersLabelCaption{"StateForm/CountersLabel
                                                         "Counters"};
 inline constexpr TextDef kStateFormWithWeightCaption{"StateForm/WithWeightCaption",
                                                      "With pulse weight"};
+// The command line's status lines of each counter and of their difference.
+inline constexpr TextDef kStateFormCounterLineCaption{"StateForm/CounterLineCaption", "Counter %1"};
+inline constexpr TextDef kStateFormDifferenceLineCaption{"StateForm/DifferenceLineCaption",
+                                                         "Difference of the counters"};
 inline constexpr TextDef kStateFormResetBtnCaption{"StateForm/ResetBtnCaption", "Restart"};
 inline constexpr TextDef kStateFormSendBtnCaption{"StateForm/SendBtnCaption", "Transmit"};
 

@@ -91,6 +91,14 @@ QString LanguageCode(const QString& languageFileName) {
     return languageFileName.left(2).toLower();
 }
 
+QString LanguageForLocale(const TLanguage& language, const QString& locale) {
+    const QString code = locale.left(2).toLower();
+    if (code.size() != 2 || code == u"en") return QString();
+    for (int i = 0; i < language.LanguageCount(); ++i)
+        if (LanguageCode(language.FileName(i)) == code) return language.LanguageName(i);
+    return QString();
+}
+
 void TLanguage::SelectLanguage(const QString& name) {
     current.reset();
     currentName.clear();

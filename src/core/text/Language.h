@@ -20,6 +20,12 @@ struct TLangFile {
 // of the language file's name, in lower case); "en" for none, the program's own texts.
 QString LanguageCode(const QString& languageFileName);
 
+class TLanguage;
+// The name of the language whose code is that of the locale name `locale` ("ru_RU.UTF-8",
+// "ru", as LANG gives it); empty when no language file has it, and for English, which the
+// program's own texts are.
+QString LanguageForLocale(const TLanguage& language, const QString& locale);
+
 class TLanguage {
 public:
     // Scans "*.xml" in folder, the program's language folder; an empty folder holds no language.

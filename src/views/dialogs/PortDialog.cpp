@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileSystemWatcher>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,6 +25,7 @@ constexpr int kFallbackReadTimeout = 4000;
 constexpr int kFallbackBreakTimeout = 40;
 
 inline constexpr TextDef kPortFormRangeHint{"PortForm/RangeHint", "Allowed: %1 to %2 ms"};
+inline constexpr TextDef kPortFormNoSuchPort{"PortForm/NoSuchPort", "No such port"};
 // The parity list in the order of ParityNames.
 inline constexpr TextDef kParityItems[] = {
     {"PortForm/ParityItem0", "No"},    {"PortForm/ParityItem1", "Odd"},
@@ -89,6 +91,7 @@ TComDialog::TComDialog(QWidget* owner) : QDialog(owner) {
 
     PortLabel = new QLabel(this);
     PortComboBox = new QComboBox(this);
+    PortComboBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     DatabitsLabel = new QLabel(this);
     DatabitsComboBox = NewList(DataBitsTexts(), this);
     ParityLabel = new QLabel(this);
@@ -190,7 +193,7 @@ void TComDialog::SetSettings(const TPortSettings& settings) {
 
 TPortDialogChoice TComDialog::Choice() const {
     TPortDialogChoice choice;
-    choice.portName = PortComboBox->currentIndex() < 0 ? QString() : PortComboBox->currentText();
+    choice.portName = SelectedPortName(PortComboBox);
     choice.dataBitsIndex = DatabitsComboBox->currentIndex();
     choice.parityIndex = ParityComboBox->currentIndex();
     choice.stopBitsIndex = StopbitsComboBox->currentIndex();
@@ -202,8 +205,32 @@ TPortDialogChoice TComDialog::Choice() const {
 }
 
 void TComDialog::FormShow() {
+    FillPortList(PortComboBox, portSource ? portSource() : QList<TPortEntry>(), currentPortName,
+                 Tr(kPortFormNoSuchPort));
+    // The items say what each port is: the dialog grows to show them whole.
+    FitToPorts();
     CentreOnOwner(this, parentWidget());
-    FillPortList(PortComboBox, portSource ? portSource() : QList<TPortEntry>(), currentPortName);
+    // Device nodes come and go with the adapters; the watcher sleeps on inotify meanwhile.
+    if (deviceWatcher == nullptr && !deviceFolder.isEmpty()) {
+        deviceWatcher = new QFileSystemWatcher(this);
+        connect(deviceWatcher, &QFileSystemWatcher::directoryChanged, this,
+                &TComDialog::RefreshPorts);
+    }
+    if (deviceWatcher != nullptr && deviceWatcher->directories().isEmpty())
+        deviceWatcher->addPath(deviceFolder);
+}
+
+void TComDialog::RefreshPorts() {
+    if (!isVisible()) return;
+    const QString selected = SelectedPortName(PortComboBox);
+    FillPortList(PortComboBox, portSource ? portSource() : QList<TPortEntry>(),
+                 selected.isEmpty() ? currentPortName : selected, Tr(kPortFormNoSuchPort));
+    FitToPorts();
+}
+
+void TComDialog::FitToPorts() {
+    layout()->activate();
+    setFixedSize(sizeHint().expandedTo(size()));
 }
 
 void TComDialog::BaudrateComboBoxChange(int index) {

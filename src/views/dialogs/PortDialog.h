@@ -10,6 +10,7 @@
 #include <functional>
 
 class QCheckBox;
+class QFileSystemWatcher;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -68,6 +69,11 @@ public:
 
     // Where FormShow takes the ports from; tests replace it.
     std::function<QList<TPortEntry>()> portSource = AvailablePorts;
+    // The folder whose changes (an adapter plugged in or pulled out) fill the list anew while
+    // the dialog is shown; tests replace it.
+    QString deviceFolder = QStringLiteral("/dev");
+    // Fills the port list anew, keeping the port the user has selected.
+    void RefreshPorts();
 
     QLabel* PortLabel = nullptr;
     QComboBox* PortComboBox = nullptr;
@@ -91,7 +97,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void FitToPorts();
     QString currentPortName;
+    QFileSystemWatcher* deviceWatcher = nullptr;
 };
 
 // The port button's dialog: shows it modally over owner (scaled, centred) with the settings;

@@ -373,9 +373,10 @@ TReportResult TJournalView::SaveConfigurationTo(const QString& path) const {
 void TJournalView::ExportBtnClick() {
     TFileDialogRequest request = ReportFileRequest(false);
     const QString serial = SerialEdit->text().trimmed();
-    request.fileName = serial.isEmpty()
-                           ? QStringLiteral("journal_") + QDate::currentDate().toString(Qt::ISODate)
-                           : ProposedFileName(serial, QDate::currentDate());
+    request.fileName =
+        serial.isEmpty()
+            ? QStringLiteral("journal_") + QDate::currentDate().toString(Qt::ISODate)
+            : ProposedFileName(serial, QDate::currentDate(), QStringLiteral("journal"));
     const QString path = ChooseFile(this, request);
     if (path.isEmpty()) return;
     if (const TReportResult written = ExportTo(path))

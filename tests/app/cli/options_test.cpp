@@ -73,6 +73,15 @@ TEST(CliOptionsTest, UsageErrors) {
         {"--cli", "status", "--break-timeout", "abc"},
         {"--cli", "status", "--repeat", "0"},
         {"--cli", "status", "--polls", "0"},
+        {"--cli", "status", "--interval", "-1"},
+        {"--cli", "status", "--interval", "86401"},
+        {"--cli", "debug", "res", "--interval", "2"},
+        {"--cli", "read-archive", "daily", "--out", "x.pdf"},
+        {"--cli", "read-archive", "event-archive", "--out", "x.png"},
+        {"--cli", "read-archive", "event-status", "--out", "x.svg"},
+        {"--cli", "journal", "--out", "j.png"},
+        {"--cli", "journal", "--csv-separator", ":"},
+        {"--cli", "status", "--csv-separator", ";"},
         {"--cli", "status", "--out", "x.txt"},
         {"--cli", "status", "extra"},
         {"--cli", "status", "--unknown"},
@@ -161,3 +170,33 @@ TEST(CliOptionsTest, JsonAndStandardOutput) {
 }
 
 } // namespace
+
+TEST(CliOptionsTest, IntervalCsvSeparatorAndTheExtensionsOut) {
+    TCliParse p = Parse({"status", "--polls", "3", "--interval", "10"});
+    ASSERT_TRUE(p.ok) << p.error.toStdString();
+    EXPECT_EQ(p.options.interval, 10);
+    EXPECT_EQ(Parse({"status"}).options.interval, 0);
+
+    const struct {
+        const char* value;
+        char16_t separator;
+    } separators[] = {{",", u','}, {";", u';'}, {"tab", u'\t'}, {"semicolon", u';'}};
+    for (const auto& c : separators) {
+        p = Parse({"journal", "--out", "j.csv", "--csv-separator", c.value});
+        ASSERT_TRUE(p.ok) << c.value << ": " << p.error.toStdString();
+        EXPECT_EQ(p.options.csvSeparator, QChar(c.separator)) << c.value;
+    }
+
+    // Names the command can write (a name without extension is a text report), and the refusal
+    // listing what it takes.
+    for (const char* out : {"r.txt", "r.XLSX", "r.csv", "r", "r.png", "r.svg"})
+        EXPECT_TRUE(Parse({"read-archive", "daily", "--out", out}).ok) << out;
+    p = Parse({"read-archive", "event-archive", "--out", "r.png"});
+    EXPECT_EQ(p.error, QStringLiteral("read-archive event-archive cannot write .png files; --out "
+                                      "takes .txt .xls .xlsx .csv"));
+    p = Parse({"read-archive", "daily", "--out", "report.pdf"});
+    EXPECT_EQ(p.error, QStringLiteral("read-archive daily cannot write .pdf files; --out takes "
+                                      ".txt .xls .xlsx .csv .png .svg"));
+    // read-config writes a configuration file under any name.
+    EXPECT_TRUE(Parse({"read-config", "--out", "meter.xml"}).ok);
+}

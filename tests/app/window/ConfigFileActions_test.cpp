@@ -68,6 +68,7 @@ QString ErrorNotSaved(const QString& path, const char* reason) {
     return QStringLiteral("Error: File not saved: ") + path + QStringLiteral(": ") +
            QString::fromUtf8(reason);
 }
+const char* const kAccKinds[] = {"daily", "monthly", "yearly"};
 const QString kErrorNotLoaded = QStringLiteral("Error: File not loaded");
 
 TEST_F(ActionsTest, SaveAndLoadAConfigurationFile) {
@@ -136,11 +137,15 @@ TEST_F(ActionsTest, DialogsOpenInTheLastFolderUsedAcrossRunsAndProposeSerialAndD
         form.PageControl->setCurrentWidget(form.AccTabSheet);
         answer.clear();
         Save();
-        // The traffic panel's save shares the folder and the name.
+        // The traffic panel's save shares the folder; each kind of file names itself, so that
+        // one does not offer to overwrite another.
         form.trafficPanel->SaveBtnClick();
         ASSERT_EQ(requests.size(), 4u);
-        for (size_t i = 1; i < 4; ++i)
-            EXPECT_EQ(requests[i].fileName, QStringLiteral("SN00000042_") + today) << i;
+        EXPECT_EQ(requests[1].fileName, QStringLiteral("SN00000042_") + today);
+        EXPECT_EQ(requests[2].fileName,
+                  QStringLiteral("SN00000042_") +
+                      QString::fromLatin1(kAccKinds[form.accTab->ActiveTag() - 1]) + u'_' + today);
+        EXPECT_EQ(requests[3].fileName, QStringLiteral("SN00000042_traffic_") + today);
         EXPECT_EQ(QDir(requests[2].initialFolder), QDir(folder));
         EXPECT_EQ(QDir(requests[3].initialFolder), QDir(folder));
         EXPECT_EQ(requests[3].defaultSuffix, QStringLiteral("txt"));
@@ -176,15 +181,19 @@ TEST_F(ActionsTest, DialogsOpenInTheLastFolderUsedAcrossRunsAndProposeSerialAndD
 struct BadFile {
     const char* name;
     const char* content; // null: the file does not exist
+    const char* reason;
 };
 
 TEST_F(ActionsTest, FilesThatAreNotConfigurationsAreNotLoaded) {
     TMainForm& form = Form();
     const BadFile cases[] = {
-        {"missing.cfg", nullptr},
-        {"broken.cfg", "<doc app=\"kvt-nbiot\" id=\"config\""},
-        {"language.xml", "<doc app=\"kvt-nbiot\" id=\"language\" ver=\"1.0\"/>"},
-        {"other.cfg", "<doc app=\"another\" id=\"config\" ver=\"1.0\"/>"},
+        {"missing.cfg", nullptr, "No such file or directory"},
+        {"broken.cfg", "<doc app=\"kvt-nbiot\" id=\"config\"",
+         "not a configuration file of this program"},
+        {"language.xml", "<doc app=\"kvt-nbiot\" id=\"language\" ver=\"1.0\"/>",
+         "not a configuration file of this program"},
+        {"other.cfg", "<doc app=\"another\" id=\"config\" ver=\"1.0\"/>",
+         "not a configuration file of this program"},
     };
     for (const BadFile& c : cases) {
         answer = dir.filePath(QString::fromLatin1(c.name));
@@ -197,7 +206,10 @@ TEST_F(ActionsTest, FilesThatAreNotConfigurationsAreNotLoaded) {
         boxes.clear();
         const QString info = Info();
         Load();
-        EXPECT_EQ(boxes, QStringList{kErrorNotLoaded}) << c.name;
+        // The box names the file and why it was not loaded.
+        EXPECT_EQ(boxes, QStringList{kErrorNotLoaded + QStringLiteral(": ") + answer +
+                                     QStringLiteral(": ") + QString::fromUtf8(c.reason)})
+            << c.name;
         EXPECT_EQ(form.protocolPage->ManufacturerEdit->text(), QStringLiteral("untouched"))
             << c.name;
         EXPECT_EQ(Info(), info) << c.name;

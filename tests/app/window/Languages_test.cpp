@@ -5,6 +5,7 @@
 #include "core/session/RunnerTexts.h"
 #include "core/text/Language.h"
 #include "core/text/Plural.h"
+#include "core/text/XmlFile.h"
 #include "support/FormFixture.h"
 #include "views/archives/ArchiveGrid.h"
 #include "views/archives/ArchiveTabs.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QThread>
+#include <QToolButton>
 
 namespace {
 
@@ -128,17 +130,19 @@ TEST_F(RussianWindowTest, ClearingAnArchiveIsWordedInRussian) {
     TMainForm& f = Form();
     f.PageControl->setCurrentWidget(f.AccTabSheet);
     EXPECT_EQ(f.WriteAction->text(), QStringLiteral("Очистить архив…"));
-    EXPECT_EQ(f.WriteAction->toolTip(),
-              QStringLiteral("Очистить в модуле суточный, месячный и годовой архивы"));
+    EXPECT_EQ(
+        f.WriteAction->toolTip(),
+        QStringLiteral("Очистить в модуле суточный, месячный и годовой архивы (Ctrl+Return)"));
     f.PageControl->setCurrentWidget(f.EventsTabSheet);
     f.eventsTab->EventPageControl->setCurrentWidget(f.eventsTab->EventArcTabSheet);
     EXPECT_EQ(f.WriteAction->text(), QStringLiteral("Очистить архив…"));
     EXPECT_EQ(f.WriteAction->toolTip(),
-              QStringLiteral("Очистить в модуле состояние событий и архив событий"));
+              QStringLiteral("Очистить в модуле состояние событий и архив событий (Ctrl+Return)"));
     f.eventsTab->EventPageControl->setCurrentWidget(f.eventsTab->EventMaskTabSheet);
     EXPECT_EQ(f.WriteAction->text(), QStringLiteral("Записать маску событий"));
     f.PageControl->setCurrentWidget(f.ConfigTabSheet);
-    EXPECT_EQ(f.WriteAction->toolTip(), QStringLiteral("Записать настройки устройства"));
+    EXPECT_EQ(f.WriteAction->toolTip(),
+              QStringLiteral("Записать настройки устройства (Ctrl+Return)"));
 
     QString asked;
     f.messageAnswer = [&asked](const QString&, const QString& text, int) {
@@ -216,15 +220,98 @@ protected:
         for (const char* name : {"Russian.xml", "English.xml"})
             ASSERT_TRUE(QFile::copy(QDir(LangFolder()).filePath(QString::fromLatin1(name)),
                                     dir.filePath(QString::fromLatin1(name))));
+        options.systemLocale = QStringLiteral("en_US.UTF-8");
     }
 };
 
 TEST_F(NoLanguageNamedTest, TheLanguageBoxShowsEnglishTheTextsInUse) {
     TMainForm& f = Form();
     EXPECT_EQ(f.cbLanguage->currentText(), QStringLiteral("English"));
-    EXPECT_EQ(f.ReadAction->toolTip(), Tr(kMainFormReadActionHint));
+    EXPECT_EQ(f.ReadAction->toolTip(), Tr(kMainFormReadActionHint) + QStringLiteral(" (Ctrl+R)"));
     QDialogButtonBox buttons(QDialogButtonBox::Cancel);
     EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
+}
+
+// A first start speaks the system's language (LANG) when a language file has it; a language
+// once chosen stays whatever the system says.
+TEST_F(NoLanguageNamedTest, AFirstStartTakesTheSystemsLanguage) {
+    const struct {
+        const char* locale;
+        const char* language;
+        const char* hint;
+    } cases[] = {
+        {"ru_RU.UTF-8", "Русский", "Прочитать настройки устройства (Ctrl+R)"},
+        {"ru", "Русский", "Прочитать настройки устройства (Ctrl+R)"},
+        {"de_DE.UTF-8", "English", "Read device settings (Ctrl+R)"},
+        {"C", "English", "Read device settings (Ctrl+R)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        options.systemLocale = QString::fromLatin1(c.locale);
+        form.reset();
+        TMainForm& f = Form();
+        EXPECT_EQ(f.cbLanguage->currentText(), QString::fromUtf8(c.language));
+        EXPECT_EQ(f.ReadAction->toolTip(), QString::fromUtf8(c.hint));
+    }
+    // The last window saved English as its choice: Russian's LANG no longer matters.
+    form.reset();
+    TMyXmlFile saved(options.settingsPath, QStringLiteral("kvt-nbiot"), QStringLiteral("setting"),
+                     true);
+    saved.WriteString(TXmlElement(), QStringLiteral("Language/"), QStringLiteral("English"));
+    saved.Save();
+    options.systemLocale = QStringLiteral("ru_RU.UTF-8");
+    EXPECT_EQ(Form().cbLanguage->currentText(), QStringLiteral("English"));
+}
+
+// Choosing another language in the box words the window anew at once, Qt's own buttons too.
+TEST_F(NoLanguageNamedTest, TheLanguageBoxAppliesAtOnce) {
+    TMainForm& f = Form();
+    ASSERT_EQ(f.SourceLabel->text(), QStringLiteral("Choose the probe's port, then Read"));
+    const int russian = f.cbLanguage->findText(QStringLiteral("Русский"));
+    ASSERT_GE(russian, 0);
+    f.cbLanguage->setCurrentIndex(russian);
+    emit f.cbLanguage->activated(russian);
+    EXPECT_EQ(f.ReadAction->toolTip(), QStringLiteral("Прочитать настройки устройства (Ctrl+R)"));
+    EXPECT_EQ(f.SourceLabel->text(),
+              QStringLiteral("Выберите порт зонда, затем прочитайте модуль"));
+    QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Отмена"));
+
+    const int english = f.cbLanguage->findText(QStringLiteral("English"));
+    f.cbLanguage->setCurrentIndex(english);
+    emit f.cbLanguage->activated(english);
+    EXPECT_EQ(f.ReadAction->toolTip(), QStringLiteral("Read device settings (Ctrl+R)"));
+    QDialogButtonBox after(QDialogButtonBox::Cancel);
+    EXPECT_EQ(after.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
+    // The choice is what the settings keep.
+    f.close();
+    form.reset();
+    TMyXmlFile saved(options.settingsPath, QStringLiteral("kvt-nbiot"), QStringLiteral("setting"),
+                     true);
+    EXPECT_EQ(saved.ReadString(TXmlElement(), QStringLiteral("Language/"), QString()),
+              QStringLiteral("English"));
+}
+
+// A first start says what to do first and proposes the first USB adapter; a later start shows
+// the last session's values on the port it left.
+TEST_F(NoLanguageNamedTest, AFirstStartSaysWhatToDoAndProposesTheUsbAdapter) {
+    options.ports = [] {
+        return QList<TPortEntry>{{"ttyS0", QString(), false},
+                                 {"ttyACM2", "Optical probe", true},
+                                 {"ttyUSB0", "FTDI FT232R", true}};
+    };
+    TMainForm& f = Form();
+    EXPECT_TRUE(f.ComBtn->text().startsWith(QStringLiteral("ttyACM2,")))
+        << f.ComBtn->text().toStdString();
+    EXPECT_EQ(f.SourceLabel->text(), QStringLiteral("Choose the probe's port, then Read"));
+    f.portSettings.portName = QStringLiteral("ttyS0");
+    f.close();
+    form.reset();
+    TMainForm& again = Form();
+    EXPECT_TRUE(again.ComBtn->text().startsWith(QStringLiteral("ttyS0,")))
+        << again.ComBtn->text().toStdString();
+    EXPECT_EQ(again.SourceLabel->text(),
+              QStringLiteral("Values from the last session: read the module to see its own"));
 }
 
 } // namespace

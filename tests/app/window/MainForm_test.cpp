@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QToolButton>
 #include <csignal>
 
@@ -164,8 +165,7 @@ TEST_F(MainFormTest, SilentModuleAndMissingPortNameTheFullSavedPortName) {
     simulator.ClearRequests();
     f.portSettings.portName = QStringLiteral("ttyKVTMISSING (USB)");
     f.DebugResBtn->click();
-    EXPECT_EQ(Info(), QStringLiteral("Error opening port ttyKVTMISSING (USB): No such file or "
-                                     "directory"));
+    EXPECT_EQ(Info(), QStringLiteral("Error opening port ttyKVTMISSING (USB): No such port"));
     EXPECT_EQ(InfoColour(), QColor(0xFF, 0, 0));
     EXPECT_EQ(simulator.RequestCount(), 0u);
     EXPECT_TRUE(f.ReadAction->isEnabled());
@@ -189,7 +189,7 @@ TEST_F(MainFormTest, PortThatCannotBeOpenedSaysWhyInTheInformationLineAndTheTraf
         {device, QStringLiteral("Error opening port ") + device +
                      QStringLiteral(": Device or resource busy (another program uses the port)")},
         {QStringLiteral("/dev/kvt-no-such-port"),
-         QStringLiteral("Error opening port /dev/kvt-no-such-port: No such file or directory")},
+         QStringLiteral("Error opening port /dev/kvt-no-such-port: No such port")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.portName.toStdString());
@@ -202,6 +202,59 @@ TEST_F(MainFormTest, PortThatCannotBeOpenedSaysWhyInTheInformationLineAndTheTraf
         EXPECT_EQ(traffic.count(QLatin1Char('\n')), 0);
     }
     EXPECT_EQ(simulator.RequestCount(), 0u);
+}
+
+// Keys as the desktop uses them, each named in its hint; Ctrl+W (close elsewhere) and Ctrl+C
+// (copy) do nothing of the program's own.
+TEST_F(MainFormTest, ShortcutsFollowTheDesktopAndShowInTheirHints) {
+    TMainForm& f = Form();
+    const struct {
+        QAction* action;
+        const char* key;
+        const char* hint;
+    } cases[] = {
+        {f.ReadAction, "Ctrl+R", "Read device settings (Ctrl+R)"},
+        {f.WriteAction, "Ctrl+Return", "Write device settings (Ctrl+Return)"},
+        {f.StopAction, "Esc", nullptr},
+        {f.LoadAction, "Ctrl+O", nullptr},
+        {f.SaveAction, "Ctrl+S", nullptr},
+        {f.CompareAction, "Ctrl+Shift+D", nullptr},
+        {f.JournalAction, "Ctrl+H", nullptr},
+        {f.CommissionAction, "Ctrl+Shift+M", "Commissioning (Ctrl+Shift+M)"},
+        {f.ExitAction, "Ctrl+Q", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(c.action->shortcut().toString(QKeySequence::PortableText),
+                  QString::fromLatin1(c.key));
+        EXPECT_TRUE(c.action->toolTip().endsWith(
+            QStringLiteral(" (") + c.action->shortcut().toString(QKeySequence::NativeText) + u')'))
+            << c.action->toolTip().toStdString();
+        if (c.hint) {
+            EXPECT_EQ(c.action->toolTip(), QString::fromUtf8(c.hint));
+        }
+    }
+    for (QAction* action : f.findChildren<QAction*>())
+        for (const QKeySequence& key : action->shortcuts())
+            EXPECT_TRUE(key != QKeySequence(Qt::CTRL | Qt::Key_W) &&
+                        key != QKeySequence(Qt::CTRL | Qt::Key_C))
+                << action->objectName().toStdString();
+}
+
+// Commissioning has its own tool bar button; Compare, Journal, Traffic and Commissioning each
+// have a picture of their own.
+TEST_F(MainFormTest, CommissioningIsOnTheToolBarAndEachCommandHasItsOwnIcon) {
+    TMainForm& f = Form();
+    EXPECT_TRUE(f.ToolPanel->actions().contains(f.CommissionAction));
+    EXPECT_NE(f.ToolPanel->widgetForAction(f.CommissionAction), nullptr);
+    const QList<QAction*> actions{f.CompareAction, f.JournalAction, f.TrafficAction,
+                                  f.CommissionAction, f.LoadAction};
+    for (int i = 0; i < actions.size(); ++i)
+        for (int j = i + 1; j < actions.size(); ++j)
+            EXPECT_NE(actions[i]->icon().pixmap(20, 20).toImage(),
+                      actions[j]->icon().pixmap(20, 20).toImage())
+                << actions[i]->objectName().toStdString() << " "
+                << actions[j]->objectName().toStdString();
 }
 
 TEST_F(MainFormTest, StopDuringAnExchangeEndsYellowAborted) {

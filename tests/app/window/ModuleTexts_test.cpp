@@ -100,13 +100,17 @@ TEST_F(ModuleTextsTest, UnderLatin1ACyrillicLetterIsRefusedWhileTypingAndByTheWr
     simulator.ClearRequests();
     f.devicePage->cbSetDevice->setChecked(true);
     f.devicePage->DeviceBtnClick(true);
+    // The refusal names the field and the character.
     EXPECT_EQ(Info(), QStringLiteral("A text holds a character that the module's code page "
-                                     "cannot hold"));
+                                     "cannot hold: Device / User ID: the code page latin1 has no "
+                                     "\"Ж\""));
     EXPECT_EQ(InfoColour(), QColor(0xFF, 0, 0));
     EXPECT_EQ(simulator.RequestCount(), 0u);
     f.RunOperation(OpWriteConfig);
+    // The refusal names the field and the character.
     EXPECT_EQ(Info(), QStringLiteral("A text holds a character that the module's code page "
-                                     "cannot hold"));
+                                     "cannot hold: Device / User ID: the code page latin1 has no "
+                                     "\"Ж\""));
     f.hide();
 }
 

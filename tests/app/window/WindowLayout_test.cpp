@@ -67,9 +67,9 @@ TEST_F(WindowLayoutTest, PagesSayWhereTheirValuesComeFromUntilARead) {
     sim::TDemoModule demo{simulator.Model()};
     TMainForm& f = Form();
     f.show();
+    // A first start (no settings yet): what to do first.
     EXPECT_TRUE(f.SourceLabel->isVisible());
-    EXPECT_EQ(f.SourceLabel->text(),
-              QStringLiteral("Values from the last session: read the module to see its own"));
+    EXPECT_EQ(f.SourceLabel->text(), QStringLiteral("Choose the probe's port, then Read"));
 
     const QString path = dir.filePath(QStringLiteral("meter 17.cfg"));
     ASSERT_TRUE(SaveConfigFile(f.session, path));

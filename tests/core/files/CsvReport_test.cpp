@@ -54,3 +54,43 @@ TEST(CsvReport, ReadsBackAsTheHeaderAndTheDataRows) {
     ASSERT_FALSE(rows.isEmpty());
     EXPECT_EQ(rows.first(), t.headers);
 }
+
+// The spreadsheet of the user's language reads the file as it is: Russian programs take ";"
+// between fields and the comma as the decimal mark; a chosen separator replaces the language's.
+TEST(CsvReport, SeparatorAndDecimalMarkFollowTheLanguageOrTheChoice) {
+    TReportTable t;
+    t.headers = {QStringLiteral("Дата"), QStringLiteral("Счётчик 1"), QStringLiteral("Текст")};
+    t.rows = {{"01-03-2024", "420.468", "a,b;c"}, {"02-03-2024", "-3.5", "1.5 m3"}};
+    const struct {
+        const char* language;
+        const char* chosen;
+        const char* body;
+    } cases[] = {
+        {"en", "",
+         "Дата,Счётчик 1,Текст\r\n01-03-2024,420.468,\"a,b;c\"\r\n"
+         "02-03-2024,-3.5,1.5 m3\r\n"},
+        {"ru", "",
+         "Дата;Счётчик 1;Текст\r\n01-03-2024;420,468;\"a,b;c\"\r\n"
+         "02-03-2024;-3,5;1.5 m3\r\n"},
+        {"ru", ",",
+         "Дата,Счётчик 1,Текст\r\n01-03-2024,420.468,\"a,b;c\"\r\n"
+         "02-03-2024,-3.5,1.5 m3\r\n"},
+        {"en", "tab",
+         "Дата\tСчётчик 1\tТекст\r\n01-03-2024\t420.468\ta,b;c\r\n"
+         "02-03-2024\t-3.5\t1.5 m3\r\n"},
+        {"ru", "tab",
+         "Дата\tСчётчик 1\tТекст\r\n01-03-2024\t420,468\ta,b;c\r\n"
+         "02-03-2024\t-3,5\t1.5 m3\r\n"},
+        {"en", ";",
+         "Дата;Счётчик 1;Текст\r\n01-03-2024;420.468;\"a,b;c\"\r\n"
+         "02-03-2024;-3.5;1.5 m3\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.chosen);
+        const QChar chosen = CsvSeparatorFromText(QString::fromUtf8(c.chosen)).value_or(QChar());
+        const TCsvStyle style = CsvStyleFor(QString::fromLatin1(c.language), chosen);
+        EXPECT_EQ(QString::fromUtf8(BuildCsvReport(t, style).mid(3)), QString::fromUtf8(c.body));
+    }
+    EXPECT_FALSE(CsvSeparatorFromText(QStringLiteral(":")));
+    EXPECT_FALSE(CsvSeparatorFromText(QString()));
+}

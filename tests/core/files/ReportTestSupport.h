@@ -4,6 +4,7 @@
 
 #include "core/files/ReportTable.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -13,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -166,12 +168,31 @@ inline QList<QStringList> SheetRows(const TReportTable& t) {
 
 // What ssconvert makes of a workbook: the rows of its first sheet.
 // The cell texts a reader script reported, row by row, trimmed.
+// A date cell's text as its format shows it: the serial counts days from 30-12-1899, the
+// fraction the time of day.
+inline QString DateCellText(const QString& serial, const QString& format) {
+    const double value = serial.toDouble();
+    const qint64 days = qint64(std::floor(value));
+    const qint64 seconds = qint64(std::llround((value - double(days)) * 86400.0));
+    const QDateTime at(QDate(1899, 12, 30).addDays(days), QTime(0, 0).addSecs(int(seconds)));
+    return format.contains(QLatin1String("hh")) ? at.toString(QStringLiteral("dd-MM-yyyy HH:mm:ss"))
+                                                : at.toString(QStringLiteral("dd-MM-yyyy"));
+}
+
+// The cells' texts; a number cell in a date format as the date it shows.
 inline QList<QStringList> CellRows(const QJsonObject& book) {
     QList<QStringList> rows;
-    for (const QJsonValue& row : book["cells"].toArray()) {
+    const QJsonArray styles = book["styles"].toArray();
+    const QJsonArray cells = book["cells"].toArray();
+    for (int r = 0; r < cells.size(); ++r) {
         QStringList texts;
-        for (const QJsonValue& cell : row.toArray())
-            texts << cell.toString();
+        const QJsonArray row = cells[r].toArray();
+        for (int c = 0; c < row.size(); ++c) {
+            const QString format = styles[r].toArray()[c].toObject()["format"].toString();
+            texts << (format.startsWith(QLatin1String("dd-mm-yyyy"))
+                          ? DateCellText(row[c].toString(), format)
+                          : row[c].toString());
+        }
         rows << Trimmed(texts);
     }
     return rows;

@@ -3,7 +3,10 @@
 #include "core/files/SettingsFile.h"
 #include "core/text/XmlFile.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -144,6 +147,43 @@ TEST(PortSettingsText, IndexOutsideItsTableRefusesTheSettingsString) {
     port.stopBitsIndex = 1;
     port.portName = QStringLiteral("COM3");
     EXPECT_EQ(BuildPortCaption(port), QStringLiteral("COM3,8N1.5,115200"));
+}
+
+// Where the settings live: the user's configuration folder, unless a portable install already
+// keeps its file beside the program. Nothing is ever created beside the program.
+TEST(SettingsLocation, ConfigFolderUnlessAFileAlreadyLiesBesideTheProgram) {
+    QTemporaryDir programDir, configDir;
+    const QString program = programDir.filePath(QStringLiteral("kvt-nbiot-config"));
+    const QString config = configDir.filePath(QStringLiteral("kvt-nbiot-config"));
+    EXPECT_EQ(SettingsPathFor(program, config),
+              QDir(config).filePath(QStringLiteral("kvt-nbiot-config.xml")));
+    const QString beside = programDir.filePath(QStringLiteral("kvt-nbiot-config.xml"));
+    QFile file(beside);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_EQ(SettingsPathFor(program, config), beside);
+}
+
+TEST(SettingsLocation, DefaultPathIsInTheUsersConfigFolderAndNothingBesideTheProgram) {
+    QTemporaryDir configHome;
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
+    const QString savedName = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("kvt-nbiot-config"));
+    const QString path = DefaultSettingsPath();
+    QCoreApplication::setApplicationName(savedName);
+    if (saved.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", saved);
+    // The test's own folder is writable, which must not matter.
+    ASSERT_TRUE(QFileInfo(QCoreApplication::applicationDirPath()).isWritable());
+    const QString expectedFolder =
+        QDir(configHome.path()).filePath(QStringLiteral("kvt-nbiot-config"));
+    EXPECT_EQ(QFileInfo(path).absolutePath(), expectedFolder);
+    EXPECT_TRUE(QFileInfo(expectedFolder).isDir());
+    EXPECT_FALSE(QFileInfo::exists(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QFileInfo(path).fileName())));
 }
 
 } // namespace

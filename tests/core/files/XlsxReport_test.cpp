@@ -55,9 +55,12 @@ TEST_F(XlsxReport, EventSummaryHasTheReportLayout) {
             SCOPED_TRACE(testing::Message() << "row " << r << " column " << c);
             const QJsonObject s = StyleAt(book, r, c);
             EXPECT_EQ(s["borders"].toArray(), AllLines());
-            // The counts and durations are whole numbers; "0001", "1,5", names and times text.
-            const bool number = r > 2 && SheetNumber(table.Cell(r - 3, c)).has_value();
-            EXPECT_EQ(s["format"].toString(), number ? "0" : "@");
+            // The counts and durations are whole numbers, the times dates; "0001", "1,5" and
+            // names text.
+            const QString text = r > 2 ? table.Cell(r - 3, c) : QString();
+            const bool number = SheetNumber(text).has_value();
+            const bool date = !number && SheetDate(text).has_value();
+            EXPECT_EQ(s["format"].toString(), number ? "0" : date ? "dd-mm-yyyy hh:mm:ss" : "@");
             EXPECT_EQ(s["align"].toInt(), 1);
             EXPECT_EQ(s["weight"].toInt(), r == 2 ? 700 : 400);
         }
@@ -71,7 +74,14 @@ TEST_F(XlsxReport, EventSummaryHasTheReportLayout) {
     // The file stores the width with the cell padding added (about 0.71 of a character).
     EXPECT_NEAR(columns["3"].toObject()["width"].toDouble(), 19 + 2 + 0.71, 0.01);
 
-    EXPECT_EQ(SsconvertRows(path, dir.filePath("report.csv")), TrimmedSheetRows(table));
+    // Gnumeric gives the date cells' values as dates of its own form.
+    QList<QStringList> expected = TrimmedSheetRows(table);
+    for (QStringList& row : expected)
+        for (QString& cell : row)
+            if (SheetDate(cell))
+                cell = QDateTime::fromString(cell, QStringLiteral("dd-MM-yyyy HH:mm:ss"))
+                           .toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    EXPECT_EQ(SsconvertRows(path, dir.filePath("report.csv")), expected);
 }
 
 TEST_F(XlsxReport, DailyAndResetGridsReadBackTheSameTexts) {
@@ -95,7 +105,8 @@ TEST_F(XlsxReport, NumbersAreNumberCellsThatShowTheGridsText) {
     table.headers = {"Order", "Counter 1", "Counter 2", "Difference", "Time", "Note"};
     table.rows = {{"1", "123.456", "0.654", "122.100", "01-02-2024 00:00:00", "0001"},
                   {"30", "-3.5", "4294967295", "1,5", "???", "true"},
-                  {"2", "1234567890123456", "0.000", "", "12.", "0"}};
+                  {"2", "1234567890123456", "0.000", "", "12.", "0"},
+                  {"29-02-2024 13:45:07", "29-02-2024", "30-02-2024", "", "", ""}};
     const QString path = dir.filePath("numbers.xlsx");
     ASSERT_TRUE(WriteXlsxReport(table, path).Ok());
     const QJsonObject book = ReadWorkbook("read_xlsx.py", path);
@@ -107,16 +118,26 @@ TEST_F(XlsxReport, NumbersAreNumberCellsThatShowTheGridsText) {
         double value;
         const char* format;
     } cases[] = {
-        {3, 0, "n", 1, "0"},         {3, 1, "n", 123.456, "0.000"},
-        {3, 2, "n", 0.654, "0.000"}, {3, 3, "n", 122.1, "0.000"},
-        {3, 4, "s", 0, "@"}, // a time
-        {3, 5, "s", 0, "@"}, // its leading zeros would be lost
-        {4, 1, "n", -3.5, "0.0"},    {4, 2, "n", 4294967295.0, "0"},
+        {3, 0, "n", 1, "0"},
+        {3, 1, "n", 123.456, "0.000"},
+        {3, 2, "n", 0.654, "0.000"},
+        {3, 3, "n", 122.1, "0.000"},
+        {3, 4, "n", 45323, "dd-mm-yyyy hh:mm:ss"}, // a time: 01-02-2024 is day 45323
+        {3, 5, "s", 0, "@"},                       // its leading zeros would be lost
+        {4, 1, "n", -3.5, "0.0"},
+        {4, 2, "n", 4294967295.0, "0"},
         {4, 3, "s", 0, "@"}, // a decimal comma is no number of the grids
-        {4, 4, "s", 0, "@"},         {4, 5, "s", 0, "@"},
+        {4, 4, "s", 0, "@"},
+        {4, 5, "s", 0, "@"},
+        // 29-02-2024 is day 45351, 13:45:07 is 49507 of the day's 86400 seconds.
+        {6, 0, "n", 45351 + 49507.0 / 86400, "dd-mm-yyyy hh:mm:ss"},
+        {6, 1, "n", 45351, "dd-mm-yyyy"},
+        {6, 2, "s", 0, "@"}, // no such day
         {5, 1, "s", 0, "@"}, // 16 digits: a double would not give them back
-        {5, 2, "n", 0, "0.000"},     {5, 3, "", 0, "@"},
-        {5, 4, "s", 0, "@"},         {5, 5, "n", 0, "0"},
+        {5, 2, "n", 0, "0.000"},
+        {5, 3, "", 0, "@"},
+        {5, 4, "s", 0, "@"},
+        {5, 5, "n", 0, "0"},
     };
     const QJsonArray kinds = book["kinds"].toArray();
     const QJsonArray cells = book["cells"].toArray();

@@ -54,4 +54,14 @@ TEST(ProposedFileName, SerialNumberAndDate) {
         EXPECT_EQ(ProposedFileName(c.serial, day), c.expected) << c.serial.toStdString();
 }
 
+// Each kind of report proposes a name of its own, so that one export does not offer to
+// overwrite another of the same module and day.
+TEST(ProposedFileName, ReportsNameTheirKind) {
+    const QDate day(2026, 12, 13);
+    EXPECT_EQ(ProposedFileName("00000001", day, "daily"), "SN00000001_daily_2026-12-13");
+    EXPECT_EQ(ProposedFileName("00000001", day, "journal"), "SN00000001_journal_2026-12-13");
+    EXPECT_EQ(ProposedFileName("", day, "event_archive"), "KVT-NBIoT_event_archive_2026-12-13");
+    EXPECT_EQ(ProposedFileName("00000001", day), "SN00000001_2026-12-13");
+}
+
 } // namespace

@@ -56,7 +56,7 @@ TEST(ResultMessage, PortThatCannotBeOpenedSaysTheSystemsReasonAndTheWayOut) {
         {{EACCES, ""}, "Error opening port ttyUSB0: Permission denied"},
         {{EBUSY, ""},
          "Error opening port ttyUSB0: Device or resource busy (another program uses the port)"},
-        {{ENOENT, ""}, "Error opening port ttyUSB0: No such file or directory"},
+        {{ENOENT, ""}, "Error opening port ttyUSB0: No such port"},
         {{0, ""}, "Error opening port ttyUSB0"},
     };
     for (const Case& c : cases) {

@@ -296,7 +296,8 @@ TEST_F(ArchiveOpsTest, WriteButtonIsCaptionedAsWhatItDoesThere) {
         f.PageControl->setCurrentWidget(c.tab);
         if (c.pages != nullptr) c.pages->setCurrentWidget(c.sheet);
         EXPECT_EQ(f.WriteAction->text(), QString::fromUtf8(c.caption));
-        EXPECT_EQ(f.WriteAction->toolTip(), QString::fromUtf8(c.hint));
+        EXPECT_EQ(f.WriteAction->toolTip(),
+                  QString::fromUtf8(c.hint) + QStringLiteral(" (Ctrl+Return)"));
         auto* button = qobject_cast<QToolButton*>(f.ToolPanel->widgetForAction(f.WriteAction));
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->toolButtonStyle(), c.tab == f.ConfigTabSheet

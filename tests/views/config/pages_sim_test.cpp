@@ -12,13 +12,16 @@
 #include "views/config/TimeoutsPage.h"
 #include "widgets/MessageDlg.h"
 #include "widgets/ModalResult.h"
+#include "widgets/PageControl.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -182,6 +185,31 @@ TEST_F(PagesSimTest, ADeviceTimeBehindThePcClockIsWrittenOnlyWhenConfirmed) {
             return w.first == std::make_pair(32, 0);
         });
         EXPECT_EQ(clockWritten, c.written) << c.secondsFromNow;
+    }
+}
+
+// The whole configuration write sets the device time as well and asks the same question.
+TEST_F(PagesSimTest, AWholeWriteOfATimeBehindThePcClockAsksFirst) {
+    sim::InstallConfigItems(simulator.Model(), "1.04");
+    TTimePage& page = *Form().timePage;
+    page.cbCurrentTime->setChecked(true);
+    page.CurrentTimeEdit->setText(QDateTime::currentDateTime().addSecs(-3600).toString(
+        QStringLiteral("dd-MM-yyyy HH:mm:ss")));
+    for (const int answer : {int(mrNo), int(mrYes)}) {
+        simulator.ClearRequests();
+        TModalWatcher<TMessageDlg> watcher([&](TMessageDlg* box) { box->done(answer); });
+        Form().PageControl->setCurrentWidget(Form().ConfigTabSheet);
+        Form().WriteAction->trigger();
+        EXPECT_EQ(watcher.count, 1) << answer;
+        if (answer == mrNo) {
+            EXPECT_EQ(simulator.RequestCount(), 0u);
+        } else {
+            ASSERT_EQ(Form().LastResult(), 0) << Info().toStdString();
+            const auto writes = Writes();
+            EXPECT_TRUE(std::any_of(writes.begin(), writes.end(), [](const auto& w) {
+                return w.first == std::make_pair(32, 0);
+            }));
+        }
     }
 }
 

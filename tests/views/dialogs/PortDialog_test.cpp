@@ -9,9 +9,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,6 +24,15 @@ struct ChoiceCase {
     TPortDialogChoice choice;
     TPortSettings expected;
 };
+
+// Runs the event loop until `done` holds or ten seconds pass; the watcher's events come from
+// inotify, so there is nothing to poll.
+template <typename F> bool WaitFor(F done) {
+    QDeadlineTimer deadline(10000);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    return done();
+}
 
 TPortSettings Settings(QString name, int data, int parity, int stop, int baud, uint16_t read,
                        uint16_t brk) {
@@ -126,7 +138,10 @@ TEST(PortEnumeration, NaturalOrderComparesNumbersByValue) {
               (QStringList{"COM3", "COM10", "ttyACM0", "ttyS02", "ttyS2", "ttyS10", "ttyUSB0"}));
     const QList<TPortEntry> ports = AvailablePorts();
     for (qsizetype i = 1; i < ports.size(); ++i)
-        EXPECT_FALSE(NaturalLess(ports[i].name, ports[i - 1].name));
+        if (ports[i].usb == ports[i - 1].usb)
+            EXPECT_FALSE(NaturalLess(ports[i].name, ports[i - 1].name));
+        else
+            EXPECT_TRUE(ports[i - 1].usb);
 }
 
 class PortListTest : public ::testing::Test {
@@ -149,24 +164,113 @@ protected:
 
 TEST_F(PortListTest, CurrentPortPresentIsSelected) {
     ShowWith("COM7");
-    EXPECT_EQ(Items(), (QStringList{"COM3", "COM7"}));
+    EXPECT_EQ(Items(), (QStringList{"COM3 \u2014 USB serial", "COM7 \u2014 Optical probe"}));
     EXPECT_EQ(dialog.PortComboBox->currentIndex(), 1);
     EXPECT_EQ(dialog.PortComboBox->itemData(0, Qt::ToolTipRole).toString(), "USB serial");
     EXPECT_EQ(dialog.Choice().portName, QStringLiteral("COM7"));
 }
 
 TEST_F(PortListTest, CurrentPortNotReportedStaysSelectable) {
-    ShowWith("/dev/pts/5");
-    EXPECT_EQ(Items(), (QStringList{"COM3", "COM7", "/dev/pts/5"}));
+    // A device that exists but that the system does not list, as a pseudo-terminal.
+    ShowWith("/dev/null");
+    EXPECT_EQ(Items(),
+              (QStringList{"COM3 \u2014 USB serial", "COM7 \u2014 Optical probe", "/dev/null"}));
     EXPECT_EQ(dialog.PortComboBox->currentIndex(), 2);
-    EXPECT_EQ(dialog.Choice().portName, QStringLiteral("/dev/pts/5"));
+    EXPECT_EQ(dialog.Choice().portName, QStringLiteral("/dev/null"));
+}
+
+TEST_F(PortListTest, CurrentPortWithoutDeviceSaysSoAtOnce) {
+    ShowWith("ttyUSB7");
+    ASSERT_EQ(dialog.PortComboBox->count(), 3);
+    EXPECT_EQ(dialog.PortComboBox->itemText(2), QStringLiteral("ttyUSB7 \u2014 No such port"));
+    EXPECT_EQ(dialog.Choice().portName, QStringLiteral("ttyUSB7"));
 }
 
 TEST_F(PortListTest, NoCurrentPortLeavesNothingSelected) {
     ShowWith("");
-    EXPECT_EQ(Items(), (QStringList{"COM3", "COM7"}));
+    EXPECT_EQ(Items(), (QStringList{"COM3 \u2014 USB serial", "COM7 \u2014 Optical probe"}));
     EXPECT_EQ(dialog.PortComboBox->currentIndex(), -1);
     EXPECT_EQ(ApplyPortDialogChoice(TPortSettings{}, dialog.Choice()).portName, QString());
+}
+
+// The list follows adapters plugged in and pulled out while the dialog is open, keeping the
+// user's selection.
+TEST(PortListFollowsDevices, ANewDeviceNodeFillsTheListAnew) {
+    QTemporaryDir devices;
+    QList<TPortEntry> present{{"ttyS0", QString(), false}, {"ttyUSB0", "FTDI FT232R", true}};
+    TComDialog dialog(nullptr);
+    dialog.deviceFolder = devices.path();
+    dialog.portSource = [&present] { return present; };
+    dialog.SetSettings(Settings("ttyS0", 0, 2, 0, 4, 4000, 40));
+    dialog.show();
+    ASSERT_EQ(dialog.PortComboBox->count(), 2);
+    dialog.PortComboBox->setCurrentIndex(1);
+
+    present.prepend({"ttyACM0", "Optical probe", true});
+    QFile node(devices.filePath(QStringLiteral("ttyACM0")));
+    ASSERT_TRUE(node.open(QIODevice::WriteOnly));
+    node.close();
+    EXPECT_TRUE(WaitFor([&] { return dialog.PortComboBox->count() == 3; }));
+    EXPECT_EQ(dialog.PortComboBox->itemText(0), QStringLiteral("ttyACM0 \u2014 Optical probe"));
+    EXPECT_EQ(dialog.Choice().portName, QStringLiteral("ttyUSB0"));
+
+    // The selected adapter pulled out: it stays chosen, marked as missing.
+    present.removeAt(2);
+    ASSERT_TRUE(node.remove());
+    EXPECT_TRUE(WaitFor(
+        [&] { return dialog.PortComboBox->itemText(2).contains(QStringLiteral("No such port")); }));
+    EXPECT_EQ(dialog.Choice().portName, QStringLiteral("ttyUSB0"));
+}
+
+TEST(PortListFollowsDevices, TheDialogGrowsToShowALongItemWhole) {
+    TComDialog dialog(nullptr);
+    dialog.deviceFolder.clear();
+    dialog.portSource = [] {
+        return QList<TPortEntry>{
+            {"ttyUSB0", "Future Technology Devices International FT232R USB UART", true}};
+    };
+    dialog.SetSettings(Settings("ttyUSB0", 0, 2, 0, 4, 4000, 40));
+    dialog.show();
+    EXPECT_GE(dialog.PortComboBox->width(), dialog.PortComboBox->sizeHint().width());
+    EXPECT_GE(dialog.PortComboBox->width(), dialog.PortComboBox->fontMetrics().horizontalAdvance(
+                                                dialog.PortComboBox->currentText()));
+}
+
+TEST(PortEnumeration, ItemsSayWhatThePortIsAndUsbAdaptersComeFirst) {
+    struct Case {
+        const char* manufacturer;
+        const char* product;
+        const char* description;
+    } cases[] = {
+        {"FTDI", "FT232R_USB_UART", "FTDI FT232R USB UART"},
+        {"Prolific Technology Inc.", "USB-Serial Controller",
+         "Prolific Technology Inc. USB-Serial Controller"},
+        {"Silicon Labs", "Silicon Labs CP2102", "Silicon Labs CP2102"},
+        {"", "ttyS", "ttyS"},
+        {"QinHeng", "", "QinHeng"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PortDescription(QString::fromUtf8(c.manufacturer), QString::fromUtf8(c.product)),
+                  QString::fromUtf8(c.description))
+            << c.manufacturer << "/" << c.product;
+    EXPECT_EQ(PortItemText({"ttyUSB0", "FTDI FT232R", true}),
+              QStringLiteral("ttyUSB0 \u2014 FTDI FT232R"));
+    EXPECT_EQ(PortItemText({"ttyS0", "", false}), QStringLiteral("ttyS0"));
+
+    QList<TPortEntry> ports{{"ttyS10", "", false},
+                            {"ttyUSB1", "", true},
+                            {"ttyS2", "", false},
+                            {"ttyACM0", "", true},
+                            {"ttyUSB0", "", true}};
+    EXPECT_EQ(FirstUsbPort(ports), QStringLiteral("ttyUSB1"));
+    SortPorts(ports);
+    QStringList names;
+    for (const TPortEntry& p : ports)
+        names << p.name;
+    EXPECT_EQ(names, (QStringList{"ttyACM0", "ttyUSB0", "ttyUSB1", "ttyS2", "ttyS10"}));
+    EXPECT_EQ(FirstUsbPort(ports), QStringLiteral("ttyACM0"));
+    EXPECT_EQ(FirstUsbPort({{"ttyS0", "", false}}), QString());
 }
 
 TEST(DialogFrame, CentresWithDivisionTowardZero) {
@@ -189,7 +293,7 @@ TEST(PortDialogRun, CentredOnOwner) {
 TEST(PortDialogRun, OkStoresTheChoice) {
     TPortSettings settings = Settings("/dev/pts/9", 0, 2, 0, 4, 4000, 40);
     AnswerNextModal<TComDialog>([](TComDialog* dialog) {
-        EXPECT_EQ(dialog->PortComboBox->currentText(), QStringLiteral("/dev/pts/9"));
+        EXPECT_EQ(SelectedPortName(dialog->PortComboBox), QStringLiteral("/dev/pts/9"));
         EXPECT_EQ(dialog->ParityComboBox->currentIndex(), 2);
         dialog->BaudrateComboBox->setCurrentIndex(16);
         // Timeouts outside the command line's ranges are refused, not cut to 16 bits.
@@ -272,7 +376,8 @@ TEST(PortDialogRun, ScaledByTheMainWindowStep) {
     });
     RunPortDialog(nullptr, settings);
     SetAppScale(100);
-    EXPECT_NEAR(shown.width(), design.width() * 100 / 60, 1);
+    // Wider still when the ports present need it: each item says what its port is.
+    EXPECT_GE(shown.width(), design.width() * 100 / 60 - 1);
     EXPECT_NEAR(shown.height(), design.height() * 100 / 60, 1);
 }
 
