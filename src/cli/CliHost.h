@@ -7,7 +7,7 @@
 #include "ConfigCompare.h"
 #include "FieldRules.h"
 #include "ModuleSession.h"
-#include "OperationHost.h"
+#include "OperationRun.h"
 #include "Traffic.h"
 
 #include <QObject>
@@ -18,9 +18,8 @@
 #include <string>
 
 class TJournalWriter;
-struct TVerification;
 
-class TCliHost : public TOperationHost {
+class TCliHost : public TRunHost {
 public:
     using TPrint = std::function<void(const QString& line)>;
 
@@ -63,23 +62,20 @@ public:
     int Show(int code, int value, const TReplyCopy& reply) override;
     bool AskYesNo(TQuestion question) override;
     bool PromptPassword(const QString& prompt, std::string& typed) override;
+    void Ended(TRunStep& step) override;
 
 private:
     void DrainTraffic();
-    // The read-back's words and journal record, taken while the session holds what it read.
-    void RecordReadBack(const TVerification& outcome);
 
     TModuleSession& session;
     TPrint out;
     TPrint err;
     QString info;
-    QString refusalText;
     int lastResult = 0;
-    bool passwordUsed = false;
-    bool passwordRefused = false; // the last operation's prompt came back after it
     int pollsPrinted = 0;
     QStringList debugLines;
     QList<TConfigDifference> differences;
+    TOperationRun run;
     std::unique_ptr<TTrafficRing> traffic;
     QObject trafficTarget; // lives on the thread that runs the session
 };

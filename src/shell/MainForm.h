@@ -7,7 +7,7 @@
 #include "ConfigSteps.h"
 #include "JournalLocation.h"
 #include "ModuleSession.h"
-#include "OperationHost.h"
+#include "OperationRun.h"
 #include "PageHost.h"
 #include "ReplyData.h"
 
@@ -78,7 +78,7 @@ struct TMainFormOptions {
     bool noJournal = false;
 };
 
-class TMainForm : public QMainWindow, public TOperationHost, public TPageHost {
+class TMainForm : public QMainWindow, public TRunHost, public TPageHost {
     Q_OBJECT
 public:
     explicit TMainForm(const TMainFormOptions& options, QWidget* parent = nullptr);
@@ -93,6 +93,9 @@ public:
     int Show(int code, int value, const TReplyCopy& reply) override;
     bool AskYesNo(TQuestion question) override;
     bool PromptPassword(const QString& prompt, std::string& password) override;
+    void TakePages() override;
+    void ShowPages() override;
+    void Ended(TRunStep& step) override;
     void DispatchUiRequest(int code, int& value, const TReplyData& reply);
     int ShowMessageBox(const QString& caption, const QString& text, int kind);
     // Unattended use (the command line) answers in place of the dialogs, which are then never
@@ -265,9 +268,7 @@ private:
     void LanguageComboChange();
     void TimerTimer();
     void ShowResult(int operation, int result);
-    // After a configuration write that succeeded, with the Verify box ticked: the read-back, its
-    // result and record; the values that differ.
-    QList<TConfigDifference> VerifyAfterWriting(int operation);
+    void ShowStep(TRunStep& step);
     void ShowVerificationDifferences(const QList<TConfigDifference>& differences);
 
     void OpenJournal(const TMainFormOptions& options);
@@ -276,7 +277,8 @@ private:
     std::unique_ptr<TJournalWriter> journalWriter;
     TOpenFailure openFailure; // why the last operation's port could not be opened
     int lastResult = 0;
-    QString refusalText; // why the last write refused a page value (ValueNotHeld)
+    QString refusalText;                // why the last write refused a page value (ValueNotHeld)
+    std::unique_ptr<TOperationRun> run; // the operations' results, records and read-backs
     bool running = false;
     bool closePending = false; // a close that waits for the running operation to end
     QRect normalGeometry;
