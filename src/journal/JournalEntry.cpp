@@ -2,8 +2,10 @@
 
 #include "ArchiveReport.h"
 #include "ConfigFile.h"
+#include "JournalTexts.h"
 #include "ModuleSession.h"
 #include "PacketLink.h"
+#include "Plural.h"
 #include "ResultMessage.h"
 #include "SessionRequests.h"
 
@@ -97,6 +99,10 @@ TJournalRecord OperationRecord(const TModuleSession& session, int operation, int
     }
     r.resultCode = result;
     r.resultText = resultText;
+    // A status view ended by its closing says how often it polled.
+    if (operation == OpStatus && result == 0 && session.statusPolls > 0)
+        r.resultText += QStringLiteral(" (") + TrCount(kJournalPollsText, session.statusPolls) +
+                        QLatin1Char(')');
     r.framesSent = int(session.link.framesSent.load(std::memory_order_relaxed));
     r.repeatedAttempts = int(session.link.repeatedAttempts.load(std::memory_order_relaxed));
     // A read that failed half-way holds a mix of old and new values: only a whole one is kept

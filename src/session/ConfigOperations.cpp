@@ -2,6 +2,7 @@
 
 #include "Access.h"
 #include "IdentityCommand.h"
+#include "ModuleSerial.h"
 #include "ModuleSession.h"
 #include "PacketLink.h"
 #include "ParamText.h"
@@ -154,6 +155,7 @@ int RunBlockWrite(TModuleSession& session, int (*writer)(TModuleSession&),
     if (version == TVersionUse::ReadFirst && (r = ReadVersion(session)) != 0) return r;
     r = Login(session.link, session.access, TryDefaultMain | PromptMain);
     if (r != 0) return r;
+    if ((r = ReadModuleSerial(session)) != 0) return r;
     r = writer(session);
     if (r != 0) return r;
     return Logout(session.link);
@@ -233,6 +235,7 @@ int WriteConfig(TModuleSession& session) {
     if ((r = IdentifyDevice(link)) != 0) return r;
     if ((r = ReadVersion(session)) != 0) return r;
     if ((r = Login(link, session.access, TryDefaultMain | PromptMain)) != 0) return r;
+    if ((r = ReadModuleSerial(session)) != 0) return r;
     for (auto writer : {WriteDeviceBlocks, WriteProtocolBlocks, WriteParamList, WriteTimeBlocks,
                         WriteBatteryBlock, WriteCounterBlocks, WriteSensorTiming}) {
         if ((r = writer(session)) != 0) return r;

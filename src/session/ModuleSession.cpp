@@ -2,6 +2,7 @@
 
 #include "ComPort.h"
 #include "OperationTable.h"
+#include "ReadSteps.h"
 #include "WrapedThread.h"
 
 #include <QCoreApplication>
@@ -32,6 +33,8 @@ int TModuleSession::RunBody(int operation, TOperationBody body, TOperationHost& 
     host = &operationHost;
     startedMs = QDateTime::currentMSecsSinceEpoch();
     identity = TModuleIdentity();
+    link.identified = false;
+    statusPolls = 0;
     link.framesSent.store(0, std::memory_order_relaxed);
     link.repeatedAttempts.store(0, std::memory_order_relaxed);
     // An interrupted process starts nothing more.
@@ -74,6 +77,9 @@ int TModuleSession::RunBody(int operation, TOperationBody body, TOperationHost& 
         // The port goes before the result is known to anyone.
     }
     if (link.Aborted()) result = IsInterrupted() ? Interrupted : OperationAborted;
+    // Every body identifies the module first: its number is the record's device ID.
+    if (link.identified && identity.deviceId.isEmpty())
+        identity.deviceId = DeviceIdText({link.identification.data(), 2});
     endedMs = QDateTime::currentMSecsSinceEpoch();
     host = nullptr;
     running = false;

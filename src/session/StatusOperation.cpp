@@ -1,6 +1,7 @@
 #include "StatusOperation.h"
 
 #include "Access.h"
+#include "ModuleSerial.h"
 #include "ModuleSession.h"
 #include "Port.h"
 
@@ -65,6 +66,8 @@ int DeviceStatus(TModuleSession& session) {
     if (link.port == nullptr) return ErrorOpenPort;
     int r = IdentifyDevice(link);
     if (r != 0) return r;
+    // Read once for the whole view, not per poll.
+    if ((r = ReadModuleSerial(session)) != 0) return r;
     TStatusRequests& requests = session.statusRequests;
     while (requests.polling.load(std::memory_order_acquire) && !link.Aborted()) {
         std::this_thread::sleep_for(kPollPause);
@@ -83,6 +86,7 @@ int DeviceStatus(TModuleSession& session) {
         r = PollStatus(link, session.statusSnapshot,
                        requests.withWeight.load(std::memory_order_acquire));
         if (r != 0) return r;
+        ++session.statusPolls;
         session.Request(UiRefreshState);
     }
     return 0;

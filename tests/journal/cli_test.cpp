@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -298,6 +299,58 @@ TEST_P(JournalCliTest, CancelledOperationsAreRecordedAsCancelled) {
     EXPECT_EQ(records.at(0).operation, 14);
 }
 
+// Every kind of operation that talks to the module records its serial number and device ID,
+// writes, clears, polls and password changes included, so a filter by serial number finds them
+// all; the status view's polls are one record that counts them.
+TEST_P(JournalCliTest, EveryOperationOnAModuleIsFoundByItsSerialNumber) {
+    KVT_NEED_JOURNAL(journal);
+    QByteArray serial("10000001");
+    serial.resize(16, '\0');
+    simulator.Model().SetItem(18, 0, 0, 0, std::vector<uint8_t>(serial.begin(), serial.end()));
+    const QList<QStringList> commands = {
+        {QStringLiteral("read-config"), QStringLiteral("--out"), Path("a.cfg")},
+        {QStringLiteral("write-config"), QStringLiteral("--in"), Path("a.cfg")},
+        {QStringLiteral("write-config"), QStringLiteral("--in"), Path("a.cfg"),
+         QStringLiteral("--page"), QStringLiteral("protocol")},
+        {QStringLiteral("status"), QStringLiteral("--polls"), QStringLiteral("3")},
+        {QStringLiteral("read-archive"), QStringLiteral("daily")},
+        {QStringLiteral("read-archive"), QStringLiteral("event-archive")},
+        {QStringLiteral("clear-archive"), QStringLiteral("accumulations"), QStringLiteral("--yes")},
+        {QStringLiteral("clear-archive"), QStringLiteral("events"), QStringLiteral("--yes")},
+        {QStringLiteral("write-event-mask"), QStringLiteral("--mask"),
+         QStringLiteral("0123456789ABCDEF")},
+        {QStringLiteral("debug"), QStringLiteral("res")},
+        {QStringLiteral("change-password"), QStringLiteral("main"), QStringLiteral("--new"),
+         QStringLiteral("12345678")}};
+    QList<int> operations;
+    for (const QStringList& words : commands) {
+        const TRun run = Run(words);
+        ASSERT_EQ(run.exitCode, 0) << words.join(QLatin1Char(' ')).toStdString() << "\n"
+                                   << run.err.toStdString();
+    }
+    const QList<TJournalRecord> records = Records();
+    ASSERT_EQ(records.size(), commands.size());
+    for (const TJournalRecord& record : records) {
+        SCOPED_TRACE(record.operationName.toStdString());
+        EXPECT_EQ(record.serialNumber, QStringLiteral("10000001"));
+        EXPECT_EQ(record.deviceId, QStringLiteral("0505"));
+        operations << record.operation;
+    }
+    std::sort(operations.begin(), operations.end());
+    EXPECT_EQ(operations, (QList<int>{0, 1, 2, 3, 5, 11, 12, 13, 14, 14, 15}));
+    const TJournalRecord status = *std::find_if(
+        records.cbegin(), records.cend(), [](const TJournalRecord& r) { return r.operation == 3; });
+    EXPECT_EQ(status.resultText, QStringLiteral("Operation completed (3 polls)"));
+
+    TJournalStore store;
+    ASSERT_TRUE(store.Open(journal.location));
+    TJournalFilter filter;
+    filter.serialOrDevice = QStringLiteral("10000001");
+    EXPECT_EQ(store.Find(filter).value_or(QList<TJournalRecord>()).size(), records.size());
+    filter.serialOrDevice = QStringLiteral("0505");
+    EXPECT_EQ(store.Find(filter).value_or(QList<TJournalRecord>()).size(), records.size());
+}
+
 // SIGINT and SIGTERM end the operation at its next poll: its record says Interrupted and the
 // process exits with 128 + the signal's number. A module that stays silent holds the read in
 // its reply wait, a status poll runs until told to stop.
@@ -441,8 +494,8 @@ TEST_P(JournalFaultTest, TheJournalCommandPrintsAndExportsWhatItsFilterTakes) {
              QStringLiteral("--since"), today, QStringLiteral("--until"), today});
     ASSERT_EQ(printed.exitCode, 0) << printed.err.toStdString();
     EXPECT_TRUE(printed.out.contains(QStringLiteral("Read config")));
-    // The status poll read no serial number.
-    EXPECT_FALSE(printed.out.contains(QStringLiteral("Device status")));
+    // The status view reads the serial number once, for its record.
+    EXPECT_TRUE(printed.out.contains(QStringLiteral("Device status")));
     const TRun yesterday = Run({QStringLiteral("journal"), QStringLiteral("--until"),
                                 QDate::currentDate().addDays(-1).toString(Qt::ISODate)});
     EXPECT_FALSE(yesterday.out.contains(QStringLiteral("Read config")));

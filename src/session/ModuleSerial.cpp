@@ -1,0 +1,21 @@
+#include "ModuleSerial.h"
+
+#include "ModuleSession.h"
+#include "PacketLink.h"
+#include "TextFields.h"
+
+#include <algorithm>
+
+namespace {
+constexpr uint8_t kSerialItem = 18;
+}
+
+int ReadModuleSerial(TModuleSession& session) {
+    TLinkContext& link = session.link;
+    if (link.port == nullptr) return ErrorOpenPort;
+    const int r = ReadF3(link, kSerialItem, 0, 0, 0, 0, nullptr);
+    if (r != 0) return link.Aborted() ? r : 0;
+    const int count = std::max(0, link.port->rxCount.load(std::memory_order_acquire) - 6);
+    session.identity.serialNumber = BytesText(link.port->rxBuffer + 4, count);
+    return 0;
+}
