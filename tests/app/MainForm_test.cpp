@@ -90,11 +90,15 @@ TEST_F(MainFormTest, DebugCommandsSendTheirFramesAndFillTheMemo) {
         simulator.Model().SetItem(127, static_cast<uint8_t>(i), 0, 0,
                                   {static_cast<uint8_t>(i == 0 ? 0x0A : 0), 0xFF, 0, 0});
 
+    simulator.Model().SetItem(18, 0, 0, 0, {'1', '0', '0', '0', '0', '0', '0', '1'});
+
     f.DebugResBtn->click();
     EXPECT_EQ(Info(), QStringLiteral("Operation completed"));
+    // Identification, the serial number for the record, the command.
     const auto requests = simulator.Requests();
-    ASSERT_EQ(requests.size(), 3u);
-    EXPECT_EQ(requests[2], WithCrc({0x00, 0x10, 0x7F, 0x00}));
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_EQ(requests[2], WithCrc({0x00, 0x03, 18, 0x00, 0x00, 0x00}));
+    EXPECT_EQ(requests[3], WithCrc({0x00, 0x10, 0x7F, 0x00}));
 
     f.DebugOffBtn->click();
     const auto offRequests = simulator.Requests();
@@ -104,8 +108,8 @@ TEST_F(MainFormTest, DebugCommandsSendTheirFramesAndFillTheMemo) {
     simulator.ClearRequests();
     f.DebugBufBtn->click();
     EXPECT_EQ(Info(), QStringLiteral("Operation completed"));
-    ASSERT_EQ(simulator.RequestCount(), 2u + 256u);
-    EXPECT_EQ(simulator.Requests()[2 + 255], WithCrc({0x00, 0x03, 0x7F, 0xFF, 0x00, 0x00}));
+    ASSERT_EQ(simulator.RequestCount(), 3u + 256u);
+    EXPECT_EQ(simulator.Requests()[3 + 255], WithCrc({0x00, 0x03, 0x7F, 0xFF, 0x00, 0x00}));
 
     const QStringList lines = f.DebugMemo->toPlainText().split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 3);
@@ -219,18 +223,21 @@ TEST_F(MainFormTest, StopDuringAnExchangeEndsYellowAborted) {
 TEST_F(MainFormTest, PasswordChangeWithTheDefaultPasswordSendsNoPrompt) {
     TMainForm& f = Form();
     ModalAnswerer answerer([](QWidget* d) { static_cast<QDialog*>(d)->done(2); });
+    simulator.Model().SetItem(18, 0, 0, 0, {'1', '0', '0', '0', '0', '0', '0', '1'});
     f.newPassword = "ab      ";
     f.passwordKind = 0;
     f.RunOperation(OpChangePassword);
     EXPECT_EQ(Info(), QStringLiteral("Password change completed"));
     EXPECT_EQ(answerer.Count(), 0);
     const auto requests = simulator.Requests();
-    ASSERT_EQ(requests.size(), 5u);
+    ASSERT_EQ(requests.size(), 6u);
     EXPECT_EQ(requests[0], kIdentify);
     EXPECT_EQ(requests[1], kExpansion);
     EXPECT_EQ(requests[2], LoginFrame(0, "58326147"));
-    EXPECT_EQ(requests[3], WithCrc({0x00, 0x10, 37, 0x00, 'a', 'b', ' ', ' ', ' ', ' ', ' ', ' '}));
-    EXPECT_EQ(requests[4], kLogout);
+    // The serial number for the record, after the login and before the write.
+    EXPECT_EQ(requests[3], WithCrc({0x00, 0x03, 18, 0x00, 0x00, 0x00}));
+    EXPECT_EQ(requests[4], WithCrc({0x00, 0x10, 37, 0x00, 'a', 'b', ' ', ' ', ' ', ' ', ' ', ' '}));
+    EXPECT_EQ(requests[5], kLogout);
     EXPECT_EQ(simulator.Model().MainPassword(), "ab      ");
 }
 
