@@ -3,6 +3,7 @@
 #include "ArchiveRecords.h"
 #include "CliText.h"
 #include "DebugCommands.h"
+#include "ModuleSerial.h"
 #include "ReadSteps.h"
 #include "ResultMessage.h"
 #include "RunnerTexts.h"
@@ -110,6 +111,11 @@ int TCliHost::Show(int code, int value, const TReplyCopy& reply) {
 }
 
 bool TCliHost::AskYesNo(TQuestion question) {
+    if (question == TQuestion::ChangeIdentity) {
+        err(ChangeIdentityQuestionText(session) + QLatin1Char(' ') +
+            (changeIdentity ? QStringLiteral("Yes") : QStringLiteral("No (--change-identity)")));
+        return changeIdentity;
+    }
     const TextDef& text = question == TQuestion::ClearEvents ? kMainFormClearEventsQuestionText
                                                              : kMainFormClearAccQuestionText;
     err(Tr(text) + QLatin1Char(' ') + (yes ? QStringLiteral("Yes") : QStringLiteral("No")));

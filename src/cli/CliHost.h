@@ -37,6 +37,8 @@ public:
     // A configuration write that succeeds is read back and compared (its own record first, then
     // the read-back's).
     bool verify = false;
+    // A write may give the module a serial number other than its own; else it is refused.
+    bool changeIdentity = false;
 
     // Prints every frame on standard error, as the traffic panel shows it.
     void TraceTraffic();

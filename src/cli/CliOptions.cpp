@@ -53,6 +53,7 @@ const std::map<QString, std::set<QString>>& FlagOptions() {
         {QStringLiteral("--no-journal"), {}},
         {QStringLiteral("--verify"),
          {QStringLiteral("write-config"), QStringLiteral("commission")}},
+        {QStringLiteral("--change-identity"), {QStringLiteral("write-config")}},
     };
     return options;
 }
@@ -253,6 +254,8 @@ TCliParse ParseCliArguments(const QStringList& arguments) {
                 o.noJournal = true;
             else if (arg == QLatin1String("--verify"))
                 o.verify = true;
+            else if (arg == QLatin1String("--change-identity"))
+                o.changeIdentity = true;
             else
                 o.noWeight = true;
         } else {

@@ -43,7 +43,8 @@ struct TCliOptions {
     QString matchKey;    // commission: the key each module's row is found by
     QString page;        // write-config: a single page's Write button
     bool verify = false; // write-config, commission: read the configuration back and compare
-    QString against;     // diff-config: a second file in place of the module
+    bool changeIdentity = false; // write-config: may give the module another serial number
+    QString against;             // diff-config: a second file in place of the module
     int polls = 1;
     bool noWeight = false;
     std::array<uint8_t, 8> mask{};      // write-event-mask

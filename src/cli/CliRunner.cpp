@@ -145,6 +145,7 @@ void TCliCommand::Prepare(std::optional<QString> password, TJournalWriter* journ
     host.password = std::move(password);
     host.statusPolls = o.polls;
     host.verify = o.verify;
+    host.changeIdentity = o.changeIdentity;
     if (o.trace) host.TraceTraffic();
 }
 

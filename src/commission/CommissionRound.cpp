@@ -83,7 +83,8 @@ public:
             ApplyConfigStep(session.pages, session.config, value, ReplyDataOf(reply));
         return value;
     }
-    bool AskYesNo(TQuestion) override { return false; }
+    // The round writes the module's own identity or its row's: never asked about.
+    bool AskYesNo(TQuestion question) override { return question == TQuestion::ChangeIdentity; }
     bool PromptPassword(const QString&, std::string&) override { return false; }
     void Ended(TRunStep& step) override {
         if (ended) ended(step);

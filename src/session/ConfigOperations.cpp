@@ -270,6 +270,9 @@ int WriteDeviceBlocks(TModuleSession& session) {
     TLinkContext& link = session.link;
     TConfigImage& cfg = session.config;
     if ((cfg.deviceFlags & 1u) == 0) return 0;
+    // The pages may hold another module's identity (a file's, the last one read): nothing is
+    // written over the module's own unless that is meant.
+    if (!IdentityChangeAllowed(session)) return Cancelled;
     const int serialLength = TextLength(cfg.serialNumber.data(), 16);
     const auto* serial = reinterpret_cast<const uint8_t*>(cfg.serialNumber.data());
     int r;

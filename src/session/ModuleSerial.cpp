@@ -2,6 +2,8 @@
 
 #include "ModuleSession.h"
 #include "PacketLink.h"
+#include "RunnerTexts.h"
+#include "SessionRequests.h"
 #include "TextFields.h"
 
 #include <algorithm>
@@ -18,4 +20,20 @@ int ReadModuleSerial(TModuleSession& session) {
     const int count = std::max(0, link.port->rxCount.load(std::memory_order_acquire) - 6);
     session.identity.serialNumber = BytesText(link.port->rxBuffer + 4, count);
     return 0;
+}
+
+QString SerialNumberToWrite(const TModuleSession& session) {
+    const auto& area = session.config.serialNumber;
+    return BytesText(reinterpret_cast<const uint8_t*>(area.data()), int(area.size()));
+}
+
+bool IdentityChangeAllowed(TModuleSession& session) {
+    const QString own = session.identity.serialNumber;
+    if (own.isEmpty() || SerialNumberToWrite(session) == own) return true;
+    return session.Request(UiAskChangeIdentity) == 1;
+}
+
+QString ChangeIdentityQuestionText(const TModuleSession& session) {
+    return Tr(kMainFormChangeIdentityQuestionText)
+        .arg(session.identity.serialNumber, SerialNumberToWrite(session));
 }

@@ -111,11 +111,13 @@ void TModuleSession::Serve(int code, int& value) {
     }
     case UiAskClearAcc:
     case UiAskClearEvents:
-        value = !stopping && host->AskYesNo(code == UiAskClearAcc ? TQuestion::ClearAccumulations
-                                                                  : TQuestion::ClearEvents)
-                    ? 1
-                    : 0;
+    case UiAskChangeIdentity: {
+        const TQuestion question = code == UiAskClearAcc      ? TQuestion::ClearAccumulations
+                                   : code == UiAskClearEvents ? TQuestion::ClearEvents
+                                                              : TQuestion::ChangeIdentity;
+        value = !stopping && host->AskYesNo(question) ? 1 : 0;
         break;
+    }
     case UiShowConfigStep: {
         const int step = value;
         value = host->Show(code, value, lastReply);

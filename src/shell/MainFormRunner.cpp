@@ -18,6 +18,7 @@
 #include "FieldRules.h"
 #include "JournalWriter.h"
 #include "MessageDlg.h"
+#include "ModuleSerial.h"
 #include "ModuleText.h"
 #include "PageControl.h"
 #include "ParamsPage.h"
@@ -187,7 +188,9 @@ void TMainForm::ShowStep(TRunStep& step) {
     // The journal keeps the words as the information line shows them.
     step.text = InfoPanel->text();
     if (step.readBack && (result == 0 || result == VerificationFailed)) return;
-    if (operation == OpReadConfig && result == 0) ShowValuesSource(QString());
+    if (operation == OpReadConfig && result == 0)
+        ShowValuesSource(Tr(kMainFormModuleValuesText)
+                             .arg(session.identity.serialNumber, session.identity.deviceId));
     // The archive grids' columns take the room the records just read need.
     accTab->AccPanelResize();
     eventsTab->EventsPanelResize();
@@ -214,6 +217,10 @@ TConfigPages TMainForm::ConfigPages() const {
 }
 
 bool TMainForm::AskYesNo(TQuestion question) {
+    // Another module's identity on the pages would make two meters one: No unless meant.
+    if (question == TQuestion::ChangeIdentity)
+        return ShowMessageBox(Tr(kCommonWarningText), ChangeIdentityQuestionText(session),
+                              MessageYesNo | MessageDefaultNo) == ResultYes;
     const bool events = question == TQuestion::ClearEvents;
     const QString text =
         Tr(events ? kMainFormClearEventsQuestionText : kMainFormClearAccQuestionText) +

@@ -1,7 +1,9 @@
 // The main window end to end: operations through the runner, the real port and the simulated
 // module; result messages, Stop, login prompts, the settings file and the debug page.
 
+#include "BatteryPage.h"
 #include "ComPort.h"
+#include "CountersPage.h"
 #include "DevicePage.h"
 #include "FormFixture.h"
 #include "JournalStore.h"
@@ -9,11 +11,13 @@
 #include "PacketLink.h"
 #include "PageControl.h"
 #include "TerminationSignals.h"
+#include "TimePage.h"
 #include "TrafficPanel.h"
 #include "XmlFile.h"
 #include "support/FrameBytes.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
@@ -63,6 +67,34 @@ TEST_F(MainFormTest, FirstStartCreatesTheSettingsFileAndShowsTheDefaults) {
     EXPECT_GE(second.height(), 600);
     EXPECT_FALSE(
         second.PageControl->isTabVisible(second.PageControl->indexOf(second.DebugTabSheet)));
+}
+
+// The "Set …" boxes arm one write: a settings file that kept them ticked starts with them
+// unticked, so that one click cannot write the last session's identity into a new module. The
+// values themselves come back.
+TEST_F(MainFormTest, SetBoxesStartUntickedWhateverTheSettingsKept) {
+    TMainForm& f = Form();
+    f.devicePage->DeviceUserIDEdit->setText(QStringLiteral("U-17"));
+    const std::vector<QCheckBox*> first = {f.devicePage->cbSetDevice, f.devicePage->cbSetManufDate,
+                                           f.timePage->cbCurrentPCTime, f.batteryPage->cbBattery,
+                                           f.countersPage->cbCounters};
+    for (QCheckBox* box : first)
+        box->setChecked(true);
+    f.close();
+    form.reset();
+    QFile file(options.settingsPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray kept = file.readAll();
+    EXPECT_TRUE(kept.contains("SetDevice=\"1\"")) << kept.toStdString();
+    EXPECT_TRUE(kept.contains("SetManuf=\"1\"")) << kept.toStdString();
+
+    TMainForm again(options);
+    for (QCheckBox* box : {again.devicePage->cbSetDevice, again.devicePage->cbSetManufDate,
+                           again.timePage->cbCurrentPCTime, again.timePage->cbCurrentTime,
+                           again.batteryPage->cbBattery, again.batteryPage->cbBatteryNew,
+                           again.countersPage->cbCounters})
+        EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
+    EXPECT_EQ(again.devicePage->DeviceUserIDEdit->text(), QStringLiteral("U-17"));
 }
 
 TEST_F(MainFormTest, DebugWordInAnyCaseShowsTheDebugTab) {
