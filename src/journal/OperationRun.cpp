@@ -1,6 +1,7 @@
 #include "OperationRun.h"
 
 #include "FieldRules.h"
+#include "JournalCaptions.h"
 #include "JournalEntry.h"
 #include "JournalWriter.h"
 #include "ModuleSession.h"
@@ -63,7 +64,7 @@ void TOperationRun::ReadBackEnded(const TVerification& outcome) {
         step.result = outcome.result;
         step.text = VerificationText(outcome);
         step.colour = outcome.result == 0 ? InfoColour::ButtonFace : InfoColour::Red;
-        recordText = VerificationRecordText(outcome);
+        recordText = VerificationCode(outcome);
     } else {
         step = StepOf(OpReadConfig, outcome.result);
     }

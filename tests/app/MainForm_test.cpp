@@ -6,6 +6,7 @@
 #include "CountersPage.h"
 #include "DevicePage.h"
 #include "FormFixture.h"
+#include "JournalCaptions.h"
 #include "JournalStore.h"
 #include "JournalWriter.h"
 #include "PacketLink.h"
@@ -393,7 +394,7 @@ TEST_F(MainFormTest, TerminateSignalDuringAnExchangeEndsItInterrupted) {
     ASSERT_TRUE(records.has_value());
     ASSERT_EQ(records->size(), 1);
     EXPECT_EQ(records->at(0).resultCode, Interrupted);
-    EXPECT_EQ(records->at(0).resultText, QStringLiteral("Interrupted"));
+    EXPECT_EQ(ShownResultText(records->at(0)), QStringLiteral("Interrupted"));
 }
 
 TEST_F(MainFormTest, UnusableSettingsFileStopsTheStartAndIsLeftUntouched) {

@@ -5,6 +5,7 @@
 #include "ArchiveItems.h"
 #include "ArchiveTabs.h"
 #include "FormFixture.h"
+#include "JournalCaptions.h"
 #include "JournalLocation.h"
 #include "JournalStore.h"
 #include "JournalWriter.h"
@@ -235,7 +236,7 @@ TEST_F(ArchiveOpsTest, NoToEitherQuestionSendsNothingAndEndsCancelled) {
     ASSERT_EQ(records->size(), 2);
     for (const TJournalRecord& record : *records) {
         EXPECT_EQ(record.resultCode, Cancelled);
-        EXPECT_EQ(record.resultText, QStringLiteral("Cancelled"));
+        EXPECT_EQ(ShownResultText(record), QStringLiteral("Cancelled"));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "ConfigCodec.h"
 #include "ConfigFile.h"
 #include "DemoModule.h"
+#include "JournalCaptions.h"
 #include "JournalStore.h"
 #include "LockedJournal.h"
 #include "ModuleSession.h"
@@ -12,6 +13,7 @@
 #include "TestJournal.h"
 #include "support/ProgramRun.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -133,11 +135,13 @@ TEST_P(JournalCliTest, AReadAndAWriteLeaveTheirRecordsWithIdentityAndConfigurati
     const TJournalRecord writeRecord = Whole(records.at(0));
     EXPECT_EQ(readRecord.operation, 0);
     EXPECT_EQ(readRecord.resultCode, 0);
-    EXPECT_EQ(readRecord.resultText, QStringLiteral("Reading complete"));
+    EXPECT_EQ(ShownResultText(readRecord), QStringLiteral("Reading complete"));
     EXPECT_EQ(readRecord.origin, TJournalOrigin::CommandLine);
     EXPECT_EQ(readRecord.port, QString::fromStdString(simulator.DevicePath()));
-    EXPECT_TRUE(readRecord.lineSettings.startsWith(QStringLiteral("8E1,115200")))
-        << readRecord.lineSettings.toStdString();
+    EXPECT_TRUE(ShownLineSettings(readRecord)
+                    .startsWith(QStringLiteral(
+                        "8E1,115200, read timeout 300 ms, break timeout 10 ms, 3 attempts")))
+        << ShownLineSettings(readRecord).toStdString();
     EXPECT_GT(readRecord.framesSent, 10);
     EXPECT_LE(readRecord.startedMs, readRecord.endedMs);
 
@@ -161,7 +165,7 @@ TEST_P(JournalCliTest, AReadAndAWriteLeaveTheirRecordsWithIdentityAndConfigurati
     EXPECT_EQ(fromJournal.pages.device.serialNumber, fromFile.pages.device.serialNumber);
 
     EXPECT_EQ(writeRecord.operation, 1);
-    EXPECT_EQ(writeRecord.resultText, QStringLiteral("Writing complete"));
+    EXPECT_EQ(ShownResultText(writeRecord), QStringLiteral("Writing complete"));
     EXPECT_FALSE(writeRecord.firmwareVersion.isEmpty());
     TModuleSession written;
     ASSERT_TRUE(LoadConfigText(written, writeRecord.configuration));
@@ -236,7 +240,7 @@ TEST_P(JournalCliTest, AVerifiedWriteKeepsTheReadBacksOutcomeAndNoSecret) {
     EXPECT_TRUE(written.configuration.contains("iot.example"));
     EXPECT_EQ(readBack.operation, 0);
     EXPECT_EQ(readBack.resultCode, -126);
-    EXPECT_EQ(readBack.resultText,
+    EXPECT_EQ(ShownResultText(readBack),
               QStringLiteral("Verification failed: 1 value differs (Setting/Operator/APN)"));
     EXPECT_EQ(readBack.origin, TJournalOrigin::CommandLine);
     // What the module held after the write, as read back.
@@ -293,7 +297,7 @@ TEST_P(JournalCliTest, CancelledOperationsAreRecordedAsCancelled) {
     ASSERT_EQ(records.size(), 2);
     for (const TJournalRecord& record : records) {
         EXPECT_EQ(record.resultCode, -127);
-        EXPECT_EQ(record.resultText, QStringLiteral("Cancelled"));
+        EXPECT_EQ(ShownResultText(record), QStringLiteral("Cancelled"));
     }
     EXPECT_EQ(records.at(1).operation, 12);
     EXPECT_EQ(records.at(0).operation, 14);
@@ -331,7 +335,7 @@ TEST_P(JournalCliTest, EveryOperationOnAModuleIsFoundByItsSerialNumber) {
     const QList<TJournalRecord> records = Records();
     ASSERT_EQ(records.size(), commands.size());
     for (const TJournalRecord& record : records) {
-        SCOPED_TRACE(record.operationName.toStdString());
+        SCOPED_TRACE(ShownOperationName(record).toStdString());
         EXPECT_EQ(record.serialNumber, QStringLiteral("10000001"));
         EXPECT_EQ(record.deviceId, QStringLiteral("0505"));
         operations << record.operation;
@@ -340,7 +344,7 @@ TEST_P(JournalCliTest, EveryOperationOnAModuleIsFoundByItsSerialNumber) {
     EXPECT_EQ(operations, (QList<int>{0, 1, 2, 3, 5, 11, 12, 13, 14, 14, 15}));
     const TJournalRecord status = *std::find_if(
         records.cbegin(), records.cend(), [](const TJournalRecord& r) { return r.operation == 3; });
-    EXPECT_EQ(status.resultText, QStringLiteral("Operation completed (3 polls)"));
+    EXPECT_EQ(ShownResultText(status), QStringLiteral("Operation completed (3 polls)"));
 
     TJournalStore store;
     ASSERT_TRUE(store.Open(journal.location));
@@ -349,6 +353,45 @@ TEST_P(JournalCliTest, EveryOperationOnAModuleIsFoundByItsSerialNumber) {
     EXPECT_EQ(store.Find(filter).value_or(QList<TJournalRecord>()).size(), records.size());
     filter.serialOrDevice = QStringLiteral("0505");
     EXPECT_EQ(store.Find(filter).value_or(QList<TJournalRecord>()).size(), records.size());
+}
+
+// The journal keeps codes for its captions: what an English command line recorded reads in Russian
+// where the settings say Russian; a record stored before the codes, with its English words, shows
+// those words as they were.
+TEST_P(JournalCliTest, CaptionsShowInTheViewersLanguage) {
+    KVT_NEED_JOURNAL(journal);
+    const TRun status =
+        Run({QStringLiteral("status"), QStringLiteral("--polls"), QStringLiteral("2")});
+    ASSERT_EQ(status.exitCode, 0) << status.err.toStdString();
+    EXPECT_TRUE(status.err.endsWith(QStringLiteral("Operation completed\n")))
+        << status.err.toStdString();
+    ASSERT_EQ(Run({QStringLiteral("read-config"), QStringLiteral("--out"), Path("a.cfg")}).exitCode,
+              0);
+    {
+        TJournalRecord old = SampleRecord(QDateTime::currentMSecsSinceEpoch() - 60000,
+                                          QStringLiteral("OLD-1"), OpReadConfig, -105);
+        TJournalStore store;
+        ASSERT_TRUE(store.Open(journal.location));
+        ASSERT_TRUE(store.Add({old}));
+    }
+    QFile settings(Path("settings.xml"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    settings.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<doc app=\"kvt-nbiot\" "
+                   "id=\"setting\" ver=\"1.0\"><Language>Русский</Language></doc>\n");
+    settings.close();
+
+    const TRun printed = Run({QStringLiteral("journal")});
+    ASSERT_EQ(printed.exitCode, 0) << printed.err.toStdString();
+    const QString& out = printed.out;
+    for (const char* shown :
+         {"Состояние устройства", "Операция завершена (2 опроса)", "Чтение конфигурации",
+          "Чтение завершено",
+          "8E1,115200, тайм-аут чтения 300 мс, тайм-аут паузы 10 мс, попыток: 3",
+          // The old record's words.
+          "Read config", "Timeout", "8E1,2400, read timeout 4000 ms"})
+        EXPECT_TRUE(out.contains(QString::fromUtf8(shown))) << shown << "\n" << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("Reading complete"))) << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("op:"))) << out.toStdString();
 }
 
 // SIGINT and SIGTERM end the operation at its next poll: its record says Interrupted and the
@@ -399,7 +442,7 @@ TEST_P(JournalCliTest, ASignalEndsTheOperationInterruptedAndRecordsIt) {
         ASSERT_EQ(records.size(), before + 1);
         EXPECT_EQ(records.at(0).operation, c.silent ? 0 : 3);
         EXPECT_EQ(records.at(0).resultCode, -128);
-        EXPECT_EQ(records.at(0).resultText, QStringLiteral("Interrupted"));
+        EXPECT_EQ(ShownResultText(records.at(0)), QStringLiteral("Interrupted"));
     }
 }
 
