@@ -30,7 +30,7 @@ public:
 
     // The answers the operations get.
     bool yes = false;
-    std::optional<QString> password; // offered to the first prompt only
+    std::optional<QString> password; // offered to each operation's first prompt only
     int statusPolls = 1;             // status polls printed before the poll ends
     // Where each operation's record goes once it has ended; null: nowhere.
     TJournalWriter* journal = nullptr;

@@ -528,7 +528,7 @@ void TCommissionRound::Commission(int row, const QString& serial, qint64 startMs
     SetState(row, TRowState::Writing);
     run->amendRecord = [this, row, &serial](TJournalRecord& record) {
         record.roundDigest = RowDigest(list.rows.at(row), setup.verify);
-        // The write reads no serial number of its own; the module's is the one just read.
+        // A module that did not answer the write's read of its serial number: the look's.
         if (record.serialNumber.isEmpty()) record.serialNumber = serial;
     };
     // The read-back is told as the row's state while it runs.

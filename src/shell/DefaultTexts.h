@@ -60,6 +60,3 @@ inline constexpr TextDef kMainFormLastSessionValuesText{
     "Values from the last session: read the module to see its own"};
 inline constexpr TextDef kMainFormFileValuesText{
     "MainForm/FileValuesText", "Values from the file %1: read the module to see its own"};
-// After a read: which module the values are.
-inline constexpr TextDef kMainFormModuleValuesText{"MainForm/ModuleValuesText",
-                                                   "Values read from the module %1 (device ID %2)"};

@@ -4,6 +4,7 @@
 #include "BatteryPage.h"
 #include "ComPort.h"
 #include "CountersPage.h"
+#include "DemoModule.h"
 #include "DevicePage.h"
 #include "FormFixture.h"
 #include "JournalCaptions.h"
@@ -11,6 +12,7 @@
 #include "JournalWriter.h"
 #include "PacketLink.h"
 #include "PageControl.h"
+#include "StateDialog.h"
 #include "TerminationSignals.h"
 #include "TimePage.h"
 #include "TrafficPanel.h"
@@ -25,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <csignal>
 
@@ -365,6 +368,63 @@ TEST_F(MainFormTest, TerminateSignalCancelsAnOpenQuestionAndClosesOnceTheOperati
     TMyXmlFile saved(options.settingsPath, QStringLiteral("kvt-nbiot"), QStringLiteral("setting"),
                      false);
     EXPECT_EQ(saved.ReadInteger(TXmlElement(), QStringLiteral("Com/Baudrate"), -1), 12);
+}
+
+// Every kind of operation the window runs records the module's serial number and device ID, the
+// status view's polls as one record, so that the journal's filter by serial number finds them all.
+TEST_F(MainFormTest, EveryOperationFromTheWindowRecordsTheModule) {
+    sim::TDemoModule demo{simulator.Model()};
+    QByteArray serial("10000001");
+    serial.resize(16, '\0');
+    simulator.Model().SetItem(18, 0, 0, 0, std::vector<uint8_t>(serial.begin(), serial.end()));
+    options.journal = dir.filePath(QStringLiteral("journal.sqlite"));
+    TMainForm& f = Form();
+    f.messageAnswer = [](const QString&, const QString&, int) { return int(ResultYes); };
+    const auto run = [&](int operation, int selector = 0) {
+        f.archiveSelector = selector;
+        f.RunOperation(operation);
+        EXPECT_EQ(f.LastResult(), 0) << operation << ": " << Info().toStdString();
+    };
+    run(OpReadConfig);
+    run(OpWriteConfig);
+    run(OpSetProtocol);
+    run(OpReadAcc, 1);
+    run(OpClearAcc, 1);
+    run(OpReadEvents, 2);
+    run(OpEventMaskOrClear, 3);
+    run(OpDebugRes);
+    f.newPassword = "58326147";
+    f.passwordKind = 0;
+    run(OpChangePassword);
+    // The status view, closed after its third poll.
+    int polls = 0;
+    QTimer::singleShot(0, &f, [&] {
+        TStateDialog* dialog = f.stateDialog.data();
+        ASSERT_NE(dialog, nullptr);
+        QObject::connect(dialog, &TStateDialog::Refreshed, dialog, [&polls, dialog] {
+            if (++polls == 3) dialog->CancelBtn->click();
+        });
+    });
+    f.StateBtn->click();
+    EXPECT_EQ(Info(), QStringLiteral("Operation completed"));
+
+    ASSERT_TRUE(f.Journal()->WaitIdle(30000));
+    TJournalStore store;
+    ASSERT_TRUE(store.Open(f.JournalLocation()));
+    const auto records = store.Find({});
+    ASSERT_TRUE(records.has_value());
+    ASSERT_EQ(records->size(), 10);
+    for (const TJournalRecord& record : *records) {
+        SCOPED_TRACE(ShownOperationName(record).toStdString());
+        EXPECT_EQ(record.serialNumber, QStringLiteral("10000001"));
+        EXPECT_EQ(record.deviceId, QStringLiteral("0505"));
+        EXPECT_EQ(record.origin, TJournalOrigin::Window);
+    }
+    EXPECT_EQ(records->at(0).operation, OpStatus);
+    EXPECT_EQ(ShownResultText(records->at(0)), QStringLiteral("Operation completed (3 polls)"));
+    TJournalFilter filter;
+    filter.serialOrDevice = QStringLiteral("10000001");
+    EXPECT_EQ(store.Find(filter).value_or(QList<TJournalRecord>()).size(), records->size());
 }
 
 // A signal during an exchange: the operation ends Interrupted (information line and journal),

@@ -63,7 +63,7 @@ TEST_F(WindowLayoutTest, TheLargestScaleStaysOnTheScreenAndThePagesScroll) {
                 scroll->horizontalScrollBar()->isVisible());
 }
 
-TEST_F(WindowLayoutTest, PagesSayWhereTheirValuesComeFrom) {
+TEST_F(WindowLayoutTest, PagesSayWhereTheirValuesComeFromUntilARead) {
     sim::TDemoModule demo{simulator.Model()};
     TMainForm& f = Form();
     f.show();
@@ -79,13 +79,9 @@ TEST_F(WindowLayoutTest, PagesSayWhereTheirValuesComeFrom) {
     EXPECT_EQ(f.SourceLabel->text(),
               QStringLiteral("Values from the file meter 17.cfg: read the module to see its own"));
 
-    // Read: the module they came from.
-    simulator.Model().SetItem(18, 0, 0, 0, {'1', '0', '0', '0', '0', '0', '4', '2'});
     f.RunOperation(OpReadConfig);
     ASSERT_EQ(f.LastResult(), 0) << Info().toStdString();
-    EXPECT_TRUE(f.SourceLabel->isVisible());
-    EXPECT_EQ(f.SourceLabel->text(),
-              QStringLiteral("Values read from the module 10000042 (device ID 0505)"));
+    EXPECT_FALSE(f.SourceLabel->isVisible());
 }
 
 } // namespace
