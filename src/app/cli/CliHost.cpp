@@ -7,6 +7,7 @@
 #include "core/link/ModuleText.h"
 #include "core/session/ArchiveRecords.h"
 #include "core/session/DebugCommands.h"
+#include "core/session/ModuleSerial.h"
 #include "core/session/ReadSteps.h"
 #include "core/session/ResultMessage.h"
 #include "core/session/RunnerTexts.h"
@@ -17,7 +18,7 @@
 #include <QDateTime>
 
 TCliHost::TCliHost(TModuleSession& session, TPrint out, TPrint err)
-    : session(session), out(std::move(out)), err(std::move(err)) {}
+    : session(session), out(std::move(out)), err(std::move(err)), run(session, *this) {}
 
 TCliHost::~TCliHost() {
     if (traffic) session.link.trafficSink = nullptr;
@@ -44,53 +45,23 @@ void TCliHost::DrainTraffic() {
 }
 
 int TCliHost::RunOperation(int operation) {
-    lastResult = 0;
     debugLines.clear();
     pollsPrinted = 0;
-    passwordRefused = false;
-    int result = session.Run(operation, *this);
-    // The module refused the one password the command line has: nobody cancelled anything.
-    if (result == Cancelled && passwordRefused) result = InvalidPassword;
-    DrainTraffic(); // the operation's last frames before its result
-    lastResult = result;
-    const TOpenFailure failure = session.OpenFailure();
-    info = ResultMessage(operation, result, session.portSettings.portName, &failure).text;
-    if (result == ValueNotHeld && !refusalText.isEmpty()) info = refusalText;
-    if (journal)
-        journal->Submit(
-            OperationRecord(session, operation, result, info, TJournalOrigin::CommandLine));
-    // No frame tells the trace why nothing went over the line.
-    if (traffic && result == ErrorOpenPort)
-        err(TrafficResultLine(QDateTime::currentMSecsSinceEpoch(), result, info));
-    differences.clear();
-    if (verify && result == 0 && IsConfigWrite(operation)) {
-        const TVerification verification =
-            VerifyWrite(session, *this, operation, [this](const TVerification& outcome) {
-                DrainTraffic();
-                RecordReadBack(outcome);
-            });
-        lastResult = verification.result;
-        differences = verification.differences;
-    }
+    run.journal = journal;
+    run.origin = TJournalOrigin::CommandLine;
+    run.verify = verify;
+    run.password = password;
+    lastResult = run.Run(operation);
+    info = run.Text();
+    differences = run.Differences();
     return lastResult;
 }
 
-void TCliHost::RecordReadBack(const TVerification& outcome) {
-    QString recordText;
-    if (outcome.result == 0 || outcome.result == VerificationFailed) {
-        info = VerificationText(outcome);
-        recordText = VerificationRecordText(outcome);
-    } else {
-        const TOpenFailure failure = session.OpenFailure();
-        info = ResultMessage(OpReadConfig, outcome.result, session.portSettings.portName, &failure)
-                   .text;
-        recordText = info;
-        if (traffic && outcome.result == ErrorOpenPort)
-            err(TrafficResultLine(QDateTime::currentMSecsSinceEpoch(), outcome.result, info));
-    }
-    if (journal)
-        journal->Submit(OperationRecord(session, OpReadConfig, outcome.result, recordText,
-                                        TJournalOrigin::CommandLine));
+void TCliHost::Ended(TRunStep& step) {
+    DrainTraffic(); // the operation's last frames before its result
+    // No frame tells the trace why nothing went over the line.
+    if (traffic && step.result == ErrorOpenPort)
+        err(TrafficResultLine(QDateTime::currentMSecsSinceEpoch(), step.result, step.text));
 }
 
 void TCliHost::RefuseWrite(int result) {
@@ -99,9 +70,8 @@ void TCliHost::RefuseWrite(int result) {
 }
 
 void TCliHost::RefuseValue(const TFieldRefusal& refusal) {
-    refusalText = RefusalText(refusal);
     lastResult = ValueNotHeld;
-    info = refusalText;
+    info = RefusalText(refusal);
 }
 
 void TCliHost::Started(int operation) {
@@ -113,15 +83,6 @@ int TCliHost::Show(int code, int value, const TReplyCopy& reply) {
     switch (code) {
     case UiShowConfigStep:
         ApplyConfigStep(session.pages, session.config, value, data);
-        break;
-    case UiEncodeAllTabs:
-        // A value the module cannot hold stops the write before anything is cut or sent.
-        if (const auto refusal = CheckAllPages(session.pages)) {
-            refusalText = RefusalText(*refusal);
-            value = ValueNotHeld;
-            break;
-        }
-        value = EncodeAllPages(session.pages, session.config);
         break;
     case UiRefreshState:
         if (onStatusPoll) {
@@ -158,20 +119,18 @@ int TCliHost::Show(int code, int value, const TReplyCopy& reply) {
 }
 
 bool TCliHost::AskYesNo(TQuestion question) {
+    if (question == TQuestion::ChangeIdentity) {
+        err(ChangeIdentityQuestionText(session) + QLatin1Char(' ') +
+            (changeIdentity ? QStringLiteral("Yes") : QStringLiteral("No (--change-identity)")));
+        return changeIdentity;
+    }
     const TextDef& text = question == TQuestion::ClearEvents ? kMainFormClearEventsQuestionText
                                                              : kMainFormClearAccQuestionText;
     err(Tr(text) + QLatin1Char(' ') + (yes ? QStringLiteral("Yes") : QStringLiteral("No")));
     return yes;
 }
 
-bool TCliHost::PromptPassword(const QString&, std::string& typed) {
-    // A module that refuses the password would otherwise be asked again and again.
-    if (!password) return false;
-    if (passwordUsed) {
-        passwordRefused = true;
-        return false;
-    }
-    passwordUsed = true;
-    typed = EncodeModuleText(*password).value_or(std::string());
-    return true;
+bool TCliHost::PromptPassword(const QString&, std::string&) {
+    // Only --password answers a prompt, and the run offers it.
+    return false;
 }

@@ -5,6 +5,7 @@
 // information line would show, which the command line reports on standard error.
 
 #include "core/files/ConfigCompare.h"
+#include "core/journal/OperationRun.h"
 #include "core/link/Traffic.h"
 #include "core/session/FieldRules.h"
 #include "core/session/ModuleSession.h"
@@ -18,9 +19,8 @@
 #include <string>
 
 class TJournalWriter;
-struct TVerification;
 
-class TCliHost : public TOperationHost {
+class TCliHost : public TRunHost {
 public:
     using TPrint = std::function<void(const QString& line)>;
 
@@ -31,7 +31,7 @@ public:
 
     // The answers the operations get.
     bool yes = false;
-    std::optional<QString> password; // offered to the first prompt only
+    std::optional<QString> password; // offered to each operation's first prompt only
     int statusPolls = 1;             // status polls printed before the poll ends
     // Where each operation's record goes once it has ended; null: nowhere.
     TJournalWriter* journal = nullptr;
@@ -40,6 +40,8 @@ public:
     bool verify = false;
     // Takes each status poll in place of its printed lines.
     std::function<void(const TStatusSnapshot& snapshot)> onStatusPoll;
+    // A write may give the module a serial number other than its own; else it is refused.
+    bool changeIdentity = false;
 
     // Prints every frame on standard error, as the traffic panel shows it.
     void TraceTraffic();
@@ -65,23 +67,20 @@ public:
     int Show(int code, int value, const TReplyCopy& reply) override;
     bool AskYesNo(TQuestion question) override;
     bool PromptPassword(const QString& prompt, std::string& typed) override;
+    void Ended(TRunStep& step) override;
 
 private:
     void DrainTraffic();
-    // The read-back's words and journal record, taken while the session holds what it read.
-    void RecordReadBack(const TVerification& outcome);
 
     TModuleSession& session;
     TPrint out;
     TPrint err;
     QString info;
-    QString refusalText;
     int lastResult = 0;
-    bool passwordUsed = false;
-    bool passwordRefused = false; // the last operation's prompt came back after it
     int pollsPrinted = 0;
     QStringList debugLines;
     QList<TConfigDifference> differences;
+    TOperationRun run;
     std::unique_ptr<TTrafficRing> traffic;
     QObject trafficTarget; // lives on the thread that runs the session
 };

@@ -63,6 +63,7 @@ const std::map<QString, std::set<QString>>& FlagOptions() {
          {QStringLiteral("ports"), QStringLiteral("status"), QStringLiteral("read-config"),
           QStringLiteral("diff-config"), QStringLiteral("read-archive"), QStringLiteral("journal"),
           QStringLiteral("commission")}},
+        {QStringLiteral("--change-identity"), {QStringLiteral("write-config")}},
     };
     return options;
 }
@@ -275,6 +276,8 @@ TCliParse ParseCliArguments(const QStringList& arguments) {
                 o.verify = true;
             else if (arg == QLatin1String("--json"))
                 o.json = true;
+            else if (arg == QLatin1String("--change-identity"))
+                o.changeIdentity = true;
             else
                 o.noWeight = true;
         } else {

@@ -46,7 +46,8 @@ struct TCliOptions {
     QString matchKey;                  // commission: the key each module's row is found by
     QString page;                      // write-config: a single page's Write button
     bool verify = false; // write-config, commission: read the configuration back and compare
-    QString against;     // diff-config: a second file in place of the module
+    bool changeIdentity = false; // write-config: may give the module another serial number
+    QString against;             // diff-config: a second file in place of the module
     int polls = 1;
     int interval = 0; // status: seconds between two polls
     bool noWeight = false;

@@ -160,6 +160,7 @@ void TCliCommand::Prepare(std::optional<QString> password, TJournalWriter* journ
     host.statusPolls = o.polls;
     session.statusRequests.pauseMs.store(o.interval * 1000, std::memory_order_release);
     host.verify = o.verify;
+    host.changeIdentity = o.changeIdentity;
     if (o.trace) host.TraceTraffic();
 }
 

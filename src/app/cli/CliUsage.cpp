@@ -24,6 +24,10 @@ const THelpTable& CliHelpTable() {
                   "then reads the configuration back and compares each\n"
                   "value written; values that differ are listed on\n"
                   "standard error (key: written \"...\", read \"...\"), exit 1"},
+                 {15, "[--change-identity]",
+                  "lets the file's serial number replace the module's\n"
+                  "own; without it a write that would change it is\n"
+                  "refused before anything is written (exit 1)"},
                  {2, "diff-config --in FILE [--against FILE2] [--json]",
                   "reads the module and prints each value that differs\n"
                   "from FILE (key: file \"...\", module \"...\"); left out\n"

@@ -185,6 +185,8 @@ TMainForm::TMainForm(const TMainFormOptions& options, QWidget* parent) : QMainWi
     VerifyCheck->setChecked(ReadVerifyAfterWriting(*settings));
     // The configuration pages as they were left at the last close.
     LoadConfigKeys(session, *settings, TXmlElement());
+    // One click must not write the last session's identity into the next module.
+    ClearWriteChoices(session.pages);
     ShowAllPages(ConfigPages());
     ShowValuesSource(newSettings ? kMainFormFirstStartText : kMainFormLastSessionValuesText);
     PageControlChange();

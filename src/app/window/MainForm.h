@@ -5,6 +5,7 @@
 
 #include "core/files/ConfigCompare.h"
 #include "core/journal/JournalLocation.h"
+#include "core/journal/OperationRun.h"
 #include "core/link/PortList.h"
 #include "core/session/ModuleSession.h"
 #include "core/session/OperationHost.h"
@@ -85,7 +86,7 @@ struct TMainFormOptions {
     std::function<QList<TPortEntry>()> ports = AvailablePorts;
 };
 
-class TMainForm : public QMainWindow, public TOperationHost, public TPageHost {
+class TMainForm : public QMainWindow, public TRunHost, public TPageHost {
     Q_OBJECT
 public:
     explicit TMainForm(const TMainFormOptions& options, QWidget* parent = nullptr);
@@ -100,6 +101,9 @@ public:
     int Show(int code, int value, const TReplyCopy& reply) override;
     bool AskYesNo(TQuestion question) override;
     bool PromptPassword(const QString& prompt, std::string& password) override;
+    void TakePages() override;
+    void ShowPages() override;
+    void Ended(TRunStep& step) override;
     void DispatchUiRequest(int code, int& value, const TReplyData& reply);
     int ShowMessageBox(const QString& caption, const QString& text, int kind);
     // Answers in place of the dialogs, which are then never shown (the window's suites set them;
@@ -279,9 +283,7 @@ private:
     void LanguageComboChange();
     void TimerTimer();
     void ShowResult(int operation, int result);
-    // After a configuration write that succeeded, with the Verify box ticked: the read-back, its
-    // result and record; the values that differ.
-    QList<TConfigDifference> VerifyAfterWriting(int operation);
+    void ShowStep(TRunStep& step);
     void ShowVerificationDifferences(const QList<TConfigDifference>& differences);
 
     void OpenJournal(const TMainFormOptions& options);
@@ -290,7 +292,8 @@ private:
     std::unique_ptr<TJournalWriter> journalWriter;
     TOpenFailure openFailure; // why the last operation's port could not be opened
     int lastResult = 0;
-    QString refusalText; // why the last write refused a page value (ValueNotHeld)
+    QString refusalText;                // why the last write refused a page value (ValueNotHeld)
+    std::unique_ptr<TOperationRun> run; // the operations' results, records and read-backs
     bool running = false;
     bool closePending = false; // a close that waits for the running operation to end
     QRect normalGeometry;

@@ -11,6 +11,7 @@
 #include "core/link/ModuleText.h"
 #include "core/session/DebugCommands.h"
 #include "core/session/FieldRules.h"
+#include "core/session/ModuleSerial.h"
 #include "core/session/ReadSteps.h"
 #include "core/session/ResultMessage.h"
 #include "core/session/RunnerTexts.h"
@@ -100,18 +101,18 @@ void TMainForm::RunOperation(int operation) {
     // the requests and Stop, and closes the port again.
     // The pages' controls are locked from here on: the operation works on their data.
     TakeAllPages(ConfigPages());
-    int result = session.Run(operation, *this);
-    trafficPanel->Drain(); // the operation's last frames before its result
-    openFailure = session.OpenFailure();
-    lastResult = result;
-    ShowResult(operation, result);
-    // Recorded once the result is shown; the writer's thread does the rest.
-    if (journalWriter)
-        journalWriter->Submit(
-            OperationRecord(session, operation, result, InfoPanel->text(), TJournalOrigin::Window));
+    refusalText.clear();
+    if (!run) run = std::make_unique<TOperationRun>(session, *this);
+    run->journal = journalWriter.get();
+    run->origin = TJournalOrigin::Window;
+    run->verify = VerifyCheck->isChecked();
+    lastResult = run->Run(operation);
     QList<TConfigDifference> differences;
-    if (result == 0 && VerifyCheck->isChecked() && IsConfigWrite(operation))
-        differences = VerifyAfterWriting(operation);
+    if (run->ReadBack()) {
+        differences = run->Differences();
+        // The written values stay on the pages, ready to be written again.
+        ShowAllPages(ConfigPages());
+    }
 
     // 13: everything back.
     SaveAction->setEnabled(true);
@@ -126,32 +127,6 @@ void TMainForm::RunOperation(int operation) {
         closePending = false;
         close();
     }
-}
-
-QList<TConfigDifference> TMainForm::VerifyAfterWriting(int operation) {
-    const TVerification verification =
-        VerifyWrite(session, *this, operation, [this](const TVerification& outcome) {
-            trafficPanel->Drain();
-            openFailure = session.OpenFailure();
-            QString recordText;
-            if (outcome.result == 0 || outcome.result == VerificationFailed) {
-                ShowInfo(
-                    VerificationText(outcome),
-                    ColourOf(outcome.result == 0 ? InfoColour::ButtonFace : InfoColour::Red, this));
-                recordText = VerificationRecordText(outcome);
-            } else {
-                ShowResult(OpReadConfig, outcome.result);
-                recordText = InfoPanel->text();
-            }
-            if (journalWriter)
-                journalWriter->Submit(OperationRecord(session, OpReadConfig, outcome.result,
-                                                      recordText, TJournalOrigin::Window));
-        });
-    if (verification.compared == 0 && verification.result == 0) return {}; // nothing read back
-    lastResult = verification.result;
-    // The written values stay on the pages, ready to be written again.
-    ShowAllPages(ConfigPages());
-    return verification.differences;
 }
 
 void TMainForm::ShowVerificationDifferences(const QList<TConfigDifference>& differences) {
@@ -192,22 +167,50 @@ void TMainForm::ShowResult(int operation, int result) {
     if (result == TextNotInCodePage)
         if (const auto unheld = FirstTextNotInCodePage(session.pages))
             message.text += QStringLiteral(": ") + CodePageRefusalText(*unheld);
-    if (result == 0) {
+    TRunStep step;
+    step.operation = operation;
+    step.result = result;
+    step.text = message.text;
+    step.colour = message.colour;
+    ShowStep(step);
+}
+
+void TMainForm::Ended(TRunStep& step) {
+    trafficPanel->Drain(); // the step's last frames before its result
+    openFailure = session.OpenFailure();
+    ShowStep(step);
+}
+
+void TMainForm::ShowStep(TRunStep& step) {
+    const int operation = step.operation;
+    const int result = step.result;
+    if (!step.readBack && result == 0) {
         const QString detail = CompletedDetail(operation, archiveSelector, session.archive);
-        if (!detail.isEmpty()) message.text += QStringLiteral(": ") + detail;
+        if (!detail.isEmpty()) step.text += QStringLiteral(": ") + detail;
     }
-    ShowInfo(message.text, ColourOf(message.colour, this));
+    ShowInfo(step.text, ColourOf(step.colour, this));
+    // The journal keeps the words as the information line shows them.
+    step.text = InfoPanel->text();
+    if (step.readBack && (result == 0 || result == VerificationFailed)) return;
     if (operation == OpReadConfig && result == 0) ShowValuesSource(QString());
     // The archive grids' columns take the room the records just read need.
     accTab->AccPanelResize();
     eventsTab->EventsPanelResize();
     // No frame tells the traffic panel why nothing went over the line.
-    if (result == ErrorOpenPort) trafficPanel->AddResult(result, message.text);
+    if (result == ErrorOpenPort) trafficPanel->AddResult(result, step.text);
 }
 
 int TMainForm::Show(int code, int value, const TReplyCopy& reply) {
     DispatchUiRequest(code, value, ReplyDataOf(reply));
     return value;
+}
+
+void TMainForm::TakePages() {
+    TakeAllPages(ConfigPages());
+}
+
+void TMainForm::ShowPages() {
+    ShowAllPages(ConfigPages());
 }
 
 TConfigPages TMainForm::ConfigPages() const {
@@ -216,6 +219,10 @@ TConfigPages TMainForm::ConfigPages() const {
 }
 
 bool TMainForm::AskYesNo(TQuestion question) {
+    // Another module's identity on the pages would make two meters one: No unless meant.
+    if (question == TQuestion::ChangeIdentity)
+        return ShowMessageBox(Tr(kCommonWarningText), ChangeIdentityQuestionText(session),
+                              MessageYesNo | MessageDefaultNo) == ResultYes;
     const bool events = question == TQuestion::ClearEvents;
     const QString text =
         Tr(events ? kMainFormClearEventsQuestionText : kMainFormClearAccQuestionText) +
@@ -246,17 +253,6 @@ void TMainForm::DispatchUiRequest(int code, int& value, const TReplyData& reply)
     case UiShowConfigStep:
         ApplyConfigStep(session.pages, config, value, reply);
         ShowConfigStep(ConfigPages(), value, config.firmwareVersion);
-        break;
-    case UiEncodeAllTabs:
-        TakeAllPages(ConfigPages());
-        // A value the module cannot hold stops the write as typed, before anything is cut.
-        if (const auto refusal = CheckAllPages(session.pages)) {
-            refusalText = RefusalText(*refusal);
-            value = ValueNotHeld;
-            break;
-        }
-        value = EncodeAllPages(session.pages, config);
-        ShowAllPages(ConfigPages());
         break;
     case UiRefreshState:
         RefreshStateDialog(stateDialog.data(), session.statusSnapshot);

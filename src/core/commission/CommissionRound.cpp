@@ -6,6 +6,7 @@
 #include "core/journal/JournalEntry.h"
 #include "core/journal/JournalStore.h"
 #include "core/journal/JournalWriter.h"
+#include "core/journal/OperationRun.h"
 #include "core/link/Access.h"
 #include "core/link/ModuleText.h"
 #include "core/session/FieldRules.h"
@@ -72,44 +73,29 @@ bool SameText(const QString& a, const QString& b) {
 
 } // namespace
 
-// The round's host: applies the read steps and encodes the pages as the command line's does,
-// and answers the password prompt from the round's password.
-class TRoundHost : public TOperationHost {
+// The round's host: applies the read steps as the command line's does; the run encodes the
+// pages and answers the password prompt from the round's password.
+class TRoundHost : public TRunHost {
 public:
-    TRoundHost(TModuleSession& session, const std::optional<QString>& password)
-        : session(session), password(password) {}
+    explicit TRoundHost(TModuleSession& session) : session(session) {}
 
-    void Started(int) override { passwordUsed = false; }
+    void Started(int) override {}
     int Show(int code, int value, const TReplyCopy& reply) override {
-        switch (code) {
-        case UiShowConfigStep:
+        if (code == UiShowConfigStep)
             ApplyConfigStep(session.pages, session.config, value, ReplyDataOf(reply));
-            break;
-        case UiEncodeAllTabs:
-            if (const auto refusal = CheckAllPages(session.pages)) {
-                refusalText = RefusalText(*refusal);
-                return ValueNotHeld;
-            }
-            return EncodeAllPages(session.pages, session.config);
-        default:
-            break;
-        }
         return value;
     }
-    bool AskYesNo(TQuestion) override { return false; }
-    bool PromptPassword(const QString&, std::string& typed) override {
-        if (!password || passwordUsed) return false;
-        passwordUsed = true;
-        typed = EncodeModuleText(*password).value_or(std::string());
-        return true;
+    // The round writes the module's own identity or its row's: never asked about.
+    bool AskYesNo(TQuestion question) override { return question == TQuestion::ChangeIdentity; }
+    bool PromptPassword(const QString&, std::string&) override { return false; }
+    void Ended(TRunStep& step) override {
+        if (ended) ended(step);
     }
 
-    QString refusalText;
+    std::function<void(const TRunStep&)> ended;
 
 private:
     TModuleSession& session;
-    const std::optional<QString>& password;
-    bool passwordUsed = false;
 };
 
 QString RowStateText(const TRowStatus& status) {
@@ -135,7 +121,8 @@ QString RowStateText(const TRowStatus& status) {
 }
 
 TCommissionRound::TCommissionRound(TModuleSession& session)
-    : session(session), host(std::make_unique<TRoundHost>(session, password)) {}
+    : session(session), host(std::make_unique<TRoundHost>(session)),
+      run(std::make_unique<TOperationRun>(session, *host)) {}
 
 TCommissionRound::~TCommissionRound() = default;
 
@@ -492,12 +479,12 @@ int TCommissionRound::Run() {
 }
 
 int TCommissionRound::RunOperation(int operation) {
-    host->refusalText.clear();
-    return session.Run(operation, *host);
-}
-
-void TCommissionRound::Submit(const TJournalRecord& record) {
-    if (journal != nullptr) journal->Submit(record);
+    run->journal = journal;
+    run->origin = origin;
+    run->password = password;
+    run->verify = setup.verify && operation == OpWriteConfig;
+    run->writeCarriesReadBack = true;
+    return run->Run(operation);
 }
 
 // Reads the module (its record is the state before), finds its row, writes the template with
@@ -507,16 +494,14 @@ void TCommissionRound::Commission(int row, const QString& serial, qint64 startMs
         rows[row].serial = serial;
         SetState(row, TRowState::Reading);
     }
+    run->amendRecord = nullptr;
     int result = RunOperation(OpReadConfig);
-    const QString readText =
-        ResultMessage(OpReadConfig, result, session.portSettings.portName).text;
-    Submit(OperationRecord(session, OpReadConfig, result, readText, origin));
     if (result != 0) {
         // A row's reason leaves out the port, which every row shares.
         if (row >= 0)
             Finish(row, result, ResultMessage(OpReadConfig, result, QString()).text, startMs);
         else
-            Say(readText);
+            Say(run->Text());
         return;
     }
     const QList<TConfigValue> before = ConfigValues(session.pages, session.config);
@@ -543,32 +528,22 @@ void TCommissionRound::Commission(int row, const QString& serial, qint64 startMs
     }
 
     SetState(row, TRowState::Writing);
+    run->amendRecord = [this, row, &serial](TJournalRecord& record) {
+        record.roundDigest = RowDigest(list.rows.at(row), setup.verify);
+        // A module that did not answer the write's read of its serial number: the look's.
+        if (record.serialNumber.isEmpty()) record.serialNumber = serial;
+    };
+    // The read-back is told as the row's state while it runs.
+    host->ended = [this, row](const TRunStep& step) {
+        if (setup.verify && !step.readBack && step.result == 0) SetState(row, TRowState::Verifying);
+    };
     result = RunOperation(OpWriteConfig);
-    QString text = result == ValueNotHeld && !host->refusalText.isEmpty()
-                       ? host->refusalText
-                       : ResultMessage(OpWriteConfig, result, session.portSettings.portName).text;
-    TJournalRecord written = OperationRecord(session, OpWriteConfig, result, text, origin);
-    written.roundDigest = RowDigest(list.rows.at(row), setup.verify);
-    // The write reads no serial number of its own; the module's is the one just read.
-    if (written.serialNumber.isEmpty()) written.serialNumber = serial;
+    run->amendRecord = nullptr;
+    host->ended = nullptr;
+    rows[row].differences = run->Differences();
+    const QString text = run->Text();
     const QString newSerial = session.pages.device.serialNumber;
     writtenSerial = newSerial;
-    if (result == 0 && setup.verify) {
-        SetState(row, TRowState::Verifying);
-        const TVerification verification =
-            VerifyWrite(session, *host, OpWriteConfig, [this](const TVerification& outcome) {
-                Submit(OperationRecord(session, OpReadConfig, outcome.result,
-                                       ReadBackText(outcome, true), origin));
-            });
-        rows[row].differences = verification.differences;
-        // The write's record carries the outcome of the whole: written and read back.
-        result = verification.result;
-        if (result != 0) text = ReadBackText(verification, false);
-        written.resultCode = result;
-        written.resultText = text;
-        written.endedMs = session.endedMs;
-    }
-    Submit(written);
     if (result == 0) {
         doneSerials.insert(serial);
         if (!newSerial.isEmpty()) {
@@ -615,14 +590,6 @@ void TCommissionRound::SetRowValues(const TListRow& row) {
         if (!row.values.at(c).isEmpty() && int(c) != list.matchColumn)
             SetConfigValue(session, list.keys.at(c), row.values.at(c));
     Arm(session.pages, ArmingOf(row));
-}
-
-// What a read-back's record (verification's words and the keys that differ) or the row's
-// reason says.
-QString TCommissionRound::ReadBackText(const TVerification& outcome, bool forRecord) const {
-    if (outcome.result == 0 || outcome.result == VerificationFailed)
-        return forRecord ? VerificationRecordText(outcome) : VerificationText(outcome);
-    return ResultMessage(OpReadConfig, outcome.result, session.portSettings.portName).text;
 }
 
 void TCommissionRound::Finish(int row, int result, const QString& reason, qint64 startMs) {

@@ -157,12 +157,10 @@ private:
     };
     TRowArming ArmingOf(const TListRow& row) const;
     static void Arm(TPageData& pages, TRowArming arming);
-    QString ReadBackText(const TVerification& outcome, bool forRecord) const;
     void SetState(int row, TRowState state);
     void Finish(int row, int result, const QString& reason, qint64 startMs);
     void Say(const QString& line);
     int RunOperation(int operation);
-    void Submit(const TJournalRecord& record);
 
     TModuleSession& session;
     TRoundSetup setup;
@@ -185,4 +183,5 @@ private:
     bool timedOut = false;
     QEventLoop* pause = nullptr;
     std::unique_ptr<class TRoundHost> host;
+    std::unique_ptr<class TOperationRun> run;
 };

@@ -2,6 +2,7 @@
 
 #include "core/files/ArchiveReport.h"
 #include "core/files/ConfigFile.h"
+#include "core/journal/JournalCaptions.h"
 #include "core/link/PacketLink.h"
 #include "core/session/ModuleSession.h"
 #include "core/session/ResultMessage.h"
@@ -32,18 +33,6 @@ QString FirmwareText(const TModuleIdentity& identity) {
 }
 
 } // namespace
-
-QString LineSettingsText(const TPortSettings& settings) {
-    const QString caption = BuildPortCaption(settings);
-    // The caption starts with the port's name, which the record keeps on its own.
-    const QString line = caption.mid(settings.portName.size() + 1);
-    return QStringLiteral("%1, read timeout %2 ms, break timeout %3 ms, %4 attempts%5")
-        .arg(line)
-        .arg(settings.readTimeout)
-        .arg(settings.breakTimeout)
-        .arg(settings.repeatCount)
-        .arg(settings.frameEnd ? QStringLiteral(", frame end") : QString());
-}
 
 QByteArray ArchiveJson(const TReportTable& table) {
     QJsonArray rows;
@@ -78,10 +67,10 @@ TJournalRecord OperationRecord(const TModuleSession& session, int operation, int
     r.startedMs = session.startedMs;
     r.endedMs = session.endedMs;
     r.operation = operation;
-    r.operationName = OperationCaption(operation, session.archiveSelector);
+    r.operationName = OperationNameCode(operation, session.archiveSelector);
     r.origin = origin;
     r.port = session.portSettings.portName;
-    r.lineSettings = LineSettingsText(session.portSettings);
+    r.lineSettings = LineSettingsCode(session.portSettings);
     const TModuleIdentity& identity = session.identity;
     r.deviceId = identity.deviceId;
     r.firmwareVersion = FirmwareText(identity);
@@ -96,7 +85,9 @@ TJournalRecord OperationRecord(const TModuleSession& session, int operation, int
         if (r.userId.isEmpty()) r.userId = device.userId;
     }
     r.resultCode = result;
-    r.resultText = resultText;
+    // A status view ended by its closing says how often it polled.
+    r.resultText = ResultTextCode(operation, result, r.port, resultText,
+                                  operation == OpStatus && result == 0 ? session.statusPolls : 0);
     r.framesSent = int(session.link.framesSent.load(std::memory_order_relaxed));
     r.repeatedAttempts = int(session.link.repeatedAttempts.load(std::memory_order_relaxed));
     // A read that failed half-way holds a mix of old and new values: only a whole one is kept

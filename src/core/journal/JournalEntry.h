@@ -12,9 +12,6 @@ class TModuleSession;
 TJournalRecord OperationRecord(const TModuleSession& session, int operation, int result,
                                const QString& resultText, TJournalOrigin origin);
 
-// "8E1,2400, read timeout 4000 ms, break timeout 40 ms, 3 attempts, frame end"
-QString LineSettingsText(const TPortSettings& settings);
-
 // An archive read's records as the journal keeps them, and back.
 QByteArray ArchiveJson(const TReportTable& table);
 TReportTable ArchiveOfJson(const QByteArray& json);

@@ -1,5 +1,6 @@
 #include "core/journal/JournalReport.h"
 
+#include "core/journal/JournalCaptions.h"
 #include "core/journal/JournalTexts.h"
 #include "core/journal/JournalWriter.h"
 
@@ -52,7 +53,7 @@ const TextDef& JournalFieldCaption(TJournalField field) {
 QString JournalFieldText(const TJournalRecord& r, TJournalField field) {
     switch (field) {
     case TJournalField::Operation:
-        return r.operationName;
+        return ShownOperationName(r);
     case TJournalField::Started:
         return JournalTimeText(r.startedMs);
     case TJournalField::Ended:
@@ -60,7 +61,7 @@ QString JournalFieldText(const TJournalRecord& r, TJournalField field) {
     case TJournalField::Duration:
         return QString::number(double(r.DurationMs()) / 1000.0, 'f', 1);
     case TJournalField::Result:
-        return r.resultText;
+        return ShownResultText(r);
     case TJournalField::Code:
         return QString::number(r.resultCode);
     case TJournalField::Frames:
@@ -73,7 +74,7 @@ QString JournalFieldText(const TJournalRecord& r, TJournalField field) {
     case TJournalField::Port:
         return r.port;
     case TJournalField::Line:
-        return r.lineSettings;
+        return ShownLineSettings(r);
     case TJournalField::DeviceId:
         return r.deviceId;
     case TJournalField::Firmware:

@@ -24,6 +24,12 @@ inline constexpr TextDef kJournalSetAsideText{
     "%1 line(s) of the journal's spool could not be read: they were moved to %2"};
 inline constexpr TextDef kJournalNameRefusedText{
     "Journal/NameRefusedText", "The journal cannot be used, and nothing is recorded: %1"};
+// A record's line settings.
+inline constexpr TextDef kJournalLineSettingsText{
+    "Journal/LineSettingsText", "%1, read timeout %2 ms, break timeout %3 ms, %4 attempts"};
+inline constexpr TextDef kJournalFrameEndText{"Journal/FrameEndText", ", frame end"};
+// A status view's record: how often it polled the module.
+inline constexpr TextDef kJournalPollsText{"Journal/PollsText", "%1 poll|%1 polls"};
 inline constexpr TextDef kJournalCaption{"Journal/Caption", "Journal"};
 inline constexpr TextDef kJournalHint{"Journal/Hint",
                                       "Service journal: every operation on every module"};

@@ -1,5 +1,6 @@
 #include "core/journal/JournalWriter.h"
 
+#include "core/journal/JournalCaptions.h"
 #include "core/journal/JournalReport.h"
 #include "core/journal/JournalSpool.h"
 #include "core/journal/JournalStore.h"
@@ -179,7 +180,7 @@ void TJournalWriter::Loop() {
 QString JournalRecordName(const TJournalRecord& record) {
     QStringList parts;
     for (const QString& part :
-         {record.operationName,
+         {ShownOperationName(record),
           record.serialNumber.isEmpty() ? record.deviceId : record.serialNumber,
           record.startedMs != 0 ? JournalTimeText(record.startedMs) : QString()})
         if (!part.isEmpty()) parts << part;

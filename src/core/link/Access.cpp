@@ -31,9 +31,12 @@ int IdentifyDevice(TLinkContext& link) {
     if (r != 0) return r;
     const uint8_t* reply = link.port->rxBuffer;
     if (reply[4] != kKvtNbIotCode || reply[5] != kKvtNbIotCode) return DeviceNotFound;
+    const std::array<uint8_t, 2> identification{reply[4], reply[5]};
     r = ReadF3(link, kExpansionItem, 0, 0, 0, 14, nullptr);
     if (r != 0) return r;
     if (link.port->rxBuffer[16] != kKvtNbIotCode) return DeviceNotFound;
+    link.identification = identification;
+    link.identified = true;
     return 0;
 }
 

@@ -42,6 +42,7 @@ struct TAccessState {
 // The first n characters of text, or text padded with blanks to n characters.
 std::string PadPassword(std::string_view text, size_t n);
 
+// Checks that a KVT NB-IoT module answers; keeps its identification number in the link.
 int IdentifyDevice(TLinkContext& link);
 // 0 when access is granted, Cancelled when the prompt was cancelled, else the first answer
 // other than a wrong password (status 3).

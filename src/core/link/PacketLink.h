@@ -68,6 +68,10 @@ struct TLinkContext {
     // after a failed one. The session sets both to 0 as each operation starts.
     std::atomic<uint32_t> framesSent{0};
     std::atomic<uint32_t> repeatedAttempts{0};
+    // The device identification number the running operation's identification read (its first
+    // two data bytes), kept for its record; the session clears it as each operation starts.
+    std::array<uint8_t, 2> identification{};
+    bool identified = false;
 
     bool Aborted() const { return abortFlag.load(std::memory_order_acquire) != 0; }
 };

@@ -3,6 +3,7 @@
 #include "core/link/Access.h"
 #include "core/link/Port.h"
 #include "core/session/ArchiveLayout.h"
+#include "core/session/ModuleSerial.h"
 #include "core/session/ModuleSession.h"
 
 namespace {
@@ -34,6 +35,7 @@ int ClearArchives(TModuleSession& session, std::initializer_list<uint8_t> archiv
     int r = IdentifyDevice(link);
     if (r != 0) return r;
     if ((r = Login(link, session.access, TryDefaultMain | PromptMain)) != 0) return r;
+    if ((r = ReadModuleSerial(session)) != 0) return r;
     for (uint8_t archive : archives)
         if ((r = SendCommand(link, CmdClearArchive, 1, archive)) != 0) return r;
     Logout(link);
@@ -82,6 +84,7 @@ int WriteEventMask(TModuleSession& session) {
     int r = IdentifyDevice(link);
     if (r != 0) return r;
     if ((r = Login(link, session.access, TryDefaultMain | PromptMain)) != 0) return r;
+    if ((r = ReadModuleSerial(session)) != 0) return r;
     if ((r = WriteF16(link, kEventArchiveP, kEventMaskWriteO, mask.data(), kEventMaskSize)) != 0)
         return r;
     Logout(link);
@@ -97,6 +100,7 @@ int ReadAcc(TModuleSession& session) {
     if (link.port == nullptr) return ErrorOpenPort;
     int r = IdentifyDevice(link);
     if (r != 0) return r;
+    if ((r = ReadModuleSerial(session)) != 0) return r;
     // One form for the whole read, taken as it starts: a box changed meanwhile must not mix
     // pulses and weighted values in one grid. The records keep the form they were read in.
     const bool withWeight = session.accWithWeight[kind - 1].load(std::memory_order_acquire);
@@ -125,8 +129,9 @@ int ReadEvents(TModuleSession& session) {
     const int kind = session.archiveSelector;
     if (kind < 1 || kind > 3) return 0;
     if (session.link.port == nullptr) return ErrorOpenPort;
-    const int r = IdentifyDevice(session.link);
+    int r = IdentifyDevice(session.link);
     if (r != 0) return r;
+    if ((r = ReadModuleSerial(session)) != 0) return r;
     switch (kind) {
     case 1:
         return ReadEventSummary(session);

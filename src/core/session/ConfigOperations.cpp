@@ -3,6 +3,7 @@
 #include "core/link/Access.h"
 #include "core/link/PacketLink.h"
 #include "core/session/IdentityCommand.h"
+#include "core/session/ModuleSerial.h"
 #include "core/session/ModuleSession.h"
 #include "core/session/ParamText.h"
 
@@ -154,6 +155,7 @@ int RunBlockWrite(TModuleSession& session, int (*writer)(TModuleSession&),
     if (version == TVersionUse::ReadFirst && (r = ReadVersion(session)) != 0) return r;
     r = Login(session.link, session.access, TryDefaultMain | PromptMain);
     if (r != 0) return r;
+    if ((r = ReadModuleSerial(session)) != 0) return r;
     r = writer(session);
     if (r != 0) return r;
     return Logout(session.link);
@@ -233,6 +235,7 @@ int WriteConfig(TModuleSession& session) {
     if ((r = IdentifyDevice(link)) != 0) return r;
     if ((r = ReadVersion(session)) != 0) return r;
     if ((r = Login(link, session.access, TryDefaultMain | PromptMain)) != 0) return r;
+    if ((r = ReadModuleSerial(session)) != 0) return r;
     for (auto writer : {WriteDeviceBlocks, WriteProtocolBlocks, WriteParamList, WriteTimeBlocks,
                         WriteBatteryBlock, WriteCounterBlocks, WriteSensorTiming}) {
         if ((r = writer(session)) != 0) return r;
@@ -267,6 +270,9 @@ int WriteDeviceBlocks(TModuleSession& session) {
     TLinkContext& link = session.link;
     TConfigImage& cfg = session.config;
     if ((cfg.deviceFlags & 1u) == 0) return 0;
+    // The pages may hold another module's identity (a file's, the last one read): nothing is
+    // written over the module's own unless that is meant.
+    if (!IdentityChangeAllowed(session)) return Cancelled;
     const int serialLength = TextLength(cfg.serialNumber.data(), 16);
     const auto* serial = reinterpret_cast<const uint8_t*>(cfg.serialNumber.data());
     int r;

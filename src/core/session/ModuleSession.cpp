@@ -3,6 +3,7 @@
 #include "core/link/ComPort.h"
 #include "core/link/WrapedThread.h"
 #include "core/session/OperationTable.h"
+#include "core/session/ReadSteps.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -32,6 +33,8 @@ int TModuleSession::RunBody(int operation, TOperationBody body, TOperationHost& 
     host = &operationHost;
     startedMs = QDateTime::currentMSecsSinceEpoch();
     identity = TModuleIdentity();
+    link.identified = false;
+    statusPolls = 0;
     link.framesSent.store(0, std::memory_order_relaxed);
     link.repeatedAttempts.store(0, std::memory_order_relaxed);
     // An interrupted process starts nothing more.
@@ -74,6 +77,9 @@ int TModuleSession::RunBody(int operation, TOperationBody body, TOperationHost& 
         // The port goes before the result is known to anyone.
     }
     if (link.Aborted()) result = IsInterrupted() ? Interrupted : OperationAborted;
+    // Every body identifies the module first: its number is the record's device ID.
+    if (link.identified && identity.deviceId.isEmpty())
+        identity.deviceId = DeviceIdText({link.identification.data(), 2});
     endedMs = QDateTime::currentMSecsSinceEpoch();
     host = nullptr;
     running = false;
@@ -105,11 +111,13 @@ void TModuleSession::Serve(int code, int& value) {
     }
     case UiAskClearAcc:
     case UiAskClearEvents:
-        value = !stopping && host->AskYesNo(code == UiAskClearAcc ? TQuestion::ClearAccumulations
-                                                                  : TQuestion::ClearEvents)
-                    ? 1
-                    : 0;
+    case UiAskChangeIdentity: {
+        const TQuestion question = code == UiAskClearAcc      ? TQuestion::ClearAccumulations
+                                   : code == UiAskClearEvents ? TQuestion::ClearEvents
+                                                              : TQuestion::ChangeIdentity;
+        value = !stopping && host->AskYesNo(question) ? 1 : 0;
         break;
+    }
     case UiShowConfigStep: {
         const int step = value;
         value = host->Show(code, value, lastReply);

@@ -86,6 +86,7 @@ public:
     // Status: the last poll and the requests of the view that polls.
     TStatusSnapshot statusSnapshot;
     TStatusRequests statusRequests;
+    int statusPolls = 0; // the polls the last operation made: a status view's is one record
 
     // Password change (`OpChangePassword`).
     std::string newPassword;  // exactly 8 characters

@@ -123,3 +123,13 @@ void SettleTimeBoxes(TTimeData& data) {
 void SettleBatteryBoxes(TBatteryData& data) {
     if (data.replaced) data.set = false;
 }
+
+void ClearWriteChoices(TPageData& pages) {
+    pages.device.setDevice = false;
+    pages.device.setManufactureDate = false;
+    pages.time.setPcClock = false;
+    pages.time.setPageClock = false;
+    pages.battery.set = false;
+    pages.battery.replaced = false;
+    pages.counters.set = false;
+}

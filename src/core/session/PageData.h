@@ -67,6 +67,11 @@ struct TPageData {
     TTimeData time;
 };
 
+// Unticks the boxes that arm a write ("Set device settings", "Set current date", the clock's
+// "Set" boxes, "Set batteries", "Set new batteries", "Set counters"): a choice for one write,
+// never carried over from another session.
+void ClearWriteChoices(TPageData& pages);
+
 // The image's index of sensor timing item k, or -1 for another k.
 int SensorTimingIndex(int item);
 

@@ -1,5 +1,6 @@
 #include "core/session/PasswordOperation.h"
 
+#include "core/session/ModuleSerial.h"
 #include "core/session/ModuleSession.h"
 
 namespace {
@@ -14,6 +15,7 @@ int ChangePassword(TModuleSession& session) {
         session.passwordKind == 0 ? (TryDefaultMain | PromptMain) : (TryDefaultAlt | PromptAlt);
     r = Login(session.link, session.access, flags);
     if (r != 0) return r;
+    if ((r = ReadModuleSerial(session)) != 0) return r;
     const std::string password = PadPassword(session.newPassword, kPasswordLength);
     r = WriteF16(session.link, kPasswordItem, session.passwordKind,
                  reinterpret_cast<const uint8_t*>(password.data()), kPasswordLength);

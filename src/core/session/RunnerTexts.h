@@ -110,3 +110,7 @@ inline constexpr TextDef kMainFormClearAccWhatText{
     "The daily, monthly and yearly archives are erased in the module."};
 inline constexpr TextDef kMainFormCannotBeUndoneText{"MainForm/CannotBeUndoneText",
                                                      "This cannot be undone."};
+// A write that would give the module another serial number than its own.
+inline constexpr TextDef kMainFormChangeIdentityQuestionText{
+    "MainForm/ChangeIdentityQuestionText",
+    "The module on the probe is %1; the pages would write serial number %2 to it. Write anyway?"};

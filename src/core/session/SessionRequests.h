@@ -42,7 +42,8 @@ enum UiRequestCode : int {
     UiDebugRes = 11,
     UiDebugOff = 12,
     UiDebugBuf = 13,
+    UiAskChangeIdentity = 14,
 };
 
 // The questions an operation asks before it changes the module.
-enum class TQuestion { ClearAccumulations, ClearEvents };
+enum class TQuestion { ClearAccumulations, ClearEvents, ChangeIdentity };

@@ -2,6 +2,7 @@
 
 #include "core/link/Access.h"
 #include "core/link/Port.h"
+#include "core/session/ModuleSerial.h"
 #include "core/session/ModuleSession.h"
 
 #include <algorithm>
@@ -77,6 +78,8 @@ int DeviceStatus(TModuleSession& session) {
     if (link.port == nullptr) return ErrorOpenPort;
     int r = IdentifyDevice(link);
     if (r != 0) return r;
+    // Read once for the whole view, not per poll.
+    if ((r = ReadModuleSerial(session)) != 0) return r;
     TStatusRequests& requests = session.statusRequests;
     while (requests.polling.load(std::memory_order_acquire) && !link.Aborted()) {
         std::this_thread::sleep_for(kPollPause);
@@ -95,6 +98,7 @@ int DeviceStatus(TModuleSession& session) {
         r = PollStatus(link, session.statusSnapshot,
                        requests.withWeight.load(std::memory_order_acquire));
         if (r != 0) return r;
+        ++session.statusPolls;
         session.Request(UiRefreshState);
         WaitBeforeNextPoll(link, requests);
     }

@@ -9,9 +9,11 @@
 #include "sim/ModuleSimulator.h"
 #include "support/FormFixture.h"
 #include "support/ProgramRun.h"
+#include "views/config/DevicePage.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -186,6 +188,100 @@ TEST_F(CliProgramTest, PageWriteVerifiesWhatThatPageSends) {
 
     const TRun again = Run(words);
     EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+}
+
+// A file made with another module's identity: its serial number goes into this module only when
+// meant. The command line refuses it unless --change-identity, the window asks (No unless Yes is
+// pressed); either decides after the module's own serial number is read and before anything is
+// written. The same holds for the whole write and the Device page's.
+TEST_F(CliProgramTest, AnotherModulesSerialNumberIsWrittenOnlyWhenMeant) {
+    ASSERT_EQ(Run({QStringLiteral("read-config"), QStringLiteral("--out"), Path("a.cfg")}).exitCode,
+              0);
+    simulator.Model().SetItem(18, 0, 0, 0, {'1', '0', '0', '0', '0', '0', '0', '1'});
+    ChangeFile("a.cfg", "old.cfg",
+               {{"Device/Setting/SerialNumber", "00000001"}, {"Device/Setting/SetDevice", "1"}});
+    const auto moduleSerial = [this] {
+        const auto bytes = simulator.Model().Item(18, 0, 0, 0).value_or(std::vector<uint8_t>());
+        return QString::fromLatin1(
+            reinterpret_cast<const char*>(bytes.data()),
+            qsizetype(std::find(bytes.begin(), bytes.end(), 0) - bytes.begin()));
+    };
+    const QString question = QStringLiteral("The module on the probe is 10000001; the pages would "
+                                            "write serial number 00000001 to it. Write anyway?");
+    const auto writes = [this] {
+        const auto heads = RequestHeads();
+        return std::count_if(heads.begin(), heads.end(), [](const auto& head) {
+            return head.first == 16 || head.first == 0x68;
+        });
+    };
+    for (const QStringList& command :
+         {QStringList{QStringLiteral("write-config"), QStringLiteral("--in"), Path("old.cfg")},
+          QStringList{QStringLiteral("write-config"), QStringLiteral("--in"), Path("old.cfg"),
+                      QStringLiteral("--page"), QStringLiteral("device")}}) {
+        SCOPED_TRACE(command.join(QLatin1Char(' ')).toStdString());
+        simulator.Model().SetItem(18, 0, 0, 0, {'1', '0', '0', '0', '0', '0', '0', '1'});
+        simulator.ClearRequests();
+        const TRun refused = Run(command);
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_EQ(refused.err, question + QStringLiteral(" No (--change-identity)\nCancelled\n"));
+        EXPECT_EQ(writes(), 0);
+        // Identification, the version, the login, the serial number: the last request.
+        ASSERT_FALSE(RequestHeads().empty());
+        EXPECT_EQ(RequestHeads().back(), std::make_pair(3, 18));
+        EXPECT_EQ(moduleSerial(), QStringLiteral("10000001"));
+
+        // The window asks, No by default; No writes nothing either.
+        TMainFormOptions options;
+        options.settingsPath = Path("window.xml");
+        options.languageFolder = dir.path();
+        TMainForm form(options);
+        form.portSettings.portName = QString::fromStdString(simulator.DevicePath());
+        form.portSettings.baudIndex = 12;
+        form.portSettings.readTimeout = 300;
+        form.portSettings.breakTimeout = 10;
+        const QString file = Path("old.cfg");
+        SetFileChooser([file](QWidget*, const TFileDialogRequest&) { return file; });
+        LoadActionExecute(form);
+        SetFileChooser({});
+        QStringList asked;
+        int answer = ResultNo;
+        form.messageAnswer = [&](const QString&, const QString& text, int kind) {
+            asked << text;
+            EXPECT_EQ(kind, MessageYesNo | MessageDefaultNo);
+            return answer;
+        };
+        const bool page = command.contains(QStringLiteral("--page"));
+        const auto press = [&form, page] {
+            if (page)
+                form.devicePage->DeviceBtn->click();
+            else
+                form.RunOperation(OpWriteConfig);
+        };
+        simulator.ClearRequests();
+        press();
+        EXPECT_EQ(asked, QStringList{question});
+        EXPECT_EQ(form.InfoPanel->text(), QStringLiteral("Cancelled"));
+        EXPECT_EQ(writes(), 0);
+        EXPECT_EQ(moduleSerial(), QStringLiteral("10000001"));
+        answer = ResultYes;
+        press();
+        EXPECT_EQ(asked.size(), 2);
+        EXPECT_EQ(moduleSerial(), QStringLiteral("00000001"));
+
+        // --change-identity writes it.
+        simulator.Model().SetItem(18, 0, 0, 0, {'1', '0', '0', '0', '0', '0', '0', '1'});
+        const TRun meant = Run(command + QStringList{QStringLiteral("--change-identity")});
+        EXPECT_EQ(meant.exitCode, 0) << meant.err.toStdString();
+        EXPECT_TRUE(meant.err.startsWith(question + QStringLiteral(" Yes\n")))
+            << meant.err.toStdString();
+        EXPECT_EQ(moduleSerial(), QStringLiteral("00000001"));
+        // The module's own number again: nothing to ask.
+        simulator.ClearRequests();
+        const TRun same = Run(command);
+        EXPECT_EQ(same.exitCode, 0) << same.err.toStdString();
+        EXPECT_FALSE(same.err.contains(QStringLiteral("probe"))) << same.err.toStdString();
+        EXPECT_GT(writes(), 0);
+    }
 }
 
 TEST_F(CliProgramTest, DiffConfigAgainstTheModuleAndBetweenTwoFiles) {

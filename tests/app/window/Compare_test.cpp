@@ -4,6 +4,7 @@
 
 #include "app/window/ConfigFileActions.h"
 #include "core/files/ConfigFile.h"
+#include "core/journal/JournalCaptions.h"
 #include "core/journal/JournalStore.h"
 #include "core/journal/JournalWriter.h"
 #include "core/link/PacketLink.h"
@@ -119,7 +120,7 @@ TEST_F(CompareTest, WriteTheModuleDidNotTakeEndsRedWithTheValueListedAndJournall
     const TJournalRecord& readBack = records->at(2);
     EXPECT_EQ(readBack.operation, OpReadConfig);
     EXPECT_EQ(readBack.resultCode, VerificationFailed);
-    EXPECT_EQ(readBack.resultText,
+    EXPECT_EQ(ShownResultText(readBack),
               QStringLiteral("Verification failed: 1 value differs (Setting/Operator/APN)"));
     EXPECT_EQ(records->at(3).operation, OpWriteConfig);
     EXPECT_EQ(records->at(3).resultCode, 0);

@@ -83,9 +83,13 @@ protected:
     void TearDown() override { simulator.SetObserver(nullptr); }
 
     int Op() const { return GetParam(); }
-    // Requests before the operation's own retried one: identification, and for the password
-    // change its login, which is never repeated.
-    size_t Before() const { return Op() == OpChangePassword ? 3 : 2; }
+    // Requests before the operation's own retried one: identification, for the password change
+    // its login, which is never repeated, and the serial number read for the record (a read of
+    // the configuration reads it among its own).
+    size_t Before() const {
+        if (Op() == OpReadConfig) return 2;
+        return Op() == OpChangePassword ? 4 : 3;
+    }
 
     // The success text, which an archive read follows with what it read (": 3 records read").
     void ExpectSuccess() {

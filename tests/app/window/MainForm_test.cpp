@@ -2,24 +2,32 @@
 // module; result messages, Stop, login prompts, the settings file and the debug page.
 
 #include "app/window/TerminationSignals.h"
+#include "core/journal/JournalCaptions.h"
 #include "core/journal/JournalStore.h"
 #include "core/journal/JournalWriter.h"
 #include "core/link/ComPort.h"
 #include "core/link/PacketLink.h"
 #include "core/text/XmlFile.h"
+#include "sim/DemoModule.h"
 #include "support/FormFixture.h"
 #include "support/FrameBytes.h"
+#include "views/archives/StateDialog.h"
+#include "views/config/BatteryPage.h"
+#include "views/config/CountersPage.h"
 #include "views/config/DevicePage.h"
+#include "views/config/TimePage.h"
 #include "views/traffic/TrafficPanel.h"
 #include "widgets/PageControl.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <csignal>
@@ -66,6 +74,34 @@ TEST_F(MainFormTest, FirstStartCreatesTheSettingsFileAndShowsTheDefaults) {
         second.PageControl->isTabVisible(second.PageControl->indexOf(second.DebugTabSheet)));
 }
 
+// The "Set …" boxes arm one write: a settings file that kept them ticked starts with them
+// unticked, so that one click cannot write the last session's identity into a new module. The
+// values themselves come back.
+TEST_F(MainFormTest, SetBoxesStartUntickedWhateverTheSettingsKept) {
+    TMainForm& f = Form();
+    f.devicePage->DeviceUserIDEdit->setText(QStringLiteral("U-17"));
+    const std::vector<QCheckBox*> first = {f.devicePage->cbSetDevice, f.devicePage->cbSetManufDate,
+                                           f.timePage->cbCurrentPCTime, f.batteryPage->cbBattery,
+                                           f.countersPage->cbCounters};
+    for (QCheckBox* box : first)
+        box->setChecked(true);
+    f.close();
+    form.reset();
+    QFile file(options.settingsPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray kept = file.readAll();
+    EXPECT_TRUE(kept.contains("SetDevice=\"1\"")) << kept.toStdString();
+    EXPECT_TRUE(kept.contains("SetManuf=\"1\"")) << kept.toStdString();
+
+    TMainForm again(options);
+    for (QCheckBox* box : {again.devicePage->cbSetDevice, again.devicePage->cbSetManufDate,
+                           again.timePage->cbCurrentPCTime, again.timePage->cbCurrentTime,
+                           again.batteryPage->cbBattery, again.batteryPage->cbBatteryNew,
+                           again.countersPage->cbCounters})
+        EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
+    EXPECT_EQ(again.devicePage->DeviceUserIDEdit->text(), QStringLiteral("U-17"));
+}
+
 TEST_F(MainFormTest, DebugWordInAnyCaseShowsTheDebugTab) {
     options.debugMode = true;
     EXPECT_TRUE(
@@ -91,11 +127,15 @@ TEST_F(MainFormTest, DebugCommandsSendTheirFramesAndFillTheMemo) {
         simulator.Model().SetItem(127, static_cast<uint8_t>(i), 0, 0,
                                   {static_cast<uint8_t>(i == 0 ? 0x0A : 0), 0xFF, 0, 0});
 
+    simulator.Model().SetItem(18, 0, 0, 0, {'1', '0', '0', '0', '0', '0', '0', '1'});
+
     f.DebugResBtn->click();
     EXPECT_EQ(Info(), QStringLiteral("Operation completed"));
+    // Identification, the serial number for the record, the command.
     const auto requests = simulator.Requests();
-    ASSERT_EQ(requests.size(), 3u);
-    EXPECT_EQ(requests[2], WithCrc({0x00, 0x10, 0x7F, 0x00}));
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_EQ(requests[2], WithCrc({0x00, 0x03, 18, 0x00, 0x00, 0x00}));
+    EXPECT_EQ(requests[3], WithCrc({0x00, 0x10, 0x7F, 0x00}));
 
     f.DebugOffBtn->click();
     const auto offRequests = simulator.Requests();
@@ -105,8 +145,8 @@ TEST_F(MainFormTest, DebugCommandsSendTheirFramesAndFillTheMemo) {
     simulator.ClearRequests();
     f.DebugBufBtn->click();
     EXPECT_EQ(Info(), QStringLiteral("Operation completed"));
-    ASSERT_EQ(simulator.RequestCount(), 2u + 256u);
-    EXPECT_EQ(simulator.Requests()[2 + 255], WithCrc({0x00, 0x03, 0x7F, 0xFF, 0x00, 0x00}));
+    ASSERT_EQ(simulator.RequestCount(), 3u + 256u);
+    EXPECT_EQ(simulator.Requests()[3 + 255], WithCrc({0x00, 0x03, 0x7F, 0xFF, 0x00, 0x00}));
 
     const QStringList lines = f.DebugMemo->toPlainText().split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 3);
@@ -272,18 +312,21 @@ TEST_F(MainFormTest, StopDuringAnExchangeEndsYellowAborted) {
 TEST_F(MainFormTest, PasswordChangeWithTheDefaultPasswordSendsNoPrompt) {
     TMainForm& f = Form();
     ModalAnswerer answerer([](QWidget* d) { static_cast<QDialog*>(d)->done(2); });
+    simulator.Model().SetItem(18, 0, 0, 0, {'1', '0', '0', '0', '0', '0', '0', '1'});
     f.newPassword = "ab      ";
     f.passwordKind = 0;
     f.RunOperation(OpChangePassword);
     EXPECT_EQ(Info(), QStringLiteral("Password change completed"));
     EXPECT_EQ(answerer.Count(), 0);
     const auto requests = simulator.Requests();
-    ASSERT_EQ(requests.size(), 5u);
+    ASSERT_EQ(requests.size(), 6u);
     EXPECT_EQ(requests[0], kIdentify);
     EXPECT_EQ(requests[1], kExpansion);
     EXPECT_EQ(requests[2], LoginFrame(0, "58326147"));
-    EXPECT_EQ(requests[3], WithCrc({0x00, 0x10, 37, 0x00, 'a', 'b', ' ', ' ', ' ', ' ', ' ', ' '}));
-    EXPECT_EQ(requests[4], kLogout);
+    // The serial number for the record, after the login and before the write.
+    EXPECT_EQ(requests[3], WithCrc({0x00, 0x03, 18, 0x00, 0x00, 0x00}));
+    EXPECT_EQ(requests[4], WithCrc({0x00, 0x10, 37, 0x00, 'a', 'b', ' ', ' ', ' ', ' ', ' ', ' '}));
+    EXPECT_EQ(requests[5], kLogout);
     EXPECT_EQ(simulator.Model().MainPassword(), "ab      ");
 }
 
@@ -380,6 +423,63 @@ TEST_F(MainFormTest, TerminateSignalCancelsAnOpenQuestionAndClosesOnceTheOperati
     EXPECT_EQ(saved.ReadInteger(TXmlElement(), QStringLiteral("Com/Baudrate"), -1), 12);
 }
 
+// Every kind of operation the window runs records the module's serial number and device ID, the
+// status view's polls as one record, so that the journal's filter by serial number finds them all.
+TEST_F(MainFormTest, EveryOperationFromTheWindowRecordsTheModule) {
+    sim::TDemoModule demo{simulator.Model()};
+    QByteArray serial("10000001");
+    serial.resize(16, '\0');
+    simulator.Model().SetItem(18, 0, 0, 0, std::vector<uint8_t>(serial.begin(), serial.end()));
+    options.journal = dir.filePath(QStringLiteral("journal.sqlite"));
+    TMainForm& f = Form();
+    f.messageAnswer = [](const QString&, const QString&, int) { return int(ResultYes); };
+    const auto run = [&](int operation, int selector = 0) {
+        f.archiveSelector = selector;
+        f.RunOperation(operation);
+        EXPECT_EQ(f.LastResult(), 0) << operation << ": " << Info().toStdString();
+    };
+    run(OpReadConfig);
+    run(OpWriteConfig);
+    run(OpSetProtocol);
+    run(OpReadAcc, 1);
+    run(OpClearAcc, 1);
+    run(OpReadEvents, 2);
+    run(OpEventMaskOrClear, 3);
+    run(OpDebugRes);
+    f.newPassword = "58326147";
+    f.passwordKind = 0;
+    run(OpChangePassword);
+    // The status view, closed after its third poll.
+    int polls = 0;
+    QTimer::singleShot(0, &f, [&] {
+        TStateDialog* dialog = f.stateDialog.data();
+        ASSERT_NE(dialog, nullptr);
+        QObject::connect(dialog, &TStateDialog::Refreshed, dialog, [&polls, dialog] {
+            if (++polls == 3) dialog->CancelBtn->click();
+        });
+    });
+    f.StateBtn->click();
+    EXPECT_EQ(Info(), QStringLiteral("Operation completed"));
+
+    ASSERT_TRUE(f.Journal()->WaitIdle(30000));
+    TJournalStore store;
+    ASSERT_TRUE(store.Open(f.JournalLocation()));
+    const auto records = store.Find({});
+    ASSERT_TRUE(records.has_value());
+    ASSERT_EQ(records->size(), 10);
+    for (const TJournalRecord& record : *records) {
+        SCOPED_TRACE(ShownOperationName(record).toStdString());
+        EXPECT_EQ(record.serialNumber, QStringLiteral("10000001"));
+        EXPECT_EQ(record.deviceId, QStringLiteral("0505"));
+        EXPECT_EQ(record.origin, TJournalOrigin::Window);
+    }
+    EXPECT_EQ(records->at(0).operation, OpStatus);
+    EXPECT_EQ(ShownResultText(records->at(0)), QStringLiteral("Operation completed (3 polls)"));
+    TJournalFilter filter;
+    filter.serialOrDevice = QStringLiteral("10000001");
+    EXPECT_EQ(store.Find(filter).value_or(QList<TJournalRecord>()).size(), records->size());
+}
+
 // A signal during an exchange: the operation ends Interrupted (information line and journal),
 // and the window closes once it has.
 TEST_F(MainFormTest, TerminateSignalDuringAnExchangeEndsItInterrupted) {
@@ -407,7 +507,7 @@ TEST_F(MainFormTest, TerminateSignalDuringAnExchangeEndsItInterrupted) {
     ASSERT_TRUE(records.has_value());
     ASSERT_EQ(records->size(), 1);
     EXPECT_EQ(records->at(0).resultCode, Interrupted);
-    EXPECT_EQ(records->at(0).resultText, QStringLiteral("Interrupted"));
+    EXPECT_EQ(ShownResultText(records->at(0)), QStringLiteral("Interrupted"));
 }
 
 TEST_F(MainFormTest, UnusableSettingsFileStopsTheStartAndIsLeftUntouched) {

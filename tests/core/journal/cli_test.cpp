@@ -6,16 +6,19 @@
 #include "TestJournal.h"
 #include "core/files/ConfigCodec.h"
 #include "core/files/ConfigFile.h"
+#include "core/journal/JournalCaptions.h"
 #include "core/journal/JournalStore.h"
 #include "core/session/ModuleSession.h"
 #include "sim/DemoModule.h"
 #include "sim/ModuleSimulator.h"
 #include "support/ProgramRun.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -132,11 +135,13 @@ TEST_P(JournalCliTest, AReadAndAWriteLeaveTheirRecordsWithIdentityAndConfigurati
     const TJournalRecord writeRecord = Whole(records.at(0));
     EXPECT_EQ(readRecord.operation, 0);
     EXPECT_EQ(readRecord.resultCode, 0);
-    EXPECT_EQ(readRecord.resultText, QStringLiteral("Reading complete"));
+    EXPECT_EQ(ShownResultText(readRecord), QStringLiteral("Reading complete"));
     EXPECT_EQ(readRecord.origin, TJournalOrigin::CommandLine);
     EXPECT_EQ(readRecord.port, QString::fromStdString(simulator.DevicePath()));
-    EXPECT_TRUE(readRecord.lineSettings.startsWith(QStringLiteral("8E1,115200")))
-        << readRecord.lineSettings.toStdString();
+    EXPECT_TRUE(ShownLineSettings(readRecord)
+                    .startsWith(QStringLiteral(
+                        "8E1,115200, read timeout 300 ms, break timeout 10 ms, 3 attempts")))
+        << ShownLineSettings(readRecord).toStdString();
     EXPECT_GT(readRecord.framesSent, 10);
     EXPECT_LE(readRecord.startedMs, readRecord.endedMs);
 
@@ -160,7 +165,7 @@ TEST_P(JournalCliTest, AReadAndAWriteLeaveTheirRecordsWithIdentityAndConfigurati
     EXPECT_EQ(fromJournal.pages.device.serialNumber, fromFile.pages.device.serialNumber);
 
     EXPECT_EQ(writeRecord.operation, 1);
-    EXPECT_EQ(writeRecord.resultText, QStringLiteral("Writing complete"));
+    EXPECT_EQ(ShownResultText(writeRecord), QStringLiteral("Writing complete"));
     EXPECT_FALSE(writeRecord.firmwareVersion.isEmpty());
     TModuleSession written;
     ASSERT_TRUE(LoadConfigText(written, writeRecord.configuration));
@@ -235,7 +240,7 @@ TEST_P(JournalCliTest, AVerifiedWriteKeepsTheReadBacksOutcomeAndNoSecret) {
     EXPECT_TRUE(written.configuration.contains("iot.example"));
     EXPECT_EQ(readBack.operation, 0);
     EXPECT_EQ(readBack.resultCode, -126);
-    EXPECT_EQ(readBack.resultText,
+    EXPECT_EQ(ShownResultText(readBack),
               QStringLiteral("Verification failed: 1 value differs (Setting/Operator/APN)"));
     EXPECT_EQ(readBack.origin, TJournalOrigin::CommandLine);
     // What the module held after the write, as read back.
@@ -292,10 +297,101 @@ TEST_P(JournalCliTest, CancelledOperationsAreRecordedAsCancelled) {
     ASSERT_EQ(records.size(), 2);
     for (const TJournalRecord& record : records) {
         EXPECT_EQ(record.resultCode, -127);
-        EXPECT_EQ(record.resultText, QStringLiteral("Cancelled"));
+        EXPECT_EQ(ShownResultText(record), QStringLiteral("Cancelled"));
     }
     EXPECT_EQ(records.at(1).operation, 12);
     EXPECT_EQ(records.at(0).operation, 14);
+}
+
+// Every kind of operation that talks to the module records its serial number and device ID,
+// writes, clears, polls and password changes included, so a filter by serial number finds them
+// all; the status view's polls are one record that counts them.
+TEST_P(JournalCliTest, EveryOperationOnAModuleIsFoundByItsSerialNumber) {
+    KVT_NEED_JOURNAL(journal);
+    QByteArray serial("10000001");
+    serial.resize(16, '\0');
+    simulator.Model().SetItem(18, 0, 0, 0, std::vector<uint8_t>(serial.begin(), serial.end()));
+    const QList<QStringList> commands = {
+        {QStringLiteral("read-config"), QStringLiteral("--out"), Path("a.cfg")},
+        {QStringLiteral("write-config"), QStringLiteral("--in"), Path("a.cfg")},
+        {QStringLiteral("write-config"), QStringLiteral("--in"), Path("a.cfg"),
+         QStringLiteral("--page"), QStringLiteral("protocol")},
+        {QStringLiteral("status"), QStringLiteral("--polls"), QStringLiteral("3")},
+        {QStringLiteral("read-archive"), QStringLiteral("daily")},
+        {QStringLiteral("read-archive"), QStringLiteral("event-archive")},
+        {QStringLiteral("clear-archive"), QStringLiteral("accumulations"), QStringLiteral("--yes")},
+        {QStringLiteral("clear-archive"), QStringLiteral("events"), QStringLiteral("--yes")},
+        {QStringLiteral("write-event-mask"), QStringLiteral("--mask"),
+         QStringLiteral("0123456789ABCDEF")},
+        {QStringLiteral("debug"), QStringLiteral("res")},
+        {QStringLiteral("change-password"), QStringLiteral("main"), QStringLiteral("--new"),
+         QStringLiteral("12345678")}};
+    QList<int> operations;
+    for (const QStringList& words : commands) {
+        const TRun run = Run(words);
+        ASSERT_EQ(run.exitCode, 0) << words.join(QLatin1Char(' ')).toStdString() << "\n"
+                                   << run.err.toStdString();
+    }
+    const QList<TJournalRecord> records = Records();
+    ASSERT_EQ(records.size(), commands.size());
+    for (const TJournalRecord& record : records) {
+        SCOPED_TRACE(ShownOperationName(record).toStdString());
+        EXPECT_EQ(record.serialNumber, QStringLiteral("10000001"));
+        EXPECT_EQ(record.deviceId, QStringLiteral("0505"));
+        operations << record.operation;
+    }
+    std::sort(operations.begin(), operations.end());
+    EXPECT_EQ(operations, (QList<int>{0, 1, 2, 3, 5, 11, 12, 13, 14, 14, 15}));
+    const TJournalRecord status = *std::find_if(
+        records.cbegin(), records.cend(), [](const TJournalRecord& r) { return r.operation == 3; });
+    EXPECT_EQ(ShownResultText(status), QStringLiteral("Operation completed (3 polls)"));
+
+    TJournalStore store;
+    ASSERT_TRUE(store.Open(journal.location));
+    TJournalFilter filter;
+    filter.serialOrDevice = QStringLiteral("10000001");
+    EXPECT_EQ(store.Find(filter).value_or(QList<TJournalRecord>()).size(), records.size());
+    filter.serialOrDevice = QStringLiteral("0505");
+    EXPECT_EQ(store.Find(filter).value_or(QList<TJournalRecord>()).size(), records.size());
+}
+
+// The journal keeps codes for its captions: what an English command line recorded reads in Russian
+// where the settings say Russian; a record stored before the codes, with its English words, shows
+// those words as they were.
+TEST_P(JournalCliTest, CaptionsShowInTheViewersLanguage) {
+    KVT_NEED_JOURNAL(journal);
+    const TRun status =
+        Run({QStringLiteral("status"), QStringLiteral("--polls"), QStringLiteral("2")});
+    ASSERT_EQ(status.exitCode, 0) << status.err.toStdString();
+    EXPECT_TRUE(status.err.endsWith(QStringLiteral("Operation completed\n")))
+        << status.err.toStdString();
+    ASSERT_EQ(Run({QStringLiteral("read-config"), QStringLiteral("--out"), Path("a.cfg")}).exitCode,
+              0);
+    {
+        TJournalRecord old = SampleRecord(QDateTime::currentMSecsSinceEpoch() - 60000,
+                                          QStringLiteral("OLD-1"), OpReadConfig, -105);
+        TJournalStore store;
+        ASSERT_TRUE(store.Open(journal.location));
+        ASSERT_TRUE(store.Add({old}));
+    }
+    QFile settings(Path("settings.xml"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    settings.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<doc app=\"kvt-nbiot\" "
+                   "id=\"setting\" ver=\"1.0\"><Language>Русский</Language></doc>\n");
+    settings.close();
+
+    const TRun printed = Run({QStringLiteral("journal")});
+    ASSERT_EQ(printed.exitCode, 0) << printed.err.toStdString();
+    const QString& out = printed.out;
+    for (const char* shown :
+         {"Состояние устройства", "Операция завершена (2 опроса)", "Чтение конфигурации",
+          "Чтение завершено",
+          "8E1,115200, тайм-аут чтения 300 мс, тайм-аут паузы 10 мс, попыток: 3",
+          // The old record's words.
+          "Read config", "Timeout", "8E1,2400, read timeout 4000 ms"})
+        EXPECT_TRUE(out.contains(QString::fromUtf8(shown))) << shown << "\n" << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("Reading complete"))) << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("op:"))) << out.toStdString();
 }
 
 // SIGINT and SIGTERM end the operation at its next poll: its record says Interrupted and the
@@ -346,7 +442,7 @@ TEST_P(JournalCliTest, ASignalEndsTheOperationInterruptedAndRecordsIt) {
         ASSERT_EQ(records.size(), before + 1);
         EXPECT_EQ(records.at(0).operation, c.silent ? 0 : 3);
         EXPECT_EQ(records.at(0).resultCode, -128);
-        EXPECT_EQ(records.at(0).resultText, QStringLiteral("Interrupted"));
+        EXPECT_EQ(ShownResultText(records.at(0)), QStringLiteral("Interrupted"));
     }
 }
 
@@ -441,8 +537,8 @@ TEST_P(JournalFaultTest, TheJournalCommandPrintsAndExportsWhatItsFilterTakes) {
              QStringLiteral("--since"), today, QStringLiteral("--until"), today});
     ASSERT_EQ(printed.exitCode, 0) << printed.err.toStdString();
     EXPECT_TRUE(printed.out.contains(QStringLiteral("Read config")));
-    // The status poll read no serial number.
-    EXPECT_FALSE(printed.out.contains(QStringLiteral("Device status")));
+    // The status view reads the serial number once, for its record.
+    EXPECT_TRUE(printed.out.contains(QStringLiteral("Device status")));
     const TRun yesterday = Run({QStringLiteral("journal"), QStringLiteral("--until"),
                                 QDate::currentDate().addDays(-1).toString(Qt::ISODate)});
     EXPECT_FALSE(yesterday.out.contains(QStringLiteral("Read config")));

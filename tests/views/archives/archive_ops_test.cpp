@@ -2,6 +2,7 @@
 // the real serial port and the simulated module's archives; the frames sent and the grids shown.
 
 #include "app/window/Report.h"
+#include "core/journal/JournalCaptions.h"
 #include "core/journal/JournalLocation.h"
 #include "core/journal/JournalStore.h"
 #include "core/journal/JournalWriter.h"
@@ -33,6 +34,8 @@ const Frame kIdentify = Read(3, 0, 0, 0, 0);
 const Frame kExpansion = Read(3, 68, 0, 0, 0);
 const Frame kLoginMain = WithCrc({0x00, 31, 0x00, 0x00, '5', '8', '3', '2', '6', '1', '4', '7'});
 const Frame kLogout = WithCrc({0x00, 32, 0x00, 0x00});
+// The serial number, read once for the operation's record.
+const Frame kSerial = Read(3, 18, 0, 0, 0);
 
 sim::TAccRecord AccRecord(int i) {
     sim::TAccRecord r;
@@ -59,6 +62,7 @@ protected:
     void SetUp() override {
         FormFixture::SetUp();
         archives = std::make_unique<sim::TArchiveItems>(simulator.Model());
+        simulator.Model().SetItem(18, 0, 0, 0, {'1', '0', '0', '0', '0', '0', '0', '1'});
     }
 
     void ReadOn(QWidget* tab, QWidget* sheet, QTabWidget* pages) {
@@ -94,11 +98,12 @@ TEST_F(ArchiveOpsTest, DailyReadStopsAtStatus3AndTheWeightFlagPicksFunctionAndFo
 
     // Five records, then the read beyond the last one, which the exchange repeats (3 tries).
     const auto requests = simulator.Requests();
-    ASSERT_EQ(requests.size(), 2u + 5u + 3u);
+    ASSERT_EQ(requests.size(), 3u + 5u + 3u);
     EXPECT_EQ(requests[0], kIdentify);
     EXPECT_EQ(requests[1], kExpansion);
+    EXPECT_EQ(requests[2], kSerial);
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(requests[2 + i], Read(3, 42, uint8_t(0xFF - std::min(i, 5)), 0, 7)) << i;
+        EXPECT_EQ(requests[3 + i], Read(3, 42, uint8_t(0xFF - std::min(i, 5)), 0, 7)) << i;
     QTableWidget* grid = tab.sgAccDay;
     ASSERT_EQ(grid->rowCount(), 6);
     EXPECT_EQ(Cell(grid, 0, 1), "Counter 1");
@@ -116,9 +121,9 @@ TEST_F(ArchiveOpsTest, DailyReadStopsAtStatus3AndTheWeightFlagPicksFunctionAndFo
     tab.cbDailyWithWeight->setChecked(true);
     ReadAcc(tab.AccDayTabSheet);
     const auto again = simulator.Requests();
-    ASSERT_EQ(again.size(), 2u + 2u + 3u);
-    EXPECT_EQ(again[2], Read(4, 42, 0xFF, 0, 7));
-    EXPECT_EQ(again[4], Read(4, 42, 0xFD, 0, 7));
+    ASSERT_EQ(again.size(), 3u + 2u + 3u);
+    EXPECT_EQ(again[3], Read(4, 42, 0xFF, 0, 7));
+    EXPECT_EQ(again[5], Read(4, 42, 0xFD, 0, 7));
     ASSERT_EQ(grid->rowCount(), 3);
     EXPECT_EQ(Cell(grid, 1, 1), "100.500");
     EXPECT_EQ(Cell(grid, 2, 2), "51.250");
@@ -168,15 +173,15 @@ TEST_F(ArchiveOpsTest, ABoxChangedDuringAReadLeavesTheReadInOneForm) {
     int answered = 0;
     // The box's click stores this flag: cleared once two records are in.
     simulator.SetObserver([this, &answered](const Frame&, const Frame&) {
-        if (++answered == 2 + 2)
+        if (++answered == 3 + 2)
             Form().session.accWithWeight[1].store(false, std::memory_order_release);
     });
     ReadAcc(Form().accTab->AccMonthTabSheet);
     simulator.SetObserver({});
     EXPECT_EQ(Info(), "Operation completed: 4 records read");
     const auto requests = simulator.Requests();
-    ASSERT_EQ(requests.size(), 2u + 4u + 3u);
-    for (size_t i = 2; i < requests.size(); ++i)
+    ASSERT_EQ(requests.size(), 3u + 4u + 3u);
+    for (size_t i = 3; i < requests.size(); ++i)
         EXPECT_EQ(requests[i][1], 4) << "request " << i;
     QTableWidget* grid = Form().accTab->sgAccMonth;
     ASSERT_EQ(grid->rowCount(), 5);
@@ -191,7 +196,7 @@ TEST_F(ArchiveOpsTest, LinkErrorAfterTenRecordsKeepsThoseRows) {
     archives->SetAccArchive(sim::kMonthlyArchive, AccRecords(20));
     int answered = 0;
     simulator.SetObserver([this, &answered](const Frame&, const Frame&) {
-        if (++answered == 2 + 10) simulator.AddFault(sim::TFault::NoAnswer());
+        if (++answered == 3 + 10) simulator.AddFault(sim::TFault::NoAnswer());
     });
     ReadAcc(Form().accTab->AccMonthTabSheet);
     simulator.SetObserver({});
@@ -231,7 +236,7 @@ TEST_F(ArchiveOpsTest, NoToEitherQuestionSendsNothingAndEndsCancelled) {
     ASSERT_EQ(records->size(), 2);
     for (const TJournalRecord& record : *records) {
         EXPECT_EQ(record.resultCode, Cancelled);
-        EXPECT_EQ(record.resultText, QStringLiteral("Cancelled"));
+        EXPECT_EQ(ShownResultText(record), QStringLiteral("Cancelled"));
     }
 }
 
@@ -315,6 +320,7 @@ TEST_F(ArchiveOpsTest, YesClearsTheArchivesWithTheirCommands) {
     const std::vector<Frame> accFrames = {kIdentify,
                                           kExpansion,
                                           kLoginMain,
+                                          kSerial,
                                           WithCrc({0x00, 0x1E, 0x2A}),
                                           WithCrc({0x00, 0x1E, 0x2B}),
                                           WithCrc({0x00, 0x1E, 0x2C}),
@@ -324,9 +330,13 @@ TEST_F(ArchiveOpsTest, YesClearsTheArchivesWithTheirCommands) {
     simulator.ClearRequests();
     WriteOn(Form().EventsTabSheet, Form().eventsTab->EventStateTabSheet,
             Form().eventsTab->EventPageControl);
-    const std::vector<Frame> eventFrames = {
-        kIdentify, kExpansion, kLoginMain, WithCrc({0x00, 0x1E, 0x31}), WithCrc({0x00, 0x1E, 0x0F}),
-        kLogout};
+    const std::vector<Frame> eventFrames = {kIdentify,
+                                            kExpansion,
+                                            kLoginMain,
+                                            kSerial,
+                                            WithCrc({0x00, 0x1E, 0x31}),
+                                            WithCrc({0x00, 0x1E, 0x0F}),
+                                            kLogout};
     EXPECT_EQ(simulator.Requests(), eventFrames);
 
     // The module's daily archive is empty now: the grid keeps its heading and one empty row.
@@ -356,9 +366,9 @@ TEST_F(ArchiveOpsTest, SummaryOfEveryKindWithItsForm) {
     ReadEvents(Form().eventsTab->EventStateTabSheet);
     EXPECT_EQ(Info(), "Operation completed: state of 28 event kinds read");
     const auto requests = simulator.Requests();
-    ASSERT_EQ(requests.size(), 2u + 28u);
-    EXPECT_EQ(requests[2], Read(3, 49, 0, 0, 1));
-    EXPECT_EQ(requests[29], Read(3, 49, 0, 0, 28));
+    ASSERT_EQ(requests.size(), 3u + 28u);
+    EXPECT_EQ(requests[3], Read(3, 49, 0, 0, 1));
+    EXPECT_EQ(requests[30], Read(3, 49, 0, 0, 28));
 
     QTableWidget* grid = Form().eventsTab->sgEventState;
     ASSERT_EQ(grid->rowCount(), 29);
@@ -401,10 +411,10 @@ TEST_F(ArchiveOpsTest, ArchiveRecordsWithRestartCauseMarkerAndUnknownCode) {
     ReadEvents(Form().eventsTab->EventArcTabSheet);
     EXPECT_EQ(Info(), "Operation completed: 3 records read");
     const auto requests = simulator.Requests();
-    ASSERT_EQ(requests.size(), 2u + 3u + 3u);
-    EXPECT_EQ(requests[2], Read(3, 15, 0xFF, 0, 0));
-    EXPECT_EQ(requests[4], Read(3, 15, 0xFD, 0, 0));
-    EXPECT_EQ(requests[5], Read(3, 15, 0xFC, 0, 0));
+    ASSERT_EQ(requests.size(), 3u + 3u + 3u);
+    EXPECT_EQ(requests[3], Read(3, 15, 0xFF, 0, 0));
+    EXPECT_EQ(requests[5], Read(3, 15, 0xFD, 0, 0));
+    EXPECT_EQ(requests[6], Read(3, 15, 0xFC, 0, 0));
     // The month byte of the first record went out as 0x53.
     EXPECT_EQ(sim::WithRestartCause({30, 20, 10, 15, 3, 24}, 0x0A)[4], 0x53);
 
@@ -435,8 +445,12 @@ TEST_F(ArchiveOpsTest, MaskReadTicksTheListAndTheOpeningMaskIsWrittenAsIs) {
     WriteOn(Form().EventsTabSheet, tab.EventMaskTabSheet, tab.EventPageControl);
     EXPECT_EQ(Info(), "Operation completed: the event mask is written");
     const std::vector<Frame> frames = {
-        kIdentify, kExpansion, kLoginMain,
-        WithCrc({0x00, 0x10, 0x0F, 0x01, 0x3F, 0xF9, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}), kLogout};
+        kIdentify,
+        kExpansion,
+        kLoginMain,
+        kSerial,
+        WithCrc({0x00, 0x10, 0x0F, 0x01, 0x3F, 0xF9, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}),
+        kLogout};
     EXPECT_EQ(simulator.Requests(), frames);
 
     // A read ticks exactly the bits of the module's first word; unticking one and writing

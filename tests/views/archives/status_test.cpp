@@ -24,6 +24,7 @@ const Frame kProgress = WithCrc({0x00, 0x03, 33, 0, 0, 1});
 const Frame kBattery = WithCrc({0x00, 0x03, 33, 0, 0, 0});
 const Frame kRestart = WithCrc({0x00, 0x10, 69, 240});
 const Frame kTransmit = WithCrc({0x00, 0x10, 69, 255});
+const Frame kSerial = WithCrc({0x00, 0x03, 18, 0, 0, 0});
 
 QColor Base(const QLineEdit* edit) {
     return edit->palette().color(QPalette::Base);
@@ -37,6 +38,7 @@ protected:
     void SetUp() override {
         FormFixture::SetUp();
         status = std::make_unique<sim::TStatusItems>(simulator.Model());
+        simulator.Model().SetItem(18, 0, 0, 0, {'1', '0', '0', '0', '0', '0', '0', '1'});
     }
 
     // Clicks StateBtn; onRefresh(dialog, n) runs after the n-th refresh (from 1), inside the
@@ -56,10 +58,13 @@ protected:
         return refreshes;
     }
 
-    // The requests after identification, split into polls and commands.
+    // The requests after identification and the serial number's one read for the record,
+    // split into polls and commands.
     std::vector<Frame> AfterIdentification() const {
         const auto all = simulator.Requests();
-        return std::vector<Frame>(all.begin() + std::min<size_t>(2, all.size()), all.end());
+        EXPECT_GE(all.size(), 3u);
+        if (all.size() >= 3) EXPECT_EQ(all[2], kSerial);
+        return std::vector<Frame>(all.begin() + std::min<size_t>(3, all.size()), all.end());
     }
 
     std::unique_ptr<sim::TStatusItems> status;

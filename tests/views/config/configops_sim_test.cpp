@@ -421,8 +421,17 @@ TEST_F(ConfigOpsTest, DeviceBlocksUseTheGuardedCommandFrom104) {
     std::strcpy(cfg.serialNumber.data(), "SN-0042");
     std::strcpy(cfg.userId.data(), "user");
     cfg.netAddress = 0x1234;
+    // Another serial number than the module's own is written only when the question says Yes.
+    QStringList asked;
+    Form().messageAnswer = [&asked](const QString&, const QString& text, int) {
+        asked << text;
+        return int(ResultYes);
+    };
 
     ASSERT_EQ(Run(OpSetDevice), 0) << Form().InfoPanel->text().toStdString();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("The module on the probe is 00000001; the pages "
+                                                "would write serial number SN-0042 to it. Write "
+                                                "anyway?")});
     const Bytes oldSerial = Bytes{'0', '0', '0', '0', '0', '0', '0', '1', 0, 0, 0, 0, 0, 0, 0, 0};
     const uint8_t guard = IdentityGuard(oldSerial.data(), int(oldSerial.size()));
     std::vector<Bytes> identity;
@@ -439,6 +448,7 @@ TEST_F(ConfigOpsTest, DeviceBlocksUseTheGuardedCommandFrom104) {
     cfg.firmwareVersion = 103;
     Module("1.03");
     ASSERT_EQ(Run(OpSetDevice), 0) << Form().InfoPanel->text().toStdString();
+    EXPECT_EQ(asked.size(), 2);
     EXPECT_EQ(Writes(), (std::vector<Write>{{{19, 0}, {1, 2, 3, 4, 5, 24}},
                                             {{18, 0}, {'S', 'N', '-', '0', '0', '4', '2'}},
                                             {{21, 0}, {0x34}},

@@ -255,10 +255,17 @@ TEST_F(PagesSimTest, DeviceWriteAt104UsesTheGuardedIdentityCommands) {
     page.DeviceNetAdrEdit->setText(QStringLiteral("204"));
     page.DeviceUserIDEdit->setText(QStringLiteral("me"));
     page.cbSetDevice->setChecked(true);
+    // The module's own serial number is another: the write asks, and Yes lets it go on.
+    int asked = 0;
+    Form().messageAnswer = [&asked](const QString&, const QString&, int) {
+        ++asked;
+        return int(ResultYes);
+    };
 
     page.DeviceBtn->click();
 
     ASSERT_EQ(Form().LastResult(), 0) << Info().toStdString();
+    EXPECT_EQ(asked, 1);
     const Bytes old = Text("OLD123");
     const uint8_t guard = IdentityGuard(old.data(), int(old.size()));
     const auto identity = IdentityFrames();

@@ -82,6 +82,7 @@ sim::TAccRecord AccRecord(int i) {
 
 TEST_F(TrafficPanelTest, AnArchiveReadThatMeetsTheArchivesEndSaysSo) {
     sim::TArchiveItems archives(simulator.Model());
+    simulator.Model().SetItem(18, 0, 0, 0, {'1', '0', '0', '0', '0', '0', '0', '1'});
     archives.SetAccArchive(sim::kDailyArchive, {AccRecord(0), AccRecord(1), AccRecord(2)});
     archives.SetEventArchive({{7, false, {}, 2}, {5, false, {}, 1}});
     const QRegularExpression mark(QStringLiteral(
@@ -106,9 +107,9 @@ TEST_F(TrafficPanelTest, AnArchiveReadThatMeetsTheArchivesEndSaysSo) {
         SCOPED_TRACE(c.what);
         f.trafficPanel->ClearBtn->click();
         int answered = 0;
-        // Identification takes two answers, the first record one.
+        // Identification takes two answers, the serial number one, the first record one.
         simulator.SetObserver([&](const auto&, const auto&) {
-            if (++answered == 3 && c.fault) simulator.AddFault(*c.fault);
+            if (++answered == 4 && c.fault) simulator.AddFault(*c.fault);
         });
         f.archiveSelector = c.selector;
         f.RunOperation(c.operation);
