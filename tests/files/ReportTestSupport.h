@@ -68,8 +68,15 @@ inline TReportTable ResetTable() {
     return t;
 }
 
+// The readers are Linux programs: a Windows build's suites under Wine leave the read-back to
+// the Linux build's, which writes the same bytes.
 inline bool ToolPresent(const QString& path) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(path);
+    return false;
+#else
     return QFile::exists(path);
+#endif
 }
 
 // Runs a program to completion; its standard output in *out.

@@ -5,6 +5,7 @@
 #include "XmlFile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -45,8 +46,9 @@ TEST_F(LanguageFolderTest, TheSettingsChoiceThenBesideTheProgramThenItsDataFolde
     EXPECT_EQ(LanguageFolder(*Settings(), bin), Path("usr/bin/lang"));
     // The settings' choice before both, relative to the settings file's own folder.
     EXPECT_EQ(LanguageFolder(*Settings(QStringLiteral("my-lang")), bin), Path("etc/my-lang"));
+    // An absolute path as it is (on Windows on the working folder's drive).
     EXPECT_EQ(LanguageFolder(*Settings(QStringLiteral("/opt/lang")), bin),
-              QStringLiteral("/opt/lang"));
+              QFileInfo(QStringLiteral("/opt/lang")).absoluteFilePath());
     EXPECT_EQ(LanguageFolder(*Settings(QStringLiteral(" ")), bin), Path("usr/bin/lang"));
 }
 
