@@ -16,9 +16,9 @@ if(KVT_XLSXWRITER_INCLUDE AND KVT_XLSXWRITER_LIBRARY)
     target_link_libraries(PkgConfig::XLSXWRITER INTERFACE ${KVT_XLSXWRITER_LIBRARY})
 endif()
 
-# files (with the .xls container of our own) and journal (SQLite only) build for Windows; their
-# suites join once they run under Wine.
-set(KVT_WIN_SOURCE_DIRS link text session files journal)
+# Every folder builds for Windows; charts as a stand-in that says the build has none.
+set(KVT_WIN_SOURCE_DIRS link text session dialogs config charts archives files journal
+    commission shell cli)
 # The test folders built for Windows; each leaves out the suites that need the simulator, which
 # runs on the Linux side of the line.
-set(KVT_WIN_TEST_DIRS link session)
+set(KVT_WIN_TEST_DIRS link session files journal cli)

@@ -132,7 +132,14 @@ void WriteCodePage(TMyXmlFile& store, TCodePage page) {
 QString DefaultSettingsPath() {
     const QFileInfo exe(QCoreApplication::applicationFilePath());
     const QString fileName = exe.completeBaseName() + QStringLiteral(".xml");
+#ifdef Q_OS_WIN
+    // A portable install keeps its settings beside the program; any other uses the user's own
+    // folder, never beside the program (an unzipped download, or Program Files).
+    const QString beside = exe.absoluteDir().filePath(fileName);
+    if (QFileInfo::exists(beside)) return beside;
+#else
     if (QFileInfo(exe.absolutePath()).isWritable()) return exe.absoluteDir().filePath(fileName);
+#endif
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     QDir().mkpath(folder);
     return QDir(folder).filePath(fileName);

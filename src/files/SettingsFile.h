@@ -12,8 +12,8 @@
 class TMyXmlFile;
 
 // The settings file used without --settings: the executable's path with ".xml" when that folder
-// is writable, else the same file name in the per-user configuration folder. Needs the
-// application object.
+// is writable, else the same file name in the per-user configuration folder. On Windows the
+// file beside the executable only when it exists already. Needs the application object.
 QString DefaultSettingsPath();
 
 inline constexpr char kSettingsAppTag[] = "kvt-nbiot";
