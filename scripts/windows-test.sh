@@ -133,7 +133,8 @@ if [ "${KVT_WIN_SCREENSHOTS:-1}" != 0 ] && command -v Xvfb >/dev/null; then
         # Parity off: the pseudo-terminal behind the COM port refuses even parity under Wine.
         printf '<?xml version="1.0" encoding="utf-8"?>\n<doc app="kvt-nbiot" id="setting" ver="1.0"><Language>%s</Language><Com Name="COM7" Baudrate="12" Parity="0" ReadTimeout="3000" BreakTimeout="50"/></doc>\n' \
             "$name" >"$settings"
-        DISPLAY="$display" bare --settings "$(winpath "$settings")" --no-journal \
+        DISPLAY="$display" bare --settings "$(winpath "$settings")" \
+            --journal "$(winpath "$work/window-journal.sqlite")" \
             --port COM7 --screenshots "$(winpath "$shots")" >"$work/shots.out" 2>&1 || {
             cat "$work/shots.out" >&2
             echo "The window's screenshots in $name failed" >&2

@@ -5,7 +5,6 @@
 #include "XmlFile.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -46,9 +45,13 @@ TEST_F(LanguageFolderTest, TheSettingsChoiceThenBesideTheProgramThenItsDataFolde
     EXPECT_EQ(LanguageFolder(*Settings(), bin), Path("usr/bin/lang"));
     // The settings' choice before both, relative to the settings file's own folder.
     EXPECT_EQ(LanguageFolder(*Settings(QStringLiteral("my-lang")), bin), Path("etc/my-lang"));
-    // An absolute path as it is (on Windows on the working folder's drive).
-    EXPECT_EQ(LanguageFolder(*Settings(QStringLiteral("/opt/lang")), bin),
-              QFileInfo(QStringLiteral("/opt/lang")).absoluteFilePath());
+#ifdef Q_OS_WIN
+    // A path from the root: on the settings file's drive.
+    const QString rooted = dir.path().left(2) + QStringLiteral("/opt/lang");
+#else
+    const QString rooted = QStringLiteral("/opt/lang");
+#endif
+    EXPECT_EQ(LanguageFolder(*Settings(QStringLiteral("/opt/lang")), bin), rooted);
     EXPECT_EQ(LanguageFolder(*Settings(QStringLiteral(" ")), bin), Path("usr/bin/lang"));
 }
 
