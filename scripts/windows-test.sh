@@ -126,6 +126,11 @@ if [ "${KVT_WIN_SCREENSHOTS:-1}" != 0 ] && command -v Xvfb >/dev/null; then
     display=":$((90 + RANDOM % 100))"
     Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
     xvfb_pid=$!
+    # Windows' interface font, Tahoma: Wine's own copy (fonts-wine) where Windows keeps it, since
+    # this Wine does not look for it elsewhere; without it the window falls back to a serif.
+    for font in /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf; do
+        [ -f "$font" ] && cp -f "$font" "$KVT_WINEPREFIX/drive_c/windows/Fonts/"
+    done
     sleep 1
     for file in "$REPO"/lang/*.xml; do
         name=$(sed -n 's/.*<doc [^>]*name="\([^"]*\)".*/\1/p' "$file" | head -n 1)
