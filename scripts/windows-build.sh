@@ -67,7 +67,8 @@ while [ ${#pending[@]} -gt 0 ]; do
         seen[$key]=1
         found="$(find_dll "$dll")"
         [ -z "$found" ] && continue # a system DLL
-        cp "$found" "$stage/$dll"
+        # Without debug information: the MinGW runtime's would treble the zip.
+        x86_64-w64-mingw32-strip --strip-debug -o "$stage/$dll" "$found"
         pending+=("$stage/$dll")
     done < <("$OBJDUMP" -p "$file" | sed -n 's/^\s*DLL Name: //p')
 done
