@@ -1,7 +1,7 @@
 # What the Windows build finds, and what it leaves out. Not to be had for Windows here: Qt Serial
 # Port (ports are listed from the registry instead), Qt Charts and Qt SVG (no consumption
 # charts), the PostgreSQL client (the journal keeps SQLite only) and libgsf (the .xls container
-# is our own). The folders join KVT_WIN_SOURCE_DIRS as they are ported.
+# is our own), and the simulator (it serves pseudo-terminals: no demo mode there).
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Sql)
 find_package(pugixml REQUIRED)
 # The Linux build finds pugixml and libxlsxwriter through pkg-config; the libraries name those
