@@ -93,7 +93,7 @@ zip="$(KVT_WIN_BUILD="$BUILD" "$REPO/scripts/windows-build.sh" | tail -n 1)"
 mkdir -p "$work/unzipped"
 unzip -q "$zip" -d "$work/unzipped"
 program="$(echo "$work"/unzipped/*/kvt-nbiot-config.exe)"
-bare() { env -u WINEPATH -u QT_PLUGIN_PATH /usr/lib/wine/wine64 "$program" "$@" </dev/null; }
+bare() { env -u WINEPATH -u QT_PLUGIN_PATH -u QT_QPA_PLATFORM /usr/lib/wine/wine64 "$program" "$@" </dev/null; }
 winpath() { echo "Z:${1//\//\\}"; }
 bare --cli --help >"$work/help.out" 2>&1 || {
     cat "$work/help.out" >&2
