@@ -31,6 +31,23 @@ cmake --build "$BUILD_DIR" -j"$JOBS"
 package=$(JOBS=$JOBS BUILD_DIR=$BUILD_DIR scripts/package.sh)
 KVT_PACKAGE_TEST=${KVT_PACKAGE_TEST:-1} timeout 120 scripts/package-test.sh "$package"
 
+# The Windows build under Wine (scripts/windows-test.sh) when its toolchain is at hand: a complete
+# cache, or the ready Windows Qt in shared/toolchains beside the repository, which
+# scripts/windows-toolchain.sh unpacks into the cache before building the small libraries from
+# Debian's sources. Without either, one line says so and the run goes on.
+win_cache=${KVT_WIN_CACHE:-$HOME/.cache/kvt-nbiot-win}
+win_qt=""
+for archive in ${KVT_WIN_QT_ARCHIVE:-} ../shared/toolchains/qt6.4.2-mingw64.tar.xz \
+    ../../shared/toolchains/qt6.4.2-mingw64.tar.xz; do
+    [ -f "$archive" ] && win_qt=$archive && break
+done
+if [ -n "$win_qt" ] || [ -f "$win_cache/stamps/googletest" ]; then
+    scripts/windows-toolchain.sh
+    KVT_SIM="$(cd "$BUILD_DIR" && pwd)/sim/kvt-nbiot-sim" scripts/windows-test.sh --timeout 300
+else
+    echo "Windows stage skipped: no Windows toolchain (shared/toolchains nor $win_cache)"
+fi
+
 [ "${KVT_SANITIZERS:-1}" = "0" ] && exit 0
 export QT_QPA_PLATFORM=offscreen
 # Any sanitizer report fails the test that shows it.

@@ -1,7 +1,7 @@
 # What the Windows build finds, and what it leaves out. Not to be had for Windows here: Qt Serial
 # Port (ports are listed from the registry instead), Qt Charts and Qt SVG (no consumption
 # charts), the PostgreSQL client (the journal keeps SQLite only) and libgsf (the .xls container
-# is our own). The folders join KVT_WIN_SOURCE_DIRS as they are ported.
+# is our own), and the simulator (it serves pseudo-terminals: no demo mode there).
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Sql)
 find_package(pugixml REQUIRED)
 # The Linux build finds pugixml and libxlsxwriter through pkg-config; the libraries name those
@@ -16,9 +16,7 @@ if(KVT_XLSXWRITER_INCLUDE AND KVT_XLSXWRITER_LIBRARY)
     target_link_libraries(PkgConfig::XLSXWRITER INTERFACE ${KVT_XLSXWRITER_LIBRARY})
 endif()
 
-# files (with the .xls container of our own) and journal (SQLite only) build for Windows; their
-# suites join once they run under Wine.
-set(KVT_WIN_SOURCE_DIRS core/text core/link core/session core/files core/journal)
+# Every library builds for Windows; the charts as a stand-in that says the build has none.
 # The test folders built for Windows; each leaves out the suites that need the simulator, which
 # runs on the Linux side of the line.
-set(KVT_WIN_TEST_DIRS core/link core/session)
+set(KVT_WIN_TEST_DIRS core/link core/session core/files core/journal app/cli)

@@ -29,7 +29,7 @@ def folder_of(path):
         return 'sim'
     if parts[1] in ('core', 'views'):
         return '/'.join(parts[:3])
-    if parts[1] == 'app' and len(parts) > 3:
+    if parts[1] == 'app' and len(parts) > 3 and parts[2] in ('window', 'cli'):
         return '/'.join(parts[:3])
     return '/'.join(parts[:2])
 

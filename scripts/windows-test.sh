@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Cross-builds the Windows test suites into build-win/ and runs them under Wine: the port suite
-# talks through mapped COM ports to the Linux simulator and to a scripted line peer, both on
-# pseudo-terminals. Needs the Windows toolchain (scripts/windows-toolchain.sh) and the Linux
+# Cross-builds the Windows program and test suites into build-win/ and runs them under Wine: the
+# port suite talks through mapped COM ports to the Linux simulator and to a scripted line peer,
+# both on pseudo-terminals, and the program's suite runs kvt-nbiot-config.exe against the
+# simulator. Then the zip of scripts/windows-build.sh is unpacked into a fresh folder and its
+# program run from there with nothing else on its path; and, when Xvfb is at hand and
+# KVT_WIN_SCREENSHOTS is not 0, the window saves every view in each language into
+# build-win/screenshots. Needs the Windows toolchain (scripts/windows-toolchain.sh) and the Linux
 # simulator (build/sim/kvt-nbiot-sim, or $KVT_SIM).
 #   scripts/windows-test.sh [ctest arguments...]
 set -euo pipefail
@@ -27,11 +31,14 @@ if [ ! -f "$BUILD/CMakeCache.txt" ]; then
         -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache
 fi
 nice -n "${KVT_WIN_NICE:-15}" cmake --build "$BUILD" -j "${KVT_WIN_JOBS:-2}"
+# The Windows build's journal is SQLite only.
+unset KVT_TEST_POSTGRES KVT_REQUIRE_POSTGRES
 
 work="$(mktemp -d)"
 pids=()
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
     WINEPREFIX="$KVT_WINEPREFIX" /usr/lib/wine/wineserver -k 2>/dev/null || true
     rm -f "$KVT_WINEPREFIX/dosdevices/com7" "$KVT_WINEPREFIX/dosdevices/com8"
     rm -rf "$work"
@@ -79,6 +86,67 @@ done
 
 # Z: is the root of the Linux file system in a Wine prefix.
 export KVT_TEST_COM=COM7 KVT_TEST_PEER_COM=COM8 KVT_TEST_PEER_LOG="Z:${work//\//\\}\\peer.log"
-cd "$BUILD"
-ctest --output-on-failure "$@"
+(cd "$BUILD" && ctest --output-on-failure "$@")
+
+# The zip, unpacked where nothing else lies, its program started with an empty DLL path.
+zip="$(KVT_WIN_BUILD="$BUILD" "$REPO/scripts/windows-build.sh" | tail -n 1)"
+mkdir -p "$work/unzipped"
+unzip -q "$zip" -d "$work/unzipped"
+program="$(echo "$work"/unzipped/*/kvt-nbiot-config.exe)"
+bare() { env -u WINEPATH -u QT_PLUGIN_PATH -u QT_QPA_PLATFORM /usr/lib/wine/wine64 "$program" "$@" </dev/null; }
+winpath() { echo "Z:${1//\//\\}"; }
+bare --cli --help >"$work/help.out" 2>&1 || {
+    cat "$work/help.out" >&2
+    echo "The unzipped program failed on --cli --help" >&2
+    exit 1
+}
+grep -q "read-config" "$work/help.out" || {
+    cat "$work/help.out" >&2
+    echo "The unzipped program's help names no read-config" >&2
+    exit 1
+}
+bare --cli --settings "$(winpath "$work/zip-settings.xml")" --no-journal --port COM7 \
+    --parity no --read-timeout 3000 --break-timeout 50 read-config \
+    --out "$(winpath "$work/zip.cfg")" >"$work/read.out" 2>&1 || {
+    cat "$work/read.out" >&2
+    echo "The unzipped program could not read the simulated module's configuration" >&2
+    exit 1
+}
+grep -q "<Server " "$work/zip.cfg" || {
+    echo "The unzipped program's configuration file holds no server" >&2
+    exit 1
+}
+echo "The zip's program ran from $(basename "$zip") unpacked alone: help and a read"
+
+# Every view of the window in each language, on the Windows platform under Xvfb.
+if [ "${KVT_WIN_SCREENSHOTS:-1}" != 0 ] && command -v Xvfb >/dev/null; then
+    shots="$BUILD/screenshots"
+    rm -rf "$shots"
+    mkdir -p "$shots"
+    display=":$((90 + RANDOM % 100))"
+    Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    # Windows' interface font, Tahoma: Wine's own copy (fonts-wine) where Windows keeps it, since
+    # this Wine does not look for it elsewhere; without it the window falls back to a serif.
+    for font in /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf; do
+        [ -f "$font" ] && cp -f "$font" "$KVT_WINEPREFIX/drive_c/windows/Fonts/"
+    done
+    sleep 1
+    for file in "$REPO"/lang/*.xml; do
+        name=$(sed -n 's/.*<doc [^>]*name="\([^"]*\)".*/\1/p' "$file" | head -n 1)
+        settings="$work/window-$(basename "$file")"
+        # Parity off: the pseudo-terminal behind the COM port refuses even parity under Wine.
+        printf '<?xml version="1.0" encoding="utf-8"?>\n<doc app="kvt-nbiot" id="setting" ver="1.0"><Language>%s</Language><Com Name="COM7" Baudrate="12" Parity="0" ReadTimeout="3000" BreakTimeout="50"/></doc>\n' \
+            "$name" >"$settings"
+        DISPLAY="$display" bare --settings "$(winpath "$settings")" \
+            --journal "$(winpath "$work/window-journal.sqlite")" \
+            --port COM7 --screenshots "$(winpath "$shots")" >"$work/shots.out" 2>&1 || {
+            cat "$work/shots.out" >&2
+            echo "The window's screenshots in $name failed" >&2
+            exit 1
+        }
+    done
+    echo "Screenshots of the window under Wine: $(ls "$shots" | wc -l) in $shots"
+fi
+echo "Windows stage: $((SECONDS / 60))m$((SECONDS % 60))s"
 echo "Windows build: every suite passed under Wine"

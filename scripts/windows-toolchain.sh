@@ -52,8 +52,11 @@ sudo_cmd() {
 }
 
 # --- Debian packages -------------------------------------------------------------------------
+# zip packs the Windows folder (scripts/windows-build.sh); xvfb gives the window under Wine a
+# screen for its screenshots, fonts-wine the Windows interface font (Tahoma) to draw it with
+# (scripts/windows-test.sh).
 WIN_PACKAGES=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 dpkg-dev xz-utils cmake ninja-build
-    qt6-base-dev-tools qt6-base-dev tcl)
+    qt6-base-dev-tools qt6-base-dev tcl zip unzip xvfb fonts-wine qt6-translations-l10n)
 
 deb_src_file=/etc/apt/sources.list.d/kvt-nbiot-deb-src.sources
 packages() {

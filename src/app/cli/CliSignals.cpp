@@ -15,6 +15,9 @@ static_assert(std::atomic<TModuleSession*>::is_always_lock_free,
               "the handler needs lock-free flags");
 
 extern "C" void OnCliSignal(int number) {
+#ifdef _WIN32
+    std::signal(number, OnCliSignal); // the runtime resets it before each call
+#endif
     TCliSignals::Note(number);
     if (TModuleSession* session = interruptedSession.load(std::memory_order_acquire))
         session->Interrupt();
@@ -24,6 +27,11 @@ extern "C" void OnCliSignal(int number) {
 
 TCliSignals::TCliSignals(TModuleSession& session) {
     interruptedSession.store(&session, std::memory_order_release);
+#ifdef _WIN32
+    // Ctrl+C comes as SIGINT on a thread of the runtime's own; there is no sigaction.
+    for (size_t i = 0; i < kSignals.size(); ++i)
+        previous[i] = std::signal(kSignals[i], OnCliSignal);
+#else
     struct sigaction action {};
     action.sa_handler = OnCliSignal;
     sigemptyset(&action.sa_mask);
@@ -31,11 +39,16 @@ TCliSignals::TCliSignals(TModuleSession& session) {
     action.sa_flags = SA_RESTART;
     for (size_t i = 0; i < kSignals.size(); ++i)
         ::sigaction(kSignals[i], &action, &previous[i]);
+#endif
 }
 
 TCliSignals::~TCliSignals() {
     for (size_t i = 0; i < kSignals.size(); ++i)
+#ifdef _WIN32
+        if (previous[i] != SIG_ERR) std::signal(kSignals[i], previous[i]);
+#else
         ::sigaction(kSignals[i], &previous[i], nullptr);
+#endif
     interruptedSession.store(nullptr, std::memory_order_release);
 }
 

@@ -23,7 +23,11 @@ public:
     static void Note(int number);
 
 private:
+#ifdef _WIN32
+    std::array<void (*)(int), 2> previous{};
+#else
     std::array<struct sigaction, 2> previous{};
+#endif
 };
 
 // The exit status of a command: 128 + the signal's number once SIGINT or SIGTERM came (130,

@@ -44,6 +44,7 @@ TTerminationSignals::TTerminationSignals() {
     writeSocket.store(sockets[0], std::memory_order_relaxed);
     notifier = new QSocketNotifier(sockets[1], QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, &TTerminationSignals::Received);
+    valid = true;
 
     struct sigaction action {};
     action.sa_handler = OnTerminationSignal;

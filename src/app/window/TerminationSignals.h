@@ -23,12 +23,13 @@ public:
     void SetWindow(QWidget* window) { this->window = window; }
     // Called first when a signal comes: the running operation is to end Interrupted.
     void SetInterrupt(std::function<void()> call) { interrupt = std::move(call); }
-    bool IsValid() const { return notifier != nullptr; }
+    bool IsValid() const { return valid; }
 
 private:
     void Received();
 
-    QSocketNotifier* notifier = nullptr;
+    bool valid = false;
+    QSocketNotifier* notifier = nullptr; // not on Windows: the handler posts to the UI thread
     QPointer<QWidget> window;
     std::function<void()> interrupt;
 };

@@ -27,6 +27,9 @@
 #include <cstdio>
 #include <memory>
 
+#ifndef Q_OS_WIN // the simulator serves pseudo-terminals, which Windows has not
+#endif
+
 namespace {
 
 // Reads the demo module into the window and saves every view as FOLDER/VIEW-LANG.png.
@@ -85,9 +88,22 @@ extern "C" KVT_WINDOW_EXPORT int KvtWindowMain(int argc, char* argv[]) {
             options.noJournal = true;
         else if (arg == QStringLiteral("--modules") && i + 1 < args.size())
             demoModules = std::max(0, args.at(++i).toInt());
+#ifdef Q_OS_WIN
+        // The screenshots read a module on this port (the Linux simulator behind a COM port).
+        else if (arg == QStringLiteral("--port") && i + 1 < args.size())
+            options.demoPortName = args.at(++i);
+#endif
     }
-    if (!screenshotFolder.isEmpty()) demo = true;
     if (options.settingsPath.isEmpty()) options.settingsPath = DefaultSettingsPath();
+#ifdef Q_OS_WIN
+    if (demo || (!screenshotFolder.isEmpty() && options.demoPortName.isEmpty())) {
+        std::fprintf(stderr, "The simulated module is not in this build: give --port NAME with "
+                             "--screenshots.\n");
+        return 2;
+    }
+    Q_UNUSED(demoModules);
+#else
+    if (!screenshotFolder.isEmpty()) demo = true;
 
     // Demo mode: a simulated module on a pseudo-terminal of this process.
     std::unique_ptr<sim::TModuleSimulator> simulator;
@@ -114,6 +130,7 @@ extern "C" KVT_WINDOW_EXPORT int KvtWindowMain(int argc, char* argv[]) {
                                   .dir()
                                   .filePath(QStringLiteral("demo-journal.sqlite"));
     }
+#endif
 
     std::unique_ptr<TMainForm> form;
     try {

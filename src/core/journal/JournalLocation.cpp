@@ -2,7 +2,6 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QUrlQuery>
@@ -108,10 +107,21 @@ QString MaskedJournalName(const QString& text) {
             if (colon >= 0 && colon < at) name.replace(colon + 1, at - colon - 1, kPasswordMask);
         }
     }
-    // password=... among the query items
-    static const QRegularExpression queryPassword(QStringLiteral("([?&]password=)[^&#]*"),
-                                                  QRegularExpression::CaseInsensitiveOption);
-    name.replace(queryPassword, QStringLiteral("\\1") + kPasswordMask);
+    // password=... among the query items. No regular expression: this runs in the journal
+    // writer's thread too, and a MinGW build frees the thread-local stack of Qt's regular
+    // expressions before its destructor runs at that thread's end, which crashed on Windows.
+    const QLatin1String key("password=");
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if ((name[i] != u'?' && name[i] != u'&') ||
+            QStringView(name).mid(i + 1, key.size()).compare(key, Qt::CaseInsensitive) != 0)
+            continue;
+        const qsizetype from = i + 1 + key.size();
+        qsizetype end = from;
+        while (end < name.size() && name[end] != u'&' && name[end] != u'#')
+            ++end;
+        name.replace(from, end - from, kPasswordMask);
+        i = from + kPasswordMask.size() - 1;
+    }
     return name;
 }
 

@@ -11,8 +11,21 @@
 #include <algorithm>
 #include <chrono>
 
+#ifdef Q_OS_WIN
+#include <QSqlDatabase>
+#endif
+
 TJournalWriter::TJournalWriter(TJournalLocation location, QString spoolFolder, TNoticeSink sink)
     : location(std::move(location)), spoolFolder(std::move(spoolFolder)), sink(std::move(sink)) {
+#ifdef Q_OS_WIN
+    // The SQLite driver's DLL is loaded here, before a serial port opens: under Wine its loading
+    // in the writer's thread never ended while the port's receive thread ran.
+    if (this->location.kind == TJournalLocation::Kind::Sqlite) {
+        const QString probe = QStringLiteral("kvt-journal-driver");
+        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), probe);
+        QSqlDatabase::removeDatabase(probe);
+    }
+#endif
     thread = std::thread([this] { Loop(); });
 }
 

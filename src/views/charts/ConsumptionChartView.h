@@ -5,6 +5,10 @@
 
 #include "core/session/AccSeries.h"
 
+#ifdef KVT_NO_CHARTS
+// A build without Qt Charts (Windows) shows a line in the chart's place.
+#include "views/charts/win/ChartViewStandIn.h"
+#else
 #include <QChartView>
 
 class TConsumptionChartView : public QChartView {
@@ -32,3 +36,4 @@ private:
     QString hint;
     int labelStep = 0;
 };
+#endif

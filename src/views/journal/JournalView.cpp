@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -181,6 +182,13 @@ void TJournalView::BuildFilters(QVBoxLayout* layout) {
         edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
         // A day is a filter only while its box is ticked.
         edit->setEnabled(false);
+#ifdef Q_OS_WIN
+        // The Windows style's size for a date edit with a calendar button leaves the year's last
+        // digit under the button: the button's width once more.
+        edit->setMinimumWidth(
+            edit->sizeHint().width() +
+            edit->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, edit));
+#endif
         return edit;
     };
     FromEdit = dateEdit("FromEdit", today.addMonths(-1));

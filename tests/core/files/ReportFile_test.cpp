@@ -6,8 +6,10 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#ifndef Q_OS_WIN
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -78,6 +80,9 @@ TEST(ReportFile, MissingFolderFailsForEveryFormat) {
     EXPECT_TRUE(FolderEntries(dir.path()).isEmpty());
 }
 
+// A folder that cannot be written: POSIX permissions (a Windows folder's read-only mark does
+// not keep files out).
+#ifndef Q_OS_WIN
 TEST(ReportFile, ReadOnlyFolderFailsAndKeepsTheOldFile) {
     QTemporaryDir dir;
     const QString folder = dir.filePath("locked");
@@ -122,6 +127,7 @@ TEST(ReportFile, ReadOnlyFolderFailsAndKeepsTheOldFile) {
     EXPECT_EQ(FolderEntries(folder), expected);
     QFile::setPermissions(folder, readable | QFileDevice::WriteOwner);
 }
+#endif
 
 TEST(ReportFile, TargetThatCannotBeReplacedLeavesNoTemporaryFile) {
     // A folder of the report's name cannot be replaced by a file, whoever runs the test.

@@ -70,8 +70,15 @@ inline TReportTable ResetTable() {
     return t;
 }
 
+// The readers are Linux programs: a Windows build's suites under Wine leave the read-back to
+// the Linux build's, which writes the same bytes.
 inline bool ToolPresent(const QString& path) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(path);
+    return false;
+#else
     return QFile::exists(path);
+#endif
 }
 
 // Runs a program to completion; its standard output in *out.
@@ -188,7 +195,10 @@ inline QList<QStringList> CellRows(const QJsonObject& book) {
         QStringList texts;
         const QJsonArray row = cells[r].toArray();
         for (int c = 0; c < row.size(); ++c) {
-            const QString format = styles[r].toArray()[c].toObject()["format"].toString();
+            // Read without styles (--no-styles), every cell is plain text.
+            const QJsonArray rowStyles = r < styles.size() ? styles[r].toArray() : QJsonArray();
+            const QString format =
+                c < rowStyles.size() ? rowStyles[c].toObject()["format"].toString() : QString();
             texts << (format.startsWith(QLatin1String("dd-mm-yyyy"))
                           ? DateCellText(row[c].toString(), format)
                           : row[c].toString());

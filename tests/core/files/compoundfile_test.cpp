@@ -10,16 +10,19 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#ifndef Q_OS_WIN // libgsf is had on Linux only
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
 #include <gsf/gsf-output-memory.h>
 #include <gsf/gsf-output.h>
+#endif
 #include <gtest/gtest.h>
 
 using namespace report_test;
 
 namespace {
 
+#ifndef Q_OS_WIN
 // libgsf's container around the same stream: an independent writer to compare ours with.
 bool GsfContainer(const QByteArray& stream, QByteArray* file) {
     GsfOutput* sink = gsf_output_memory_new();
@@ -48,6 +51,7 @@ bool GsfContainer(const QByteArray& stream, QByteArray* file) {
     g_object_unref(sink);
     return ok;
 }
+#endif
 
 uint32_t U32(const QByteArray& b, qsizetype at) {
     return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 |
@@ -146,6 +150,7 @@ protected:
     QTemporaryDir dir;
 };
 
+#ifndef Q_OS_WIN
 // The same workbook stream in our container and in libgsf's reads back the same in both
 // readers, Cyrillic and all.
 TEST_F(CompoundFileReadBack, AWorkbookReadsAsInLibgsfsContainer) {
@@ -168,6 +173,7 @@ TEST_F(CompoundFileReadBack, AWorkbookReadsAsInLibgsfsContainer) {
         EXPECT_EQ(SsconvertRows(oursPath, dir.filePath("ours.csv")), TrimmedSheetRows(table));
     }
 }
+#endif
 
 // Past 109 FAT sectors (about 7 MB) the FAT's sector numbers go on in DIFAT sectors.
 TEST_F(CompoundFileReadBack, ALargeStreamIsFoundWholeThroughTheDifat) {

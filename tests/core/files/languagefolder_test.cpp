@@ -45,8 +45,13 @@ TEST_F(LanguageFolderTest, TheSettingsChoiceThenBesideTheProgramThenItsDataFolde
     EXPECT_EQ(LanguageFolder(*Settings(), bin), Path("usr/bin/lang"));
     // The settings' choice before both, relative to the settings file's own folder.
     EXPECT_EQ(LanguageFolder(*Settings(QStringLiteral("my-lang")), bin), Path("etc/my-lang"));
-    EXPECT_EQ(LanguageFolder(*Settings(QStringLiteral("/opt/lang")), bin),
-              QStringLiteral("/opt/lang"));
+#ifdef Q_OS_WIN
+    // A path from the root: on the settings file's drive.
+    const QString rooted = dir.path().left(2) + QStringLiteral("/opt/lang");
+#else
+    const QString rooted = QStringLiteral("/opt/lang");
+#endif
+    EXPECT_EQ(LanguageFolder(*Settings(QStringLiteral("/opt/lang")), bin), rooted);
     EXPECT_EQ(LanguageFolder(*Settings(QStringLiteral(" ")), bin), Path("usr/bin/lang"));
 }
 

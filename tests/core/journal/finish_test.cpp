@@ -9,6 +9,7 @@
 #include "core/journal/JournalStore.h"
 #include "core/journal/JournalWriter.h"
 
+#include <QDir>
 #include <QFile>
 #include <future>
 #include <gtest/gtest.h>
@@ -140,7 +141,9 @@ TEST_F(JournalFinishTest, ARecordNeitherTookAtTheEndIsToldAsLost) {
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Write device settings, SN1, ")))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(Path("spool/pending"))) << text.toStdString();
+    // Named as the platform writes paths (backslashes on Windows).
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(Path("spool/pending"))))
+        << text.toStdString();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/journal/JournalLocation.h"
 #include "core/journal/JournalStore.h"
 
+#include <QFileInfo>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -56,7 +57,9 @@ TEST(JournalNameTest, EachNameTakesItsFormOrIsRefused) {
         EXPECT_EQ(parse.location.kind, c.kind);
         if (c.kind == K::Sqlite) {
             if (c.host) {
-                EXPECT_EQ(parse.location.path, QString::fromUtf8(c.host));
+                // On Windows a path from the root is on the working folder's drive.
+                EXPECT_EQ(parse.location.path,
+                          QFileInfo(QString::fromUtf8(c.host)).absoluteFilePath());
             }
             continue;
         }

@@ -207,6 +207,9 @@ TEST_F(JournalReadingTest, OnlyAWriteMovesADamagedJournalAside) {
 }
 
 TEST_F(JournalReadingTest, ANewJournalIsItsOwnersAlone) {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "Windows keeps a user's files from others by the profile folder's access list";
+#endif
     const QString path = Path("journal.sqlite");
     TJournalStore store;
     ASSERT_TRUE(store.Open(ParseJournalLocation(path).location));

@@ -80,6 +80,9 @@ TEST_F(JournalSpoolTest, LinesThatAreNoRecordGoToTheSideFileAndAreKeptThere) {
 }
 
 TEST_F(JournalSpoolTest, TheSpoolAndItsSideFileAreTheOwnersAlone) {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "Windows keeps a user's files from others by the profile folder's access list";
+#endif
     ASSERT_TRUE(spool.Append({SampleRecord(kStart, QStringLiteral("SN1"))}));
     const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |

@@ -324,7 +324,8 @@ TEST(JournalLocationTest, NamesTakeTheirForms) {
     EXPECT_TRUE(off.location.IsOff());
     const TJournalLocationParse file = ParseJournalLocation(QStringLiteral("/tmp/a/j.sqlite"));
     EXPECT_EQ(file.location.kind, TJournalLocation::Kind::Sqlite);
-    EXPECT_EQ(file.location.path, QStringLiteral("/tmp/a/j.sqlite"));
+    // On Windows on the working folder's drive.
+    EXPECT_EQ(file.location.path, QFileInfo(QStringLiteral("/tmp/a/j.sqlite")).absoluteFilePath());
     const TJournalLocationParse server =
         ParseJournalLocation(QStringLiteral("postgresql://svc@db.example:6543/journal"));
     ASSERT_TRUE(server.ok);

@@ -1,0 +1,9 @@
+#pragma once
+// Loading the window and chart modules by absolute path, from the program's own folder: dlopen
+// on Linux, LoadLibraryEx on Windows.
+
+using TModuleMain = int (*)(int, char**);
+
+// The entry `entryName` of module `moduleName`; null, with the reasons on standard error, when
+// it cannot be loaded. `what` names the module in the message ("window", "chart").
+TModuleMain LoadModuleEntry(const char* moduleName, const char* entryName, const char* what);
