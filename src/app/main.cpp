@@ -8,6 +8,7 @@
 #include "app/ModulePath.h"
 #include "app/cli/CliOptions.h"
 #include "app/cli/CliRunner.h"
+#include "app/window/StartupTrace.h"
 #include "app/window/WindowMain.h"
 #include "core/files/SettingsFile.h"
 
@@ -57,6 +58,7 @@ TModuleMain LoadEntry(const char* moduleName, const char* entryName, const char*
 } // namespace
 
 int main(int argc, char* argv[]) {
+    StartupMark("main");
     if (IsVersionRequest(argc, argv)) {
         std::printf("kvt-nbiot-config %s\n", ProgramVersion());
         return 0;
@@ -72,5 +74,6 @@ int main(int argc, char* argv[]) {
         return RunCli(QCoreApplication::arguments(), DefaultSettingsPath());
     }
     const TModuleMain window = LoadEntry(kWindowModuleName, kWindowEntryName, "window");
+    StartupMark("module");
     return window ? window(argc, argv) : 1;
 }
