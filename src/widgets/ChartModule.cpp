@@ -34,8 +34,9 @@ const TChartModule* ChartModule(QString* error) {
             module = state.loader(&state.error);
         else
             state.error = Tr(kChartModuleNotBuiltText);
-        // The module speaks the window's language, whichever is chosen later.
-        if (module && module->setTextLookup)
+        // The module speaks the window's language, whichever is chosen later; charts linked
+        // into this program share its lookup already (forwarding to it would loop).
+        if (module && module->setTextLookup && module->setTextLookup != &SetTextLookup)
             module->setTextLookup([](const QString& key, const QString& defaultText) {
                 return TrKey(key, defaultText);
             });
