@@ -5,7 +5,7 @@
 // being mapped and then for the first drawing on the screen (the DAMAGE extension), and reads
 // /proc/PID then. The program, started with KVT_STARTUP_TRACE, also reports the split of its
 // start: main entered, window module loaded, application object, pages built, first paint.
-//   xvfb-run -a build/bench/bench_startup [runs]
+//   xvfb-run -a build/bench/bench_startup [runs [program]]   (program: another build's, to compare)
 
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
@@ -230,7 +230,7 @@ int main(int argc, char** argv) {
     if (!mkdtemp(folder)) return 1;
     const std::string home = folder;
     std::vector<TSubject> subjects = {
-        {"kvt-nbiot-config", {KVT_PROGRAM}, true},
+        {"kvt-nbiot-config", {argc > 2 ? argv[2] : KVT_PROGRAM}, true},
         {"CuteCom", {"/usr/bin/cutecom"}, false},
         {"bare Qt window", {KVT_BARE_WINDOW}, false},
     };

@@ -1,5 +1,6 @@
 #include "app/window/ChartModuleLoader.h"
 
+#ifndef _WIN32
 #include <dlfcn.h>
 
 const TChartModule* LoadChartModuleFrom(const std::string& folder, QString* error) {
@@ -38,3 +39,14 @@ const TChartModule* LoadChartModuleBesideWindow(QString* error) {
     std::string self = info.dli_fname;
     return LoadChartModuleFrom(self.substr(0, self.rfind('/') + 1), error);
 }
+#else
+// The Windows build has no charts module yet: the window says so in place of the chart.
+const TChartModule* LoadChartModuleFrom(const std::string&, QString* error) {
+    if (error) *error = Tr(kChartModuleNotBuiltText);
+    return nullptr;
+}
+
+const TChartModule* LoadChartModuleBesideWindow(QString* error) {
+    return LoadChartModuleFrom({}, error);
+}
+#endif
