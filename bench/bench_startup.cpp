@@ -269,7 +269,7 @@ int main(int argc, char** argv) {
         paint[subject.name] = Median(times);
         std::printf("  %-17s first paint %7.1f ms, resident %5.1f MB, %3.0f libraries\n",
                     subject.name.c_str(), Median(times), Median(memory), Median(libraries));
-        if (subject.traced)
+        if (subject.traced && !stages.empty())
             std::printf("    split: process start -> main %.1f -> window module loaded %.1f -> "
                         "application object %.1f -> pages built %.1f -> first paint %.1f ms\n",
                         Median(stages["main"]), Median(stages["module"]),

@@ -84,6 +84,29 @@ TEST_F(ChartModuleTest, QtChartsIsMappedOnlyOnceAChartIsShown) {
     EXPECT_EQ(Tab().findChild<QLabel*>(QStringLiteral("AccChartMissing1")), nullptr);
 }
 
+// The module keeps its own copy of the text table: it has to ask the window's lookup, else its
+// charts stay in English whatever the window speaks.
+TEST_F(ChartModuleTest, TheModuleSpeaksTheWindowsLanguage) {
+    SetChartModuleLoader(
+        [](QString* error) { return LoadChartModuleFrom(KVT_MODULE_DIR "/", error); });
+    ReadDaily();
+    SetTextLookup([](const QString& key, const QString& text) {
+        return key == QLatin1String("MainForm/AccChartReadingText")
+                   ? QStringLiteral("Показание счётчика 1")
+                   : text;
+    });
+    QTemporaryDir out;
+    const QString svg = out.filePath("daily.svg");
+    const TReportResult written = WriteReport(Form(), svg);
+    SetTextLookup({});
+    ASSERT_TRUE(written.Ok()) << written.detail.toStdString();
+    QFile file(svg);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("Показание счётчика 1")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Counter 1 reading")));
+}
+
 TEST_F(ChartModuleTest, AMissingModuleSaysWhatIsMissingAndTheRestWorks) {
     QTemporaryDir empty;
     const std::string folder = empty.path().toStdString() + '/';
