@@ -64,6 +64,22 @@ void Run(const char* name, const TJournalLocation& location, const QString& spoo
                 static_cast<long long>(configuration.size()));
 
     {
+        // The journal is opened with the first record, not with the window: what that record
+        // takes beyond the next one is what opening costs (the driver, the file, its schema).
+        TJournalWriter writer(location, spool);
+        auto start = TClock::now();
+        writer.Submit(Record(-1, configuration));
+        writer.WaitIdle(600000);
+        const double first = MsSince(start);
+        start = TClock::now();
+        writer.Submit(Record(-2, configuration));
+        writer.WaitIdle(600000);
+        const double next = MsSince(start);
+        std::printf("  the first record %.1f ms, the next %.1f ms: opening adds %.1f ms "
+                    "(goal 150)\n",
+                    first, next, first - next);
+    }
+    {
         TJournalWriter writer(location, spool);
         auto start = TClock::now();
         for (int i = 0; i < 10000; ++i)

@@ -20,6 +20,8 @@ KVT_TEST_PACKAGES=(
     clang libclang-rt-14-dev clang-format
     postgresql
     lintian dpkg-dev file man-db groff-base
+    # bench/bench_startup: the X display, its DAMAGE extension, and CuteCom as the peer
+    xvfb libxcb-damage0-dev cutecom
 )
 
 kvt_install_missing() {

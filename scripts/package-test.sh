@@ -125,6 +125,12 @@ wait "$window" 2>/dev/null || true
 module=$(dpkg -L kvt-nbiot-config | grep '/kvt-nbiot-config/libkvt-nbiot-window\.so$' || true)
 [ -n "$module" ] && grep -qF "$module" <<<"$maps" ||
     { cat "$work/window.out" >&2; fail "the window did not come up with its module"; }
+# The charts come with their own module, beside the window's, on first use only.
+! grep -q 'libQt6Charts' <<<"$maps" || fail "Qt Charts is mapped at the window's start"
+charts=$(dpkg -L kvt-nbiot-config | grep '/kvt-nbiot-config/libkvt-nbiot-charts\.so$' || true)
+[ -n "$charts" ] && [ "$(dirname "$charts")" = "$(dirname "$module")" ] ||
+    fail "the charts module is not beside the window module"
+! ldd "$charts" | grep -q 'not found' || { ldd "$charts" >&2; fail "the charts module lacks a library"; }
 ! grep -qi 'could not be loaded\|language file skipped' "$work/window.out" ||
     { cat "$work/window.out" >&2; fail "the window complained"; }
 [ -f "$home/.config/kvt-nbiot-config/kvt-nbiot-config.xml" ] ||

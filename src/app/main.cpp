@@ -9,6 +9,7 @@
 #include "app/ModulePath.h"
 #include "app/cli/CliOptions.h"
 #include "app/cli/CliRunner.h"
+#include "app/window/StartupTrace.h"
 #include "app/window/WindowMain.h"
 #include "core/files/SettingsFile.h"
 
@@ -20,6 +21,7 @@
 #endif
 
 int main(int argc, char* argv[]) {
+    StartupMark("main");
     if (IsVersionRequest(argc, argv)) {
         std::printf("kvt-nbiot-config %s\n", ProgramVersion());
         return 0;
@@ -46,5 +48,6 @@ int main(int argc, char* argv[]) {
     if (GetConsoleProcessList(processes, 2) == 1) FreeConsole();
 #endif
     const TModuleMain window = LoadModuleEntry(kWindowModuleName, kWindowEntryName, "window");
+    StartupMark("module");
     return window ? window(argc, argv) : 1;
 }

@@ -5,7 +5,7 @@
 #include "core/files/ChartFormat.h"
 #include "core/files/ReportFile.h"
 #include "views/archives/ArchiveTabs.h"
-#include "views/charts/ChartFile.h"
+#include "widgets/ChartModule.h"
 #include "widgets/PageControl.h"
 
 #include <QApplication>
@@ -59,7 +59,13 @@ TReportResult WriteReport(TMainForm& form, const QString& path) {
     if (!ReportTableInFront(form, &table)) return TReportResult::Success();
     TWaitCursor wait;
     if (form.PageControl->currentWidget() == form.AccTabSheet &&
-        ChartFormatOf(path) != TChartFormat::None)
-        return WriteChartFile(form.session.archive, form.accTab->ActiveTag(), path);
+        ChartFormatOf(path) != TChartFormat::None) {
+        QString error;
+        const TChartModule* charts = ChartModule(&error);
+        if (!charts)
+            return TReportResult::Failure(TReportStatus::BuildFailed,
+                                          Tr(kChartModuleMissingText).arg(error));
+        return charts->writeChartFile(form.session.archive, form.accTab->ActiveTag(), path);
+    }
     return WriteReportFile(table, path);
 }

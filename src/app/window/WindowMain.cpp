@@ -4,7 +4,9 @@
 // be used) ends the process with its message.
 
 #include "app/window/WindowMain.h"
+#include "app/window/ChartModuleLoader.h"
 #include "app/window/MainForm.h"
+#include "app/window/StartupTrace.h"
 #include "app/window/TerminationSignals.h"
 #include "app/window/ViewTour.h"
 #include "core/files/AtomicFile.h"
@@ -13,9 +15,6 @@
 #include "core/journal/JournalLocation.h"
 #include "core/text/Language.h"
 #include "core/text/XmlFile.h"
-#include "sim/DemoModule.h"
-#include "sim/ModuleSimulator.h"
-#include "sim/ModuleStack.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -23,11 +22,15 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 
 #ifndef Q_OS_WIN // the simulator serves pseudo-terminals, which Windows has not
+#include "sim/DemoModule.h"
+#include "sim/ModuleSimulator.h"
+#include "sim/ModuleStack.h"
 #endif
 
 namespace {
@@ -59,11 +62,31 @@ int TakeScreenshots(TMainForm& form, const QString& folder) {
     return failures == 0 ? 0 : 1;
 }
 
+// Marks the end of the window's first paint, once the event that painted it is done.
+class TFirstPaintMark : public QObject {
+public:
+    explicit TFirstPaintMark(QWidget& window) : window(window) { window.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window && event->type() == QEvent::Paint) {
+            window.removeEventFilter(this);
+            QTimer::singleShot(0, [] { StartupMark("paint"); });
+        }
+        return false;
+    }
+
+private:
+    QWidget& window;
+};
+
 } // namespace
 
 extern "C" KVT_WINDOW_EXPORT int KvtWindowMain(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    StartupMark("application");
     QApplication::setApplicationName(QStringLiteral("kvt-nbiot-config"));
+    SetChartModuleLoader(LoadChartModuleBesideWindow);
     // Before the window exists, so that no terminate signal finds the default action.
     TTerminationSignals terminationSignals;
 
@@ -141,7 +164,9 @@ extern "C" KVT_WINDOW_EXPORT int KvtWindowMain(int argc, char* argv[]) {
         QMessageBox::critical(nullptr, QStringLiteral("Error"), text);
         return 1;
     }
+    StartupMark("pages");
     form->AttachTerminationSignals(terminationSignals);
+    TFirstPaintMark firstPaint(*form);
     form->show();
     if (!screenshotFolder.isEmpty()) {
         const int code = TakeScreenshots(*form, screenshotFolder);

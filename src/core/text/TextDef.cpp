@@ -19,6 +19,11 @@ QString Tr(const TextDef& def) {
     return lookup ? lookup(QString::fromLatin1(def.key), fallback) : fallback;
 }
 
+QString TrKey(const QString& key, const QString& defaultText) {
+    const TextLookup& lookup = CurrentLookup();
+    return lookup ? lookup(key, defaultText) : defaultText;
+}
+
 QString TrColon(const TextDef& def) {
     return Tr(def) + QLatin1Char(':');
 }

@@ -21,5 +21,7 @@ using TextLookup = std::function<QString(const QString& key, const QString& defa
 void SetTextLookup(TextLookup lookup);
 
 QString Tr(const TextDef& def);
+// The same lookup by key, for a module that keeps its own copy of the texts' table.
+QString TrKey(const QString& key, const QString& defaultText);
 // The text with the ":" that labels carry on screen (language files hold it without).
 QString TrColon(const TextDef& def);

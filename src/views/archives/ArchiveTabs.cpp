@@ -7,7 +7,7 @@
 #include "core/session/NumberText.h"
 #include "views/archives/ArchiveGrid.h"
 #include "views/charts/ChartTexts.h"
-#include "views/charts/ConsumptionChartView.h"
+#include "widgets/ChartModule.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -103,10 +103,12 @@ QWidget* TAccumulationsTab::MakeSheet(QTableWidget*& grid, QCheckBox*& box, int 
     splitter->setChildrenCollapsible(false);
     grid = MakeArchiveGrid(splitter, kAccColumns, &scale);
     splitter->addWidget(grid);
-    charts[k] = new TConsumptionChartView(splitter);
-    charts[k]->setObjectName(QStringLiteral("AccChart%1").arg(kind));
-    charts[k]->setVisible(view != TAccView::Grid);
-    splitter->addWidget(charts[k]);
+    chartPanes[k] = new QWidget(splitter);
+    chartPanes[k]->setObjectName(QStringLiteral("AccChartPane%1").arg(kind));
+    auto* paneLayout = new QVBoxLayout(chartPanes[k]);
+    paneLayout->setContentsMargins(0, 0, 0, 0);
+    chartPanes[k]->setVisible(view != TAccView::Grid);
+    splitter->addWidget(chartPanes[k]);
     // The grid's columns follow the pane it is given.
     connect(splitter, &QSplitter::splitterMoved, this, [this, k] {
         for (QSplitter* other : splitters)
@@ -118,8 +120,33 @@ QWidget* TAccumulationsTab::MakeSheet(QTableWidget*& grid, QCheckBox*& box, int 
     return sheet;
 }
 
-TConsumptionChartView* TAccumulationsTab::Chart(int kind) const {
-    return kind >= 1 && kind <= 3 ? charts[size_t(kind - 1)] : nullptr;
+TChartPane* TAccumulationsTab::Chart(int kind) {
+    if (kind < 1 || kind > 3) return nullptr;
+    const size_t k = size_t(kind - 1);
+    if (!charts[k] && MakeChart(kind)) ShowChart(kind);
+    return charts[k];
+}
+
+bool TAccumulationsTab::MakeChart(int kind) {
+    const size_t k = size_t(kind - 1);
+    if (chartTried[k]) return charts[k] != nullptr;
+    chartTried[k] = true;
+    QString error;
+    const TChartModule* module = ChartModule(&error);
+    QWidget* pane = chartPanes[k];
+    if (!module) {
+        auto* missing = new QLabel(Tr(kChartModuleMissingText).arg(error), pane);
+        missing->setObjectName(QStringLiteral("AccChartMissing%1").arg(kind));
+        missing->setWordWrap(true);
+        missing->setAlignment(Qt::AlignCenter);
+        missing->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        pane->layout()->addWidget(missing);
+        return false;
+    }
+    charts[k] = module->createPane(pane);
+    charts[k]->Widget()->setObjectName(QStringLiteral("AccChart%1").arg(kind));
+    pane->layout()->addWidget(charts[k]->Widget());
+    return true;
 }
 
 QToolButton* TAccumulationsTab::ViewButton(int kind, TAccView which) const {
@@ -132,7 +159,7 @@ void TAccumulationsTab::SetView(TAccView newView) {
         const size_t k = size_t(kind - 1);
         viewButtons[k][size_t(view)]->setChecked(true);
         Grid(kind)->setVisible(view != TAccView::Chart);
-        charts[k]->setVisible(view != TAccView::Grid);
+        chartPanes[k]->setVisible(view != TAccView::Grid);
         if (view == TAccView::Both) {
             const int half = std::max(1, splitters[k]->width() / 2);
             splitters[k]->setSizes({half, half});
@@ -152,6 +179,8 @@ void TAccumulationsTab::ScheduleChart(int kind) {
 void TAccumulationsTab::ShowChart(int kind) {
     const size_t k = size_t(kind - 1);
     chartPending[k] = false;
+    // A chart not in view is made when it comes into view.
+    if (!charts[k] && (view == TAccView::Grid || !MakeChart(kind))) return;
     const TArchiveRecords& records = session.archive;
     charts[k]->ShowSeries(AccumulationSeries(records.accBytes[k], kind, records.accWithWeight[k]),
                           AccumulationReport(records, kind).title);
@@ -187,6 +216,12 @@ void TAccumulationsTab::ApplyTexts() {
             viewButtons[size_t(kind - 1)][which]->setText(Tr(*viewCaptions[which]));
         // The chart's title and captions are in the language too.
         ScheduleChart(kind);
+        if (auto* missing = chartPanes[size_t(kind - 1)]->findChild<QLabel*>(
+                QStringLiteral("AccChartMissing%1").arg(kind))) {
+            QString error;
+            ChartModule(&error);
+            missing->setText(Tr(kChartModuleMissingText).arg(error));
+        }
     }
 }
 

@@ -16,7 +16,7 @@ class QListWidget;
 class QSplitter;
 class QTableWidget;
 class QToolButton;
-class TConsumptionChartView;
+class TChartPane;
 class TModuleSession;
 class TSubPageControl;
 
@@ -45,7 +45,9 @@ public:
     enum class TAccView { Grid, Chart, Both };
     TAccView View() const { return view; }
     void SetView(TAccView newView);
-    TConsumptionChartView* Chart(int kind) const;
+    // The kind's chart, loading the charts and showing the records read when first asked for;
+    // null when the charts cannot be loaded (their pane then says why).
+    TChartPane* Chart(int kind);
     // The buttons of the grid, chart and both views on the sub-tab of the kind.
     QToolButton* ViewButton(int kind, TAccView which) const;
 
@@ -74,12 +76,18 @@ private:
     // are done (a read shows its records one at a time).
     void ScheduleChart(int kind);
     void ShowChart(int kind);
+    // Puts the kind's chart, or the reason there is none, into its pane; false without a chart.
+    bool MakeChart(int kind);
     // The width the grid columns share: the tab's, less the chart's pane when both are shown.
     int GridPanelWidth() const;
 
     TAccView view = TAccView::Grid;
     std::array<QSplitter*, 3> splitters{};
-    std::array<TConsumptionChartView*, 3> charts{};
+    // The chart's pane in the splitter, and the chart once made (the charts are loaded only
+    // when a chart is first shown).
+    std::array<QWidget*, 3> chartPanes{};
+    std::array<TChartPane*, 3> charts{};
+    std::array<bool, 3> chartTried{};
     std::array<std::array<QToolButton*, 3>, 3> viewButtons{};
     std::array<bool, 3> chartPending{};
 

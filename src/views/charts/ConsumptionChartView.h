@@ -4,6 +4,7 @@
 // (the window's scale step) or the width that the period labels have to fit in change.
 
 #include "core/session/AccSeries.h"
+#include "widgets/ChartModule.h"
 
 #ifdef KVT_NO_CHARTS
 // A build without Qt Charts (Windows) shows a line in the chart's place.
@@ -11,14 +12,15 @@
 #else
 #include <QChartView>
 
-class TConsumptionChartView : public QChartView {
+class TConsumptionChartView : public QChartView, public TChartPane {
     Q_OBJECT
 public:
     explicit TConsumptionChartView(QWidget* parent = nullptr);
 
     // Shows the series under the title until the next call.
-    void ShowSeries(const TAccSeries& series, const QString& title);
-    const TAccSeries& Series() const { return series; }
+    void ShowSeries(const TAccSeries& series, const QString& title) override;
+    const TAccSeries& Series() const override { return series; }
+    QWidget* Widget() override { return this; }
     // The hint of the bar under the mouse; empty over no bar.
     QString Hint() const { return hint; }
     // What hovering a bar shows: `seriesIndex` 0 to 2, status false when the mouse leaves it.

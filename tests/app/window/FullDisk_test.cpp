@@ -8,7 +8,9 @@
 #include "support/FullDisk.h"
 #include "views/archives/ArchiveGrid.h"
 #include "views/archives/ArchiveTabs.h"
+#include "views/charts/ChartModuleTable.h"
 #include "views/traffic/TrafficPanel.h"
+#include "widgets/ChartModule.h"
 #include "widgets/FileDialogs.h"
 #include "widgets/PageControl.h"
 
@@ -26,6 +28,8 @@ const QByteArray kOldConfig = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
 class WindowFullDiskTest : public FormFixture {
 protected:
     void SetUp() override {
+        // The charts linked in, as the charts module gives them to the window.
+        SetChartModuleLoader([](QString*) { return &ChartModuleTable(); });
         FormFixture::SetUp();
         if (!disk.Mounted()) GTEST_SKIP() << disk.WhyNot().toStdString();
         options.settingsPath = disk.Path(QStringLiteral("settings.xml"));

@@ -10,6 +10,7 @@
 #include "views/archives/ArchiveGrid.h"
 #include "views/archives/ArchiveTabs.h"
 #include "views/charts/ChartFile.h"
+#include "views/charts/ChartModuleTable.h"
 #include "views/charts/ConsumptionChart.h"
 #include "views/charts/ConsumptionChartView.h"
 #include "widgets/PageControl.h"
@@ -41,6 +42,8 @@ sim::TAccRecord Record(int day, uint32_t pulses1, uint32_t pulses2) {
 class ChartsTest : public FormFixture {
 protected:
     void SetUp() override {
+        // The charts linked in, as the charts module gives them to the window.
+        SetChartModuleLoader([](QString*) { return &ChartModuleTable(); });
         FormFixture::SetUp();
         // March 2026, newest first: the 4th is missing and the 7th reads lower than the 6th
         // (the meter was changed).
@@ -51,6 +54,9 @@ protected:
     }
 
     TAccumulationsTab& Tab() { return *Form().accTab; }
+    TConsumptionChartView* ChartView(int kind) {
+        return dynamic_cast<TConsumptionChartView*>(Tab().Chart(kind));
+    }
 
     void ReadDaily(bool withWeight) {
         TMainForm& f = Form();
@@ -63,7 +69,7 @@ protected:
     }
 
     QBarSeries* Bars() {
-        for (QAbstractSeries* series : Tab().Chart(1)->chart()->series())
+        for (QAbstractSeries* series : ChartView(1)->chart()->series())
             if (auto* bars = qobject_cast<QBarSeries*>(series)) return bars;
         return nullptr;
     }
@@ -76,7 +82,7 @@ TEST_F(ChartsTest, TheSwitchShowsTheGridTheChartOrBoth) {
     f.show();
     f.resize(1000, 700);
     ReadDaily(false);
-    TConsumptionChartView* chart = Tab().Chart(1);
+    TConsumptionChartView* chart = ChartView(1);
     QTableWidget* grid = Tab().sgAccDay;
     EXPECT_TRUE(grid->isVisible());
     EXPECT_FALSE(chart->isVisible());
@@ -94,7 +100,8 @@ TEST_F(ChartsTest, TheSwitchShowsTheGridTheChartOrBoth) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(grid->isVisible());
     EXPECT_TRUE(chart->isVisible());
-    EXPECT_GT(chart->x(), grid->x() + grid->width() - 1);
+    EXPECT_GT(chart->mapTo(&Tab(), QPoint()).x(),
+              grid->mapTo(&Tab(), QPoint()).x() + grid->width() - 1);
     // The grid's columns share the grid's pane, not the whole tab.
     EXPECT_LT(grid->columnWidth(1), wholeWidth);
     EXPECT_LE(grid->columnWidth(0) + 4 * grid->columnWidth(1), grid->width());
@@ -120,7 +127,7 @@ TEST_F(ChartsTest, BarsPerPeriodWithGapsAndFallsInTheWarningColour) {
 
     // The gaps are a band of their own in the legend, not bars of 0.
     QStringList names;
-    for (QAbstractSeries* series : Tab().Chart(1)->chart()->series())
+    for (QAbstractSeries* series : ChartView(1)->chart()->series())
         names << series->name();
     EXPECT_TRUE(names.contains("No record"));
     EXPECT_TRUE(names.contains("Reading lower than before"));
@@ -134,7 +141,7 @@ TEST_F(ChartsTest, HoveringABarShowsItsPeriodValueAndReadings) {
     ReadDaily(false);
     Tab().ViewButton(1, TAccumulationsTab::TAccView::Chart)->click();
     QCoreApplication::processEvents();
-    TConsumptionChartView* view = Tab().Chart(1);
+    TConsumptionChartView* view = ChartView(1);
     QChart* chart = view->chart();
     // The middle of counter 1's bar of the 6th, where the reading fell.
     QPointF value(5 - 0.8 / 3, -20000);
@@ -153,18 +160,18 @@ TEST_F(ChartsTest, HoveringABarShowsItsPeriodValueAndReadings) {
 
 TEST_F(ChartsTest, TheWeightFlagDecidesTheUnits) {
     ReadDaily(true);
-    const TAccSeries& weighted = Tab().Chart(1)->Series();
+    const TAccSeries& weighted = ChartView(1)->Series();
     EXPECT_TRUE(weighted.withWeight);
     ASSERT_EQ(weighted.periods.size(), 7);
     EXPECT_NEAR(weighted.periods[0].consumption[0], 0.1, 1e-9);
     EXPECT_EQ(AccBarHint(weighted, 0, 0).section(u'\n', 2, 2), "Consumption: 0.100");
-    auto* axis = qobject_cast<QValueAxis*>(Tab().Chart(1)->chart()->axes(Qt::Vertical).value(0));
+    auto* axis = qobject_cast<QValueAxis*>(ChartView(1)->chart()->axes(Qt::Vertical).value(0));
     ASSERT_NE(axis, nullptr);
     EXPECT_EQ(axis->titleText(), "Consumption, with pulse weight");
 
     ReadDaily(false);
-    EXPECT_EQ(AccBarHint(Tab().Chart(1)->Series(), 0, 0).section(u'\n', 2, 2), "Consumption: 1000");
-    axis = qobject_cast<QValueAxis*>(Tab().Chart(1)->chart()->axes(Qt::Vertical).value(0));
+    EXPECT_EQ(AccBarHint(ChartView(1)->Series(), 0, 0).section(u'\n', 2, 2), "Consumption: 1000");
+    axis = qobject_cast<QValueAxis*>(ChartView(1)->chart()->axes(Qt::Vertical).value(0));
     EXPECT_EQ(axis->titleText(), "Consumption, pulses");
 }
 
