@@ -69,7 +69,7 @@ void SaveActionExecute(TMainForm& form) {
     if (saved)
         form.ShowInfo(Tr(kMainFormFileSavedText), ButtonFace(form));
     else
-        form.ShowMessageBox(Tr(kCommonErrorText), FileNotSavedText(path, saved), MessageOk);
+        form.ShowMessageBox(Tr(kCommonErrorText), FileNotSavedText(path, saved), mkMessage);
 }
 
 void LoadActionExecute(TMainForm& form) {
@@ -83,7 +83,7 @@ void LoadActionExecute(TMainForm& form) {
         form.ShowInfo(Tr(kMainFormFileLoadedText), ButtonFace(form));
         form.ShowValuesSource(kMainFormFileValuesText, {QFileInfo(path).fileName()});
     } else {
-        form.ShowMessageBox(Tr(kCommonErrorText), FileNotLoadedText(path, reason), MessageOk);
+        form.ShowMessageBox(Tr(kCommonErrorText), FileNotLoadedText(path, reason), mkMessage);
     }
 }
 
@@ -96,7 +96,7 @@ void CompareActionExecute(TMainForm& form) {
     // The file goes into a session of its own: the pages keep what they show.
     TModuleSession file;
     if (QString reason; !LoadConfigFile(file, path, &reason)) {
-        form.ShowMessageBox(Tr(kCommonErrorText), FileNotLoadedText(path, reason), MessageOk);
+        form.ShowMessageBox(Tr(kCommonErrorText), FileNotLoadedText(path, reason), mkMessage);
         return;
     }
     TakeAllPages(form.ConfigPages());

@@ -13,6 +13,8 @@
 #include "core/text/TextDef.h"
 #include "views/config/ConfigSteps.h"
 #include "views/config/PageHost.h"
+#include "widgets/MessageDlg.h"
+#include "widgets/ModalResult.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -62,11 +64,6 @@ class TJournalWriter;
 struct TJournalRecord;
 struct TJournalNotice;
 class TTerminationSignals;
-
-// Message box kinds and modal results.
-// MessageDefaultNo added to MessageYesNo makes No the button Enter presses.
-enum MessageKind : int { MessageOk = 0, MessageYesNo = 4, MessageDefaultNo = 0x100 };
-enum ModalResult : int { ResultOk = 1, ResultCancel = 2, ResultYes = 6, ResultNo = 7 };
 
 // Options the process start hands to the window.
 struct TMainFormOptions {

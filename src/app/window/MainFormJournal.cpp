@@ -28,7 +28,7 @@ void TMainForm::JournalActionExecute() {
         ShowInfo(text, palette().color(QPalette::Button));
     };
     host.showError = [this](const QString& text) {
-        ShowMessageBox(Tr(kCommonErrorText), text, MessageOk);
+        ShowMessageBox(Tr(kCommonErrorText), text, mkMessage);
     };
     // Modeless: the journal stays open beside the window while the user works.
     auto* view = new TJournalView(std::move(host), this);
@@ -42,14 +42,14 @@ void TMainForm::JournalActionExecute() {
 
 bool TMainForm::LoadJournalConfiguration(const TJournalRecord& record) {
     if (IsRunning()) {
-        ShowMessageBox(Tr(kCommonWarningText), Tr(kJournalBusyText), MessageOk);
+        ShowMessageBox(Tr(kCommonWarningText), Tr(kJournalBusyText), mkMessage);
         return false;
     }
     // The access code and cipher key kept are the ones the pages show, typed or not.
     TakeAllPages(ConfigPages());
     if (!LoadConfigText(session, record.configuration)) {
         ShowAllPages(ConfigPages());
-        ShowMessageBox(Tr(kCommonErrorText), Tr(kJournalNotLoadedText), MessageOk);
+        ShowMessageBox(Tr(kCommonErrorText), Tr(kJournalNotLoadedText), mkMessage);
         return false;
     }
     ShowAllPages(ConfigPages());

@@ -86,7 +86,7 @@ void TMainForm::SetControlsEnabled(bool enabled) {
 void TMainForm::RunOperation(int operation) {
     if (running) return; // one operation at a time
     running = true;
-    // 1-2: lock the controls, arm Stop; the session clears the abort flag.
+    // Lock the controls and arm Stop; the session clears the abort flag.
     SetControlsEnabled(false);
     StopAction->setEnabled(true);
     lastResult = 0;
@@ -97,7 +97,7 @@ void TMainForm::RunOperation(int operation) {
     // A read shows the module's values: the marks of a comparison with a file no longer hold.
     if (operation == OpReadConfig) ClearDifferenceMarks();
 
-    // 3-12: the session opens a fresh port, runs the body on its worker while this loop serves
+    // The session opens a fresh port, runs the body on its worker while this loop serves
     // the requests and Stop, and closes the port again.
     // The pages' controls are locked from here on: the operation works on their data.
     TakeAllPages(ConfigPages());
@@ -114,7 +114,7 @@ void TMainForm::RunOperation(int operation) {
         ShowAllPages(ConfigPages());
     }
 
-    // 13: everything back.
+    // Everything back.
     SaveAction->setEnabled(true);
     StopAction->setEnabled(false);
     running = false;
@@ -222,15 +222,15 @@ bool TMainForm::AskYesNo(TQuestion question) {
     // Another module's identity on the pages would make two meters one: No unless meant.
     if (question == TQuestion::ChangeIdentity)
         return ShowMessageBox(Tr(kCommonWarningText), ChangeIdentityQuestionText(session),
-                              MessageYesNo | MessageDefaultNo) == ResultYes;
+                              mkQuestion | mkDefaultNo) == mrYes;
     const bool events = question == TQuestion::ClearEvents;
     const QString text =
         Tr(events ? kMainFormClearEventsQuestionText : kMainFormClearAccQuestionText) +
         QLatin1Char('\n') + Tr(events ? kMainFormClearEventsWhatText : kMainFormClearAccWhatText) +
         QLatin1Char('\n') + Tr(kMainFormCannotBeUndoneText);
     // Nothing brings the archives back: Enter alone must not clear them.
-    return ShowMessageBox(Tr(kCommonWarningText), text, MessageYesNo | MessageDefaultNo) ==
-           ResultYes;
+    return ShowMessageBox(Tr(kCommonWarningText), text, mkQuestion | mkDefaultNo) ==
+           mrYes;
 }
 
 bool TMainForm::PromptPassword(const QString& prompt, std::string& password) {
@@ -245,7 +245,7 @@ bool TMainForm::PromptPassword(const QString& prompt, std::string& password) {
     }
     // The prompt's edit takes only what the module's code page holds.
     password = EncodeModuleText(typed).value_or(std::string());
-    return result == ResultOk;
+    return result == mrOk;
 }
 
 void TMainForm::DispatchUiRequest(int code, int& value, const TReplyData& reply) {
@@ -336,7 +336,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         settings->Save();
     } catch (const XmlStoreError& error) {
         // The old settings file stays as it was.
-        ShowMessageBox(Tr(kCommonErrorText), XmlStoreErrorText(error), MessageOk);
+        ShowMessageBox(Tr(kCommonErrorText), XmlStoreErrorText(error), mkMessage);
     }
     QMainWindow::closeEvent(event);
 }

@@ -244,10 +244,10 @@ TEST_F(CliProgramTest, AnotherModulesSerialNumberIsWrittenOnlyWhenMeant) {
         LoadActionExecute(form);
         SetFileChooser({});
         QStringList asked;
-        int answer = ResultNo;
+        int answer = mrNo;
         form.messageAnswer = [&](const QString&, const QString& text, int kind) {
             asked << text;
-            EXPECT_EQ(kind, MessageYesNo | MessageDefaultNo);
+            EXPECT_EQ(kind, mkQuestion | mkDefaultNo);
             return answer;
         };
         const bool page = command.contains(QStringLiteral("--page"));
@@ -263,7 +263,7 @@ TEST_F(CliProgramTest, AnotherModulesSerialNumberIsWrittenOnlyWhenMeant) {
         EXPECT_EQ(form.InfoPanel->text(), QStringLiteral("Cancelled"));
         EXPECT_EQ(writes(), 0);
         EXPECT_EQ(moduleSerial(), QStringLiteral("10000001"));
-        answer = ResultYes;
+        answer = mrYes;
         press();
         EXPECT_EQ(asked.size(), 2);
         EXPECT_EQ(moduleSerial(), QStringLiteral("00000001"));

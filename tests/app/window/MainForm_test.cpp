@@ -409,7 +409,7 @@ TEST_F(MainFormTest, TerminateSignalCancelsAnOpenQuestionAndClosesOnceTheOperati
     QTimer fallback;
     QObject::connect(&fallback, &QTimer::timeout, [] {
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            dialog->done(ResultYes);
+            dialog->done(mrYes);
     });
     fallback.start(5000);
     f.PageControl->setCurrentWidget(f.AccTabSheet);
@@ -432,7 +432,7 @@ TEST_F(MainFormTest, EveryOperationFromTheWindowRecordsTheModule) {
     simulator.Model().SetItem(18, 0, 0, 0, std::vector<uint8_t>(serial.begin(), serial.end()));
     options.journal = dir.filePath(QStringLiteral("journal.sqlite"));
     TMainForm& f = Form();
-    f.messageAnswer = [](const QString&, const QString&, int) { return int(ResultYes); };
+    f.messageAnswer = [](const QString&, const QString&, int) { return int(mrYes); };
     const auto run = [&](int operation, int selector = 0) {
         f.archiveSelector = selector;
         f.RunOperation(operation);

@@ -425,7 +425,7 @@ TEST_F(ConfigOpsTest, DeviceBlocksUseTheGuardedCommandFrom104) {
     QStringList asked;
     Form().messageAnswer = [&asked](const QString&, const QString& text, int) {
         asked << text;
-        return int(ResultYes);
+        return int(mrYes);
     };
 
     ASSERT_EQ(Run(OpSetDevice), 0) << Form().InfoPanel->text().toStdString();

@@ -259,7 +259,7 @@ TEST_F(PagesSimTest, DeviceWriteAt104UsesTheGuardedIdentityCommands) {
     int asked = 0;
     Form().messageAnswer = [&asked](const QString&, const QString&, int) {
         ++asked;
-        return int(ResultYes);
+        return int(mrYes);
     };
 
     page.DeviceBtn->click();

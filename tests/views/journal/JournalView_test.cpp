@@ -463,7 +463,7 @@ TEST_F(JournalWindowTest, LoadIntoPagesIsRefusedWhileAnOperationRuns) {
     QStringList messages;
     f.messageAnswer = [&](const QString&, const QString& text, int) {
         messages << text;
-        return int(ResultOk);
+        return int(mrOk);
     };
     bool clicked = false;
     QTimer during;
