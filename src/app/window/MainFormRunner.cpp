@@ -229,8 +229,7 @@ bool TMainForm::AskYesNo(TQuestion question) {
         QLatin1Char('\n') + Tr(events ? kMainFormClearEventsWhatText : kMainFormClearAccWhatText) +
         QLatin1Char('\n') + Tr(kMainFormCannotBeUndoneText);
     // Nothing brings the archives back: Enter alone must not clear them.
-    return ShowMessageBox(Tr(kCommonWarningText), text, mkQuestion | mkDefaultNo) ==
-           mrYes;
+    return ShowMessageBox(Tr(kCommonWarningText), text, mkQuestion | mkDefaultNo) == mrYes;
 }
 
 bool TMainForm::PromptPassword(const QString& prompt, std::string& password) {
