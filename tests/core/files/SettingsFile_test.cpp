@@ -165,6 +165,9 @@ TEST(SettingsLocation, ConfigFolderUnlessAFileAlreadyLiesBesideTheProgram) {
 }
 
 TEST(SettingsLocation, DefaultPathIsInTheUsersConfigFolderAndNothingBesideTheProgram) {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "XDG_CONFIG_HOME is Linux's; settingspath_win_test covers Windows' folders";
+#endif
     QTemporaryDir configHome;
     const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());

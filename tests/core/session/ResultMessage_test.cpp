@@ -45,6 +45,10 @@ TEST(ResultMessage, Table) {
 }
 
 TEST(ResultMessage, PortThatCannotBeOpenedSaysTheSystemsReasonAndTheWayOut) {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "the reasons are the C library's texts of POSIX errors, which Windows words "
+                    "otherwise";
+#endif
     struct Case {
         TOpenFailure failure;
         const char* text;

@@ -74,7 +74,8 @@ TEST_F(WinProgramTest, ReadsAWholeConfigurationWritesItChangedAndReadsTheChangeB
                                 .arg(QDateTime::currentMSecsSinceEpoch() / 65536 % 250 + 1)
                                 .arg(QDateTime::currentMSecsSinceEpoch() / 256 % 250 + 1)
                                 .arg(QDateTime::currentMSecsSinceEpoch() % 250 + 1);
-    QByteArray changed = ReadAll(SourceFile(QStringLiteral("tests/cli/golden/inputs/module.cfg")));
+    QByteArray changed =
+        ReadAll(SourceFile(QStringLiteral("tests/app/cli/golden/inputs/module.cfg")));
     ASSERT_TRUE(changed.contains("Address=\"127.0.0.1\""));
     changed.replace("Address=\"127.0.0.1\"", "Address=\"" + address.toLatin1() + '"');
     {
