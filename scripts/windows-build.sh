@@ -24,9 +24,13 @@ if [ ! -d "$QT" ]; then
     exit 2
 fi
 if [ ! -f "$BUILD/CMakeCache.txt" ]; then
+    # ccache where the machine has it (a developer's); a clean machine compiles directly.
+    launcher=()
+    if command -v ccache >/dev/null; then
+        launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+    fi
     cmake -S "$REPO" -B "$BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$REPO/cmake/mingw-w64-x86_64.cmake" \
-        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVT_BUILD_TESTS=ON -DKVT_BUILD_BENCH=OFF \
-        -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVT_BUILD_TESTS=ON -DKVT_BUILD_BENCH=OFF "${launcher[@]}"
 fi
 nice -n "${KVT_WIN_NICE:-15}" cmake --build "$BUILD" -j "${KVT_WIN_JOBS:-2}" \
     --target kvt-nbiot-config kvt-nbiot-window
