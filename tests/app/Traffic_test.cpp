@@ -172,7 +172,7 @@ TEST_F(TrafficPanelTest, SavedUnderATextFileNameInTheDialog) {
     EXPECT_EQ(answerer.Count(), 1);
     // The module just read names the file.
     EXPECT_EQ(proposed, QStringLiteral("SN") + f.session.pages.device.serialNumber +
-                            QLatin1Char('_') +
+                            QStringLiteral("_traffic_") +
                             QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
                             QStringLiteral(".txt"));
     EXPECT_FALSE(QFile::exists(typed));

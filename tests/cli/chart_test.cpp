@@ -129,14 +129,15 @@ TEST_F(CliChartTest, AChartThatCannotBeWrittenIsNotSaved) {
     EXPECT_FALSE(QFile::exists(Path("missing/daily.png")));
 }
 
-TEST_F(CliChartTest, EventArchivesKeepTheirTextReportWhateverTheName) {
+// An event archive has no chart: a picture's name is refused before anything is sent, with the
+// extensions it takes, and no file is made.
+TEST_F(CliChartTest, AnEventArchiveRefusesAPictureName) {
     const TRun run = Run({QStringLiteral("read-archive"), QStringLiteral("event-archive"),
                           QStringLiteral("--out"), Path("events.png")});
-    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    QFile file(Path("events.png"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    // UTF-16 with its byte-order mark, as every text report.
-    EXPECT_TRUE(file.read(2) == QByteArray("\xFF\xFE", 2));
+    EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("--out takes .txt .xls .xlsx .csv")))
+        << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(Path("events.png")));
 }
 
 } // namespace
