@@ -10,8 +10,8 @@
 #include "OperationHost.h"
 #include "PageHost.h"
 #include "PortList.h"
-#include "TextDef.h"
 #include "ReplyData.h"
+#include "TextDef.h"
 
 #include <QMainWindow>
 #include <QPointer>
