@@ -188,7 +188,10 @@ inline QList<QStringList> CellRows(const QJsonObject& book) {
         QStringList texts;
         const QJsonArray row = cells[r].toArray();
         for (int c = 0; c < row.size(); ++c) {
-            const QString format = styles[r].toArray()[c].toObject()["format"].toString();
+            // A book read without its styles ("--no-styles") has no formats to look at.
+            const QString format = r < styles.size() && c < styles[r].toArray().size()
+                                       ? styles[r].toArray()[c].toObject()["format"].toString()
+                                       : QString();
             texts << (format.startsWith(QLatin1String("dd-mm-yyyy"))
                           ? DateCellText(row[c].toString(), format)
                           : row[c].toString());
