@@ -30,11 +30,13 @@ int KeepPayload(const TLinkContext& link, uint8_t* destination, int size) {
 
 // Restart or transmit: a cancelled password prompt (or a module refusing access) drops the
 // command and polling goes on.
-int SendStatusCommand(TModuleSession& session, int loginFlags, uint8_t command) {
+int SendStatusCommand(TModuleSession& session, int loginFlags, uint8_t command,
+                      std::atomic<int>& taken) {
     int r = Login(session.link, session.access, loginFlags);
     if (r == Cancelled || r == IllegalAccess) return 0;
     if (r != 0) return r;
     if ((r = WriteF16(session.link, 69, command, nullptr, 0)) != 0) return r;
+    taken.fetch_add(1, std::memory_order_acq_rel);
     return Logout(session.link);
 }
 
@@ -84,14 +86,15 @@ int DeviceStatus(TModuleSession& session) {
     while (requests.polling.load(std::memory_order_acquire) && !link.Aborted()) {
         std::this_thread::sleep_for(kPollPause);
         if (requests.restartRequested.exchange(false, std::memory_order_acq_rel)) {
-            if ((r = SendStatusCommand(session, TryDefaultMain | PromptMain, kRestartCommand)) != 0)
+            if ((r = SendStatusCommand(session, TryDefaultMain | PromptMain, kRestartCommand,
+                                       requests.restartsTaken)) != 0)
                 return r;
             continue;
         }
         if (requests.transmitRequested.exchange(false, std::memory_order_acq_rel)) {
             if ((r = SendStatusCommand(session,
                                        TryDefaultMain | TryDefaultAlt | PromptMain | PromptAlt,
-                                       kTransmitCommand)) != 0)
+                                       kTransmitCommand, requests.transmitsTaken)) != 0)
                 return r;
             continue;
         }

@@ -31,5 +31,9 @@ struct TStatusRequests {
     std::atomic<bool> restartRequested{false};
     std::atomic<bool> transmitRequested{false};
     std::atomic<bool> withWeight{true}; // which counter read the next poll makes
-    std::atomic<int> pauseMs{0};        // the wait after each poll shown, besides the short one
+    // Commands the module took (its reply to the command came back), counted by the worker so
+    // that the dialog can say when.
+    std::atomic<int> restartsTaken{0};
+    std::atomic<int> transmitsTaken{0};
+    std::atomic<int> pauseMs{0}; // the wait after each poll shown, besides the short one
 };

@@ -37,6 +37,11 @@ inline constexpr TextDef kStateFormDifferenceLineCaption{"StateForm/DifferenceLi
                                                          "Difference of the counters"};
 inline constexpr TextDef kStateFormResetBtnCaption{"StateForm/ResetBtnCaption", "Restart"};
 inline constexpr TextDef kStateFormSendBtnCaption{"StateForm/SendBtnCaption", "Transmit"};
+// Under the status, once the module took a command; %1 is the time of day.
+inline constexpr TextDef kStateFormRestartTakenText{"StateForm/RestartTakenText",
+                                                    "The module took the restart at %1"};
+inline constexpr TextDef kStateFormTransmitTakenText{"StateForm/TransmitTakenText",
+                                                     "The module took the transmission at %1"};
 
 // Hints of the battery fields.
 inline constexpr TextDef kMainFormBattery1HourEditHint{"MainForm/Battery1HourEditHint",

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTime>
 
 namespace {
 
@@ -119,9 +120,12 @@ TStateDialog::TStateDialog(QWidget* owner, TStatusRequests* requests)
          Battery2Edit, Fixed(this, QStringLiteral("%"))});
     grid->addWidget(ResetBtn, 0, 2, 3, 1);
     grid->addWidget(SendBtn, 5, 2, 2, 1);
+    CommandTakenLabel = new QLabel(this);
+    CommandTakenLabel->setObjectName(QStringLiteral("CommandTakenLabel"));
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(PointerEdit);
     bottom->addWidget(PointerPrevEdit);
+    bottom->addWidget(CommandTakenLabel);
     bottom->addStretch(1);
     bottom->addWidget(CancelBtn);
     grid->addLayout(bottom, 12, 0, 1, 3);
@@ -130,8 +134,23 @@ TStateDialog::TStateDialog(QWidget* owner, TStatusRequests* requests)
     connect(SendBtn, &QPushButton::clicked, this, [this] { SendBtnClick(); });
     connect(cbWithWeight, &QCheckBox::toggled, this, [this] { cbWithWeightClick(); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
+    connect(this, &TStateDialog::Refreshed, this, &TStateDialog::ShowCommandsTaken);
+    restartsShown = this->requests->restartsTaken.load(std::memory_order_acquire);
+    transmitsShown = this->requests->transmitsTaken.load(std::memory_order_acquire);
 
     ApplyTexts();
+}
+
+void TStateDialog::ShowCommandsTaken() {
+    const int restarts = requests->restartsTaken.load(std::memory_order_acquire);
+    const int transmits = requests->transmitsTaken.load(std::memory_order_acquire);
+    const QString now = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    if (restarts != restartsShown)
+        CommandTakenLabel->setText(Tr(kStateFormRestartTakenText).arg(now));
+    if (transmits != transmitsShown)
+        CommandTakenLabel->setText(Tr(kStateFormTransmitTakenText).arg(now));
+    restartsShown = restarts;
+    transmitsShown = transmits;
 }
 
 void TStateDialog::FitFields() {

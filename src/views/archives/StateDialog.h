@@ -58,6 +58,8 @@ public:
     QLineEdit* PointerPrevEdit = nullptr; // hidden
     QCheckBox* cbWithWeight = nullptr;
     QPushButton* ResetBtn = nullptr;
+    // When the module took the last restart or transmission, empty until it took one.
+    QLabel* CommandTakenLabel = nullptr;
     QPushButton* SendBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
 
@@ -85,6 +87,11 @@ private:
     QLineEdit* NewField(const char* name, int width, Qt::Alignment alignment = Qt::AlignLeft);
     void ApplyTexts();
 
+    // Says which command the module took since the last refresh, and when.
+    void ShowCommandsTaken();
+
     TStatusRequests ownRequests;
     TStatusRequests* requests;
+    int restartsShown = 0;
+    int transmitsShown = 0;
 };

@@ -129,12 +129,12 @@ TEST_F(CliChartTest, AChartThatCannotBeWrittenIsNotSaved) {
     EXPECT_FALSE(QFile::exists(Path("missing/daily.png")));
 }
 
-// An event archive has no chart: a .png name is refused before anything is sent, with the
-// extensions the command writes, and no file is left under that name.
+// An event archive has no chart: a picture's name is refused before anything is sent, with the
+// extensions it takes, and no file is made.
 TEST_F(CliChartTest, AnEventArchiveRefusesAPictureName) {
     const TRun run = Run({QStringLiteral("read-archive"), QStringLiteral("event-archive"),
                           QStringLiteral("--out"), Path("events.png")});
-    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("--out takes .txt .xls .xlsx .csv")))
         << run.err.toStdString();
     EXPECT_FALSE(QFile::exists(Path("events.png")));

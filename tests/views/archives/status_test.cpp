@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -202,11 +203,19 @@ TEST_F(StatusTest, TwoRestartClicksBeforeTheNextTurnSendOneRestart) {
 TEST_F(StatusTest, TransmitTriesTheAlternativePasswordAndACancelledPromptKeepsPolling) {
     simulator.Model().SetMainPassword("11111111");
     ModalAnswerer cancel([](QWidget* d) { static_cast<QDialog*>(d)->done(2); });
-    RunStatus([](TStateDialog& d, int n) {
+    QStringList taken;
+    RunStatus([&taken](TStateDialog& d, int n) {
+        taken << d.CommandTakenLabel->text();
         if (n == 1) d.SendBtn->click();  // default alternative password works
         if (n == 2) d.ResetBtn->click(); // needs the main one: prompt, cancelled
         return n < 3;
     });
+    // The dialog says when the module took the transmission; the restart it never got.
+    ASSERT_EQ(taken.size(), 3);
+    EXPECT_EQ(taken[0], QString());
+    EXPECT_TRUE(taken[1].startsWith(QStringLiteral("The module took the transmission at ")))
+        << taken[1].toStdString();
+    EXPECT_EQ(taken[2], taken[1]);
     EXPECT_EQ(Info(), "Operation completed");
     EXPECT_EQ(status->TransmitCount(), 1);
     EXPECT_EQ(status->RestartCount(), 0);
