@@ -29,7 +29,3 @@ inline constexpr TextDef kMainFormAccChartHintFromText{"MainForm/AccChartHintFro
                                                        "Reading at the start"};
 inline constexpr TextDef kMainFormAccChartHintToText{"MainForm/AccChartHintToText",
                                                      "Reading at the end"};
-
-// In place of the chart where the build has no charts (Windows: no Qt Charts there).
-inline constexpr TextDef kMainFormAccChartMissingText{"MainForm/AccChartMissingText",
-                                                      "Charts are not in this build."};

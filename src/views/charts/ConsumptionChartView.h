@@ -6,10 +6,6 @@
 #include "core/session/AccSeries.h"
 #include "widgets/ChartModule.h"
 
-#ifdef KVT_NO_CHARTS
-// A build without Qt Charts (Windows) shows a line in the chart's place.
-#include "views/charts/win/ChartViewStandIn.h"
-#else
 #include <QChartView>
 
 class TConsumptionChartView : public QChartView, public TChartPane {
@@ -38,4 +34,3 @@ private:
     QString hint;
     int labelStep = 0;
 };
-#endif
