@@ -15,6 +15,7 @@
 #include "views/dialogs/PasswordDlg.h"
 #include "views/journal/JournalDetails.h"
 #include "views/journal/JournalView.h"
+#include "views/traffic/TrafficPanel.h"
 #include "widgets/PageControl.h"
 
 #include <QApplication>
@@ -170,6 +171,13 @@ void VisitEveryView(TMainForm& form, const TViewVisitor& visit) {
         Settle();
         visit(QStringLiteral("debug"), &form);
     }
+    // The traffic panel with the frames of the reads above, under the daily archive.
+    form.PageControl->setCurrentWidget(form.AccTabSheet);
+    form.TrafficAction->trigger();
+    form.trafficPanel->Drain();
+    Settle();
+    visit(QStringLiteral("traffic"), &form);
+    form.TrafficAction->trigger();
     form.PageControl->setCurrentWidget(form.ConfigTabSheet);
     form.DeviceButton->click();
     Settle();
@@ -200,6 +208,7 @@ void VisitEveryView(TMainForm& form, const TViewVisitor& visit) {
               QStringLiteral("nbiot")},
              {QStringLiteral("Device/Setting/UserID"), QStringLiteral("U-0042"), QString()}});
     });
+    VisitModal(QStringLiteral("commission"), visit, [&] { form.CommissionAction->trigger(); });
     form.DeviceButton->click();
     Settle();
 }

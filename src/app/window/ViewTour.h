@@ -1,8 +1,8 @@
 #pragma once
 // A walk through every view of the window as a user meets it: each configuration page, each
-// archive and event sub-tab, the daily consumption chart, each dialog and the journal view, opened
-// by the command that opens it in use and closed again. The screenshot command and the layout tests
-// share it.
+// archive and event sub-tab, the daily consumption chart, the traffic panel, each dialog, the
+// journal view and the commissioning dialog, opened by the command that opens it in use and closed
+// again. The screenshot command and the layout tests share it.
 
 #include <QString>
 #include <functional>
