@@ -22,6 +22,8 @@ KVT_TEST_PACKAGES=(
     lintian dpkg-dev file man-db groff-base
     # bench/bench_startup: the X display, its DAMAGE extension, and CuteCom as the peer
     xvfb libxcb-damage0-dev cutecom
+    # scripts/guide-pictures.sh: packs the guide's pictures without changing a pixel
+    optipng
 )
 
 kvt_install_missing() {

@@ -21,6 +21,6 @@ rm -f "$package"
 [ -f "$package" ] || { echo "package.sh: $package was not made" >&2; exit 1; }
 echo "$package"
 if command -v lintian >/dev/null; then
-    # Errors fail; the warnings left are explained in the README's install section.
+    # Errors fail; the warnings left are explained in HACKING.md (The Debian package).
     lintian --fail-on error "$package" >&2
 fi
