@@ -40,6 +40,11 @@ def prose_lines(path):
                 yield number, line
 
 
+def headings(path):
+    """The anchors of the document's headings."""
+    return {slug(m.group(1)) for _, line in prose_lines(path) for m in [HEADING.match(line)] if m}
+
+
 def main():
     if len(sys.argv) < 3:
         print(__doc__, file=sys.stderr)
@@ -55,7 +60,7 @@ def main():
 
     for document in documents:
         lines = list(prose_lines(document))
-        anchors = {slug(m.group(1)) for _, line in lines for m in [HEADING.match(line)] if m}
+        anchors = headings(document)
         for number, line in lines:
             for target in LINK.findall(line):
                 where = f"{os.path.relpath(document, source)}:{number}"
@@ -73,6 +78,8 @@ def main():
                     named.setdefault(os.path.basename(resolved), where)
                 if not os.path.exists(resolved):
                     faults.append(f"{where}: {path} does not exist")
+                elif fragment and resolved.endswith(".md") and fragment not in headings(resolved):
+                    faults.append(f"{where}: {path} has no heading for #{fragment}")
 
     if len(sys.argv) == 3 and os.path.isdir(pictures_dir):
         for name in sorted(os.listdir(pictures_dir)):
