@@ -139,7 +139,11 @@ TJournalLocationParse ParseJournalLocation(const QString& text) {
         schemeName == QLatin1String("postgresql") || schemeName == QLatin1String("postgres");
     if (scheme == 0 || (!postgres && name.mid(scheme, 2) != QLatin1String(":/"))) {
         location.kind = TJournalLocation::Kind::Sqlite;
-        location.path = QDir::cleanPath(QDir::current().absoluteFilePath(name));
+        // Qt takes a name that starts with a colon for one of its built-in resources; here it
+        // is a file in the working folder like any other relative name.
+        location.path =
+            QDir::cleanPath(name.startsWith(u':') ? QDir::currentPath() + QLatin1Char('/') + name
+                                                  : QDir::current().absoluteFilePath(name));
         parse.ok = true;
         return parse;
     }

@@ -5,6 +5,7 @@
 #include "core/journal/JournalLocation.h"
 #include "core/journal/JournalStore.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -69,6 +70,29 @@ TEST(JournalNameTest, EachNameTakesItsFormOrIsRefused) {
         // What the messages show reads back as the same journal.
         EXPECT_EQ(ParseJournalLocation(parse.location.Display()).location.Display(),
                   parse.location.Display());
+    }
+}
+
+// A name that starts with a colon is a file in the working folder like any other relative name,
+// never one of Qt's built-in resources (whose names start so and which cannot be written).
+TEST(JournalNameTest, ANameStartingWithAColonIsAFileInTheWorkingFolder) {
+    const QString here = QDir::currentPath();
+    const struct {
+        const char* name;
+        QString path;
+    } cases[] = {
+        {":journal.sqlite", here + QStringLiteral("/:journal.sqlite")},
+        {":.t/..", here},
+        {":/j.sqlite", here + QStringLiteral("/:/j.sqlite")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TJournalLocationParse parse = ParseJournalLocation(QString::fromUtf8(c.name));
+        ASSERT_TRUE(parse.ok) << parse.error.toStdString();
+        EXPECT_EQ(parse.location.kind, K::Sqlite);
+        EXPECT_EQ(parse.location.path, QDir::cleanPath(c.path));
+        EXPECT_EQ(ParseJournalLocation(parse.location.Display()).location.path,
+                  parse.location.path);
     }
 }
 
