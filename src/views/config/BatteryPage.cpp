@@ -2,6 +2,7 @@
 
 #include "core/session/ModuleSession.h"
 #include "core/session/PageTexts.h"
+#include "views/config/FieldBinding.h"
 #include "views/config/PageHost.h"
 #include "views/config/PageWidgets.h"
 #include "views/config/PageWrite.h"
@@ -67,6 +68,15 @@ TBatteryPage::TBatteryPage(TPageHost& host, QWidget* parent) : QWidget(parent), 
     layout->addWidget(BatteryPanel);
     layout->addStretch(1);
     BatteryBtn = AddWriteBar(layout, this, BatteryBtnPanel, "BatteryBtn");
+
+    BindFields({
+        {Battery1MaxEdit, TField::BatteryMax1},
+        {Battery1CurEdit, TField::BatteryCurrent1},
+        {Battery2MaxEdit, TField::BatteryMax2},
+        {Battery2CurEdit, TField::BatteryCurrent2},
+        {cbBattery, TField::BatterySet},
+        {cbBatteryNew, TField::BatteryReplaced},
+    });
 
     connect(cbBattery, &QCheckBox::toggled, this, [this](bool) { cbBatteryClick(); });
     connect(cbBatteryNew, &QCheckBox::toggled, this, [this](bool) { cbBatteryNewClick(); });
