@@ -165,18 +165,18 @@ enum class TCompared { Always, BetweenFiles, Never };
 using TFieldRef = std::variant<std::monostate, bool*, int*, QString*>;
 
 struct TConfigField {
-    TFieldRule rule;           // id, page, caption and what the module can hold
-    TConfigGroup group;        // the file key: group, then path below it
-    const char* path;          // "Server/Port"
-    TKeyForm form;             // its form in the file
+    TFieldRule rule;                // id, page, caption and what the module can hold
+    TConfigGroup group;             // the file key: group, then path below it
+    const char* path;               // "Server/Port"
+    TKeyForm form;                  // its form in the file
     TFieldRef (*value)(TPageData&); // null for the parameter list area
-    const char* fallback;      // load default, in the file's form: "1", "18", "9999", "ORB"
-    const char* start = nullptr; // what the page data starts with, where not the load default
+    const char* fallback;           // load default, in the file's form: "1", "18", "9999", "ORB"
+    const char* start = nullptr;    // what the page data starts with, where not the load default
     // Read after all other keys: on the page, ticking a daylight saving flag fills its preset
     // dates, which must not replace the dates the file holds.
     bool late = false;
-    int items = 0;             // entries of an Index key's list
-    int write = -1;            // the page's own write (`OpSetProtocol`, ...) that sends it
+    int items = 0;  // entries of an Index key's list
+    int write = -1; // the page's own write (`OpSetProtocol`, ...) that sends it
     TCompared compared = TCompared::Always;
     // Whether a write of its page sends the value as the page holds it (a refusal looks only at
     // those); null: always.

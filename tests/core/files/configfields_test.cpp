@@ -2,7 +2,9 @@
 // by an earlier build with every field away from its default (data/every-field.cfg), read back
 // and written again byte for byte.
 
+#include "core/files/ConfigCompare.h"
 #include "core/files/ConfigFile.h"
+#include "core/session/ConfigFields.h"
 #include "core/session/ModuleSession.h"
 #include "core/session/ParamCatalogue.h"
 #include "core/session/ParamText.h"
@@ -11,9 +13,13 @@
 #include <QDate>
 #include <QFile>
 #include <QMap>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 #include <pugixml.hpp>
+#include <span>
+#include <variant>
 
 namespace {
 
@@ -320,6 +326,139 @@ TEST_F(ConfigFixtureTest, ADocumentWithoutKeysLoadsEveryDefault) {
                   it.value().toStdString())
             << it.key().toStdString();
     EXPECT_EQ(written.keys(), expected.keys());
+}
+
+// What a file without a key loads, as the file would hold it; a text not named here loads empty,
+// a box, list or number 0.
+const std::pair<const char*, const char*> kLoadDefaults[] = {
+    {"Setting/Manufacturer/Enable", "1"},
+    {"Setting/Manufacturer/Text", "ORB"},
+    {"Setting/Device/Enable", "1"},
+    {"Setting/SerialNumber/Enable", "1"},
+    {"Setting/SerialNumber/Text", "00000000"},
+    {"Setting/NetAddr/Text", "0"},
+    {"Setting/Operator/Scrambling", "1"},
+    {"Setting/Operator/Avoid", "1"},
+    {"Setting/Operator/Code", "25701"},
+    {"Setting/Operator/APN", "nbiot"},
+    {"Setting/Client/Port", "5555"},
+    {"Setting/Server/Address", "127.0.0.1"},
+    {"Setting/Server/Port", "9999"},
+    {"Timeout/Period", "18"},
+    {"Timeout/Error", "60"},
+    {"Timeout/ErrorNumber", "3"},
+    {"Timeout/WaitCommand", "10000"},
+    {"Timeout/Repeate/Count", "3"},
+    {"Timeout/Repeate/Timeout", "3000"},
+    {"Timeout/Module/RxTimeout", "20"},
+    {"Timeout/Module/AnswerTimeout", "3000"},
+    {"Timeout/Module/RepeateAT", "3"},
+    {"Timeout/Module/NetworkTimeout", "120"},
+    {"Timeout/Module/SendTimeout", "3000"},
+    {"Device/Time/TimeSync", "1"},
+    {"Device/Time/TimeZone", "3"},
+    {"Device/Time/LowerLimit", "0"},
+    {"Device/Time/UpperLimit", "0"},
+    {"Battery/Max1", "1200000"},
+    {"Battery/Cur1", "1200000"},
+    {"Battery/Max2", "17000000"},
+    {"Battery/Cur2", "17000000"},
+};
+
+// Keys a comparison with the module leaves out, and of those the ones two files leave out too.
+const char* const kNotComparedWithModule[] = {"Setting/Password/Hex",
+                                              "Setting/Cipher/Hex",
+                                              "Device/Setting/ID",
+                                              "Device/Setting/SoftVer",
+                                              "Device/Setting/Type",
+                                              "Device/Setting/SetDevice",
+                                              "Device/Setting/SetManuf",
+                                              "Device/Time/CurrentTime",
+                                              "Device/Time/WorkingTime",
+                                              "Device/Time/PCTimeFlag",
+                                              "Device/Time/CTTimeFlag",
+                                              "Device/Time/DisableDSFlag",
+                                              "Device/Time/AutoDSFlag",
+                                              "Device/Time/SetDSFlag",
+                                              "Counters/Counter1",
+                                              "Counters/Counter2",
+                                              "Counters/Difference",
+                                              "Counters/CountersFlag",
+                                              "Battery/Max1",
+                                              "Battery/Cur1",
+                                              "Battery/Max2",
+                                              "Battery/Cur2",
+                                              "Battery/BatteryFlag",
+                                              "Battery/BatteryNewFlag"};
+const char* const kNotComparedBetweenFiles[] = {"Device/Time/CurrentTime",
+                                                "Device/Time/WorkingTime"};
+
+QSet<QString> KeySet(std::span<const char* const> keys) {
+    QSet<QString> set;
+    for (const char* key : keys)
+        set.insert(QString::fromLatin1(key));
+    return set;
+}
+
+// The field table walked against the fixture read by a plain XML reader and the lists above.
+TEST(ConfigFieldTable, KeysDefaultsAndComparisonsAreTheFilesOwn) {
+    const QMap<QString, QString> fixture = DocumentKeys(ReadAll(kFixture));
+    ASSERT_FALSE(fixture.isEmpty()) << kFixture.toStdString();
+    QMap<QString, QString> defaults;
+    for (const auto& [key, value] : kLoadDefaults)
+        defaults.insert(QString::fromLatin1(key), QString::fromLatin1(value));
+
+    QStringList keys;
+    QSet<QString> notWithModule, notBetweenFiles;
+    for (const TConfigField& field : ConfigFields()) {
+        const QString key = ConfigKeyName(field);
+        keys << key;
+        EXPECT_TRUE(fixture.contains(key)) << key.toStdString();
+        const QString fallback = QString::fromLatin1(field.fallback);
+        switch (field.form) {
+        case TKeyForm::Text:
+        case TKeyForm::Password:
+        case TKeyForm::CipherKey:
+        case TKeyForm::HexBlock:
+            EXPECT_EQ(fallback.toStdString(), defaults.value(key).toStdString())
+                << key.toStdString();
+            break;
+        default:
+            EXPECT_EQ(fallback.toInt(), defaults.value(key, QStringLiteral("0")).toInt())
+                << key.toStdString();
+            break;
+        }
+        // A box's key holds 1 or 0 in the file.
+        if (field.form == TKeyForm::Bool) {
+            EXPECT_TRUE(fixture.value(key) == QStringLiteral("0") ||
+                        fixture.value(key) == QStringLiteral("1"))
+                << key.toStdString();
+            EXPECT_TRUE(std::holds_alternative<bool*>(field.value(*std::make_unique<TPageData>())))
+                << key.toStdString();
+        }
+        EXPECT_EQ(IsSecretConfigKey(key), key == QStringLiteral("Setting/Password/Hex") ||
+                                              key == QStringLiteral("Setting/Cipher/Hex"))
+            << key.toStdString();
+        if (field.compared != TCompared::Always) notWithModule.insert(key);
+        if (field.compared == TCompared::Never) notBetweenFiles.insert(key);
+        // The table finds each field by its id and by its key.
+        EXPECT_EQ(&ConfigField(field.rule.field), &field) << key.toStdString();
+        EXPECT_EQ(ConfigFieldOfKey(key), &field) << key.toStdString();
+    }
+    // Every key once, and no key the fixture lacks.
+    QStringList sorted = keys;
+    sorted.sort();
+    sorted.removeDuplicates();
+    EXPECT_EQ(sorted.size(), keys.size());
+    EXPECT_EQ(sorted, fixture.keys());
+    EXPECT_EQ(int(keys.size()), kFieldCount);
+    for (const QString& key : defaults.keys())
+        EXPECT_TRUE(keys.contains(key)) << key.toStdString();
+
+    EXPECT_EQ(notWithModule, KeySet(kNotComparedWithModule));
+    EXPECT_EQ(notBetweenFiles, KeySet(kNotComparedBetweenFiles));
+    EXPECT_EQ(KeysNotCompared(), KeySet(kNotComparedWithModule));
+    EXPECT_EQ(KeysNotComparedBetweenFiles(), KeySet(kNotComparedBetweenFiles));
 }
 
 } // namespace
