@@ -1,12 +1,9 @@
 #include "core/session/FieldRules.h"
 
 #include "core/link/ModuleText.h"
-#include "core/session/ConfigTexts.h"
 #include "core/session/NavigationTexts.h"
 #include "core/session/NumberFields.h"
-#include "core/session/PageTexts.h"
 #include "core/session/ProtocolData.h"
-#include "core/session/StatusTexts.h"
 
 #include <QDate>
 #include <QRegularExpression>
