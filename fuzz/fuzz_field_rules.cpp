@@ -144,6 +144,8 @@ QString* Text(TPageData& d, TField field) {
         return &d.timeouts.timing[8];
     case Timing8:
         return &d.timeouts.timing[9];
+    default: // a box, a list or a value the module only reports: never drawn
+        break;
     }
     return nullptr;
 }
@@ -316,6 +318,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                    image.cipherKey.data.begin() + image.cipherKey.count));
         else
             FUZZ_CHECK(back == text);
+        break;
+    case TFieldKind::Free: // the fields drawn all have a rule
         break;
     }
     return 0;

@@ -10,150 +10,25 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <optional>
 #include <variant>
 
 namespace {
 
-enum class KeyForm {
-    Bool,      // check box, "1" / "0"
-    Index,     // drop-down list item index
-    FirstItem, // item index written, never read back: the list takes its first item
-    Text,      // field text, unchanged
-    Number,    // field text written unchanged, read as an integer
-    Password,  // scrambled access code
-    CipherKey, // scrambled encryption key
-    TimeZone,  // edit text written, read as one signed byte
-    HexBlock,  // the parameter list area of the image, as element text
-};
+using KeyForm = TKeyForm;
+using TConfigKey = TConfigField;
 
-enum Group { Setting, Timeout, Parameter, Device, Counters, Battery };
-
-// The page data field of a key: a check box's flag, a list's item index or a text.
-using TFieldRef = std::variant<std::monostate, bool*, int*, QString*>;
-
-struct TConfigKey {
-    Group group;
-    const char* path;
-    KeyForm form;
-    TFieldRef (*field)(TPageData&); // null for the hex block
-    int number;                     // default of Bool, Index, Number and TimeZone
-    const char* text;               // default of Text
-    // Read after all other keys: on the page, ticking a daylight saving flag fills its preset
-    // dates, which must not replace the dates the file holds.
-    bool late = false;
-    int items = 0; // entries of an Index key's list
-};
-
-#define KVT_FIELD(name) [](TPageData& d) -> TFieldRef { return &d.name; }
-
-// Every key in document order.
-// clang-format off
-const TConfigKey kConfigKeys[] = {
-    {Setting, "Manufacturer/Enable", KeyForm::Bool, KVT_FIELD(protocol.manufacturer), 1, nullptr},
-    {Setting, "Manufacturer/Text", KeyForm::Text, KVT_FIELD(protocol.manufacturerText), 0, "ORB"},
-    {Setting, "Device/Enable", KeyForm::Bool, KVT_FIELD(protocol.device), 1, nullptr},
-    {Setting, "Device/Index", KeyForm::FirstItem, KVT_FIELD(protocol.deviceCode), 0, nullptr},
-    {Setting, "SerialNumber/Enable", KeyForm::Bool, KVT_FIELD(protocol.serialNumber), 1, nullptr},
-    {Setting, "SerialNumber/Use", KeyForm::Bool, KVT_FIELD(protocol.useSerialNumber), 0, nullptr},
-    {Setting, "SerialNumber/Text", KeyForm::Text, KVT_FIELD(protocol.serialNumberText), 0, "00000000"},
-    {Setting, "NetAddr/Enable", KeyForm::Bool, KVT_FIELD(protocol.netAddr), 0, nullptr},
-    {Setting, "NetAddr/Use", KeyForm::Bool, KVT_FIELD(protocol.useNetAddr), 0, nullptr},
-    {Setting, "NetAddr/Text", KeyForm::Text, KVT_FIELD(protocol.netAddrText), 0, "0"},
-    {Setting, "Password/Enable", KeyForm::Bool, KVT_FIELD(protocol.password), 0, nullptr},
-    {Setting, "Password/Hex", KeyForm::Password, KVT_FIELD(protocol.accessCode), 0, ""},
-    {Setting, "Cipher/Enable", KeyForm::Bool, KVT_FIELD(protocol.cipher), 0, nullptr},
-    {Setting, "Cipher/Index", KeyForm::Index, KVT_FIELD(protocol.cipherType), 0, nullptr, false, kCipherCount},
-    {Setting, "Cipher/Hex", KeyForm::CipherKey, KVT_FIELD(protocol.cipherKey), 0, ""},
-    {Setting, "WaitCommand/Enable", KeyForm::Bool, KVT_FIELD(protocol.waitCommand), 0, nullptr},
-    {Setting, "FullDataSend", KeyForm::Bool, KVT_FIELD(protocol.fullDataSend), 0, nullptr},
-    {Setting, "Operator/Scrambling", KeyForm::Index, KVT_FIELD(protocol.scrambling), 1, nullptr, false, kBooleanListCount},
-    {Setting, "Operator/Avoid", KeyForm::Index, KVT_FIELD(protocol.avoid), 1, nullptr, false, kBooleanListCount},
-    {Setting, "Operator/Code", KeyForm::Text, KVT_FIELD(protocol.operatorCode), 0, "25701"},
-    {Setting, "Operator/APN", KeyForm::Text, KVT_FIELD(protocol.apn), 0, "nbiot"},
-    {Setting, "Client/Port", KeyForm::Number, KVT_FIELD(protocol.clientPort), 5555, nullptr},
-    {Setting, "Server/Type", KeyForm::Index, KVT_FIELD(protocol.serverType), 0, nullptr, false, kServerTypeCount},
-    {Setting, "Server/Address", KeyForm::Text, KVT_FIELD(protocol.serverAddress), 0, "127.0.0.1"},
-    {Setting, "Server/Port", KeyForm::Number, KVT_FIELD(protocol.serverPort), 9999, nullptr},
-
-    {Timeout, "Period", KeyForm::Index, KVT_FIELD(protocol.period), 18, nullptr, false, kPeriodCount},
-    {Timeout, "PlusHour", KeyForm::Number, KVT_FIELD(protocol.plusHour), 0, nullptr},
-    {Timeout, "PlusMin", KeyForm::Number, KVT_FIELD(protocol.plusMin), 0, nullptr},
-    {Timeout, "Random", KeyForm::Number, KVT_FIELD(protocol.randomTimeout), 0, nullptr},
-    {Timeout, "Error", KeyForm::Number, KVT_FIELD(protocol.errorTimeout), 60, nullptr},
-    {Timeout, "ErrorNumber", KeyForm::Number, KVT_FIELD(protocol.errorNumber), 3, nullptr},
-    {Timeout, "WaitCommand", KeyForm::Number, KVT_FIELD(protocol.waitCommandTimeout), 10000, nullptr},
-    {Timeout, "Repeate/Enable", KeyForm::Bool, KVT_FIELD(protocol.repeatSend), 0, nullptr},
-    {Timeout, "Repeate/Count", KeyForm::Number, KVT_FIELD(protocol.repeatCount), 3, nullptr},
-    {Timeout, "Repeate/Timeout", KeyForm::Number, KVT_FIELD(protocol.repeatTimeout), 3000, nullptr},
-    {Timeout, "Module/RxTimeout", KeyForm::Number, KVT_FIELD(protocol.moduleRxTimeout), 20, nullptr},
-    {Timeout, "Module/AnswerTimeout", KeyForm::Number, KVT_FIELD(protocol.moduleAnswerTimeout), 3000, nullptr},
-    {Timeout, "Module/RepeateAT", KeyForm::Number, KVT_FIELD(protocol.repeatAt), 3, nullptr},
-    {Timeout, "Module/NetworkTimeout", KeyForm::Number, KVT_FIELD(protocol.networkTimeout), 120, nullptr},
-    {Timeout, "Module/SendTimeout", KeyForm::Number, KVT_FIELD(protocol.sendTimeout), 3000, nullptr},
-
-    {Parameter, "Hex/", KeyForm::HexBlock, nullptr, 0, ""},
-
-    {Device, "Setting/ID", KeyForm::Text, KVT_FIELD(device.id), 0, ""},
-    {Device, "Setting/SoftVer", KeyForm::Text, KVT_FIELD(device.softwareVersion), 0, ""},
-    {Device, "Setting/Type", KeyForm::Text, KVT_FIELD(device.type), 0, ""},
-    {Device, "Setting/AssemblyData", KeyForm::Text, KVT_FIELD(device.manufactureDate), 0, ""},
-    {Device, "Setting/SerialNumber", KeyForm::Text, KVT_FIELD(device.serialNumber), 0, ""},
-    {Device, "Setting/NetAdr", KeyForm::Text, KVT_FIELD(device.netAddress), 0, ""},
-    {Device, "Setting/UserID", KeyForm::Text, KVT_FIELD(device.userId), 0, ""},
-    {Device, "Setting/SetDevice", KeyForm::Bool, KVT_FIELD(device.setDevice), 0, nullptr},
-    {Device, "Setting/SetManuf", KeyForm::Bool, KVT_FIELD(device.setManufactureDate), 0, nullptr},
-    {Device, "Time/CurrentTime", KeyForm::Text, KVT_FIELD(time.currentTime), 0, ""},
-    {Device, "Time/WorkingTime", KeyForm::Text, KVT_FIELD(time.workingTime), 0, ""},
-    {Device, "Time/TimeSync", KeyForm::Bool, KVT_FIELD(time.timeSync), 1, nullptr},
-    {Device, "Time/TimeZone", KeyForm::TimeZone, KVT_FIELD(time.timeZone), 3, nullptr},
-    {Device, "Time/LowerLimit", KeyForm::Text, KVT_FIELD(time.lowerLimit), 0, "0"},
-    {Device, "Time/UpperLimit", KeyForm::Text, KVT_FIELD(time.upperLimit), 0, "0"},
-    {Device, "Time/SummerTime", KeyForm::Text, KVT_FIELD(time.daylightBegin), 0, "", true},
-    {Device, "Time/WinterTime", KeyForm::Text, KVT_FIELD(time.daylightEnd), 0, "", true},
-    {Device, "Time/PCTimeFlag", KeyForm::Bool, KVT_FIELD(time.setPcClock), 0, nullptr},
-    {Device, "Time/CTTimeFlag", KeyForm::Bool, KVT_FIELD(time.setPageClock), 0, nullptr},
-    {Device, "Time/DisableDSFlag", KeyForm::Bool, KVT_FIELD(time.disableDs), 0, nullptr},
-    {Device, "Time/AutoDSFlag", KeyForm::Bool, KVT_FIELD(time.autoDs), 0, nullptr},
-    {Device, "Time/SetDSFlag", KeyForm::Bool, KVT_FIELD(time.setDs), 0, nullptr},
-    {Device, "Timeout/PollingPeriod", KeyForm::Text, KVT_FIELD(timeouts.timing[0]), 0, ""},
-    {Device, "Timeout/DeactPeriod", KeyForm::Text, KVT_FIELD(timeouts.timing[1]), 0, ""},
-    {Device, "Timeout/LightingTime", KeyForm::Text, KVT_FIELD(timeouts.timing[2]), 0, ""},
-    {Device, "Timeout/DelayBefore", KeyForm::Text, KVT_FIELD(timeouts.timing[3]), 0, ""},
-    {Device, "Timeout/DelayBetween", KeyForm::Text, KVT_FIELD(timeouts.timing[4]), 0, ""},
-    {Device, "Timeout/NoiseFilter", KeyForm::Text, KVT_FIELD(timeouts.timing[5]), 0, ""},
-    {Device, "Timeout/ActivationTimeout", KeyForm::Text, KVT_FIELD(timeouts.timing[6]), 0, ""},
-    {Device, "Timeout/DeactivationTimeout", KeyForm::Text, KVT_FIELD(timeouts.timing[7]), 0, ""},
-    {Device, "Timeout/OptoOnTimeout", KeyForm::Text, KVT_FIELD(timeouts.timing[8]), 0, ""},
-    {Device, "Timeout/OptoOffTimeout", KeyForm::Text, KVT_FIELD(timeouts.timing[9]), 0, ""},
-
-    {Counters, "WeightMul1", KeyForm::Text, KVT_FIELD(counters.weight1Multiplier), 0, ""},
-    {Counters, "WeightDiv1", KeyForm::Text, KVT_FIELD(counters.weight1Divider), 0, ""},
-    {Counters, "WeightMul2", KeyForm::Text, KVT_FIELD(counters.weight2Multiplier), 0, ""},
-    {Counters, "WeightDiv2", KeyForm::Text, KVT_FIELD(counters.weight2Divider), 0, ""},
-    {Counters, "Difference", KeyForm::Text, KVT_FIELD(counters.difference), 0, ""},
-    {Counters, "Counter1", KeyForm::Text, KVT_FIELD(counters.counter1), 0, ""},
-    {Counters, "Counter2", KeyForm::Text, KVT_FIELD(counters.counter2), 0, ""},
-    {Counters, "Maximum1", KeyForm::Text, KVT_FIELD(counters.max1), 0, ""},
-    {Counters, "Maximum2", KeyForm::Text, KVT_FIELD(counters.max2), 0, ""},
-    {Counters, "CountersFlag", KeyForm::Bool, KVT_FIELD(counters.set), 0, nullptr},
-
-    {Battery, "Max1", KeyForm::Number, KVT_FIELD(battery.battery1Max), 1200000, nullptr},
-    {Battery, "Cur1", KeyForm::Number, KVT_FIELD(battery.battery1Current), 1200000, nullptr},
-    {Battery, "Max2", KeyForm::Number, KVT_FIELD(battery.battery2Max), 17000000, nullptr},
-    {Battery, "Cur2", KeyForm::Number, KVT_FIELD(battery.battery2Current), 17000000, nullptr},
-    {Battery, "BatteryFlag", KeyForm::Bool, KVT_FIELD(battery.set), 0, nullptr},
-    {Battery, "BatteryNewFlag", KeyForm::Bool, KVT_FIELD(battery.replaced), 0, nullptr},
-};
-// clang-format on
-
-#undef KVT_FIELD
-
-QString GroupPath(Group group) {
-    return QString::fromLatin1(kConfigGroups[group]) + QLatin1Char('/');
+QString GroupPath(TConfigGroup group) {
+    return QString::fromLatin1(kConfigGroups[int(group)]) + QLatin1Char('/');
 }
 
 template <typename T> T& Field(TPageData& pages, const TConfigKey& key) {
-    return *std::get<T*>(key.field(pages));
+    return *std::get<T*>(key.value(pages));
+}
+
+// The load default as a number: a box's 1 or 0, a list's item, a number field's value.
+int FallbackNumber(const TConfigKey& key) {
+    return QByteArray(key.fallback).toInt();
 }
 
 void SaveKey(TModuleSession& session, TMyXmlFile& store, TXmlElement group, const TConfigKey& key) {
@@ -197,14 +72,14 @@ void LoadKey(TModuleSession& session, const TMyXmlFile& store, TXmlElement group
     TPageData& pages = session.pages;
     switch (key.form) {
     case KeyForm::Bool: {
-        const bool def = key.number != 0;
+        const bool def = FallbackNumber(key) != 0;
         Field<bool>(pages, key) = group ? store.ReadBool(group, path, def) : def;
         break;
     }
     case KeyForm::Index: {
-        int index = readInt(key.number);
+        int index = readInt(FallbackNumber(key));
         // An index the list does not have cannot be shown: it counts as unreadable.
-        if (index < 0 || index >= key.items) index = key.number;
+        if (index < 0 || index >= key.items) index = FallbackNumber(key);
         Field<int>(pages, key) = index;
         break;
     }
@@ -212,25 +87,25 @@ void LoadKey(TModuleSession& session, const TMyXmlFile& store, TXmlElement group
         Field<int>(pages, key) = 0;
         break;
     case KeyForm::Text:
-        Field<QString>(pages, key) = readText(key.text);
+        Field<QString>(pages, key) = readText(key.fallback);
         break;
     case KeyForm::Number:
-        Field<QString>(pages, key) = QString::number(readInt(key.number));
+        Field<QString>(pages, key) = QString::number(readInt(FallbackNumber(key)));
         break;
     case KeyForm::Password:
-        Field<QString>(pages, key) = UnscrambleText(readText(key.text), kPasswordAddend);
+        Field<QString>(pages, key) = UnscrambleText(readText(key.fallback), kPasswordAddend);
         break;
     case KeyForm::CipherKey:
-        Field<QString>(pages, key) = UnscrambleText(readText(key.text), kCipherKeyAddend);
+        Field<QString>(pages, key) = UnscrambleText(readText(key.fallback), kCipherKeyAddend);
         break;
     case KeyForm::TimeZone: {
-        const auto zone = static_cast<int8_t>(static_cast<uint8_t>(readInt(key.number)));
+        const auto zone = static_cast<int8_t>(static_cast<uint8_t>(readInt(FallbackNumber(key))));
         session.config.timeSync[1] = static_cast<uint8_t>(zone);
         Field<QString>(pages, key) = TimeZoneText(zone);
         break;
     }
     case KeyForm::HexBlock:
-        HexBlockToArea(readText(key.text), session.config.paramArea.data(), kParamAreaSize);
+        HexBlockToArea(readText(key.fallback), session.config.paramArea.data(), kParamAreaSize);
         break;
     }
 }
@@ -242,9 +117,9 @@ bool IsSecret(const TConfigKey& key) {
 void SaveKeys(TModuleSession& session, TMyXmlFile& store, TXmlElement start,
               TConfigSecrets secrets) {
     EncodeAllPages(session.pages, session.config);
-    int current = -1;
+    std::optional<TConfigGroup> current;
     TXmlElement group;
-    for (const TConfigKey& key : kConfigKeys) {
+    for (const TConfigKey& key : ConfigFields()) {
         if (key.group != current) {
             current = key.group;
             store.DeleteKey(start, GroupPath(key.group));
@@ -259,9 +134,9 @@ void SaveKeys(TModuleSession& session, TMyXmlFile& store, TXmlElement start,
 void LoadKeys(TModuleSession& session, const TMyXmlFile& store, TXmlElement start,
               TConfigSecrets secrets) {
     for (const bool late : {false, true}) {
-        int current = -1;
+        std::optional<TConfigGroup> current;
         TXmlElement group;
-        for (const TConfigKey& key : kConfigKeys) {
+        for (const TConfigKey& key : ConfigFields()) {
             if (key.group != current) {
                 current = key.group;
                 group = store.FindElement(start, GroupPath(key.group));
@@ -314,23 +189,16 @@ bool LoadConfigText(TModuleSession& session, const QByteArray& text, TConfigSecr
 }
 
 QString KeyName(const TConfigKey& key) {
-    return GroupPath(key.group) + QString::fromLatin1(key.path);
+    return ConfigKeyName(key);
 }
 
-// Each key under its name: a list check looks keys up for every value of every row.
 const TConfigKey* FindKey(const QString& name) {
-    static const QHash<QString, const TConfigKey*> index = [] {
-        QHash<QString, const TConfigKey*> keys;
-        for (const TConfigKey& key : kConfigKeys)
-            keys.insert(KeyName(key), &key);
-        return keys;
-    }();
-    return index.value(name, nullptr);
+    return ConfigFieldOfKey(name);
 }
 
 QStringList ConfigKeyNames() {
     QStringList names;
-    for (const TConfigKey& key : kConfigKeys)
+    for (const TConfigKey& key : ConfigFields())
         names << KeyName(key);
     return names;
 }
@@ -371,7 +239,7 @@ QList<TConfigValue> ConfigValues(const TPageData& pages, const TConfigImage& con
         TMyXmlFile store(TMyXmlFile::TInMemory{}, QByteArray(), QString::fromLatin1(kXmlAppTag),
                          QString::fromLatin1(kConfigDocId));
         SaveKeys(copy, store, TXmlElement(), TConfigSecrets::Load);
-        for (const TConfigKey& key : kConfigKeys) {
+        for (const TConfigKey& key : ConfigFields()) {
             QString value = store.ReadString(store.FindElement(TXmlElement(), GroupPath(key.group)),
                                              QString::fromLatin1(key.path), QString());
             // The secrets compare as their clear text, not as the file's scrambled form.

@@ -4,6 +4,7 @@
 // the pages from one run to the next.
 
 #include "core/files/ReportResult.h"
+#include "core/session/ConfigFields.h"
 #include "core/text/XmlFile.h"
 
 #include <QByteArray>
@@ -18,10 +19,6 @@ struct TConfigImage;
 // Document id and extension of a configuration file.
 inline constexpr char kConfigDocId[] = "config";
 inline constexpr char kConfigSuffix[] = "cfg";
-
-// Groups below `start` (null: the root), in document order.
-inline constexpr const char* kConfigGroups[] = {"Setting", "Timeout",  "Parameter",
-                                                "Device",  "Counters", "Battery"};
 
 // Brings the configuration image up to date from the page data (no exchange with the module),
 // then replaces each group by a fresh one holding its keys. Write results are not looked at.

@@ -1,12 +1,9 @@
 #include "core/session/FieldRules.h"
 
 #include "core/link/ModuleText.h"
-#include "core/session/ConfigTexts.h"
 #include "core/session/NavigationTexts.h"
 #include "core/session/NumberFields.h"
-#include "core/session/PageTexts.h"
 #include "core/session/ProtocolData.h"
-#include "core/session/StatusTexts.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -34,130 +31,7 @@ inline constexpr TextDef kWrongCharText{"MainForm/WrongCharText", "\"%1\" cannot
 inline constexpr TextDef kCodePageFieldText{"MainForm/CodePageFieldText",
                                             "%1 / %2: the code page %3 has no \"%4\""};
 
-constexpr int64_t kByte = 0xFF;
-constexpr int64_t kWord = 0xFFFF;
-constexpr int64_t kLong = 0xFFFFFFFF;
-
-using enum TField;
 using enum TFieldKind;
-using namespace cfgtext;
-
-// In the order of the pages and of their controls.
-const std::array kRules = {
-    TFieldRule{DeviceManufactureDate, TPage::Device, &kMainFormAssemblyDataLabelCaption, nullptr,
-               "", Date},
-    TFieldRule{DeviceSerialNumber, TPage::Device, &kMainFormSerialNumberLabelCaption, nullptr, "",
-               Text, 0, 16},
-    // The module keeps its network address in one byte.
-    TFieldRule{DeviceNetAddress, TPage::Device, &kMainFormNetAdrLabelCaption, nullptr, "", Number,
-               0, kByte},
-    TFieldRule{DeviceUserId, TPage::Device, &kMainFormUserIDLabelCaption, nullptr, "", Text, 0, 16},
-    TFieldRule{ProtocolManufacturer, TPage::Protocol, &kManufacturerCaption, nullptr, "", Text, 0,
-               4},
-    TFieldRule{ProtocolSerialNumber, TPage::Protocol, &kSerialNumberCaption, nullptr, "", Text, 0,
-               10},
-    TFieldRule{ProtocolNetAddress, TPage::Protocol, &kNetAddrCaption, nullptr, "", Number, 0,
-               kWord},
-    TFieldRule{ProtocolAccessCode, TPage::Protocol, &kPasswordCaption, nullptr, "", Text, 0, 16,
-               true},
-    TFieldRule{ProtocolCipherKey, TPage::Protocol, &kCipherKeyLabelCaption, nullptr, "", Text, 0,
-               32, true},
-    // The network's country code (3 digits) and operator code (2 or 3); nothing typed leaves
-    // the choice to the module.
-    TFieldRule{ProtocolOperatorCode, TPage::Protocol, &kOperatorCodeLabelCaption, nullptr, "", Text,
-               5, 6, false, TTextForm::Digits},
-    TFieldRule{ProtocolApn, TPage::Protocol, &kOperatorAPNLabelCaption, nullptr, "", Text, 0,
-               kApnSize - 1, false, TTextForm::HostName},
-    TFieldRule{ProtocolClientPort, TPage::Protocol, &kClientPortLabelCaption, nullptr, "", Number,
-               1, kWord},
-    TFieldRule{ProtocolServerAddress, TPage::Protocol, &kServerAddressLabelCaption, nullptr, "",
-               Address},
-    TFieldRule{ProtocolServerPort, TPage::Protocol, &kServerPortLabelCaption, nullptr, "", Number,
-               1, kWord},
-    TFieldRule{ProtocolPlusHour, TPage::Protocol, &kPlusHourMinLabelCaption, &kHourLabelCaption, "",
-               Number, 0, kByte},
-    TFieldRule{ProtocolPlusMin, TPage::Protocol, &kPlusHourMinLabelCaption, &kMinLabelCaption, "",
-               Number, 0, kByte},
-    TFieldRule{ProtocolRandomTimeout, TPage::Protocol, &kRandomTimeoutLabelCaption, nullptr, "",
-               Number, 0, kWord},
-    TFieldRule{ProtocolErrorTimeout, TPage::Protocol, &kErrorTimeoutLabelCaption, nullptr, "",
-               Number, 0, kWord},
-    TFieldRule{ProtocolErrorNumber, TPage::Protocol, &kErrorNumberLabelCaption, nullptr, "", Number,
-               0, kByte},
-    TFieldRule{ProtocolWaitCommandTimeout, TPage::Protocol, &kWaitCommandCaption, nullptr, "",
-               Number, 0, kWord},
-    TFieldRule{ProtocolRepeatCount, TPage::Protocol, &kRepeateSendCaption, nullptr, "", Number, 0,
-               kByte},
-    TFieldRule{ProtocolRepeatTimeout, TPage::Protocol, &kRepeateTimeoutLabelCaption, nullptr, "",
-               Number, 0, kWord},
-    TFieldRule{ProtocolModuleRxTimeout, TPage::Protocol, &kModuleRxTimeoutLabelCaption, nullptr, "",
-               Number, 0, kWord},
-    TFieldRule{ProtocolModuleAnswerTimeout, TPage::Protocol, &kModuleAnswerTimeoutLabelCaption,
-               nullptr, "", Number, 0, kWord},
-    TFieldRule{ProtocolRepeatAt, TPage::Protocol, &kRepeateATLabelCaption, nullptr, "", Number, 0,
-               kByte},
-    TFieldRule{ProtocolNetworkTimeout, TPage::Protocol, &kNetworkTimeoutLabelCaption, nullptr, "",
-               Number, 0, kWord},
-    TFieldRule{ProtocolSendTimeout, TPage::Protocol, &kSendTimeoutLabelCaption, nullptr, "", Number,
-               0, kWord},
-    TFieldRule{TimeCurrentTime, TPage::Time, &kMainFormCurrentTimeLabelCaption, nullptr, "",
-               DateTime},
-    TFieldRule{TimeZone, TPage::Time, &kMainFormTimeZoneLabelCaption, nullptr, "", Number, -128,
-               127},
-    TFieldRule{TimeLowerLimit, TPage::Time, &kMainFormDiffTimeLimitLabelCaption, nullptr, " (1)",
-               Number, 0, kWord},
-    TFieldRule{TimeUpperLimit, TPage::Time, &kMainFormDiffTimeLimitLabelCaption, nullptr, " (2)",
-               Number, 0, kWord},
-    TFieldRule{TimeDaylightBegin, TPage::Time, &kMainFormDaylightBeginLabelCaption, nullptr, "",
-               DateTime},
-    TFieldRule{TimeDaylightEnd, TPage::Time, &kMainFormDaylightEndLabelCaption, nullptr, "",
-               DateTime},
-    TFieldRule{BatteryMax1, TPage::Battery, &kMainFormBattery1LabelCaption,
-               &kMainFormBatteryMaxLabelCaption, "", Number, 0, kLong},
-    TFieldRule{BatteryCurrent1, TPage::Battery, &kMainFormBattery1LabelCaption,
-               &kMainFormBatteryCurLabelCaption, "", Number, 0, kLong},
-    TFieldRule{BatteryMax2, TPage::Battery, &kMainFormBattery2LabelCaption,
-               &kMainFormBatteryMaxLabelCaption, "", Number, 0, kLong},
-    TFieldRule{BatteryCurrent2, TPage::Battery, &kMainFormBattery2LabelCaption,
-               &kMainFormBatteryCurLabelCaption, "", Number, 0, kLong},
-    TFieldRule{Counter1, TPage::Counters, &kMainFormCountersLabelCaption, nullptr, " 1", Number, 0,
-               kLong},
-    TFieldRule{Counter2, TPage::Counters, &kMainFormCountersLabelCaption, nullptr, " 2", Number, 0,
-               kLong},
-    TFieldRule{CounterMax1, TPage::Counters, &kMainFormMaxCounterLabelCaption, nullptr, " 1",
-               Number, 0, kLong},
-    TFieldRule{CounterMax2, TPage::Counters, &kMainFormMaxCounterLabelCaption, nullptr, " 2",
-               Number, 0, kLong},
-    TFieldRule{Weight1Multiplier, TPage::Counters, &kMainFormPulseWeightLabelCaption, nullptr,
-               " 1 (*)", Number, 0, kLong},
-    // A pulse weight divides by its divider: 0 would stop the module's counting.
-    TFieldRule{Weight1Divider, TPage::Counters, &kMainFormPulseWeightLabelCaption, nullptr,
-               " 1 (/)", Number, 1, kLong},
-    TFieldRule{Weight2Multiplier, TPage::Counters, &kMainFormPulseWeightLabelCaption, nullptr,
-               " 2 (*)", Number, 0, kLong},
-    TFieldRule{Weight2Divider, TPage::Counters, &kMainFormPulseWeightLabelCaption, nullptr,
-               " 2 (/)", Number, 1, kLong},
-    TFieldRule{Timing1, TPage::Timeouts, &kMainFormPollingPeriodLabelCaption, nullptr, "", Number,
-               0, kWord},
-    TFieldRule{Timing10, TPage::Timeouts, &kMainFormDeactivatedPollingPeriodLabelCaption, nullptr,
-               "", Number, 0, kWord},
-    TFieldRule{Timing2, TPage::Timeouts, &kMainFormLightingTimeLabelCaption, nullptr, "", Number, 0,
-               kWord},
-    TFieldRule{Timing3, TPage::Timeouts, &kMainFormDelayBeforeLabelCaption, nullptr, "", Number, 0,
-               kWord},
-    TFieldRule{Timing4, TPage::Timeouts, &kMainFormDelayBetweenLabelCaption, nullptr, "", Number, 0,
-               kWord},
-    TFieldRule{Timing11, TPage::Timeouts, &kMainFormNoiseFilterLabelCaption, nullptr, "", Number, 0,
-               kWord},
-    TFieldRule{Timing5, TPage::Timeouts, &kMainFormActivationTimeoutLabelCaption, nullptr, "",
-               Number, 0, kWord},
-    TFieldRule{Timing6, TPage::Timeouts, &kMainFormDeactivationTimeoutLabelCaption, nullptr, "",
-               Number, 0, kWord},
-    TFieldRule{Timing7, TPage::Timeouts, &kMainFormOptoOnTimeoutLabelCaption, nullptr, "", Number,
-               0, kWord},
-    TFieldRule{Timing8, TPage::Timeouts, &kMainFormOptoOffTimeoutLabelCaption, nullptr, "", Number,
-               0, kWord},
-};
 
 // The value of a field in the page data, and whether a write of its page sends it.
 struct TFieldValue {
@@ -165,126 +39,13 @@ struct TFieldValue {
     bool written;
 };
 
-TFieldValue ValueOf(const TPageData& d, TField field) {
-    const TDeviceData& dev = d.device;
-    const TProtocolData& p = d.protocol;
-    const TTimeData& t = d.time;
-    const bool battery = d.battery.set || d.battery.replaced;
-    const bool counters = d.counters.set;
-    const auto timing = [&](size_t i) { return TFieldValue{&d.timeouts.timing[i], true}; };
-    switch (field) {
-    case DeviceManufactureDate:
-        return {&dev.manufactureDate, dev.setDevice && !dev.setManufactureDate};
-    case DeviceSerialNumber:
-        return {&dev.serialNumber, dev.setDevice};
-    case DeviceNetAddress:
-        return {&dev.netAddress, dev.setDevice};
-    case DeviceUserId:
-        return {&dev.userId, dev.setDevice};
-    case ProtocolManufacturer:
-        return {&p.manufacturerText, true};
-    case ProtocolSerialNumber:
-        return {&p.serialNumberText, true};
-    case ProtocolNetAddress:
-        return {&p.netAddrText, true};
-    case ProtocolAccessCode:
-        return {&p.accessCode, true};
-    case ProtocolCipherKey:
-        return {&p.cipherKey, true};
-    case ProtocolOperatorCode:
-        return {&p.operatorCode, true};
-    case ProtocolApn:
-        return {&p.apn, true};
-    case ProtocolClientPort:
-        return {&p.clientPort, true};
-    case ProtocolServerAddress:
-        return {&p.serverAddress, true};
-    case ProtocolServerPort:
-        return {&p.serverPort, true};
-    case ProtocolPlusHour:
-        return {&p.plusHour, true};
-    case ProtocolPlusMin:
-        return {&p.plusMin, true};
-    case ProtocolRandomTimeout:
-        return {&p.randomTimeout, true};
-    case ProtocolErrorTimeout:
-        return {&p.errorTimeout, true};
-    case ProtocolErrorNumber:
-        return {&p.errorNumber, true};
-    case ProtocolWaitCommandTimeout:
-        return {&p.waitCommandTimeout, true};
-    case ProtocolRepeatCount:
-        return {&p.repeatCount, true};
-    case ProtocolRepeatTimeout:
-        return {&p.repeatTimeout, true};
-    case ProtocolModuleRxTimeout:
-        return {&p.moduleRxTimeout, true};
-    case ProtocolModuleAnswerTimeout:
-        return {&p.moduleAnswerTimeout, true};
-    case ProtocolRepeatAt:
-        return {&p.repeatAt, true};
-    case ProtocolNetworkTimeout:
-        return {&p.networkTimeout, true};
-    case ProtocolSendTimeout:
-        return {&p.sendTimeout, true};
-    case TimeCurrentTime:
-        return {&t.currentTime, t.setPageClock};
-    case TimeZone:
-        return {&t.timeZone, true};
-    case TimeLowerLimit:
-        return {&t.lowerLimit, true};
-    case TimeUpperLimit:
-        return {&t.upperLimit, true};
-    case TimeDaylightBegin:
-        return {&t.daylightBegin, t.setDs && !t.disableDs && !t.autoDs};
-    case TimeDaylightEnd:
-        return {&t.daylightEnd, t.setDs && !t.disableDs && !t.autoDs};
-    case BatteryMax1:
-        return {&d.battery.battery1Max, battery};
-    case BatteryCurrent1:
-        return {&d.battery.battery1Current, d.battery.set && !d.battery.replaced};
-    case BatteryMax2:
-        return {&d.battery.battery2Max, battery};
-    case BatteryCurrent2:
-        return {&d.battery.battery2Current, d.battery.set && !d.battery.replaced};
-    case Counter1:
-        return {&d.counters.counter1, counters};
-    case Counter2:
-        return {&d.counters.counter2, counters};
-    case CounterMax1:
-        return {&d.counters.max1, counters};
-    case CounterMax2:
-        return {&d.counters.max2, counters};
-    case Weight1Multiplier:
-        return {&d.counters.weight1Multiplier, counters};
-    case Weight1Divider:
-        return {&d.counters.weight1Divider, counters};
-    case Weight2Multiplier:
-        return {&d.counters.weight2Multiplier, counters};
-    case Weight2Divider:
-        return {&d.counters.weight2Divider, counters};
-    case Timing1:
-        return timing(0);
-    case Timing10:
-        return timing(1);
-    case Timing2:
-        return timing(2);
-    case Timing3:
-        return timing(3);
-    case Timing4:
-        return timing(4);
-    case Timing11:
-        return timing(5);
-    case Timing5:
-        return timing(6);
-    case Timing6:
-        return timing(7);
-    case Timing7:
-        return timing(8);
-    case Timing8:
-        return timing(9);
-    }
-    return {nullptr, false};
+TFieldValue ValueOf(const TPageData& d, const TConfigField& field) {
+    if (!field.value) return {nullptr, false};
+    // Read only: the table's bindings take the page data as their owner writes it.
+    const TFieldRef ref = field.value(const_cast<TPageData&>(d));
+    QString* const* text = std::get_if<QString*>(&ref);
+    if (!text) return {nullptr, false};
+    return {*text, !field.sent || field.sent(d)};
 }
 
 bool RealDateTime(const QString& text, bool withTime) {
@@ -330,9 +91,7 @@ qsizetype FirstWrongChar(const TFieldRule& rule, const QString& text) {
 } // namespace
 
 const TFieldRule& FieldRule(TField field) {
-    for (const TFieldRule& rule : kRules)
-        if (rule.field == field) return rule;
-    return kRules.front();
+    return ConfigField(field).rule;
 }
 
 bool FieldAllows(const TFieldRule& rule, const QString& text) {
@@ -350,6 +109,8 @@ bool FieldAllows(const TFieldRule& rule, const QString& text) {
         std::array<uint8_t, 4> address{};
         return ParseServerAddress(text, address);
     }
+    case Free:
+        return true;
     case Text: {
         const std::optional<std::string> bytes = EncodeModuleText(text);
         // A character outside the code page has its own refusal, before any frame too. The
@@ -386,6 +147,8 @@ QString AllowedText(const TFieldRule& rule) {
             break;
         }
         return Tr(kRangeTextText).arg(rule.high);
+    case Free:
+        break;
     }
     return QString();
 }
@@ -412,20 +175,26 @@ QString PageCaption(TPage page) {
         return Tr(kMainFormCountersButtonCaption);
     case TPage::Timeouts:
         return Tr(kMainFormTimeoutsButtonCaption);
+    case TPage::Params:
+        return Tr(kMainFormParamsButtonCaption);
     }
     return QString();
 }
 
 QString FieldCaption(const TFieldRule& rule) {
+    if (!rule.caption) return QString();
     QString caption = Tr(*rule.caption);
     if (rule.detail) caption += u' ' + Tr(*rule.detail);
     return caption + QString::fromUtf8(rule.suffix);
 }
 
 std::optional<TFieldRefusal> CheckPage(const TPageData& pages, TPage page) {
-    for (const TFieldRule& rule : kRules) {
-        if (rule.page != page) continue;
-        const TFieldValue value = ValueOf(pages, rule.field);
+    // In the order of the page's controls.
+    for (int f = 0; f < kFieldCount; ++f) {
+        const TConfigField& field = ConfigField(TField(f));
+        const TFieldRule& rule = field.rule;
+        if (rule.page != page || rule.kind == Free) continue;
+        const TFieldValue value = ValueOf(pages, field);
         if (value.text && value.written && !FieldAllows(rule, *value.text))
             return TFieldRefusal{rule.field, *value.text};
     }
@@ -440,9 +209,11 @@ std::optional<TFieldRefusal> CheckAllPages(const TPageData& pages) {
 }
 
 std::optional<TFieldRefusal> FirstTextNotInCodePage(const TPageData& pages) {
-    for (const TFieldRule& rule : kRules) {
+    for (int f = 0; f < kFieldCount; ++f) {
+        const TConfigField& field = ConfigField(TField(f));
+        const TFieldRule& rule = field.rule;
         if (rule.kind != Text) continue;
-        const TFieldValue value = ValueOf(pages, rule.field);
+        const TFieldValue value = ValueOf(pages, field);
         if (value.text && value.written && !ModuleCanHold(*value.text))
             return TFieldRefusal{rule.field, *value.text};
     }

@@ -6,6 +6,7 @@
 // configuration file, the settings or the command line) stops the write before any frame goes
 // out, naming the page, the field and what it may hold.
 
+#include "core/session/ConfigFields.h"
 #include "core/session/PageData.h"
 #include "core/text/TextDef.h"
 
@@ -13,87 +14,8 @@
 #include <cstdint>
 #include <optional>
 
-enum class TFieldKind { Number, Date, DateTime, Address, Text };
-
-// The characters a text may hold beyond the code page: an operator code is the network's
-// country and operator codes (digits), an APN a host name (Latin letters, digits, dots and
-// hyphens). The module takes any text there, but then never joins its network.
-enum class TTextForm { Any, Digits, HostName };
-
-enum class TField {
-    DeviceManufactureDate,
-    DeviceSerialNumber,
-    DeviceNetAddress,
-    DeviceUserId,
-    ProtocolManufacturer,
-    ProtocolSerialNumber,
-    ProtocolNetAddress,
-    ProtocolAccessCode,
-    ProtocolCipherKey,
-    ProtocolOperatorCode,
-    ProtocolApn,
-    ProtocolClientPort,
-    ProtocolServerAddress,
-    ProtocolServerPort,
-    ProtocolPlusHour,
-    ProtocolPlusMin,
-    ProtocolRandomTimeout,
-    ProtocolErrorTimeout,
-    ProtocolErrorNumber,
-    ProtocolWaitCommandTimeout,
-    ProtocolRepeatCount,
-    ProtocolRepeatTimeout,
-    ProtocolModuleRxTimeout,
-    ProtocolModuleAnswerTimeout,
-    ProtocolRepeatAt,
-    ProtocolNetworkTimeout,
-    ProtocolSendTimeout,
-    TimeCurrentTime,
-    TimeZone,
-    TimeLowerLimit,
-    TimeUpperLimit,
-    TimeDaylightBegin,
-    TimeDaylightEnd,
-    BatteryMax1,
-    BatteryCurrent1,
-    BatteryMax2,
-    BatteryCurrent2,
-    Counter1,
-    Counter2,
-    CounterMax1,
-    CounterMax2,
-    Weight1Multiplier,
-    Weight1Divider,
-    Weight2Multiplier,
-    Weight2Divider,
-    Timing1,
-    Timing10,
-    Timing2,
-    Timing3,
-    Timing4,
-    Timing11,
-    Timing5,
-    Timing6,
-    Timing7,
-    Timing8,
-};
-
-// The configuration pages that hold fields.
-enum class TPage { Device, Protocol, Time, Battery, Counters, Timeouts };
-
-struct TFieldRule {
-    TField field;
-    TPage page;
-    const TextDef* caption; // the field's label on its page
-    const TextDef* detail;  // the label beside the field, where one label serves several
-    const char* suffix;     // the field's number, where one label serves several
-    TFieldKind kind;
-    int64_t low = 0;                 // Number: the smallest value
-    int64_t high = 0;                // Number: the largest value; Text: the most characters
-    bool secret = false;             // a value no text may show (the access code, the cipher key)
-    TTextForm form = TTextForm::Any; // Text: the characters it may hold; low: the fewest, if any
-};
-
+// The rule of a field (ConfigFields.cpp); a box, a list or a value the module only reports is
+// `TFieldKind::Free`.
 const TFieldRule& FieldRule(TField field);
 
 // True when `text` is a value the rule allows. An empty number keeps the field's default, as

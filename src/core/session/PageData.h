@@ -22,9 +22,9 @@ struct TTimeoutsData {
 
 // Battery page: each battery's capacity and charge as decimal texts, and its two check boxes.
 struct TBatteryData {
-    QString battery1Max = QStringLiteral("6000000");
+    QString battery1Max = FieldStartText(TField::BatteryMax1);
     QString battery1Current;
-    QString battery2Max = QStringLiteral("6000000");
+    QString battery2Max = FieldStartText(TField::BatteryMax2);
     QString battery2Current;
     bool set = false;      // write the capacities and charges shown
     bool replaced = false; // new batteries: write the capacities as full charges

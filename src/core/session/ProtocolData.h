@@ -3,6 +3,7 @@
 // the NB-IoT server, and the transfer schedule, retries and modem timeouts. Check boxes are
 // flags, edits their texts, drop-down lists their item index (-1: no item).
 
+#include "core/session/ConfigFields.h"
 #include "core/session/ConfigImage.h"
 
 #include <QString>
@@ -18,48 +19,49 @@ constexpr int kCipherCount = 1;
 constexpr int kServerTypeCount = 1;
 constexpr int kBooleanListCount = 2;
 
+// Each value starts as the field table gives it (ConfigFields.cpp).
 struct TProtocolData {
-    bool manufacturer = true;
-    QString manufacturerText = QStringLiteral("ORB");
-    bool device = true;
-    int deviceCode = 0;
-    bool serialNumber = true;
-    bool useSerialNumber = false;
-    QString serialNumberText = QStringLiteral("00000000");
-    bool netAddr = false;
-    bool useNetAddr = false;
-    QString netAddrText = QStringLiteral("0");
-    bool password = false;
-    QString accessCode;
-    bool cipher = false;
-    int cipherType = 0;
-    QString cipherKey;
-    bool fullDataSend = false;
-    int scrambling = 1;
-    int avoid = 1;
-    QString operatorCode = QStringLiteral("25701");
-    QString apn = QStringLiteral("nbiot");
-    int serverType = 0;
-    QString clientPort = QStringLiteral("5555");
-    QString serverAddress = QStringLiteral("127.0.0.1");
-    QString serverPort = QStringLiteral("9999");
+    bool manufacturer = FieldStartFlag(TField::ProtocolManufacturerOn);
+    QString manufacturerText = FieldStartText(TField::ProtocolManufacturer);
+    bool device = FieldStartFlag(TField::ProtocolDeviceOn);
+    int deviceCode = FieldStartIndex(TField::ProtocolDeviceCode);
+    bool serialNumber = FieldStartFlag(TField::ProtocolSerialNumberOn);
+    bool useSerialNumber = FieldStartFlag(TField::ProtocolUseSerialNumber);
+    QString serialNumberText = FieldStartText(TField::ProtocolSerialNumber);
+    bool netAddr = FieldStartFlag(TField::ProtocolNetAddressOn);
+    bool useNetAddr = FieldStartFlag(TField::ProtocolUseNetAddress);
+    QString netAddrText = FieldStartText(TField::ProtocolNetAddress);
+    bool password = FieldStartFlag(TField::ProtocolAccessCodeOn);
+    QString accessCode = FieldStartText(TField::ProtocolAccessCode);
+    bool cipher = FieldStartFlag(TField::ProtocolCipherOn);
+    int cipherType = FieldStartIndex(TField::ProtocolCipherType);
+    QString cipherKey = FieldStartText(TField::ProtocolCipherKey);
+    bool fullDataSend = FieldStartFlag(TField::ProtocolFullDataSend);
+    int scrambling = FieldStartIndex(TField::ProtocolScrambling);
+    int avoid = FieldStartIndex(TField::ProtocolAvoid);
+    QString operatorCode = FieldStartText(TField::ProtocolOperatorCode);
+    QString apn = FieldStartText(TField::ProtocolApn);
+    int serverType = FieldStartIndex(TField::ProtocolServerType);
+    QString clientPort = FieldStartText(TField::ProtocolClientPort);
+    QString serverAddress = FieldStartText(TField::ProtocolServerAddress);
+    QString serverPort = FieldStartText(TField::ProtocolServerPort);
 
-    int period = kPeriodDefault;
-    QString plusHour = QStringLiteral("0");
-    QString plusMin = QStringLiteral("0");
-    QString randomTimeout = QStringLiteral("0");
-    QString errorTimeout = QStringLiteral("60");
-    QString errorNumber = QStringLiteral("3");
-    bool waitCommand = false;
-    QString waitCommandTimeout = QStringLiteral("5000");
-    bool repeatSend = false;
-    QString repeatCount = QStringLiteral("3");
-    QString repeatTimeout = QStringLiteral("3000");
-    QString moduleRxTimeout = QStringLiteral("20");
-    QString moduleAnswerTimeout = QStringLiteral("3000");
-    QString repeatAt = QStringLiteral("3");
-    QString networkTimeout = QStringLiteral("120");
-    QString sendTimeout = QStringLiteral("3000");
+    int period = FieldStartIndex(TField::ProtocolPeriod);
+    QString plusHour = FieldStartText(TField::ProtocolPlusHour);
+    QString plusMin = FieldStartText(TField::ProtocolPlusMin);
+    QString randomTimeout = FieldStartText(TField::ProtocolRandomTimeout);
+    QString errorTimeout = FieldStartText(TField::ProtocolErrorTimeout);
+    QString errorNumber = FieldStartText(TField::ProtocolErrorNumber);
+    bool waitCommand = FieldStartFlag(TField::ProtocolWaitCommand);
+    QString waitCommandTimeout = FieldStartText(TField::ProtocolWaitCommandTimeout);
+    bool repeatSend = FieldStartFlag(TField::ProtocolRepeatSend);
+    QString repeatCount = FieldStartText(TField::ProtocolRepeatCount);
+    QString repeatTimeout = FieldStartText(TField::ProtocolRepeatTimeout);
+    QString moduleRxTimeout = FieldStartText(TField::ProtocolModuleRxTimeout);
+    QString moduleAnswerTimeout = FieldStartText(TField::ProtocolModuleAnswerTimeout);
+    QString repeatAt = FieldStartText(TField::ProtocolRepeatAt);
+    QString networkTimeout = FieldStartText(TField::ProtocolNetworkTimeout);
+    QString sendTimeout = FieldStartText(TField::ProtocolSendTimeout);
 
     bool operator==(const TProtocolData&) const = default;
 };

@@ -2,6 +2,7 @@
 
 #include "core/session/ModuleSession.h"
 #include "core/session/PageTexts.h"
+#include "views/config/FieldBinding.h"
 #include "views/config/PageHost.h"
 #include "views/config/PageWidgets.h"
 #include "views/config/PageWrite.h"
@@ -16,14 +17,14 @@
 
 namespace {
 
-QComboBox* MakeCapacityCombo(QWidget* parent, const char* name) {
+QComboBox* MakeCapacityCombo(QWidget* parent, const char* name, TField field) {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QString::fromLatin1(name));
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->addItems(
         {QStringLiteral("1200000"), QStringLiteral("17000000"), QStringLiteral("6000000")});
-    combo->setCurrentText(QStringLiteral("6000000"));
+    combo->setCurrentText(FieldStartText(field));
     return combo;
 }
 
@@ -37,11 +38,11 @@ TBatteryPage::TBatteryPage(TPageHost& host, QWidget* parent) : QWidget(parent), 
     auto* grid = new QGridLayout(BatteryPanel);
 
     const auto addRow = [&](int row, QLabel*& label, QLabel*& maxLabel, QComboBox*& maxEdit,
-                            const char* maxName, QLabel*& curLabel, QLineEdit*& curEdit,
-                            const char* curName) {
+                            const char* maxName, TField maxField, QLabel*& curLabel,
+                            QLineEdit*& curEdit, const char* curName) {
         label = new QLabel(BatteryPanel);
         maxLabel = new QLabel(BatteryPanel);
-        maxEdit = MakeCapacityCombo(BatteryPanel, maxName);
+        maxEdit = MakeCapacityCombo(BatteryPanel, maxName, maxField);
         curLabel = new QLabel(BatteryPanel);
         curEdit = MakeEdit(BatteryPanel, curName);
         SetDigitsOnly(curEdit);
@@ -51,10 +52,10 @@ TBatteryPage::TBatteryPage(TPageHost& host, QWidget* parent) : QWidget(parent), 
         grid->addWidget(curLabel, row, 3);
         grid->addWidget(curEdit, row, 4);
     };
-    addRow(0, Battery1Label, Battery1MaxLabel, Battery1MaxEdit, "Battery1MaxEdit", Battery1CurLabel,
-           Battery1CurEdit, "Battery1CurEdit");
-    addRow(1, Battery2Label, Battery2MaxLabel, Battery2MaxEdit, "Battery2MaxEdit", Battery2CurLabel,
-           Battery2CurEdit, "Battery2CurEdit");
+    addRow(0, Battery1Label, Battery1MaxLabel, Battery1MaxEdit, "Battery1MaxEdit",
+           TField::BatteryMax1, Battery1CurLabel, Battery1CurEdit, "Battery1CurEdit");
+    addRow(1, Battery2Label, Battery2MaxLabel, Battery2MaxEdit, "Battery2MaxEdit",
+           TField::BatteryMax2, Battery2CurLabel, Battery2CurEdit, "Battery2CurEdit");
 
     cbBattery = new QCheckBox(BatteryPanel);
     cbBattery->setObjectName(QStringLiteral("cbBattery"));
@@ -67,6 +68,15 @@ TBatteryPage::TBatteryPage(TPageHost& host, QWidget* parent) : QWidget(parent), 
     layout->addWidget(BatteryPanel);
     layout->addStretch(1);
     BatteryBtn = AddWriteBar(layout, this, BatteryBtnPanel, "BatteryBtn");
+
+    BindFields({
+        {Battery1MaxEdit, TField::BatteryMax1},
+        {Battery1CurEdit, TField::BatteryCurrent1},
+        {Battery2MaxEdit, TField::BatteryMax2},
+        {Battery2CurEdit, TField::BatteryCurrent2},
+        {cbBattery, TField::BatterySet},
+        {cbBatteryNew, TField::BatteryReplaced},
+    });
 
     connect(cbBattery, &QCheckBox::toggled, this, [this](bool) { cbBatteryClick(); });
     connect(cbBatteryNew, &QCheckBox::toggled, this, [this](bool) { cbBatteryNewClick(); });

@@ -2,6 +2,7 @@
 
 #include "core/session/ModuleSession.h"
 #include "core/session/PageTexts.h"
+#include "views/config/FieldBinding.h"
 #include "views/config/PageHost.h"
 #include "views/config/PageWidgets.h"
 #include "views/config/PageWrite.h"
@@ -78,6 +79,18 @@ TCountersPage::TCountersPage(TPageHost& host, QWidget* parent) : QWidget(parent)
     layout->addWidget(CountersPanel);
     layout->addStretch(1);
     CountersBtn = AddWriteBar(layout, this, CountersBtnPanel, "CountersBtn");
+    BindFields({
+        {Pulse1WeightMulEdit, TField::Weight1Multiplier},
+        {Pulse1WeightDivEdit, TField::Weight1Divider},
+        {Pulse2WeightMulEdit, TField::Weight2Multiplier},
+        {Pulse2WeightDivEdit, TField::Weight2Divider},
+        {DifferenceEdit, TField::CounterDifference},
+        {Counter1Edit, TField::Counter1},
+        {Counter2Edit, TField::Counter2},
+        {MaxCounter1Edit, TField::CounterMax1},
+        {MaxCounter2Edit, TField::CounterMax2},
+        {cbCounters, TField::CountersSet},
+    });
     connect(CountersBtn, &QPushButton::clicked, this, [this] { CountersBtnClick(true); });
     ApplyTexts();
 }

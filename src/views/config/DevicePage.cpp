@@ -2,6 +2,7 @@
 
 #include "core/session/ModuleSession.h"
 #include "core/session/PageTexts.h"
+#include "views/config/FieldBinding.h"
 #include "views/config/PageHost.h"
 #include "views/config/PageWidgets.h"
 #include "views/config/PageWrite.h"
@@ -50,6 +51,18 @@ TDevicePage::TDevicePage(TPageHost& host, QWidget* parent) : QWidget(parent), ho
     layout->addWidget(DevicePanel);
     layout->addStretch(1);
     DeviceBtn = AddWriteBar(layout, this, DeviceBtnPanel, "DeviceBtn");
+
+    BindFields({
+        {DeviceIDEdit, TField::DeviceId},
+        {DeviceSoftVerEdit, TField::DeviceSoftwareVersion},
+        {DeviceTypeEdit, TField::DeviceType},
+        {DeviceAssemblyDataEdit, TField::DeviceManufactureDate},
+        {DeviceSerialNumberEdit, TField::DeviceSerialNumber},
+        {DeviceNetAdrEdit, TField::DeviceNetAddress},
+        {DeviceUserIDEdit, TField::DeviceUserId},
+        {cbSetDevice, TField::DeviceSet},
+        {cbSetManufDate, TField::DeviceSetManufactureDate},
+    });
 
     // textChanged also fires when a read shows the serial number, as the address rule requires.
     connect(DeviceSerialNumberEdit, &QLineEdit::textChanged, this,

@@ -113,6 +113,8 @@ private:
 
 void ApplyFieldRule(QLineEdit* edit, TField field) {
     const TFieldRule& rule = FieldRule(field);
+    // A field the module only reports, or a box's or a list's, has nothing to check.
+    if (rule.kind == TFieldKind::Free) return;
     edit->setProperty(kFieldProperty, int(field));
     switch (rule.kind) {
     case TFieldKind::Number:
@@ -127,6 +129,8 @@ void ApplyFieldRule(QLineEdit* edit, TField field) {
         break;
     case TFieldKind::Text:
         LimitToModuleText(edit, int(rule.high));
+        break;
+    case TFieldKind::Free:
         break;
     }
     QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] { MarkValue(edit); });

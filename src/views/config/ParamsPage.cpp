@@ -4,6 +4,7 @@
 #include "core/session/ModuleSession.h"
 #include "core/session/ParamCatalogue.h"
 #include "core/session/ParamText.h"
+#include "views/config/FieldBinding.h"
 #include "views/config/PageHost.h"
 #include "views/config/ParamDialog.h"
 #include "widgets/DialogFrame.h"
@@ -160,6 +161,8 @@ TParamsPage::TParamsPage(TPageHost& host, QWidget* parent) : QWidget(parent), ho
                     SelParamPopupMenu->exec(SelParamStringGrid->viewport()->mapToGlobal(pos));
             });
     connect(EditParamMenuItem, &QAction::triggered, this, [this] { EditParamMenuItemClick(); });
+
+    BindFields({{SelParamStringGrid, TField::ParamArea}});
 
     connect(ParamsBtn, &QPushButton::clicked, this, [this] { ParamsBtnClick(true); });
     connect(PgUpParamBtn, &QToolButton::clicked, this, [this] { PgUpParamBtnClick(); });

@@ -3,6 +3,7 @@
 #include "core/session/ConfigTexts.h"
 #include "core/session/ModuleSession.h"
 #include "core/text/CommonTexts.h"
+#include "views/config/FieldBinding.h"
 #include "views/config/PageHost.h"
 #include "views/config/PageWrite.h"
 #include "widgets/ModuleTextValidator.h"
@@ -26,7 +27,8 @@ QString Colon(const TextDef& def) {
     return Tr(def) + u':';
 }
 
-QLineEdit* MakeEdit(QWidget* parent, int maxLength, const QString& text, bool digitsOnly) {
+// An edit and a list start empty: the page shows its data once built.
+QLineEdit* MakeEdit(QWidget* parent, int maxLength, bool digitsOnly) {
     // The length limit binds typing only, as the validator does; texts set by the program (a
     // value read from the module) are shown whole.
     auto* edit = new QLineEdit(parent);
@@ -38,14 +40,12 @@ QLineEdit* MakeEdit(QWidget* parent, int maxLength, const QString& text, bool di
     } else {
         LimitToModuleText(edit, maxLength);
     }
-    edit->setText(text);
     return edit;
 }
 
-QComboBox* MakeList(QWidget* parent, const QStringList& items, int selected) {
+QComboBox* MakeList(QWidget* parent, const QStringList& items) {
     auto* combo = new QComboBox(parent);
     combo->addItems(items);
-    combo->setCurrentIndex(selected);
     return combo;
 }
 
@@ -58,6 +58,48 @@ TProtocolPage::TProtocolPage(TPageHost& host, QWidget* parent) : QWidget(parent)
     auto* panelLayout = new QHBoxLayout(ProtocolPanel);
     BuildSettingGroup();
     BuildTimeoutGroup();
+    BindFields({
+        {cbManufacturer, TField::ProtocolManufacturerOn},
+        {ManufacturerEdit, TField::ProtocolManufacturer},
+        {cbDevice, TField::ProtocolDeviceOn},
+        {DeviceCodeComboBox, TField::ProtocolDeviceCode},
+        {cbSerialNumber, TField::ProtocolSerialNumberOn},
+        {cbUseSerialNumber, TField::ProtocolUseSerialNumber},
+        {SerialNumberEdit, TField::ProtocolSerialNumber},
+        {cbNetAddr, TField::ProtocolNetAddressOn},
+        {cbUseNetAddr, TField::ProtocolUseNetAddress},
+        {NetAddrEdit, TField::ProtocolNetAddress},
+        {cbPassword, TField::ProtocolAccessCodeOn},
+        {PasswordEdit, TField::ProtocolAccessCode},
+        {cbCipher, TField::ProtocolCipherOn},
+        {CipherComboBox, TField::ProtocolCipherType},
+        {CipherKeyEdit, TField::ProtocolCipherKey},
+        {cbWaitCommand, TField::ProtocolWaitCommand},
+        {cbFullDataSend, TField::ProtocolFullDataSend},
+        {ScramblingComboBox, TField::ProtocolScrambling},
+        {AvoidComboBox, TField::ProtocolAvoid},
+        {OperatorCodeEdit, TField::ProtocolOperatorCode},
+        {OperatorAPNEdit, TField::ProtocolApn},
+        {ClientPortEdit, TField::ProtocolClientPort},
+        {ServerTypeComboBox, TField::ProtocolServerType},
+        {ServerAddressEdit, TField::ProtocolServerAddress},
+        {ServerPortEdit, TField::ProtocolServerPort},
+        {PeriodComboBox, TField::ProtocolPeriod},
+        {PlusHourEdit, TField::ProtocolPlusHour},
+        {PlusMinEdit, TField::ProtocolPlusMin},
+        {RandomTimeoutEdit, TField::ProtocolRandomTimeout},
+        {ErrorTimeoutEdit, TField::ProtocolErrorTimeout},
+        {ErrorNumberEdit, TField::ProtocolErrorNumber},
+        {WaitCommandTimeoutEdit, TField::ProtocolWaitCommandTimeout},
+        {cbRepeateSend, TField::ProtocolRepeatSend},
+        {RepeateCountEdit, TField::ProtocolRepeatCount},
+        {RepeateTimeoutEdit, TField::ProtocolRepeatTimeout},
+        {ModuleRxTimeoutEdit, TField::ProtocolModuleRxTimeout},
+        {ModuleAnswerTimeoutEdit, TField::ProtocolModuleAnswerTimeout},
+        {RepeateATEdit, TField::ProtocolRepeatAt},
+        {NetworkTimeoutEdit, TField::ProtocolNetworkTimeout},
+        {SendTimeoutEdit, TField::ProtocolSendTimeout},
+    });
     panelLayout->addWidget(SettingGroupBox, 1, Qt::AlignTop);
     panelLayout->addWidget(TimeoutGroupBox, 1, Qt::AlignTop);
     layout->addWidget(ProtocolPanel, 1);
@@ -83,43 +125,40 @@ void TProtocolPage::BuildSettingGroup() {
     auto* grid = new QGridLayout(SettingGroupBox);
 
     cbManufacturer = new QCheckBox(g);
-    cbManufacturer->setChecked(true);
-    ManufacturerEdit = MakeEdit(g, 4, QStringLiteral("ORB"), false);
+    ManufacturerEdit = MakeEdit(g, 4, false);
     cbDevice = new QCheckBox(g);
-    cbDevice->setChecked(true);
-    DeviceCodeComboBox = MakeList(g, {QStringLiteral("KVT_NBIOT (0x0505)")}, 0);
+    DeviceCodeComboBox = MakeList(g, {QStringLiteral("KVT_NBIOT (0x0505)")});
     cbSerialNumber = new QCheckBox(g);
-    cbSerialNumber->setChecked(true);
-    SerialNumberEdit = MakeEdit(g, 10, QStringLiteral("00000000"), false);
+    SerialNumberEdit = MakeEdit(g, 10, false);
     cbUseSerialNumber = new QCheckBox(g);
     cbNetAddr = new QCheckBox(g);
-    NetAddrEdit = MakeEdit(g, 5, QStringLiteral("0"), true);
+    NetAddrEdit = MakeEdit(g, 5, true);
     cbUseNetAddr = new QCheckBox(g);
     cbPassword = new QCheckBox(g);
-    PasswordEdit = MakeEdit(g, 16, QString(), false);
+    PasswordEdit = MakeEdit(g, 16, false);
     PasswordEdit->setEchoMode(QLineEdit::Password);
     cbCipher = new QCheckBox(g);
-    CipherComboBox = MakeList(g, {Tr(cfgtext::kCipherComboBoxItem0)}, 0);
+    CipherComboBox = MakeList(g, {Tr(cfgtext::kCipherComboBoxItem0)});
     CipherKeyLabel = new QLabel(g);
-    CipherKeyEdit = MakeEdit(g, 32, QString(), false);
+    CipherKeyEdit = MakeEdit(g, 32, false);
     CipherKeyEdit->setEchoMode(QLineEdit::Password);
     cbFullDataSend = new QCheckBox(g);
     ScramblingLabel = new QLabel(g);
-    ScramblingComboBox = MakeList(g, {Tr(kCommonFalseText), Tr(kCommonTrueText)}, 1);
+    ScramblingComboBox = MakeList(g, {Tr(kCommonFalseText), Tr(kCommonTrueText)});
     AvoidLabel = new QLabel(g);
-    AvoidComboBox = MakeList(g, {Tr(kCommonFalseText), Tr(kCommonTrueText)}, 1);
+    AvoidComboBox = MakeList(g, {Tr(kCommonFalseText), Tr(kCommonTrueText)});
     OperatorCodeLabel = new QLabel(g);
-    OperatorCodeEdit = MakeEdit(g, 6, QStringLiteral("25701"), false);
+    OperatorCodeEdit = MakeEdit(g, 6, false);
     OperatorAPNLabel = new QLabel(g);
-    OperatorAPNEdit = MakeEdit(g, 99, QStringLiteral("nbiot"), false);
+    OperatorAPNEdit = MakeEdit(g, 99, false);
     ServerTypeLabel = new QLabel(g);
-    ServerTypeComboBox = MakeList(g, {QStringLiteral("UDP")}, 0);
+    ServerTypeComboBox = MakeList(g, {QStringLiteral("UDP")});
     ClientPortLabel = new QLabel(g);
-    ClientPortEdit = MakeEdit(g, 5, QStringLiteral("5555"), true);
+    ClientPortEdit = MakeEdit(g, 5, true);
     ServerAddressLabel = new QLabel(g);
-    ServerAddressEdit = MakeEdit(g, 0, QStringLiteral("127.0.0.1"), false);
+    ServerAddressEdit = MakeEdit(g, 0, false);
     ServerPortLabel = new QLabel(g);
-    ServerPortEdit = MakeEdit(g, 5, QStringLiteral("9999"), true);
+    ServerPortEdit = MakeEdit(g, 5, true);
 
     int row = 0;
     grid->addWidget(cbManufacturer, row, 0);
@@ -168,32 +207,32 @@ void TProtocolPage::BuildTimeoutGroup() {
     PeriodLabel = new QLabel(g);
     PeriodComboBox = new QComboBox(g);
     PlusHourMinLabel = new QLabel(g);
-    PlusHourEdit = MakeEdit(g, 2, QStringLiteral("0"), true);
+    PlusHourEdit = MakeEdit(g, 2, true);
     HourLabel = new QLabel(g);
-    PlusMinEdit = MakeEdit(g, 2, QStringLiteral("0"), true);
+    PlusMinEdit = MakeEdit(g, 2, true);
     MinLabel = new QLabel(g);
     RandomTimeoutLabel = new QLabel(g);
-    RandomTimeoutEdit = MakeEdit(g, 5, QStringLiteral("0"), true);
+    RandomTimeoutEdit = MakeEdit(g, 5, true);
     ErrorTimeoutLabel = new QLabel(g);
-    ErrorTimeoutEdit = MakeEdit(g, 5, QStringLiteral("60"), true);
+    ErrorTimeoutEdit = MakeEdit(g, 5, true);
     ErrorNumberLabel = new QLabel(g);
-    ErrorNumberEdit = MakeEdit(g, 3, QStringLiteral("3"), true);
+    ErrorNumberEdit = MakeEdit(g, 3, true);
     cbWaitCommand = new QCheckBox(g);
-    WaitCommandTimeoutEdit = MakeEdit(g, 5, QStringLiteral("5000"), true);
+    WaitCommandTimeoutEdit = MakeEdit(g, 5, true);
     cbRepeateSend = new QCheckBox(g);
-    RepeateCountEdit = MakeEdit(g, 3, QStringLiteral("3"), true);
+    RepeateCountEdit = MakeEdit(g, 3, true);
     RepeateTimeoutLabel = new QLabel(g);
-    RepeateTimeoutEdit = MakeEdit(g, 5, QStringLiteral("3000"), true);
+    RepeateTimeoutEdit = MakeEdit(g, 5, true);
     ModuleRxTimeoutLabel = new QLabel(g);
-    ModuleRxTimeoutEdit = MakeEdit(g, 5, QStringLiteral("20"), true);
+    ModuleRxTimeoutEdit = MakeEdit(g, 5, true);
     ModuleAnswerTimeoutLabel = new QLabel(g);
-    ModuleAnswerTimeoutEdit = MakeEdit(g, 5, QStringLiteral("3000"), true);
+    ModuleAnswerTimeoutEdit = MakeEdit(g, 5, true);
     RepeateATLabel = new QLabel(g);
-    RepeateATEdit = MakeEdit(g, 3, QStringLiteral("3"), true);
+    RepeateATEdit = MakeEdit(g, 3, true);
     NetworkTimeoutLabel = new QLabel(g);
-    NetworkTimeoutEdit = MakeEdit(g, 5, QStringLiteral("120"), true);
+    NetworkTimeoutEdit = MakeEdit(g, 5, true);
     SendTimeoutLabel = new QLabel(g);
-    SendTimeoutEdit = MakeEdit(g, 5, QStringLiteral("3000"), true);
+    SendTimeoutEdit = MakeEdit(g, 5, true);
 
     auto* shift = new QHBoxLayout;
     shift->addWidget(PlusHourEdit);

@@ -4,6 +4,7 @@
 #include "core/session/ModuleSession.h"
 #include "core/session/PageTexts.h"
 #include "core/text/CommonTexts.h"
+#include "views/config/FieldBinding.h"
 #include "views/config/PageHost.h"
 #include "views/config/PageWidgets.h"
 #include "views/config/PageWrite.h"
@@ -108,6 +109,22 @@ TTimePage::TTimePage(TPageHost& host, QWidget* parent) : QWidget(parent), host(h
     layout->addWidget(TimePanel);
     layout->addStretch(1);
     TimeBtn = AddWriteBar(layout, this, TimeBtnPanel, "TimeBtn");
+
+    BindFields({
+        {CurrentTimeEdit, TField::TimeCurrentTime},
+        {WorkingTimeEdit, TField::TimeWorkingTime},
+        {cbTimeSync, TField::TimeSync},
+        {TimeZoneEdit, TField::TimeZone},
+        {LowerLimitEdit, TField::TimeLowerLimit},
+        {UpperLimitEdit, TField::TimeUpperLimit},
+        {DaylightBeginEdit, TField::TimeDaylightBegin},
+        {DaylightEndEdit, TField::TimeDaylightEnd},
+        {cbCurrentPCTime, TField::TimeSetPcClock},
+        {cbCurrentTime, TField::TimeSetPageClock},
+        {cbDisableDS, TField::TimeDisableDs},
+        {cbAutoDS, TField::TimeAutoDs},
+        {cbSetDS, TField::TimeSetDs},
+    });
 
     // toggled also fires for programmatic changes, as the exclusive rules expect.
     const auto onChecked = [this](QCheckBox* box, void (TTimePage::*handler)()) {

@@ -1,4 +1,5 @@
 #include "views/config/TimeoutsPage.h"
+#include "views/config/FieldBinding.h"
 
 #include "core/session/ModuleSession.h"
 #include "core/session/PageTexts.h"
@@ -16,6 +17,7 @@ namespace {
 
 struct TTimingRow {
     int item;
+    TField field;
     QLineEdit* TTimeoutsPage::*edit;
     QLabel* TTimeoutsPage::*label;
     const char* name;
@@ -27,31 +29,35 @@ struct TTimingRow {
 
 // In the order the page lays them out.
 const TTimingRow kRows[] = {
-    {1, &TTimeoutsPage::PollingPeriodEdit, &TTimeoutsPage::PollingPeriodLabel, "PollingPeriodEdit",
-     kMainFormPollingPeriodLabelCaption, kMainFormPollingPeriodEditHint, false, 5},
-    {2, &TTimeoutsPage::LightingTimeEdit, &TTimeoutsPage::LightingTimeLabel, "LightingTimeEdit",
-     kMainFormLightingTimeLabelCaption, kMainFormLightingTimeEditHint, false, 5},
-    {3, &TTimeoutsPage::DelayBeforeEdit, &TTimeoutsPage::DelayBeforeLabel, "DelayBeforeEdit",
-     kMainFormDelayBeforeLabelCaption, kMainFormDelayBeforeEditHint, false, 5},
-    {4, &TTimeoutsPage::DelayBetweenEdit, &TTimeoutsPage::DelayBetweenLabel, "DelayBetweenEdit",
-     kMainFormDelayBetweenLabelCaption, kMainFormDelayBetweenEditHint, false, 5},
-    {5, &TTimeoutsPage::ActivationTimeoutEdit, &TTimeoutsPage::ActivationTimeoutLabel,
-     "ActivationTimeoutEdit", kMainFormActivationTimeoutLabelCaption,
-     kMainFormActivationTimeoutEditHint, false, 5},
-    {6, &TTimeoutsPage::DeactivationTimeoutEdit, &TTimeoutsPage::DeactivationTimeoutLabel,
-     "DeactivationTimeoutEdit", kMainFormDeactivationTimeoutLabelCaption,
-     kMainFormDeactivationTimeoutEditHint, false, 5},
-    {7, &TTimeoutsPage::OptoOnTimeoutEdit, &TTimeoutsPage::OptoOnTimeoutLabel, "OptoOnTimeoutEdit",
-     kMainFormOptoOnTimeoutLabelCaption, kMainFormOptoOnTimeoutEditHint, true, 5},
-    {8, &TTimeoutsPage::OptoOffTimeoutEdit, &TTimeoutsPage::OptoOffTimeoutLabel,
+    {1, TField::Timing1, &TTimeoutsPage::PollingPeriodEdit, &TTimeoutsPage::PollingPeriodLabel,
+     "PollingPeriodEdit", kMainFormPollingPeriodLabelCaption, kMainFormPollingPeriodEditHint, false,
+     5},
+    {2, TField::Timing2, &TTimeoutsPage::LightingTimeEdit, &TTimeoutsPage::LightingTimeLabel,
+     "LightingTimeEdit", kMainFormLightingTimeLabelCaption, kMainFormLightingTimeEditHint, false,
+     5},
+    {3, TField::Timing3, &TTimeoutsPage::DelayBeforeEdit, &TTimeoutsPage::DelayBeforeLabel,
+     "DelayBeforeEdit", kMainFormDelayBeforeLabelCaption, kMainFormDelayBeforeEditHint, false, 5},
+    {4, TField::Timing4, &TTimeoutsPage::DelayBetweenEdit, &TTimeoutsPage::DelayBetweenLabel,
+     "DelayBetweenEdit", kMainFormDelayBetweenLabelCaption, kMainFormDelayBetweenEditHint, false,
+     5},
+    {5, TField::Timing5, &TTimeoutsPage::ActivationTimeoutEdit,
+     &TTimeoutsPage::ActivationTimeoutLabel, "ActivationTimeoutEdit",
+     kMainFormActivationTimeoutLabelCaption, kMainFormActivationTimeoutEditHint, false, 5},
+    {6, TField::Timing6, &TTimeoutsPage::DeactivationTimeoutEdit,
+     &TTimeoutsPage::DeactivationTimeoutLabel, "DeactivationTimeoutEdit",
+     kMainFormDeactivationTimeoutLabelCaption, kMainFormDeactivationTimeoutEditHint, false, 5},
+    {7, TField::Timing7, &TTimeoutsPage::OptoOnTimeoutEdit, &TTimeoutsPage::OptoOnTimeoutLabel,
+     "OptoOnTimeoutEdit", kMainFormOptoOnTimeoutLabelCaption, kMainFormOptoOnTimeoutEditHint, true,
+     5},
+    {8, TField::Timing8, &TTimeoutsPage::OptoOffTimeoutEdit, &TTimeoutsPage::OptoOffTimeoutLabel,
      "OptoOffTimeoutEdit", kMainFormOptoOffTimeoutLabelCaption, kMainFormOptoOffTimeoutEditHint,
      true, 5},
-    {10, &TTimeoutsPage::DeactivatedPollingPeriodEdit,
+    {10, TField::Timing10, &TTimeoutsPage::DeactivatedPollingPeriodEdit,
      &TTimeoutsPage::DeactivatedPollingPeriodLabel, "DeactivatedPollingPeriodEdit",
      kMainFormDeactivatedPollingPeriodLabelCaption, kMainFormDeactivatedPollingPeriodEditHint,
      false, 5},
-    {11, &TTimeoutsPage::NoiseFilterEdit, &TTimeoutsPage::NoiseFilterLabel, "NoiseFilterEdit",
-     kMainFormNoiseFilterLabelCaption, kMainFormNoiseFilterEditHint, true, 4},
+    {11, TField::Timing11, &TTimeoutsPage::NoiseFilterEdit, &TTimeoutsPage::NoiseFilterLabel,
+     "NoiseFilterEdit", kMainFormNoiseFilterLabelCaption, kMainFormNoiseFilterEditHint, true, 4},
 };
 
 const TTimingRow* RowOfItem(int k) {
@@ -75,6 +81,7 @@ TTimeoutsPage::TTimeoutsPage(TPageHost& host, QWidget* parent) : QWidget(parent)
         SetDigitsOnly(edit, row.maxLength);
         this->*row.label = label;
         this->*row.edit = edit;
+        BindFields({{edit, row.field}});
         grid->addWidget(label, line, 0);
         grid->addWidget(edit, line, 1);
         ++line;
