@@ -94,6 +94,18 @@ public:
         });
     }
 
+    // How many records the table holds, as another tool counts them; -1 when it cannot.
+    qint64 RecordCount(const QString& where = QString()) const {
+        qint64 count = -1;
+        WithJournal([&count, &where](QSqlDatabase& db) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("SELECT count(*) FROM journal_records ") + where) && q.next())
+                count = q.value(0).toLongLong();
+            return true;
+        });
+        return count;
+    }
+
     // The names of the indexes on the records' table.
     QStringList IndexNames() const {
         QStringList names;
