@@ -1,6 +1,7 @@
 // The journal view on a real SQLite journal in a temporary folder: the list newest first and
-// each filter, the limit of the list, a journal that cannot be read, the export, and a record's
-// configuration loaded into the real window's pages or saved as a configuration file.
+// each filter, read page by page as it is scrolled, a journal that cannot be read, the export of
+// every record and its Cancel, and a record's configuration loaded into the real window's pages
+// or saved as a configuration file.
 
 #include "core/files/ConfigFile.h"
 #include "core/files/FileTexts.h"
