@@ -51,6 +51,15 @@ constexpr int kLastOperation = OpDebugBuf;
 // The operation that clears the events or sets their mask, by its selector.
 constexpr int kEventMaskSelector = 3;
 
+// The export reads the journal on a connection of its own, on the calling thread.
+TReportResult ExportRecords(const TJournalLocation& location, const TJournalFilter& filter,
+                            const QString& path, const TJournalExportProgress& progress) {
+    TJournalStore store;
+    if (!store.OpenForReading(location))
+        return TReportResult::Failure(TReportStatus::Stopped, store.Error());
+    return ExportJournal(store, filter, path, progress);
+}
+
 qint64 DayStartMs(const QDate& day) {
     return day.startOfDay().toMSecsSinceEpoch();
 }
@@ -408,10 +417,7 @@ void TJournalView::ShowNote(const QString& text, bool failed) {
 
 TReportResult TJournalView::ExportTo(const QString& path,
                                      const TJournalExportProgress& progress) const {
-    TJournalStore store;
-    if (!store.OpenForReading(host.location))
-        return TReportResult::Failure(TReportStatus::Stopped, store.Error());
-    return ExportJournal(store, listed, path, progress);
+    return ExportRecords(host.location, listed, path, progress);
 }
 
 TReportResult TJournalView::SaveConfigurationTo(const QString& path) const {
@@ -445,8 +451,9 @@ void TJournalView::ExportBtnClick() {
     connect(&progress, &QProgressDialog::canceled, &progress, [&cancelled] { cancelled = true; });
     QEventLoop loop;
     TReportResult written;
-    std::thread worker([&] {
-        written = ExportTo(path, [&](qint64 done, qint64 total) {
+    // The list's filter as it is now: a new list read meanwhile changes no export under way.
+    std::thread worker([&, location = host.location, filter = listed] {
+        written = ExportRecords(location, filter, path, [&](qint64 done, qint64 total) {
             const int step = total > 0 ? int(done * kProgressSteps / total) : 0;
             QMetaObject::invokeMethod(
                 &progress, [&progress, step] { progress.setValue(step); }, Qt::QueuedConnection);
