@@ -49,8 +49,14 @@ TReportResult WriteOut(const QString& out, const QString& kindName, const TFileW
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return TReportResult::Failure(TReportStatus::WriteFailed, file.errorString());
-    if (!WriteStandardOutput(file.readAll()))
-        return TReportResult::Failure(TReportStatus::WriteFailed,
-                                      QStringLiteral("standard output could not be written"));
+    // In pieces: a journal's report may be larger than memory holds at ease.
+    while (!file.atEnd()) {
+        const QByteArray piece = file.read(1 << 16);
+        if (piece.isEmpty() && file.error() != QFileDevice::NoError)
+            return TReportResult::Failure(TReportStatus::WriteFailed, file.errorString());
+        if (!WriteStandardOutput(piece))
+            return TReportResult::Failure(TReportStatus::WriteFailed,
+                                          QStringLiteral("standard output could not be written"));
+    }
     return written;
 }

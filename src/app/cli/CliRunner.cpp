@@ -17,6 +17,7 @@
 #include "core/files/SaveFailure.h"
 #include "core/files/SettingsFile.h"
 #include "core/files/TextReport.h"
+#include "core/journal/JournalExport.h"
 #include "core/journal/JournalReport.h"
 #include "core/journal/JournalSettings.h"
 #include "core/journal/JournalStore.h"
@@ -422,8 +423,48 @@ int TCliCommand::Debug() {
     return Result();
 }
 
+// The journal's records as the text report shows them, on standard output, page by page: the
+// columns' widths from a first reading, the lines from a second. Records stored meanwhile are
+// left out of both.
+bool PrintJournalLines(TJournalStore& store, TJournalFilter filter) {
+    const std::optional<qint64> last = store.LastId();
+    if (!last) return false;
+    filter.lastId = *last;
+    filter.limit = kJournalExportPage;
+    const auto eachRow = [&store, &filter](const std::function<void(const QStringList&)>& take) {
+        TJournalFilter page = filter;
+        for (;;) {
+            const std::optional<QList<TJournalRecord>> found = store.Find(page);
+            if (!found) return false;
+            for (const TJournalRecord& record : *found)
+                take(JournalReportRow(record));
+            if (found->size() < page.limit) return true;
+            page.after = TJournalKey{found->last().startedMs, found->last().id};
+        }
+    };
+    const TReportTable head = JournalReport({});
+    std::vector<qsizetype> widths;
+    const auto widen = [&widths](const QStringList& cells) {
+        if (widths.size() < size_t(cells.size())) widths.resize(size_t(cells.size()), 3);
+        for (qsizetype c = 0; c < cells.size(); ++c)
+            widths[size_t(c)] = std::max(widths[size_t(c)], cells[c].trimmed().size() + 3);
+    };
+    widen(head.headers);
+    if (!eachRow(widen)) return false;
+    Out(head.title);
+    Out(QString());
+    Out(TextReportBorder(widths, '-'));
+    Out(TextReportRow(widths, head.headers));
+    Out(TextReportBorder(widths, '='));
+    if (!eachRow([&widths](const QStringList& row) { Out(TextReportRow(widths, row)); }))
+        return false;
+    Out(TextReportBorder(widths, '-'));
+    return true;
+}
+
 // The journal command: the records the filter takes, printed as the text report shows them or
-// written to the report file named. The journal is only read: nothing is made or moved.
+// written to the report file named, every one of them, read page by page. The journal is only
+// read: nothing is made or moved.
 int PrintJournal(const TCliOptions& o, const TJournalLocation& location) {
     if (location.IsOff()) {
         Err(Tr(kJournalOffText));
@@ -434,10 +475,19 @@ int PrintJournal(const TCliOptions& o, const TJournalLocation& location) {
     filter.serialOrDevice = o.serial;
     filter.sinceMs = o.sinceMs.value_or(0);
     filter.untilMs = o.untilMs.value_or(0);
-    std::optional<QList<TJournalRecord>> records;
-    if (store.OpenForReading(location)) records = store.Find(filter);
+    const auto notRead = [&] {
+        Err(Tr(kJournalNotReadText).arg(location.Display(), store.Error()));
+        return CliFailed;
+    };
+    if (!store.OpenForReading(location)) return notRead();
+    if (!o.json) {
+        if (o.out.isEmpty()) return PrintJournalLines(store, filter) ? CliSuccess : notRead();
+        return WriteOutFile(
+            o, [&](const QString& path) { return ExportJournal(store, filter, path); });
+    }
     // The document carries each record whole, its configuration and archive too.
-    if (records && o.json) {
+    std::optional<QList<TJournalRecord>> records = store.Find(filter);
+    if (records) {
         for (TJournalRecord& record : *records) {
             std::optional<TJournalRecord> whole = store.Record(record.id);
             if (!whole) {
@@ -447,14 +497,11 @@ int PrintJournal(const TCliOptions& o, const TJournalLocation& location) {
             record = std::move(*whole);
         }
     }
-    if (!records) {
-        Err(Tr(kJournalNotReadText).arg(location.Display(), store.Error()));
-        return CliFailed;
-    }
+    if (!records) return notRead();
     const TReportTable table = JournalReport(*records);
-    if (o.json && o.out.isEmpty()) return PrintJson(JournalJson(*records));
+    if (o.out.isEmpty()) return PrintJson(JournalJson(*records));
     int exit = PrintOrWriteReport(table, o);
-    if (exit == CliSuccess && o.json) exit = PrintJson(JournalJson(*records));
+    if (exit == CliSuccess) exit = PrintJson(JournalJson(*records));
     return exit;
 }
 

@@ -51,24 +51,33 @@ QString CsvCellText(const QString& text) {
     return QLatin1Char('\'') + text;
 }
 
+QString CsvRecord(const QStringList& cells, int columns, const TCsvStyle& style) {
+    QString line;
+    for (int c = 0; c < columns; ++c) {
+        if (c > 0) line += style.separator;
+        const QString cell = c < cells.size() ? cells[c].trimmed() : QString();
+        QString text = cell;
+        if (style.decimal == u'.' || !SheetNumber(cell))
+            text = CsvCellText(cell);
+        else
+            text.replace(u'.', style.decimal);
+        line += CsvField(text, style.separator);
+    }
+    return line + QStringLiteral("\r\n");
+}
+
 QByteArray BuildCsvReport(const TReportTable& table, const TCsvStyle& style) {
     const int columns = table.ColumnCount();
-    const auto cellText = [&](const QString& text) {
-        if (style.decimal == u'.' || !SheetNumber(text)) return CsvCellText(text);
-        QString number = text;
-        return number.replace(u'.', style.decimal);
-    };
-    const auto record = [&](auto cellOf) {
-        QString line;
-        for (int c = 0; c < columns; ++c) {
-            if (c > 0) line += style.separator;
-            line += CsvField(cellText(cellOf(c)), style.separator);
-        }
-        return line + QStringLiteral("\r\n");
-    };
-    QString text = record([&](int c) { return table.Header(c); });
-    for (int r = 0; r < table.rows.size(); ++r)
-        text += record([&](int c) { return table.Cell(r, c); });
+    QStringList headers;
+    for (int c = 0; c < columns; ++c)
+        headers << table.Header(c);
+    QString text = CsvRecord(headers, columns, style);
+    for (int r = 0; r < table.rows.size(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < columns; ++c)
+            cells << table.Cell(r, c);
+        text += CsvRecord(cells, columns, style);
+    }
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 

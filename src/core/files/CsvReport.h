@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 struct TCsvStyle {
@@ -38,6 +39,8 @@ QString CsvField(const QString& text, QChar separator = u',');
 // a tab or a carriage return gets a leading "'"; a plain decimal number ("-3.5", the grids'
 // numbers) is left as it is.
 QString CsvCellText(const QString& text);
+// One line of the file, with its line end: `columns` fields, the cells a short row lacks empty.
+QString CsvRecord(const QStringList& cells, int columns, const TCsvStyle& style);
 QByteArray BuildCsvReport(const TReportTable& table, const TCsvStyle& style = TCsvStyle());
 TReportResult WriteCsvReport(const TReportTable& table, const QString& path,
                              const TCsvStyle& style = TCsvStyle());

@@ -11,6 +11,8 @@ enum class TReportStatus {
     BuildFailed,  // the format library refused the contents
     CannotCreate, // the file (or its temporary twin) cannot be created in the target folder
     WriteFailed,  // writing, syncing or replacing the target failed; the old file is left as it was
+    Stopped,      // the rows' source stopped before its end (cancelled, or it could not be read):
+                  // nothing new is left and the old file is as it was
 };
 
 struct TReportResult {

@@ -38,6 +38,25 @@ template <typename CellOf> QString RowLine(const std::vector<qsizetype>& widths,
 
 } // namespace
 
+QString TextReportBorder(const std::vector<qsizetype>& widths, QChar fill) {
+    return BorderLine(widths, fill);
+}
+
+QString TextReportRow(const std::vector<qsizetype>& widths, const QStringList& cells) {
+    return RowLine(widths,
+                   [&](int c) { return c < cells.size() ? cells[c].trimmed() : QString(); });
+}
+
+QByteArray TextReportBytes(const QString& text) {
+    QByteArray bytes;
+    bytes.reserve(text.size() * 2);
+    for (QChar ch : text) {
+        const char16_t unit = ch.unicode();
+        bytes.append(char(unit & 0xFF)).append(char(unit >> 8));
+    }
+    return bytes;
+}
+
 QStringList BuildTextReportLines(const TReportTable& table) {
     const std::vector<qsizetype> widths = ColumnWidths(table);
     QStringList lines;
@@ -53,14 +72,7 @@ QByteArray BuildTextReport(const TReportTable& table) {
     QString text;
     for (const QString& line : BuildTextReportLines(table))
         text += line + QStringLiteral("\r\n");
-    QByteArray bytes;
-    bytes.reserve(2 + text.size() * 2);
-    bytes.append('\xFF').append('\xFE');
-    for (QChar ch : text) {
-        const char16_t unit = ch.unicode();
-        bytes.append(char(unit & 0xFF)).append(char(unit >> 8));
-    }
-    return bytes;
+    return QByteArray("\xFF\xFE") + TextReportBytes(text);
 }
 
 TReportResult WriteTextReport(const TReportTable& table, const QString& path) {

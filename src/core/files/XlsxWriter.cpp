@@ -1,9 +1,15 @@
 #include "core/files/XlsxWriter.h"
 
 #include "core/files/AtomicFile.h"
+#include "core/files/ReportStream.h"
+#include "core/files/SpreadsheetReport.h"
+#include "core/text/WholeFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <vector>
 
 #include <xlsxwriter.h>
@@ -125,4 +131,159 @@ TReportResult WriteXlsxFile(const TSheet& sheet, const QString& path) {
     QByteArray file;
     if (const TReportResult built = BuildXlsxWorkbook(sheet, &file); !built.Ok()) return built;
     return SaveFileAtomically(path, file);
+}
+
+namespace {
+
+// Room around the longest text, as the report's sheet leaves it.
+constexpr double kStreamColumnPadding = 2;
+
+// Fills the workbook from the source; the caller closes it in every case.
+TReportResult FillReportStream(lxw_workbook* book, const TReportSource& source) {
+    lxw_worksheet* ws = workbook_add_worksheet(book, kReportSheetName.toUtf8().constData());
+    if (ws == nullptr) return Fail(TReportStatus::BadInput, QStringLiteral("invalid sheet name"));
+    // The same styles as BuildReportSheet gives the report.
+    TSheetStyle column;
+    column.textFormat = true;
+    column.hAlign = THorAlign::Left;
+    TSheetStyle title = column;
+    title.font.heightTwips = 240;
+    title.font.bold = true;
+    title.font.underline = true;
+    TSheetStyle data = column;
+    data.borders = BorderAll;
+    TSheetStyle header = data;
+    header.font.bold = true;
+    lxw_format* columnFormat = MakeFormat(book, column);
+    lxw_format* titleFormat = MakeFormat(book, title);
+    lxw_format* headerFormat = MakeFormat(book, header);
+    lxw_format* dataFormat = MakeFormat(book, data);
+    std::map<QString, lxw_format*> numberFormats;
+    const auto numberFormat = [&](const QString& format) {
+        lxw_format*& made = numberFormats[format];
+        if (made == nullptr) {
+            TSheetStyle numeric = data;
+            numeric.textFormat = false;
+            numeric.numberFormat = format;
+            made = MakeFormat(book, numeric);
+        }
+        return made;
+    };
+
+    std::vector<double> widths;
+    const auto widen = [&widths](int c, const QString& text, const TSheetFont& font) {
+        if (widths.size() <= size_t(c)) widths.resize(size_t(c) + 1, 0);
+        if (!text.isEmpty())
+            widths[size_t(c)] =
+                std::max(widths[size_t(c)],
+                         std::ceil(EstimatedTextWidth(text, font)) + kStreamColumnPadding);
+    };
+    // The title row is as high as its font needs.
+    if (lxw_error e =
+            worksheet_set_row(ws, kReportTitleRow,
+                              std::ceil(title.font.heightTwips / 20.0 * 1.3125 * 4) / 4, nullptr))
+        return Fail(TReportStatus::BuildFailed, QStringLiteral("row height"), e);
+    const auto write = [&](lxw_row_t row, lxw_col_t col, const QString& text, lxw_format* format) {
+        return text.isEmpty()
+                   ? worksheet_write_blank(ws, row, col, format)
+                   : worksheet_write_string(ws, row, col, text.toUtf8().constData(), format);
+    };
+    if (lxw_error e = write(kReportTitleRow, 0, source.title, titleFormat))
+        return Fail(TReportStatus::BuildFailed, QStringLiteral("title"), e);
+    widen(0, source.title, title.font);
+    const int columns = int(source.headers.size());
+    for (int c = 0; c < columns; ++c) {
+        const QString text = source.headers[c].trimmed();
+        if (lxw_error e = write(kReportHeaderRow, lxw_col_t(c), text, headerFormat))
+            return Fail(TReportStatus::BuildFailed, QStringLiteral("header"), e);
+        widen(c, text, header.font);
+    }
+
+    TReportResult failure = TReportResult::Success();
+    int row = kReportFirstDataRow;
+    const bool whole = source.rows([&](const QStringList& cells) {
+        if (row >= kXlsxMaxRows) {
+            failure = Fail(TReportStatus::TooLarge, QStringLiteral("too many rows"));
+            return false;
+        }
+        const int count = std::max(columns, int(cells.size()));
+        for (int c = 0; c < count; ++c) {
+            const QString text = c < cells.size() ? cells[c].trimmed() : QString();
+            const std::optional<double> number = SheetNumber(text);
+            const std::optional<TSheetDate> date = number ? std::nullopt : SheetDate(text);
+            lxw_error e = LXW_NO_ERROR;
+            if (number)
+                e = worksheet_write_number(ws, lxw_row_t(row), lxw_col_t(c), *number,
+                                           numberFormat(SheetNumberFormat(text)));
+            else if (date)
+                e = worksheet_write_number(ws, lxw_row_t(row), lxw_col_t(c), date->serial,
+                                           numberFormat(date->format));
+            else
+                e = write(lxw_row_t(row), lxw_col_t(c), text, dataFormat);
+            if (e != LXW_NO_ERROR) {
+                failure =
+                    Fail(e == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED ? TReportStatus::TooLarge
+                                                                   : TReportStatus::BuildFailed,
+                         QStringLiteral("cell"), e);
+                return false;
+            }
+            widen(c, text, data.font);
+        }
+        ++row;
+        return true;
+    });
+    if (!failure.Ok()) return failure;
+    if (!whole) return TReportResult::Failure(TReportStatus::Stopped, QStringLiteral("stopped"));
+
+    // The columns are known only now; the library writes them ahead of the rows at the end.
+    widths.resize(size_t(std::max(columns, std::max(int(widths.size()), 1))), 0);
+    for (size_t c = 0; c < widths.size(); ++c)
+        if (lxw_error e =
+                worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c),
+                                     widths[c] <= 0 ? LXW_DEF_COL_WIDTH : widths[c], columnFormat))
+            return Fail(TReportStatus::BuildFailed, QStringLiteral("column"), e);
+    worksheet_freeze_panes(ws, kReportFirstDataRow, 0);
+    return TReportResult::Success();
+}
+
+} // namespace
+
+TReportResult WriteXlsxReportStream(const TReportSource& source, const QString& path) {
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return Fail(TReportStatus::CannotCreate, QStringLiteral("no scratch folder"));
+    const QString scratchPath = scratch.filePath(QStringLiteral("report.xlsx"));
+    const QByteArray scratchFolder = QFile::encodeName(scratch.path());
+
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = const_cast<char*>(scratchFolder.constData());
+    lxw_workbook* book = workbook_new_opt(QFile::encodeName(scratchPath).constData(), &options);
+    if (book == nullptr)
+        return Fail(TReportStatus::BuildFailed, QStringLiteral("cannot start the workbook"));
+    const TReportResult filled = FillReportStream(book, source);
+    const lxw_error closed = workbook_close(book); // frees the workbook in every case
+    if (!filled.Ok()) return filled;
+    if (closed != LXW_NO_ERROR)
+        return Fail(TReportStatus::BuildFailed, QStringLiteral("cannot write the workbook"),
+                    closed);
+
+    // The scratch copy goes to the target's place piece by piece, whole or not at all.
+    QFile written(scratchPath);
+    if (!written.open(QIODevice::ReadOnly))
+        return Fail(TReportStatus::BuildFailed, written.errorString());
+    TWholeFileWriter out;
+    TFileWrite step = out.Open(path);
+    while (step.Ok() && !written.atEnd()) {
+        const QByteArray chunk = written.read(1 << 16);
+        if (chunk.isEmpty() && written.error() != QFileDevice::NoError)
+            return Fail(TReportStatus::BuildFailed, written.errorString());
+        step = out.Write(chunk);
+    }
+    if (step.Ok()) step = out.Finish();
+    if (step.Ok()) return TReportResult::Success();
+    return TReportResult::Failure(step.failure == TFileWrite::Failure::Create
+                                      ? TReportStatus::CannotCreate
+                                      : TReportStatus::WriteFailed,
+                                  step.reason);
 }

@@ -89,21 +89,28 @@ QString JournalFieldText(const TJournalRecord& r, TJournalField field) {
     return QString();
 }
 
-TReportTable JournalReport(const QList<TJournalRecord>& records) {
+const QList<TJournalField>& JournalReportColumns() {
     using F = TJournalField;
-    static constexpr F kColumns[] = {F::Started,    F::Operation, F::Origin,   F::Port,
+    static const QList<F> columns = {F::Started,    F::Operation, F::Origin,   F::Port,
                                      F::Line,       F::DeviceId,  F::Firmware, F::Serial,
                                      F::NetAddress, F::UserId,    F::Result,   F::Code,
                                      F::Duration,   F::Frames,    F::Repeats};
+    return columns;
+}
+
+QStringList JournalReportRow(const TJournalRecord& record) {
+    QStringList row;
+    for (const TJournalField column : JournalReportColumns())
+        row << JournalFieldText(record, column);
+    return row;
+}
+
+TReportTable JournalReport(const QList<TJournalRecord>& records) {
     TReportTable table;
     table.title = Tr(kJournalTitleText);
-    for (const F column : kColumns)
+    for (const TJournalField column : JournalReportColumns())
         table.headers << Tr(JournalFieldCaption(column));
-    for (const TJournalRecord& r : records) {
-        QStringList row;
-        for (const F column : kColumns)
-            row << JournalFieldText(r, column);
-        table.rows << row;
-    }
+    for (const TJournalRecord& r : records)
+        table.rows << JournalReportRow(r);
     return table;
 }

@@ -30,6 +30,9 @@ enum class TJournalField {
 const TextDef& JournalFieldCaption(TJournalField field);
 QString JournalFieldText(const TJournalRecord& record, TJournalField field);
 
+// The report's columns, in order, and one record's row in them.
+const QList<TJournalField>& JournalReportColumns();
+QStringList JournalReportRow(const TJournalRecord& record);
 TReportTable JournalReport(const QList<TJournalRecord>& records);
 
 // A record's start as the journal shows it: local time, "dd.MM.yyyy HH:mm:ss".

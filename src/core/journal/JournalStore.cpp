@@ -61,6 +61,25 @@ QStringList Migration(int version, bool postgres) {
     }
 }
 
+// The indexes a list needs to find its first page at once, whichever filter is set: each ends in
+// the start and the id, the list's order. Added to any journal opened for writing, whatever made
+// it: they change nothing a program reads, so the schema's version stays. SQLite keeps the id at
+// the end of every index anyway, so there the first three of the first version serve already.
+struct TListIndex {
+    const char* name;
+    const char* columns;
+    const char* where; // a partial index: only the rows this takes
+    bool postgresOnly;
+};
+constexpr TListIndex kListIndexes[] = {
+    {"journal_records_listed", "started_ms, id", nullptr, true},
+    {"journal_records_serial_listed", "serial_number, started_ms, id", nullptr, true},
+    {"journal_records_device_listed", "device_id, started_ms, id", nullptr, true},
+    {"journal_records_operation", "operation, started_ms, id", nullptr, false},
+    {"journal_records_succeeded", "started_ms, id", "result_code = 0", false},
+    {"journal_records_failed", "started_ms, id", "result_code <> 0", false},
+};
+
 TJournalRecord ListRecord(const QSqlQuery& q) {
     TJournalRecord r;
     r.id = q.value(0).toLongLong();
@@ -426,6 +445,7 @@ bool TJournalStore::Migrate() {
             !q.exec(QStringLiteral("INSERT INTO journal_schema (version) VALUES (%1)").arg(next)))
             return Rollback(), Failed(q.lastError());
     }
+    if (!AddIndexes(q)) return Rollback(), false;
     // A journal made before the mark was kept takes it now.
     if (!IsPostgres()) {
         if (!q.exec(QStringLiteral("PRAGMA application_id")))
@@ -437,6 +457,28 @@ bool TJournalStore::Migrate() {
     }
     if (!Commit()) return Rollback(), false;
     schemaVersion = kJournalSchemaVersion;
+    return true;
+}
+
+bool TJournalStore::AddIndexes(QSqlQuery& q) {
+    // Only those missing are made: a journal of a million records takes some seconds for each,
+    // once.
+    if (!q.exec(IsPostgres() ? QStringLiteral("SELECT indexname FROM pg_indexes WHERE tablename = "
+                                              "'journal_records'")
+                             : QStringLiteral("SELECT name FROM sqlite_master WHERE type = "
+                                              "'index' AND tbl_name = 'journal_records'")))
+        return Failed(q.lastError());
+    QStringList present;
+    while (q.next())
+        present << q.value(0).toString();
+    for (const TListIndex& index : kListIndexes) {
+        if ((index.postgresOnly && !IsPostgres()) || present.contains(QLatin1String(index.name)))
+            continue;
+        QString statement = QStringLiteral("CREATE INDEX %1 ON journal_records (%2)")
+                                .arg(QLatin1String(index.name), QLatin1String(index.columns));
+        if (index.where) statement += QStringLiteral(" WHERE ") + QLatin1String(index.where);
+        if (!q.exec(statement)) return Failed(q.lastError());
+    }
     return true;
 }
 
@@ -543,36 +585,52 @@ bool TJournalStore::AddOnce(const QList<TJournalRecord>& records) {
     return true;
 }
 
+QString TJournalStore::Where(const TJournalFilter& filter, QVariantList* values) const {
+    QStringList conditions;
+    if (!filter.serialOrDevice.isEmpty()) {
+        conditions << QStringLiteral("(serial_number = ? OR device_id = ?)");
+        *values << filter.serialOrDevice << filter.serialOrDevice;
+    }
+    if (filter.sinceMs != 0) {
+        conditions << QStringLiteral("started_ms >= ?");
+        *values << filter.sinceMs;
+    }
+    if (filter.untilMs != 0) {
+        conditions << QStringLiteral("started_ms < ?");
+        *values << filter.untilMs;
+    }
+    if (filter.operation >= 0) {
+        conditions << QStringLiteral("operation = ?");
+        *values << filter.operation;
+    }
+    if (filter.outcome == TJournalFilter::Outcome::Succeeded)
+        conditions << QStringLiteral("result_code = 0");
+    else if (filter.outcome == TJournalFilter::Outcome::Failed)
+        conditions << QStringLiteral("result_code <> 0");
+    if (filter.lastId > 0) {
+        conditions << QStringLiteral("id <= ?");
+        *values << filter.lastId;
+    }
+    if (filter.after) {
+        // The bound on the start alone lets every index that ends in the start seek to the page;
+        // the rest leaves out the records of that moment listed already.
+        conditions << QStringLiteral("started_ms <= ? AND (started_ms < ? OR id < ?)");
+        *values << filter.after->startedMs << filter.after->startedMs << filter.after->id;
+    }
+    return conditions.isEmpty()
+               ? QString()
+               : QStringLiteral(" WHERE ") + conditions.join(QLatin1String(" AND "));
+}
+
 std::optional<QList<TJournalRecord>> TJournalStore::Find(const TJournalFilter& filter) {
     if (!open) {
         if (error.isEmpty()) error = QStringLiteral("the journal is not open");
         return std::nullopt;
     }
     if (empty) return QList<TJournalRecord>();
-    QStringList conditions;
     QVariantList values;
-    if (!filter.serialOrDevice.isEmpty()) {
-        conditions << QStringLiteral("(serial_number = ? OR device_id = ?)");
-        values << filter.serialOrDevice << filter.serialOrDevice;
-    }
-    if (filter.sinceMs != 0) {
-        conditions << QStringLiteral("started_ms >= ?");
-        values << filter.sinceMs;
-    }
-    if (filter.untilMs != 0) {
-        conditions << QStringLiteral("started_ms < ?");
-        values << filter.untilMs;
-    }
-    if (filter.operation >= 0) {
-        conditions << QStringLiteral("operation = ?");
-        values << filter.operation;
-    }
-    if (filter.outcome == TJournalFilter::Outcome::Succeeded)
-        conditions << QStringLiteral("result_code = 0");
-    else if (filter.outcome == TJournalFilter::Outcome::Failed)
-        conditions << QStringLiteral("result_code <> 0");
     QString statement = QStringLiteral("SELECT %1 FROM journal_records").arg(kListColumns);
-    if (!conditions.isEmpty()) statement += QStringLiteral(" WHERE ") + conditions.join(" AND ");
+    statement += Where(filter, &values);
     statement += QStringLiteral(" ORDER BY started_ms DESC, id DESC");
     if (filter.limit > 0) statement += QStringLiteral(" LIMIT %1").arg(filter.limit);
 
@@ -587,6 +645,39 @@ std::optional<QList<TJournalRecord>> TJournalStore::Find(const TJournalFilter& f
         records << ListRecord(q);
     if (q.lastError().isValid()) return Failed(q.lastError()), std::nullopt;
     return records;
+}
+
+std::optional<qint64> TJournalStore::Count(const TJournalFilter& filter) {
+    if (!open) {
+        if (error.isEmpty()) error = QStringLiteral("the journal is not open");
+        return std::nullopt;
+    }
+    if (empty) return 0;
+    TJournalFilter all = filter;
+    all.after.reset();
+    QVariantList values;
+    const QString statement =
+        QStringLiteral("SELECT count(*) FROM journal_records") + Where(all, &values);
+    QSqlQuery q(QSqlDatabase::database(connection, false));
+    q.setForwardOnly(true);
+    if (!q.prepare(statement)) return Failed(q.lastError()), std::nullopt;
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values[i]);
+    if (!q.exec() || !q.next()) return Failed(q.lastError()), std::nullopt;
+    return q.value(0).toLongLong();
+}
+
+std::optional<qint64> TJournalStore::LastId() {
+    if (!open) {
+        if (error.isEmpty()) error = QStringLiteral("the journal is not open");
+        return std::nullopt;
+    }
+    if (empty) return 0;
+    QSqlQuery q(QSqlDatabase::database(connection, false));
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT max(id) FROM journal_records")) || !q.next())
+        return Failed(q.lastError()), std::nullopt;
+    return q.value(0).toLongLong();
 }
 
 std::optional<TJournalRecord> TJournalStore::Record(qint64 id) {

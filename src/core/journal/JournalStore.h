@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <functional>
 #include <optional>
 
@@ -19,6 +20,13 @@ inline constexpr int kJournalSchemaVersion = 2;
 // file can be told for one of its journals, and another program's file never is.
 inline constexpr quint32 kJournalApplicationId = 0x4B56544A;
 
+// Where a list stands: the record listed last, by its start and its id. Records are listed newest
+// first, and those started at the same moment by their id, the larger first.
+struct TJournalKey {
+    qint64 startedMs = 0;
+    qint64 id = 0;
+};
+
 struct TJournalFilter {
     QString serialOrDevice; // an exact serial number or device ID; empty: every module
     qint64 sinceMs = 0;     // first start time taken, 0: from the beginning
@@ -26,6 +34,11 @@ struct TJournalFilter {
     int operation = -1;     // one operation, -1: every one
     enum class Outcome { All, Succeeded, Failed } outcome = Outcome::All;
     int limit = 0; // the newest this many, 0: all
+    // A page after the one that ended with this record: only the records listed after it.
+    std::optional<TJournalKey> after;
+    // Only the records stored up to this id, 0: every one. Records added while a list is read
+    // page by page then never shift it.
+    qint64 lastId = 0;
 };
 
 class TJournalStore {
@@ -52,6 +65,10 @@ public:
     bool Add(const QList<TJournalRecord>& records);
     // The records the filter takes, newest first, without their configuration and archive.
     std::optional<QList<TJournalRecord>> Find(const TJournalFilter& filter);
+    // How many records the filter takes (its limit and page left aside).
+    std::optional<qint64> Count(const TJournalFilter& filter);
+    // The largest id stored, 0 in a journal without records.
+    std::optional<qint64> LastId();
     // One whole record; nullopt when it is missing or the journal cannot be read.
     std::optional<TJournalRecord> Record(qint64 id);
     // The round digests of the successful records that carry one, each with the serial number of
@@ -76,6 +93,8 @@ private:
     bool Prepare();
     bool ReadSchema();
     bool Migrate();
+    bool AddIndexes(class QSqlQuery& q);
+    QString Where(const TJournalFilter& filter, QVariantList* values) const;
     bool BusyWaitEnds(int attempt);
     bool Exec(const QString& statement);
     bool Begin();

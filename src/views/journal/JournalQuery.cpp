@@ -39,6 +39,8 @@ void TJournalQuery::Find(const TJournalFilter& filter) {
         // A newer request waits behind this one: it answers instead.
         if (ticket != findTicket.load()) return;
         TJournalFound answer;
+        answer.continued = filter.after.has_value();
+        answer.limit = filter.limit;
         if (TJournalStore* s = OpenStore(&answer.error)) {
             if (std::optional<QList<TJournalRecord>> records = s->Find(filter)) {
                 answer.ok = true;
@@ -75,6 +77,30 @@ void TJournalQuery::Record(qint64 id) {
             [this, answer = std::move(answer), ticket] {
                 if (ticket != recordTicket.load()) return;
                 if (recordRead) recordRead(answer);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TJournalQuery::Count(const TJournalFilter& filter) {
+    const int ticket = ++countTicket;
+    counting = true;
+    QMetaObject::invokeMethod(worker, [this, filter, ticket] {
+        if (ticket != countTicket.load()) return;
+        TJournalCounted answer;
+        if (TJournalStore* s = OpenStore(&answer.error)) {
+            answer.count = s->Count(filter);
+            if (!answer.count) {
+                answer.error = s->Error();
+                store.reset();
+            }
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, answer = std::move(answer), ticket] {
+                if (ticket != countTicket.load()) return;
+                counting = false;
+                if (counted) counted(answer);
             },
             Qt::QueuedConnection);
     });

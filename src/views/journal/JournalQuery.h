@@ -22,6 +22,13 @@ struct TJournalFound {
     bool ok = false;
     QList<TJournalRecord> records; // newest first, without configuration and archive
     QString error;                 // !ok: why, in the database's words
+    bool continued = false;        // a page after an earlier one (the filter's `after` set)
+    int limit = 0;                 // the filter's limit: a page this long may have more after it
+};
+
+struct TJournalCounted {
+    std::optional<qint64> count; // nullopt: the journal could not be read
+    QString error;
 };
 
 struct TJournalRecordRead {
@@ -39,11 +46,15 @@ public:
     // Answers come on this object's thread, through the callbacks below.
     void Find(const TJournalFilter& filter);
     void Record(qint64 id);
+    // How many records a filter takes, asked after its first page so that the page comes first.
+    void Count(const TJournalFilter& filter);
     // True from a Find until its answer has been handed over.
     bool Finding() const { return finding; }
+    bool Counting() const { return counting; }
 
     std::function<void(const TJournalFound&)> found;
     std::function<void(const TJournalRecordRead&)> recordRead;
+    std::function<void(const TJournalCounted&)> counted;
 
 private:
     // Worker thread only.
@@ -55,5 +66,7 @@ private:
     std::unique_ptr<TJournalStore> store;
     std::atomic<int> findTicket{0};
     std::atomic<int> recordTicket{0};
+    std::atomic<int> countTicket{0};
     bool finding = false;
+    bool counting = false;
 };

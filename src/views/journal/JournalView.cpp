@@ -6,25 +6,29 @@
 #include "core/files/ReportFile.h"
 #include "core/files/SaveFailure.h"
 #include "core/journal/JournalReport.h"
+#include "core/journal/JournalStore.h"
 #include "core/journal/JournalTexts.h"
 #include "core/session/ResultMessage.h"
 #include "core/session/SessionRequests.h"
+#include "core/text/CommonTexts.h"
 #include "views/journal/JournalDetails.h"
+#include "views/journal/JournalListModel.h"
 #include "views/journal/JournalQuery.h"
 #include "views/journal/JournalViewTexts.h"
 #include "widgets/FileRequests.h"
-#include "widgets/ReportTableModel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
@@ -32,16 +36,29 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <atomic>
+#include <thread>
 
 namespace {
 
 constexpr int kTypingPauseMs = 300;
+// The export's progress bar in steps of a thousandth.
+constexpr int kProgressSteps = 1000;
 // Columns of the journal's report table.
 constexpr int kPortColumn = 3;
 constexpr int kLineColumn = 4;
 constexpr int kLastOperation = OpDebugBuf;
 // The operation that clears the events or sets their mask, by its selector.
 constexpr int kEventMaskSelector = 3;
+
+// The export reads the journal on a connection of its own, on the calling thread.
+TReportResult ExportRecords(const TJournalLocation& location, const TJournalFilter& filter,
+                            const QString& path, const TJournalExportProgress& progress) {
+    TJournalStore store;
+    if (!store.OpenForReading(location))
+        return TReportResult::Failure(TReportStatus::Stopped, store.Error());
+    return ExportJournal(store, filter, path, progress);
+}
 
 qint64 DayStartMs(const QDate& day) {
     return day.startOfDay().toMSecsSinceEpoch();
@@ -76,7 +93,8 @@ TJournalView::TJournalView(TJournalViewHost hostPieces, QWidget* owner)
     listLayout->setContentsMargins(0, 0, 0, 0);
     Grid = new QTableView(listPanel);
     Grid->setObjectName(QStringLiteral("JournalGrid"));
-    model = new TReportTableModel(Grid);
+    model = new TJournalListModel(Grid);
+    model->fetch = [this](const TJournalKey& after) { FetchAfter(after); };
     Grid->setModel(model);
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -157,6 +175,7 @@ TJournalView::TJournalView(TJournalViewHost hostPieces, QWidget* owner)
     query = new TJournalQuery(host.location, this);
     query->found = [this](const TJournalFound& found) { ShowFound(found); };
     query->recordRead = [this](const TJournalRecordRead& read) { ShowRecordRead(read); };
+    query->counted = [this](const TJournalCounted& counted) { ShowCount(counted); };
     Refresh();
 }
 
@@ -245,7 +264,7 @@ void TJournalView::ApplyTexts() {
     FillResults();
     Details->ApplyTexts();
     // The headings and the origin column are in the language too.
-    model->SetTable(JournalReport(records));
+    model->Retranslate();
 }
 
 void TJournalView::FillOperations() {
@@ -288,43 +307,61 @@ TJournalFilter TJournalView::Filter() const {
 }
 
 bool TJournalView::Reading() const {
-    return query != nullptr && (typing->isActive() || query->Finding());
+    return query != nullptr && (typing->isActive() || query->Finding() || query->Counting());
+}
+
+const QList<TJournalRecord>& TJournalView::Records() const {
+    return model->Records();
 }
 
 void TJournalView::Refresh() {
     if (!query) return;
     typing->stop();
-    TJournalFilter filter = Filter();
-    // One more than the list holds tells that more match.
-    filter.limit = kListLimit + 1;
-    query->Find(filter);
+    listed = Filter();
+    // No page of the list before is asked for while the new one is read.
+    model->Hold();
+    TJournalFilter first = listed;
+    first.limit = kPageSize;
+    query->Find(first);
+    query->Count(listed);
     ShowNote(Tr(kJournalReadingText), false);
 }
 
+void TJournalView::FetchAfter(const TJournalKey& after) {
+    if (!query) return;
+    TJournalFilter next = listed;
+    next.limit = kPageSize;
+    next.after = after;
+    query->Find(next);
+}
+
 void TJournalView::ShowFound(const TJournalFound& found) {
+    const bool full = found.ok && found.limit > 0 && found.records.size() >= found.limit;
+    if (found.continued) {
+        if (found.ok) {
+            model->Append(found.records, full);
+        } else {
+            // The list stays as far as it was read; Refresh tries again.
+            model->Hold();
+            ShowNote(Tr(kJournalNotReadText).arg(host.location.Display(), found.error), true);
+        }
+        return;
+    }
     const qint64 keep = selectedId;
     failure = found.ok ? QString() : found.error;
-    records = found.records;
-    more = records.size() > kListLimit;
-    if (more) records.resize(kListLimit);
-    model->SetTable(JournalReport(records));
-    // The port and its long line settings go last: the module and the result come first.
+    model->Reset(found.ok ? found.records : QList<TJournalRecord>(), full);
+    if (!found.ok) model->Hold();
+    // The port and its long line settings go last: the module and the result come first. (A
+    // new list puts the header's sections back in the model's order.)
     QHeaderView* header = Grid->horizontalHeader();
     for (const int column : {kPortColumn, kLineColumn})
-        if (column < model->columnCount())
-            header->moveSection(header->visualIndex(column), model->columnCount() - 1);
+        header->moveSection(header->visualIndex(column), model->columnCount() - 1);
     Grid->resizeColumnsToContents();
+    if (!found.ok)
+        ShowNote(Tr(kJournalNotReadText).arg(host.location.Display(), found.error), true);
 
-    QStringList notes;
-    if (!found.ok) {
-        notes << Tr(kJournalNotReadText).arg(host.location.Display(), found.error);
-    } else {
-        notes << Tr(kJournalCountText).arg(records.size());
-        if (more) notes << Tr(kJournalLimitText).arg(kListLimit);
-    }
-    ShowNote(notes.join(QLatin1Char('\n')), !found.ok);
-
-    // The record shown stays selected while the list still holds it.
+    // The record shown stays selected while the first page holds it.
+    const QList<TJournalRecord>& records = model->Records();
     qsizetype row = -1;
     for (qsizetype i = 0; i < records.size() && keep != 0; ++i)
         if (records[i].id == keep) row = i;
@@ -336,8 +373,19 @@ void TJournalView::ShowFound(const TJournalFound& found) {
     }
 }
 
+void TJournalView::ShowCount(const TJournalCounted& counted) {
+    // A list that could not be read says so already.
+    if (!failure.isEmpty()) return;
+    if (!counted.count) {
+        ShowNote(Tr(kJournalNotReadText).arg(host.location.Display(), counted.error), true);
+        return;
+    }
+    ShowNote(Tr(kJournalCountText).arg(*counted.count), false);
+}
+
 void TJournalView::SelectionChanged() {
     const QModelIndexList rows = Grid->selectionModel()->selectedRows();
+    const QList<TJournalRecord>& records = model->Records();
     if (rows.isEmpty() || rows.first().row() >= records.size()) {
         selectedId = 0;
         Details->ShowRecord(std::nullopt);
@@ -367,8 +415,9 @@ void TJournalView::ShowNote(const QString& text, bool failed) {
     NoteLabel->setPalette(palette);
 }
 
-TReportResult TJournalView::ExportTo(const QString& path) const {
-    return WriteReportFile(JournalReport(records), path);
+TReportResult TJournalView::ExportTo(const QString& path,
+                                     const TJournalExportProgress& progress) const {
+    return ExportRecords(host.location, listed, path, progress);
 }
 
 TReportResult TJournalView::SaveConfigurationTo(const QString& path) const {
@@ -387,9 +436,40 @@ void TJournalView::ExportBtnClick() {
             : ProposedFileName(serial, QDate::currentDate(), QStringLiteral("journal"));
     const QString path = ChooseFile(this, request);
     if (path.isEmpty()) return;
-    if (const TReportResult written = ExportTo(path))
+
+    // The journal is read and the file written on a thread of their own; the window stays
+    // live under the progress, whose Cancel leaves the old file as it was.
+    QProgressDialog progress(Tr(kJournalExportingText), Tr(kCommonBtnCancelText), 0, kProgressSteps,
+                             this);
+    progress.setObjectName(QStringLiteral("JournalExportProgress"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    progress.setValue(0);
+    std::atomic<bool> cancelled{false};
+    connect(&progress, &QProgressDialog::canceled, &progress, [&cancelled] { cancelled = true; });
+    QEventLoop loop;
+    TReportResult written;
+    // The list's filter as it is now: a new list read meanwhile changes no export under way.
+    std::thread worker([&, location = host.location, filter = listed] {
+        written = ExportRecords(location, filter, path, [&](qint64 done, qint64 total) {
+            const int step = total > 0 ? int(done * kProgressSteps / total) : 0;
+            QMetaObject::invokeMethod(
+                &progress, [&progress, step] { progress.setValue(step); }, Qt::QueuedConnection);
+            return !cancelled.load();
+        });
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+    // Closing the progress would count as its Cancel.
+    const bool stopped = cancelled.load();
+    progress.disconnect();
+    progress.close();
+    if (written)
         host.showInfo(Tr(kMainFormFileSavedText));
-    else
+    else if (!stopped)
         host.showError(FileNotSavedText(path, written));
 }
 

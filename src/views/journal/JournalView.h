@@ -1,10 +1,12 @@
 #pragma once
 // The journal view: the service journal's records, newest first, filtered by module, days,
 // operation and result, with a record's details below the list. The journal is read on a
-// thread of its own; the view shows the rows when they come. It knows nothing of the main
+// thread of its own, a page at a time as the list is scrolled; the view shows the rows when
+// they come. It knows nothing of the main
 // window: what it needs of the window comes in its host.
 
 #include "core/files/ReportResult.h"
+#include "core/journal/JournalExport.h"
 #include "core/journal/JournalLocation.h"
 #include "core/journal/JournalRecord.h"
 #include "core/journal/JournalStore.h"
@@ -22,7 +24,8 @@ class QTableView;
 class QTimer;
 class TJournalDetails;
 class TJournalQuery;
-class TReportTableModel;
+class TJournalListModel;
+struct TJournalCounted;
 struct TJournalFound;
 struct TJournalRecordRead;
 
@@ -39,8 +42,8 @@ struct TJournalViewHost {
 class TJournalView : public QDialog {
     Q_OBJECT
 public:
-    // The list holds the newest this many records; a note says when more match.
-    static constexpr int kListLimit = 5000;
+    // Records read in one go: the first page, and each the list asks for as it is scrolled.
+    static constexpr int kPageSize = 200;
 
     TJournalView(TJournalViewHost host, QWidget* owner);
     ~TJournalView() override;
@@ -50,14 +53,17 @@ public:
     void Refresh();
     // The filters as the controls set them (days in local time, "to" inclusive).
     TJournalFilter Filter() const;
-    // True from a change of the filters or a Refresh until the rows (or the failure) are shown.
+    // True from a change of the filters or a Refresh until the first page and the count (or
+    // the failure) are shown, and while a further page is read.
     bool Reading() const;
-    // The records listed, newest first, without configuration and archive.
-    const QList<TJournalRecord>& Records() const { return records; }
+    // The records listed so far, newest first, without configuration and archive.
+    const QList<TJournalRecord>& Records() const;
 
-    // The list through the report writers (the extension picks the format), whole or not at
-    // all; a failure says why.
-    TReportResult ExportTo(const QString& path) const;
+    // Every record the list's filter takes, through the report writers (the extension picks
+    // the format), page by page, whole or not at all; a failure says why. The progress is told
+    // on the calling thread, which may be any: the export reads the journal on a connection of
+    // its own.
+    TReportResult ExportTo(const QString& path, const TJournalExportProgress& progress = {}) const;
     // The selected record's configuration as a configuration file; a failure when there is none
     // or the file could not be written.
     TReportResult SaveConfigurationTo(const QString& path) const;
@@ -78,7 +84,7 @@ public:
     QPushButton* ExportBtn = nullptr;
     QPushButton* CloseBtn = nullptr;
     QTableView* Grid = nullptr;
-    QLabel* NoteLabel = nullptr; // the count, the limit's note, or why the journal is not shown
+    QLabel* NoteLabel = nullptr; // the count, or why the journal is not shown
     TJournalDetails* Details = nullptr;
 
 private:
@@ -87,15 +93,16 @@ private:
     void FillResults();
     void ShowFound(const TJournalFound& found);
     void ShowRecordRead(const TJournalRecordRead& read);
+    void ShowCount(const TJournalCounted& counted);
+    void FetchAfter(const TJournalKey& after);
     void SelectionChanged();
     void ShowNote(const QString& text, bool failure);
 
     TJournalViewHost host;
     TJournalQuery* query = nullptr; // null while the journal is off
-    TReportTableModel* model = nullptr;
+    TJournalListModel* model = nullptr;
     QTimer* typing = nullptr; // the serial filter applies once typing pauses
-    QList<TJournalRecord> records;
-    bool more = false; // more records match than the list holds
-    QString failure;   // why the last read failed; empty when it did not
+    TJournalFilter listed;    // the filter the list was read with
+    QString failure;          // why the last read failed; empty when it did not
     qint64 selectedId = 0;
 };

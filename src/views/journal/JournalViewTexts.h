@@ -18,9 +18,8 @@ inline constexpr TextDef kJournalExportText{"Journal/ExportText", "Export..."};
 inline constexpr TextDef kJournalCloseText{"Journal/CloseText", "Close"};
 inline constexpr TextDef kJournalReadingText{"Journal/ReadingText", "Reading the journal..."};
 inline constexpr TextDef kJournalCountText{"Journal/CountText", "Records: %1"};
-inline constexpr TextDef kJournalLimitText{
-    "Journal/LimitText",
-    "Only the newest %1 records are shown: narrow the filter to see older ones"};
+inline constexpr TextDef kJournalExportingText{"Journal/ExportingText",
+                                               "Exporting the journal records..."};
 inline constexpr TextDef kJournalRecordTabText{"Journal/RecordTabText", "Record"};
 inline constexpr TextDef kJournalConfigurationTabText{"Journal/ConfigurationTabText",
                                                       "Configuration"};

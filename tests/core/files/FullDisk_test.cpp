@@ -5,6 +5,7 @@
 
 #include "core/files/ConfigFile.h"
 #include "core/files/ReportFile.h"
+#include "core/files/ReportStream.h"
 #include "core/files/SaveFailure.h"
 #include "core/files/SettingsFile.h"
 #include "core/session/ModuleSession.h"
@@ -154,6 +155,46 @@ TEST_F(FullDiskTest, EveryReportFormatBelowAndAboveTheBuffer) {
             EXPECT_EQ(disk.Entries(), QStringList{name});
             QFile::remove(path);
         }
+    }
+}
+
+// A report written row by row, in pieces, meets the full disk past its first pieces: the same
+// "File not saved" and the old file, nothing beside it.
+TEST_F(FullDiskTest, AStreamedReportOfEveryFormatIsWholeOrNothing) {
+    for (const char* format : {"txt", "csv", "xls", "xlsx"}) {
+        const QString name = QStringLiteral("report.") + QLatin1String(format);
+        qint64 tableSize = 0;
+        const TReportTable table = TableOfSize(name, 6 * kBuffer, &tableSize);
+        ASSERT_GT(tableSize, 0);
+        TReportSource source;
+        source.title = table.title;
+        source.headers = table.headers;
+        source.rows = [&table](const auto& take) {
+            for (const QStringList& row : table.rows)
+                if (!take(row)) return false;
+            return true;
+        };
+        // The streamed workbook keeps its texts in the cells: its size is its own.
+        QTemporaryDir scratch;
+        ASSERT_TRUE(WriteReportStream(source, scratch.filePath(name)).Ok());
+        const qint64 size = QFileInfo(scratch.filePath(name)).size();
+        SCOPED_TRACE(testing::Message() << format << ", " << size << " bytes");
+        const QString path = disk.Path(name);
+        ASSERT_TRUE(disk.LeaveRoom(200 * 1024));
+        ASSERT_TRUE(disk.Put(name, kOld));
+        ASSERT_TRUE(disk.LeaveRoom(HalfOf(size)));
+        const TReportResult written = WriteReportStream(source, path);
+        EXPECT_FALSE(written.Ok());
+        EXPECT_EQ(FileNotSavedText(path, written), Expected(path));
+        EXPECT_EQ(disk.Read(name), kOld);
+        EXPECT_EQ(disk.Entries(), QStringList{name});
+
+        ASSERT_TRUE(disk.LeaveRoom(size + 8192));
+        EXPECT_TRUE(WriteReportStream(source, path).Ok());
+        // A workbook's time of writing may take a byte more or less.
+        EXPECT_NEAR(double(QFileInfo(path).size()), double(size), 8);
+        EXPECT_EQ(disk.Entries(), QStringList{name});
+        QFile::remove(path);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <memory>
@@ -85,7 +86,59 @@ public:
         return bytes;
     }
 
+    // Runs a statement on the journal past the program, as another tool would.
+    bool Execute(const QString& statement) const {
+        return WithJournal([&statement](QSqlDatabase& db) {
+            QSqlQuery q(db);
+            return q.exec(statement);
+        });
+    }
+
+    // How many records the table holds, as another tool counts them; -1 when it cannot.
+    qint64 RecordCount(const QString& where = QString()) const {
+        qint64 count = -1;
+        WithJournal([&count, &where](QSqlDatabase& db) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("SELECT count(*) FROM journal_records ") + where) && q.next())
+                count = q.value(0).toLongLong();
+            return true;
+        });
+        return count;
+    }
+
+    // The names of the indexes on the records' table.
+    QStringList IndexNames() const {
+        QStringList names;
+        WithJournal([&names, this](QSqlDatabase& db) {
+            QSqlQuery q(db);
+            q.exec(backend == TBackend::Sqlite
+                       ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND "
+                                        "tbl_name = 'journal_records'")
+                       : QStringLiteral("SELECT indexname FROM pg_indexes WHERE tablename = "
+                                        "'journal_records'"));
+            while (q.next())
+                names << q.value(0).toString();
+            return true;
+        });
+        names.sort();
+        return names;
+    }
+
 private:
+    template <typename F> bool WithJournal(F work) const {
+        if (backend == TBackend::Postgres) return WithConnection(location, work);
+        const QString connection = QUuid::createUuid().toString();
+        bool ok = false;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            db.setDatabaseName(name);
+            ok = db.open() && work(db);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connection);
+        return ok;
+    }
+
     template <typename F> static bool WithConnection(const TJournalLocation& where, F work) {
         const QString connection = QUuid::createUuid().toString();
         bool ok = false;

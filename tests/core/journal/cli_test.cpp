@@ -7,6 +7,7 @@
 #include "core/files/ConfigCodec.h"
 #include "core/files/ConfigFile.h"
 #include "core/journal/JournalCaptions.h"
+#include "core/journal/JournalExport.h"
 #include "core/journal/JournalStore.h"
 #include "core/session/ModuleSession.h"
 #include "sim/DemoModule.h"
@@ -392,6 +393,67 @@ TEST_P(JournalCliTest, CaptionsShowInTheViewersLanguage) {
         EXPECT_TRUE(out.contains(QString::fromUtf8(shown))) << shown << "\n" << out.toStdString();
     EXPECT_FALSE(out.contains(QStringLiteral("Reading complete"))) << out.toStdString();
     EXPECT_FALSE(out.contains(QStringLiteral("op:"))) << out.toStdString();
+}
+
+// More records than a page of the journal's reading, many of one moment, on top of a module's
+// own: the listing and the files --out writes hold every record the filter takes, as many as
+// another tool counts in the journal.
+TEST_P(JournalCliTest, TheJournalCommandListsAndExportsEveryRecordPastOnePage) {
+    ASSERT_EQ(Run({QStringLiteral("status")}).exitCode, 0);
+    QList<TJournalRecord> many;
+    for (int i = 0; i < 2 * kJournalExportPage + 123; ++i)
+        many << SampleRecord(1'780'000'000'000LL + (i / 9) * 1000, QStringLiteral("SN%1").arg(i), 3,
+                             i % 5 == 0 ? 4 : 0);
+    {
+        TJournalStore store;
+        ASSERT_TRUE(store.Open(journal.location)) << store.Error().toStdString();
+        ASSERT_TRUE(store.Add(many)) << store.Error().toStdString();
+    }
+    const qint64 all = journal.RecordCount();
+    ASSERT_EQ(all, many.size() + 1);
+    // The data lines of the text report: between its "=" border and its last border.
+    const auto textRows = [](const QString& text) {
+        const QStringList lines =
+            text.split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
+        qsizetype first = -1;
+        for (qsizetype i = 0; i < lines.size() && first < 0; ++i)
+            if (lines[i].startsWith(QLatin1String("+="))) first = i + 1;
+        return first < 0 ? QStringList() : lines.mid(first, lines.size() - first - 1);
+    };
+
+    const TRun printed = Run({QStringLiteral("journal")});
+    ASSERT_EQ(printed.exitCode, 0) << printed.err.toStdString();
+    const QStringList rows = textRows(printed.out);
+    EXPECT_EQ(rows.size(), all);
+    // Newest first: the module's own record, then the last stored of the newest moment.
+    EXPECT_TRUE(rows.value(1).contains(QStringLiteral("| SN%1 ").arg(many.size() - 1)))
+        << rows.value(1).toStdString();
+    EXPECT_TRUE(rows.value(rows.size() - 1).contains(QStringLiteral("| SN0 ")));
+
+    for (const char* name : {"journal.csv", "journal.txt"}) {
+        SCOPED_TRACE(name);
+        const TRun exported = Run({QStringLiteral("journal"), QStringLiteral("--out"), Path(name)});
+        ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
+        QFile file(Path(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const bool text = QString::fromLatin1(name).endsWith(QLatin1String(".txt"));
+        const QString content =
+            text ? QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
+                                      (bytes.size() - 2) / 2)
+                 : QString::fromUtf8(bytes);
+        const qsizetype lines =
+            text ? textRows(content).size() : content.count(QStringLiteral("\r\n")) - 1;
+        EXPECT_EQ(lines, all);
+    }
+    // A filter's records, counted by both.
+    const TRun one = Run({QStringLiteral("journal"), QStringLiteral("--serial"),
+                          QStringLiteral("SN2000"), QStringLiteral("--out"), Path("one.csv")});
+    ASSERT_EQ(one.exitCode, 0) << one.err.toStdString();
+    QFile oneFile(Path("one.csv"));
+    ASSERT_TRUE(oneFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(oneFile.readAll()).count(QStringLiteral("\r\n")) - 1,
+              journal.RecordCount(QStringLiteral("WHERE serial_number = 'SN2000'")));
 }
 
 // SIGINT and SIGTERM end the operation at its next poll: its record says Interrupted and the

@@ -1,10 +1,12 @@
 // The journal view on a real SQLite journal in a temporary folder: the list newest first and
-// each filter, the limit of the list, a journal that cannot be read, the export, and a record's
-// configuration loaded into the real window's pages or saved as a configuration file.
+// each filter, read page by page as it is scrolled, a journal that cannot be read, the export of
+// every record and its Cancel, and a record's configuration loaded into the real window's pages
+// or saved as a configuration file.
 
 #include "core/files/ConfigFile.h"
 #include "core/files/FileTexts.h"
 #include "core/journal/JournalEntry.h"
+#include "core/journal/JournalExport.h"
 #include "core/journal/JournalLocation.h"
 #include "core/journal/JournalReport.h"
 #include "core/journal/JournalStore.h"
@@ -24,6 +26,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QScrollBar>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QThread>
 #include <QTimer>
@@ -216,23 +221,51 @@ TEST_F(JournalFilterTest, EachFilterNarrowsTheList) {
     }
 }
 
-TEST_F(JournalViewTest, ListsTheNewestRecordsUpToTheLimitAndSaysMoreMatch) {
-    QList<TJournalRecord> records;
+// More records than several pages, many of them started at one moment: the list reads a page,
+// and the next each time the grid is scrolled to its end, until every record is there once,
+// newest first and those of one moment the later stored first. The count names them all.
+TEST_F(JournalViewTest, ListsEveryRecordPageByPageAsTheGridIsScrolled) {
+    const int total = 2 * TJournalView::kPageSize + 57;
     const qint64 start = QDateTime::currentMSecsSinceEpoch() - 86400000;
-    // The two oldest are another module's: the rest are exactly as many as the list holds.
-    for (int i = 0; i < TJournalView::kListLimit + 2; ++i)
-        records << Record(qPrintable(QStringLiteral("r%1").arg(i)), start + i * 1000, 0,
-                          i < 2 ? "SN0" : "SN1", "DEV1", 0);
+    QList<TJournalRecord> records;
+    // Stored in this order, one moment for each run of seven: the expected list is the
+    // reverse, as the moments rise with the order of storing.
+    QStringList expected;
+    for (int i = 0; i < total; ++i) {
+        records << Record(qPrintable(QStringLiteral("r%1").arg(i)), start + (i / 7) * 1000, 0,
+                          i % 3 == 0 ? "SN0" : "SN1", "DEV1", 0);
+        expected.prepend(records.last().uid);
+    }
     AddRecords(records);
     TJournalView& v = OpenView();
-    ASSERT_EQ(v.Records().size(), TJournalView::kListLimit);
-    EXPECT_EQ(v.Records().first().uid, QStringLiteral("r%1").arg(TJournalView::kListLimit + 1));
-    EXPECT_EQ(v.Records().last().uid, QStringLiteral("r2"));
-    EXPECT_TRUE(v.NoteLabel->text().contains(Tr(kJournalLimitText).arg(TJournalView::kListLimit)));
+    EXPECT_EQ(v.Records().size(), TJournalView::kPageSize) << "the first page only";
+    EXPECT_TRUE(v.NoteLabel->text().contains(Tr(kJournalCountText).arg(total)))
+        << v.NoteLabel->text().toStdString();
 
-    v.SerialEdit->setText(QStringLiteral("SN1"));
-    EXPECT_EQ(Listed().size(), TJournalView::kListLimit);
-    EXPECT_FALSE(v.NoteLabel->text().contains(Tr(kJournalLimitText).arg(TJournalView::kListLimit)));
+    QScrollBar* bar = v.Grid->verticalScrollBar();
+    for (int scrolls = 0; v.Records().size() < total && scrolls < 10; ++scrolls) {
+        const qsizetype before = v.Records().size();
+        bar->setValue(bar->maximum());
+        ASSERT_TRUE(WaitUntil([&] { return v.Records().size() > before; }))
+            << "no page came after " << before << " records";
+        EXPECT_EQ(v.Grid->model()->rowCount(), v.Records().size());
+    }
+    EXPECT_EQ(Uids(v.Records()), expected);
+    // The grid shows the last page's rows too.
+    EXPECT_EQ(v.Grid->model()->index(total - 1, 7).data().toString(), QStringLiteral("SN0"));
+    // Scrolled to the end once more, nothing more is asked for.
+    bar->setValue(bar->maximum());
+    EXPECT_FALSE(v.Reading());
+    EXPECT_EQ(v.Records().size(), total);
+
+    // A filter starts the list again, from its first page.
+    v.SerialEdit->setText(QStringLiteral("SN0"));
+    const QStringList listed = Listed();
+    QStringList sn0;
+    for (const QString& uid : expected)
+        if (uid.mid(1).toInt() % 3 == 0) sn0 << uid;
+    EXPECT_EQ(listed, sn0.mid(0, TJournalView::kPageSize));
+    EXPECT_TRUE(v.NoteLabel->text().contains(Tr(kJournalCountText).arg(sn0.size())));
 }
 
 TEST_F(JournalViewTest, AJournalThatCannotBeReadSaysWhyInTheView) {
@@ -325,6 +358,132 @@ TEST_F(JournalFilterTest, ExportWritesTheListedRows) {
     // The failed record was not listed, so it is not exported.
     EXPECT_EQ(text.count(QStringLiteral("SN1")), 1);
     EXPECT_FALSE(text.contains(QStringLiteral("failed")));
+}
+
+// What a second reader finds in the journal: the records that succeeded.
+qint64 SucceededInJournal(const QString& path) {
+    const QString connection = QStringLiteral("second-reader");
+    qint64 count = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        QSqlQuery q(db);
+        if (db.open() &&
+            q.exec(QStringLiteral("SELECT count(*) FROM journal_records WHERE result_code = 0")) &&
+            q.next())
+            count = q.value(0).toLongLong();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return count;
+}
+
+// The serial numbers of a report file's data rows, in order: column 8 of the text report's
+// bordered lines or of the comma-separated lines.
+QStringList ExportedSerials(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {QStringLiteral("(missing)")};
+    const QByteArray bytes = file.readAll();
+    const bool text = path.endsWith(QLatin1String(".txt"));
+    const QString all =
+        text ? QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()),
+                                  bytes.size() / 2)
+             : QString::fromUtf8(bytes);
+    QStringList lines = all.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QStringList serials;
+    const QChar separator = text ? u'|' : u',';
+    // The text report: title, border, header, border, rows, border; the other: header, rows.
+    lines = text ? lines.mid(4, lines.size() - 5) : lines.mid(1);
+    for (const QString& line : lines) {
+        // Fields split at separators outside quotes ("8E1,2400" is one field).
+        QStringList fields{QString()};
+        bool quoted = false;
+        for (const QChar ch : line) {
+            if (ch == u'"')
+                quoted = !quoted;
+            else if (ch == separator && !quoted)
+                fields << QString();
+            else
+                fields.last() += ch;
+        }
+        serials << fields.value(text ? 8 : 7).trimmed();
+    }
+    return serials;
+}
+
+// More records than a page of the export, many started at one moment, a quarter failed: the
+// file holds every record the list's filter takes, as many as a second reader counts in the
+// journal, newest first, although the list itself has read only its first page.
+TEST_F(JournalViewTest, AnExportHoldsEveryRecordTheFilterTakesPastOnePage) {
+    const int total = 2 * kJournalExportPage + 345;
+    const qint64 start = QDateTime::currentMSecsSinceEpoch() - 86400000;
+    QList<TJournalRecord> records;
+    QStringList expected; // newest first: the reverse of the order of storing
+    for (int i = 0; i < total; ++i) {
+        const QString serial = QStringLiteral("SN%1").arg(i);
+        records << Record(qPrintable(QStringLiteral("r%1").arg(i)), start + (i / 5) * 1000, 0,
+                          qPrintable(serial), "DEV1", i % 4 == 0 ? 9 : 0);
+        if (i % 4 != 0) expected.prepend(serial);
+    }
+    AddRecords(records);
+    TJournalView& v = OpenView();
+    v.ResultCombo->setCurrentIndex(1);
+    ASSERT_EQ(Listed().size(), TJournalView::kPageSize);
+    ASSERT_EQ(SucceededInJournal(location.path), expected.size());
+
+    for (const char* name : {"journal.csv", "journal.txt"}) {
+        SCOPED_TRACE(name);
+        infos.clear();
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        SetFileChooser([&](QWidget*, const TFileDialogRequest&) { return path; });
+        v.ExportBtn->click();
+        SetFileChooser({});
+        EXPECT_EQ(infos, QStringList({Tr(kMainFormFileSavedText)}));
+        EXPECT_TRUE(errors.isEmpty());
+        const QStringList serials = ExportedSerials(path);
+        EXPECT_EQ(serials.size(), SucceededInJournal(location.path));
+        EXPECT_EQ(serials, expected);
+    }
+}
+
+// An export stopped after its first page (Cancel under the progress bar) leaves the file that
+// was there as it was, and nothing beside it; told how far it is, it learns the whole count.
+TEST_F(JournalViewTest, ACancelledExportLeavesTheOldFileAndNoTemporary) {
+    const qint64 start = QDateTime::currentMSecsSinceEpoch() - 86400000;
+    QList<TJournalRecord> records;
+    for (int i = 0; i < kJournalExportPage + 10; ++i)
+        records << Record(qPrintable(QStringLiteral("r%1").arg(i)), start + i * 1000, 0, "SN1",
+                          "DEV1", 0);
+    AddRecords(records);
+    TJournalView& v = OpenView();
+    for (const char* name : {"old.csv", "old.txt", "old.xlsx", "old.xls"}) {
+        SCOPED_TRACE(name);
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("the export before");
+        }
+        const QStringList before =
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QList<qint64> told;
+        qint64 whole = 0;
+        const TReportResult written = v.ExportTo(path, [&](qint64 done, qint64 total) {
+            told << done;
+            whole = total;
+            return done == 0;
+        });
+        EXPECT_EQ(written.status, TReportStatus::Stopped);
+        EXPECT_EQ(told, QList<qint64>({0, kJournalExportPage}));
+        EXPECT_EQ(whole,
+                  qint64(records.size()) * (QString::fromLatin1(name).endsWith(".txt") ? 2 : 1));
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), QByteArray("the export before"));
+        EXPECT_EQ(
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            before);
+    }
 }
 
 TEST_F(JournalFilterTest, AnExportThatCannotBeWrittenSaysFileNotSaved) {
