@@ -64,7 +64,9 @@ protected:
     std::vector<Frame> AfterIdentification() const {
         const auto all = simulator.Requests();
         EXPECT_GE(all.size(), 3u);
-        if (all.size() >= 3) EXPECT_EQ(all[2], kSerial);
+        if (all.size() >= 3) {
+            EXPECT_EQ(all[2], kSerial);
+        }
         return std::vector<Frame>(all.begin() + std::min<size_t>(3, all.size()), all.end());
     }
 
