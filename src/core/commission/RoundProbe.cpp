@@ -6,6 +6,7 @@
 #include "core/journal/OperationRun.h"
 #include "core/link/Access.h"
 #include "core/link/PacketLink.h"
+#include "core/link/Port.h"
 #include "core/session/ModuleSession.h"
 #include "core/session/ReadSteps.h"
 #include "core/session/ReplyData.h"
@@ -22,14 +23,21 @@ namespace {
 constexpr int kSerialItem = 18;
 constexpr int kSerialStep = 20;
 
-// The look for a module: identification, then its serial number.
+// The look for a module: identification, then its serial number, both kept for the operations
+// on the module that answered, which then need not ask again.
 int ProbeBody(TModuleSession& session) {
     TLinkContext& link = session.link;
+    session.knownModule.reset();
     if (link.port == nullptr) return ErrorOpenPort;
     int r = IdentifyDevice(link);
     if (r != 0) return r;
     if ((r = ReadF3(link, kSerialItem, 0, 0, 0, 0, nullptr)) != 0) return r;
+    TKnownModule known;
+    known.identification = link.identification;
+    const int count = std::max(0, link.port->rxCount.load(std::memory_order_acquire) - 6);
+    known.serial.assign(link.port->rxBuffer + 4, link.port->rxBuffer + 4 + count);
     session.Request(UiShowConfigStep, kSerialStep);
+    session.knownModule = std::move(known);
     return 0;
 }
 
@@ -70,7 +78,10 @@ TRoundProbe::TRoundProbe(TCommissionRound& round, TModuleSession& session, bool 
       host(std::make_unique<TRoundHost>(session)),
       run(std::make_unique<TOperationRun>(session, *host)) {}
 
-TRoundProbe::~TRoundProbe() = default;
+// What the looks learnt belongs to the round: the session's later operations ask the module.
+TRoundProbe::~TRoundProbe() {
+    session.knownModule.reset();
+}
 
 void TRoundProbe::Say(const QString& line) {
     round.Say(several ? Tr(kCommissionProbeLineText).arg(port, line) : line);
