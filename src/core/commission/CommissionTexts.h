@@ -108,6 +108,7 @@ inline constexpr TextDef kCommissionBrowseCaption{"Commission/BrowseCaption", "B
 inline constexpr TextDef kCommissionLineHeaderCaption{"Commission/LineHeaderCaption", "Line"};
 inline constexpr TextDef kCommissionStateHeaderCaption{"Commission/StateHeaderCaption", "State"};
 inline constexpr TextDef kCommissionProbesCaption{"Commission/ProbesCaption", "Probes:"};
+inline constexpr TextDef kCommissionAddPortCaption{"Commission/AddPortCaption", "Add port"};
 inline constexpr TextDef kCommissionProbeHeaderCaption{"Commission/ProbeHeaderCaption", "Probe"};
 inline constexpr TextDef kCommissionNoProbeText{"Commission/NoProbeText",
                                                 "Tick at least one port to commission on"};
