@@ -259,6 +259,10 @@ TRoundFigures RunRound(int probes, int modules, const QString& templatePath,
         // The serial number counts the module from the probe's first, "P0000001".
         const int module = status.serial.right(7).toInt();
         figures.done_at[{probe, module}] = Clock::now();
+        if (status.state == TRowState::Failed)
+            std::fprintf(stderr, "row %d, module %s on %s failed: %s\n", row + 1,
+                         qPrintable(status.serial), qPrintable(status.probe),
+                         qPrintable(status.reason));
     };
     if (!round.Prepare({templatePath, listPath, QString(), true})) {
         std::fprintf(stderr, "%s\n", qPrintable(round.Error()));

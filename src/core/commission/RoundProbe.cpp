@@ -160,6 +160,11 @@ bool TRoundProbe::AwaitModule(QString& serial) {
                          [](const TRowStatus& row) { return row.state != TRowState::Waiting; }));
     }
     Say(Tr(kCommissionWaitingText).arg(QString::number(number), QString::number(total)));
+    if (nextModule) {
+        serial = *nextModule;
+        nextModule.reset();
+        return true;
+    }
     bool rowsLeft = true;
     const bool answered = LookUntil(
         [&serial](const std::optional<QString>& answer) {
@@ -186,8 +191,11 @@ bool TRoundProbe::AwaitRemoval(const QString& serial) {
             if (!answered) return ++silent >= 2;
             silent = 0;
             // Another module answering: this one was taken off and the next put on between two
-            // looks.
-            if (*answered != serial && *answered != writtenSerial) return true;
+            // looks. The look found the next one, and what it learnt of it stands.
+            if (*answered != serial && *answered != writtenSerial) {
+                nextModule = *answered;
+                return true;
+            }
             if (!told) Say(Tr(kCommissionTakeOffText).arg(serial));
             told = true;
             return false;

@@ -57,4 +57,7 @@ private:
     QString writtenSerial;
     // The port could not be opened: the probe ends, the others go on.
     int portFailure = 0;
+    // The serial number of the next module, when the look for the last one's removal found it:
+    // that look is the one that finds it.
+    std::optional<QString> nextModule;
 };

@@ -138,6 +138,34 @@ TEST_F(FramesTest, AVerifiedModuleCostsTheLookReadWriteAndTheWrittenItemsReadBac
     EXPECT_EQ(held.value(QStringLiteral("Setting/Server/Port")), QStringLiteral("7001"));
 }
 
+// The look for the first module's removal sees the second one already on the probe: that look
+// is the one that finds it, and no other follows before its read.
+TEST_F(FramesTest, TheLookThatSeesTheNextModuleIsTheOneThatFindsIt) {
+    sim::TStackOptions options;
+    options.modules = 2;
+    options.quietBeforeRemoval = std::chrono::milliseconds(80);
+    options.absence = std::chrono::milliseconds(20);
+    options.notify = [this](int module, bool on) {
+        std::lock_guard lock(mutex);
+        if (on && module == 2) {
+            requests.clear();
+            last.clear();
+        }
+    };
+    stack = std::make_unique<sim::TModuleStack>(simulator.Model(), options);
+    auto round = NewRound();
+    ASSERT_TRUE(
+        round->Prepare({Path("template.cfg"),
+                        WriteFile("list.csv", "Device/Setting/NetAdr,Device/Setting/UserID\n"
+                                              "12,flat 12\n11,flat 11\n"),
+                        QString(), true}));
+    ASSERT_EQ(round->Run(), 0);
+    std::vector<std::string> expected = kLook;
+    for (const auto* phase : {&kRead, &kWrite, &kReadBack})
+        expected.insert(expected.end(), phase->begin(), phase->end());
+    EXPECT_EQ(Requests(), expected);
+}
+
 // Three items kept at their old values: the failure names each key they hold, with both sides.
 TEST_F(FramesTest, AFailedReadBackNamesEveryKeyThatDiffers) {
     StartStack(1);
