@@ -39,15 +39,17 @@ class FramesTest : public RoundFixture {
 protected:
     void SetUp() override {
         RoundFixture::SetUp();
-        // A request repeated after a late reply on a busy machine is counted once.
-        simulator.SetObserver(
-            [this](const std::vector<uint8_t>& request, const std::vector<uint8_t>&) {
-                const std::string text = RequestText(request);
-                std::lock_guard lock(mutex);
-                if (requests.empty() || requests.back() != text || request != last)
-                    requests.push_back(text);
-                last = request;
-            });
+        // A request repeated after a late reply on a busy machine is counted once. The observer
+        // may still be running as the test ends: what it writes outlives the fixture.
+        simulator.SetObserver([seen = seen](const std::vector<uint8_t>& request,
+                                            const std::vector<uint8_t>& reply) {
+            const std::string text = RequestText(request);
+            std::lock_guard lock(seen->mutex);
+            if (reply.empty()) return; // a look at a line without a module
+            if (seen->requests.empty() || seen->requests.back() != text || request != seen->last)
+                seen->requests.push_back(text);
+            seen->last = request;
+        });
     }
     void TearDown() override { simulator.SetObserver({}); }
 
@@ -62,14 +64,17 @@ protected:
     }
 
     std::vector<std::string> Requests() {
-        std::lock_guard lock(mutex);
-        return requests;
+        std::lock_guard lock(seen->mutex);
+        return seen->requests;
     }
 
+    struct TSeen {
+        std::mutex mutex;
+        std::vector<std::string> requests;
+        std::vector<uint8_t> last;
+    };
+    std::shared_ptr<TSeen> seen = std::make_shared<TSeen>();
     TModuleSession session;
-    std::mutex mutex;
-    std::vector<std::string> requests;
-    std::vector<uint8_t> last;
 };
 
 const QByteArray kOneRow = "Device/Setting/NetAdr,Device/Setting/UserID\n"
@@ -145,11 +150,11 @@ TEST_F(FramesTest, TheLookThatSeesTheNextModuleIsTheOneThatFindsIt) {
     options.modules = 2;
     options.quietBeforeRemoval = std::chrono::milliseconds(80);
     options.absence = std::chrono::milliseconds(20);
-    options.notify = [this](int module, bool on) {
-        std::lock_guard lock(mutex);
+    options.notify = [seen = seen](int module, bool on) {
+        std::lock_guard lock(seen->mutex);
         if (on && module == 2) {
-            requests.clear();
-            last.clear();
+            seen->requests.clear();
+            seen->last.clear();
         }
     };
     stack = std::make_unique<sim::TModuleStack>(simulator.Model(), options);
