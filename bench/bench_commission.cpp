@@ -91,12 +91,17 @@ public:
         reader = std::thread([this] { Read(); });
     }
     ~TSimProcess() {
+        Stop();
+        if (stream) std::fclose(stream);
+    }
+    // Ends the process and reads what it printed to the end.
+    void Stop() {
         if (pid > 0) {
             ::kill(pid, SIGTERM);
             ::waitpid(pid, nullptr, 0);
+            pid = -1;
         }
         if (reader.joinable()) reader.join();
-        if (stream) std::fclose(stream);
     }
 
     const std::string& Port() const { return port; }
@@ -276,8 +281,10 @@ TRoundFigures RunRound(int probes, int modules, const QString& templatePath,
     figures.cpuSeconds = CpuSeconds() - cpu;
     figures.done = round.Summary().done;
     figures.summary = round.SummaryText();
-    for (auto& sim : sims)
+    for (auto& sim : sims) {
+        sim->Stop();
         figures.logs.push_back(sim->Modules());
+    }
     return figures;
 }
 
