@@ -79,7 +79,8 @@ TSAN_DIR=${TSAN_DIR:-build-tsan}
 TSAN_TESTS=(core/link/link_comport_test core/link/link_packetlink_test core/link/link_access_test
     core/link/link_wrapedthread_test core/link/link_traffic_test app/window/window_MainForm_test
     app/window/window_FaultInjection_test core/session/session_headless_sim_test sim/sim_stack_test
-    core/commission/commission_round_test)
+    core/commission/commission_round_test core/commission/commission_probes_test
+    core/commission/commission_frames_test)
 cmake -S . -B "$TSAN_DIR" -G Ninja -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS=-g1 -DKVT_BUILD_TESTS=ON \
     -DKVT_BUILD_BENCH=OFF -DKVT_SANITIZE=thread
 cmake --build "$TSAN_DIR" -j"$JOBS" --target "${TSAN_TESTS[@]##*/}"

@@ -113,6 +113,7 @@ void TModuleStack::PutOn(int module) {
     current = module;
     touched = false;
     lookStep = 0;
+    looks = 0;
     leaving = false;
 }
 
@@ -136,7 +137,10 @@ TAnswer TModuleStack::Handle(uint8_t function, std::span<const uint8_t> request,
         lookStep = !lookPart ? 0 : item == TModuleModel::kIdentityItem ? 1 : lookStep + 1;
         if (lookStep == 3) {
             lookStep = 0;
-            if (touched && !leaving) {
+            ++looks;
+            const bool lookedAtOnly = options.looksBeforeRemovalUnworked > 0 &&
+                                      looks >= options.looksBeforeRemovalUnworked;
+            if ((touched || lookedAtOnly) && !leaving) {
                 leaving = true;
                 leavesAt = Clock::now() + options.quietBeforeRemoval;
             }

@@ -39,6 +39,9 @@ struct TStackOptions {
     // Each absence is lengthened by a pseudo-random part of this (the same sequence every run),
     // so that the modules appear at any moment of the round's once-a-second look.
     std::chrono::milliseconds absenceSpread{0};
+    // A module the round only looks at (one it found done already) is taken off after this many
+    // looks, then the quiet as above; 0: never.
+    int looksBeforeRemovalUnworked = 0;
     // Told on the stack's own thread when module n is put on (true) or taken off (false).
     std::function<void(int module, bool on)> notify;
 };
@@ -85,6 +88,7 @@ private:
     int removed = 0;
     bool touched = false; // the round has done more with the current module than look at it
     int lookStep = 0;     // requests of a look seen so far: identification, then the serial
+    int looks = 0;        // whole looks at the current module
     bool leaving = false; // the engineer is taking the current module off at `leavesAt`
     std::chrono::steady_clock::time_point leavesAt;
     std::chrono::steady_clock::time_point removedAt;

@@ -4,7 +4,8 @@ const THelpTable& SimHelpTable() {
     static const THelpTable table{
         "kvt-nbiot-sim",
         "a simulated KVT NB-IoT module on a pseudo-terminal",
-        "kvt-nbiot-sim [--baud N] [--quiet] [--modules N [--fault-keep-old M:P.O]...]",
+        "kvt-nbiot-sim [--baud N] [--quiet] [--modules N [--first-serial DIGITS]\n"
+        "              [--fault-keep-old M:P.O]...]",
         "Serves a simulated module on a pseudo-terminal, whose name it prints first, until\n"
         "SIGINT or SIGTERM; each exchange is printed as the request (<-) and the reply (->)\n"
         "in hexadecimal, secrets as **.",
@@ -19,6 +20,10 @@ const THelpTable& SimHelpTable() {
                   "(10000001, 10000002, ...), each taken off once its\n"
                   "configuration has been written and the line has been\n"
                   "quiet for a moment"},
+                 {2, "--first-serial DIGITS",
+                  "the first module's serial number (1 to 16 digits), the\n"
+                  "next ones counting up from it: one stack per probe, each\n"
+                  "with modules of its own"},
                  {2, "--fault-keep-old M:P.O",
                   "module M acknowledges its first write to item P.O (such\n"
                   "as 21.0, the network address) but keeps its old value"},

@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
     bool quiet = false;
     int modules = 0;
     std::vector<TKeepOld> keepOld;
+    std::string firstSerial;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--baud") == 0 && i + 1 < argc) {
             char* end = nullptr;
@@ -80,6 +81,13 @@ int main(int argc, char** argv) {
                 return 2;
             }
             modules = static_cast<int>(value);
+        } else if (std::strcmp(argv[i], "--first-serial") == 0 && i + 1 < argc) {
+            firstSerial = argv[++i];
+            if (firstSerial.empty() || firstSerial.size() > 16 ||
+                firstSerial.find_first_not_of("0123456789") != std::string::npos) {
+                std::fprintf(stderr, "Invalid first serial number: %s\n", argv[i]);
+                return 2;
+            }
         } else if (std::strcmp(argv[i], "--fault-keep-old") == 0 && i + 1 < argc) {
             TKeepOld keep;
             if (!ParseKeepOld(argv[++i], keep)) {
@@ -110,8 +118,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Cannot open a pseudo-terminal: %s\n", std::strerror(errno));
         return 1;
     }
-    if (!keepOld.empty() && modules == 0) {
-        std::fprintf(stderr, "--fault-keep-old needs --modules\n");
+    if ((!keepOld.empty() || !firstSerial.empty()) && modules == 0) {
+        std::fprintf(stderr, "%s needs --modules\n",
+                     keepOld.empty() ? "--first-serial" : "--fault-keep-old");
         return 2;
     }
     // A stack of new modules, or the demo story's one module.
@@ -121,6 +130,7 @@ int main(int argc, char** argv) {
         sim::InstallConfigItems(simulator.Model());
         sim::TStackOptions options;
         options.modules = modules;
+        if (!firstSerial.empty()) options.firstSerial = firstSerial;
         options.notify = [modules](int module, bool on) {
             if (on)
                 std::printf("Module %d of %d on the probe\n", module, modules);

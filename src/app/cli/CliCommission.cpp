@@ -26,6 +26,8 @@ int RunCommission(TModuleSession& session, const TCliOptions& o,
                   const std::optional<QString>& password, TJournalWriter* journal) {
     ApplyPortOptions(o, session.portSettings);
     TCommissionRound round(session);
+    // Each --port is a probe; one, or none (the settings' port), runs on this thread.
+    if (o.ports.size() > 1) round.SetPorts(o.ports);
     round.journal = journal;
     round.origin = TJournalOrigin::CommandLine;
     round.password = password;
@@ -33,8 +35,9 @@ int RunCommission(TModuleSession& session, const TCliOptions& o,
     // error.
     round.onLine = [&o](const QString& line) { PrintLine(o.json ? stderr : stdout, line); };
     round.onModuleDone = [&round, &o](int row) {
-        if (o.json) WriteStandardOutput(CommissionModuleJson(round.List(), row, round.Row(row)));
-        for (const TConfigDifference& d : round.Row(row).differences)
+        const TRowStatus status = round.Row(row);
+        if (o.json) WriteStandardOutput(CommissionModuleJson(round.List(), row, status));
+        for (const TConfigDifference& d : status.differences)
             PrintLine(stderr, QStringLiteral("  ") + DifferenceLine(d, QStringLiteral("written"),
                                                                     QStringLiteral("read")));
     };

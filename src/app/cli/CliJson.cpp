@@ -500,6 +500,8 @@ QByteArray CommissionModuleJson(const TModuleList& list, int row, const TRowStat
     json.Integer(listRow.line);
     json.Key(QStringLiteral("serial"));
     json.String(status.serial);
+    json.Key(QStringLiteral("probe"));
+    json.String(status.probe);
     json.Key(QStringLiteral("state"));
     switch (status.state) {
     case TRowState::Verified:

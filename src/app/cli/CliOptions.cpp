@@ -131,7 +131,9 @@ QString Store(TCliOptions& o, const QString& name, const QString& value) {
     };
     if (name == QLatin1String("--port")) {
         if (value.isEmpty()) return QStringLiteral("--port takes a port name");
+        if (o.ports.contains(value)) return QStringLiteral("--port %1 stands twice").arg(value);
         o.port = value;
+        o.ports << value;
     } else if (name == QLatin1String("--baud")) {
         const qsizetype index = BaudRateTexts().indexOf(value);
         if (index < 0)
@@ -312,6 +314,9 @@ TCliParse ParseCliArguments(const QStringList& arguments) {
         return Fail(QStringLiteral("write-config needs --in FILE"));
     if (o.command == QLatin1String("commission") && (o.in.isEmpty() || o.list.isEmpty()))
         return Fail(QStringLiteral("commission needs --in TEMPLATE and --list FILE"));
+    // One probe per port: only a round drives several.
+    if (o.ports.size() > 1 && o.command != QLatin1String("commission"))
+        return Fail(o.command + QStringLiteral(" takes one --port"));
     if (o.command == QLatin1String("diff-config") && o.in.isEmpty())
         return Fail(QStringLiteral("diff-config needs --in FILE"));
     if (o.command == QLatin1String("write-event-mask") &&

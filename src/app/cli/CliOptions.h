@@ -13,7 +13,8 @@ struct TCliOptions {
     QString argument; // the command's word: archive kind, password kind, debug request
 
     // Port settings; unset ones keep the settings file's values.
-    std::optional<QString> port;
+    std::optional<QString> port; // the last --port given
+    QStringList ports;           // every --port, in order: commission's probes
     std::optional<int> baudIndex;
     std::optional<int> parityIndex;
     std::optional<int> stopBitsIndex;

@@ -48,8 +48,12 @@ const THelpTable& CliHelpTable() {
                   "whose KEY column holds the module's value; --verify reads\n"
                   "each back and compares. Rows the journal shows as done\n"
                   "are skipped; Ctrl+C ends the round after the current\n"
-                  "module. Exit 0 when every row is done, 1 when not, 2\n"
-                  "for a bad template, list or key"},
+                  "module. --port given more than once: one round over\n"
+                  "several probes at once, each row taken by one of them,\n"
+                  "each module written once whichever probe it is on; a\n"
+                  "probe that fails is told and the others go on. Exit 0\n"
+                  "when every row is done, 1 when not, 2 for a bad\n"
+                  "template, list or key"},
                  {2, "status [--polls N] [--interval SECONDS] [--json]",
                   "polls the device status N times (1 to 1000000, default\n"
                   "1) and prints each snapshot, one \"caption: value\" line\n"
@@ -108,7 +112,9 @@ const THelpTable& CliHelpTable() {
              }},
             {"Options of every command (port settings default to the settings file)",
              {
-                 {2, "--port NAME", "serial port, such as ttyUSB0 or /dev/ttyS0"},
+                 {2, "--port NAME",
+                  "serial port, such as ttyUSB0 or /dev/ttyS0; commission\n"
+                  "takes one per probe"},
                  {2, "--baud N",
                   "bits per second: 110, 300, 600, 1200, 2400, 4800, 9600,\n"
                   "14400, 19200, 38400, 56000, 57600, 115200, 128000,\n"

@@ -1,6 +1,8 @@
 #include "core/commission/CommissionRound.h"
 
 #include "core/commission/CommissionTexts.h"
+#include "core/commission/RoundProbe.h"
+#include "core/commission/RoundValues.h"
 #include "core/files/ConfigFile.h"
 #include "core/files/ConfigVerify.h"
 #include "core/journal/JournalEntry.h"
@@ -20,23 +22,12 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 
 namespace {
 
-const QString kSerialKey = QStringLiteral("Device/Setting/SerialNumber");
-const QString kNetAdrKey = QStringLiteral("Device/Setting/NetAdr");
-const QString kUserIdKey = QStringLiteral("Device/Setting/UserID");
-
-// The module's own identity: never taken from the template, only from the module or its row.
-const QStringList& IdentityKeys() {
-    static const QStringList keys = {kSerialKey, kNetAdrKey, kUserIdKey};
-    return keys;
-}
-
-constexpr int kSerialItem = 18;
-constexpr int kSerialStep = 20;
 // The records still on their way to the journal are waited for this long before the journal is
 // read for the rows done before.
 constexpr int kJournalWaitMs = 10000;
@@ -44,59 +35,7 @@ constexpr int kJournalWaitMs = 10000;
 // access code and cipher key are among what it covers.
 constexpr int kTemplateStretch = 50000;
 
-// The look for a module: identification, then its serial number.
-int ProbeBody(TModuleSession& session) {
-    TLinkContext& link = session.link;
-    if (link.port == nullptr) return ErrorOpenPort;
-    int r = IdentifyDevice(link);
-    if (r != 0) return r;
-    if ((r = ReadF3(link, kSerialItem, 0, 0, 0, 0, nullptr)) != 0) return r;
-    session.Request(UiShowConfigStep, kSerialStep);
-    return 0;
-}
-
-QHash<QString, QString> ValueMap(const QList<TConfigValue>& values) {
-    QHash<QString, QString> map;
-    for (const TConfigValue& value : values)
-        map.insert(value.key, value.value);
-    return map;
-}
-
-// Texts that name the same number count as the same value ("007" and "7").
-bool SameText(const QString& a, const QString& b) {
-    if (a == b) return true;
-    bool okA = false, okB = false;
-    const qlonglong x = a.toLongLong(&okA);
-    const qlonglong y = b.toLongLong(&okB);
-    return okA && okB && x == y;
-}
-
 } // namespace
-
-// The round's host: applies the read steps as the command line's does; the run encodes the
-// pages and answers the password prompt from the round's password.
-class TRoundHost : public TRunHost {
-public:
-    explicit TRoundHost(TModuleSession& session) : session(session) {}
-
-    void Started(int) override {}
-    int Show(int code, int value, const TReplyCopy& reply) override {
-        if (code == UiShowConfigStep)
-            ApplyConfigStep(session.pages, session.config, value, ReplyDataOf(reply));
-        return value;
-    }
-    // The round writes the module's own identity or its row's: never asked about.
-    bool AskYesNo(TQuestion question) override { return question == TQuestion::ChangeIdentity; }
-    bool PromptPassword(const QString&, std::string&) override { return false; }
-    void Ended(TRunStep& step) override {
-        if (ended) ended(step);
-    }
-
-    std::function<void(const TRunStep&)> ended;
-
-private:
-    TModuleSession& session;
-};
 
 QString RowStateText(const TRowStatus& status) {
     switch (status.state) {
@@ -120,9 +59,7 @@ QString RowStateText(const TRowStatus& status) {
     return QString();
 }
 
-TCommissionRound::TCommissionRound(TModuleSession& session)
-    : session(session), host(std::make_unique<TRoundHost>(session)),
-      run(std::make_unique<TOperationRun>(session, *host)) {}
+TCommissionRound::TCommissionRound(TModuleSession& session) : session(session) {}
 
 TCommissionRound::~TCommissionRound() = default;
 
@@ -131,7 +68,9 @@ bool TCommissionRound::Prepare(const TRoundSetup& roundSetup) {
     error.clear();
     rows.clear();
     doneSerials.clear();
+    busySerials.clear();
     rowOfSerial.clear();
+    probesFailed = 0;
     stopRequested = false;
 
     warning.clear();
@@ -224,7 +163,7 @@ bool TCommissionRound::CheckRows() {
                 return false;
             }
             const TValueCheck value = check(arming, key, text);
-            if (!SameText(value.shown, text)) {
+            if (!SameRoundText(value.shown, text)) {
                 error = ListErrorText(
                     {row.line, int(c) + 1, Tr(kCommissionListBadValueText).arg(key, shownText)});
                 return false;
@@ -241,7 +180,7 @@ void TCommissionRound::DigestTemplate() {
     QByteArray text;
     if (LoadTemplate())
         for (const TConfigValue& value : ConfigValues(session.pages, session.config)) {
-            if (IdentityKeys().contains(value.key)) continue;
+            if (RoundIdentityKeys().contains(value.key)) continue;
             text += value.key.toUtf8() + '\0' + value.value.toUtf8() + '\0';
         }
     QCryptographicHash hash(QCryptographicHash::Sha256);
@@ -308,16 +247,38 @@ void TCommissionRound::MarkJournalDone() {
     }
 }
 
+void TCommissionRound::SetPorts(const QStringList& names) {
+    ports = names;
+}
+
+QStringList TCommissionRound::Ports() const {
+    return ports.isEmpty() ? QStringList{session.portSettings.portName} : ports;
+}
+
 void TCommissionRound::Stop() {
+    std::lock_guard lock(mutex);
     stopRequested = true;
-    if (pause != nullptr) pause->quit();
+    // Each wait is woken on its own thread.
+    for (QEventLoop* pause : std::as_const(pauses))
+        QMetaObject::invokeMethod(pause, &QEventLoop::quit, Qt::QueuedConnection);
+}
+
+TRowStatus TCommissionRound::Row(int row) const {
+    std::lock_guard lock(mutex);
+    return rows.at(row);
 }
 
 TRoundSummary TCommissionRound::Summary() const {
+    std::lock_guard lock(mutex);
+    return SummaryLocked();
+}
+
+TRoundSummary TCommissionRound::SummaryLocked() const {
     TRoundSummary summary;
     summary.rows = int(rows.size());
     summary.stopped = stopRequested;
     summary.timedOut = timedOut;
+    summary.probesFailed = probesFailed;
     for (const TRowStatus& row : rows) {
         switch (row.state) {
         case TRowState::Written:
@@ -343,34 +304,27 @@ QString TCommissionRound::SummaryText() const {
              QString::number(s.left));
 }
 
+void TCommissionRound::Tell(std::function<void()> tell) {
+    if (relay == nullptr || QThread::currentThread() == relay->thread())
+        tell();
+    else
+        QMetaObject::invokeMethod(relay, std::move(tell), Qt::QueuedConnection);
+}
+
 void TCommissionRound::Say(const QString& line) {
-    if (onLine) onLine(line);
+    Tell([this, line] {
+        if (onLine) onLine(line);
+    });
 }
 
 void TCommissionRound::SetState(int row, TRowState state) {
-    rows[row].state = state;
-    if (onRow) onRow(row);
-}
-
-void TCommissionRound::Pause(int ms) {
-    if (ms <= 0 || stopRequested) return;
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    pause = &loop;
-    loop.exec();
-    pause = nullptr;
-}
-
-std::optional<QString> TCommissionRound::Probe() {
-    // One short attempt: a silent line is the answer looked for as often as a module.
-    const TPortSettings kept = session.portSettings;
-    session.portSettings.repeatCount = 1;
-    session.portSettings.readTimeout =
-        uint16_t(std::clamp<int>(probeTimeoutMs, 1, std::min<int>(kept.readTimeout, 65535)));
-    const int result = session.RunBody(OpReadConfig, ProbeBody, *host);
-    session.portSettings = kept;
-    if (result != 0) return std::nullopt;
-    return session.identity.serialNumber;
+    {
+        std::lock_guard lock(mutex);
+        rows[row].state = state;
+    }
+    Tell([this, row] {
+        if (onRow) onRow(row);
+    });
 }
 
 int TCommissionRound::NextWaitingRow() const {
@@ -381,192 +335,73 @@ int TCommissionRound::NextWaitingRow() const {
 
 int TCommissionRound::RowMatching(const QString& value) const {
     for (qsizetype r = 0; r < list.rows.size(); ++r)
-        if (SameText(list.rows[r].values.at(list.matchColumn), value)) return int(r);
+        if (SameRoundText(list.rows[r].values.at(list.matchColumn), value)) return int(r);
     return -1;
-}
-
-bool TCommissionRound::LookUntil(const std::function<bool(const std::optional<QString>&)>& found,
-                                 int limitMs) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!stopRequested) {
-        QElapsedTimer look;
-        look.start();
-        if (found(Probe())) return true;
-        const qint64 left = limitMs - waited.elapsed();
-        if (left <= 0) return false;
-        Pause(int(std::min<qint64>(left, probeIntervalMs - look.elapsed())));
-    }
-    return false;
-}
-
-void TCommissionRound::TimedOut(const QString& line) {
-    timedOut = true;
-    Say(line);
-}
-
-bool TCommissionRound::AwaitModule(QString& serial) {
-    const int total = int(rows.size());
-    // The number of the module looked for: the rows done so far, then this one.
-    const TRoundSummary summary = Summary();
-    const int number = summary.done + summary.failed + 1;
-    Say(Tr(kCommissionWaitingText).arg(QString::number(number), QString::number(total)));
-    const bool answered = LookUntil(
-        [&serial](const std::optional<QString>& answer) {
-            if (answer) serial = *answer;
-            return answer.has_value();
-        },
-        moduleWaitMs);
-    if (!answered && !stopRequested)
-        TimedOut(Tr(kCommissionNoModuleText).arg(QString::number(moduleWaitMs / 1000)));
-    return answered;
-}
-
-bool TCommissionRound::AwaitRemoval(const QString& serial) {
-    bool told = false;
-    int silent = 0;
-    const bool gone = LookUntil(
-        [&](const std::optional<QString>& answered) {
-            // Two silent looks in a row: one answer lost or late is not a module taken off.
-            if (!answered) return ++silent >= 2;
-            silent = 0;
-            // Another module answering: this one was taken off and the next put on between two
-            // looks.
-            if (*answered != serial && *answered != writtenSerial) return true;
-            if (!told) Say(Tr(kCommissionTakeOffText).arg(serial));
-            told = true;
-            return false;
-        },
-        removalWaitMs);
-    if (!gone && !stopRequested)
-        TimedOut(Tr(kCommissionNotTakenOffText).arg(serial, QString::number(removalWaitMs / 1000)));
-    return gone;
 }
 
 int TCommissionRound::Run() {
     stopRequested = false;
     timedOut = false;
+    {
+        std::lock_guard lock(mutex);
+        probesFailed = 0;
+    }
     if (journalDone > 0)
         Say(Tr(kCommissionJournalDoneText)
                 .arg(QString::number(journalDone), QString::number(list.rows.size())));
-    while (!stopRequested && !timedOut) {
-        const int next = NextWaitingRow();
-        if (next < 0) break;
-        QString serial;
-        if (!AwaitModule(serial)) break;
-        const qint64 startMs = QDateTime::currentMSecsSinceEpoch();
-        // A module done in this round, put on again: never written twice.
-        if (doneSerials.contains(serial)) {
-            Say(Tr(kCommissionDoneBeforeText).arg(serial));
-            if (!AwaitRemoval(serial)) break;
-            continue;
-        }
-        writtenSerial.clear();
-        int row = -1;
-        if (list.matchColumn < 0) {
-            // A module that failed in this round takes its own row again.
-            const auto own = rowOfSerial.constFind(serial);
-            row = own != rowOfSerial.constEnd() ? *own : next;
-        }
-        Commission(row, serial, startMs);
-        // The last module may stay where it is: no other is looked for.
-        if (NextWaitingRow() >= 0 && !AwaitRemoval(serial)) break;
-    }
+    RunProbes();
     const TRoundSummary summary = Summary();
     if (stopRequested) Say(Tr(kCommissionStoppedText));
     Say(SummaryText());
     return summary.done == summary.rows ? 0 : 1;
 }
 
-int TCommissionRound::RunOperation(int operation) {
-    run->journal = journal;
-    run->origin = origin;
-    run->password = password;
-    run->verify = setup.verify && operation == OpWriteConfig;
-    run->writeCarriesReadBack = true;
-    return run->Run(operation);
-}
-
-// Reads the module (its record is the state before), finds its row, writes the template with
-// the row, verifies when asked, and records the outcome.
-void TCommissionRound::Commission(int row, const QString& serial, qint64 startMs) {
-    if (row >= 0) {
-        rows[row].serial = serial;
-        SetState(row, TRowState::Reading);
-    }
-    run->amendRecord = nullptr;
-    int result = RunOperation(OpReadConfig);
-    if (result != 0) {
-        // A row's reason leaves out the port, which every row shares.
-        if (row >= 0)
-            Finish(row, result, ResultMessage(OpReadConfig, result, QString()).text, startMs);
-        else
-            Say(run->Text());
+// One probe runs on the calling thread with the round's session. Several each run on a thread
+// of their own with a session made there (its requests are served on that thread); what they
+// tell comes to the calling thread, whose events flow until the last one has ended.
+void TCommissionRound::RunProbes() {
+    if (ports.size() <= 1) {
+        if (ports.size() == 1) session.portSettings.portName = ports.first();
+        TRoundProbe probe(*this, session, false);
+        probe.Run();
         return;
     }
-    const QList<TConfigValue> before = ConfigValues(session.pages, session.config);
-    if (row < 0) {
-        const QString key = list.keys.at(list.matchColumn);
-        const QString value = ValueMap(before).value(key);
-        row = RowMatching(value);
-        if (row < 0) {
-            Say(Tr(kCommissionNoRowText).arg(key, value));
-            return;
-        }
-        const TRowState state = rows[row].state;
-        if (state != TRowState::Waiting && state != TRowState::Failed) {
-            Say(Tr(kCommissionDoneBeforeText).arg(serial));
-            return;
-        }
-        rows[row].serial = serial;
-        SetState(row, TRowState::Reading);
+    QObject target;
+    relay = &target;
+    QEventLoop loop;
+    int running = int(ports.size());
+    QList<QThread*> threads;
+    for (const QString& port : std::as_const(ports)) {
+        QThread* thread = QThread::create([this, port] {
+            TModuleSession own;
+            own.portSettings = session.portSettings;
+            own.portSettings.portName = port;
+            own.access.defaultPassword = session.access.defaultPassword;
+            own.access.enterMainText = session.access.enterMainText;
+            own.access.enterAlternativeText = session.access.enterAlternativeText;
+            own.access.enterMainOrAlternativeText = session.access.enterMainOrAlternativeText;
+            own.access.refusedText = session.access.refusedText;
+            TRoundProbe probe(*this, own, true);
+            probe.Run();
+        });
+        QObject::connect(thread, &QThread::finished, &loop, [&running, &loop] {
+            if (--running == 0) loop.quit();
+        });
+        threads.append(thread);
     }
-    rowOfSerial.insert(serial, row);
-    if (!ApplyRow(list.rows.at(row), before)) {
-        Finish(row, -1, Tr(kCommissionTemplateNotLoadedText).arg(setup.templatePath), startMs);
-        return;
+    for (QThread* thread : std::as_const(threads))
+        thread->start();
+    loop.exec();
+    for (QThread* thread : std::as_const(threads)) {
+        thread->wait();
+        delete thread;
     }
-
-    SetState(row, TRowState::Writing);
-    run->amendRecord = [this, row, &serial](TJournalRecord& record) {
-        record.roundDigest = RowDigest(list.rows.at(row), setup.verify);
-        // A module that did not answer the write's read of its serial number: the look's.
-        if (record.serialNumber.isEmpty()) record.serialNumber = serial;
-    };
-    // The read-back is told as the row's state while it runs.
-    host->ended = [this, row](const TRunStep& step) {
-        if (setup.verify && !step.readBack && step.result == 0) SetState(row, TRowState::Verifying);
-    };
-    result = RunOperation(OpWriteConfig);
-    run->amendRecord = nullptr;
-    host->ended = nullptr;
-    rows[row].differences = run->Differences();
-    const QString text = run->Text();
-    const QString newSerial = session.pages.device.serialNumber;
-    writtenSerial = newSerial;
-    if (result == 0) {
-        doneSerials.insert(serial);
-        if (!newSerial.isEmpty()) {
-            doneSerials.insert(newSerial);
-            rowOfSerial.insert(newSerial, row);
-        }
-    }
-    Finish(row, result, text, startMs);
+    // What the probes told before they ended has been told: it was queued before their end.
+    relay = nullptr;
 }
 
 bool TCommissionRound::LoadTemplate() {
     return LoadConfigText(session, templateText, TConfigSecrets::Load);
-}
-
-// The template, then the module's own identity when it is known (never the template's, whose
-// box is cleared), then the row, each of whose keys arms the block that writes it.
-bool TCommissionRound::ApplyRow(const TListRow& row, const QList<TConfigValue>& before) {
-    if (!LoadTemplate()) return false;
-    const QHash<QString, QString> own = ValueMap(before);
-    for (const QString& key : IdentityKeys())
-        SetConfigValue(session, key, own.value(key));
-    SetRowValues(row);
-    return true;
 }
 
 TCommissionRound::TRowArming TCommissionRound::ArmingOf(const TListRow& row) const {
@@ -574,7 +409,7 @@ TCommissionRound::TRowArming TCommissionRound::ArmingOf(const TListRow& row) con
     for (qsizetype c = 0; c < list.keys.size(); ++c) {
         const QString& key = list.keys.at(c);
         if (row.values.at(c).isEmpty() || int(c) == list.matchColumn) continue;
-        arming.identity = arming.identity || IdentityKeys().contains(key);
+        arming.identity = arming.identity || RoundIdentityKeys().contains(key);
         arming.counters = arming.counters || key.startsWith(QLatin1String("Counters/"));
     }
     return arming;
@@ -583,29 +418,4 @@ TCommissionRound::TRowArming TCommissionRound::ArmingOf(const TListRow& row) con
 void TCommissionRound::Arm(TPageData& pages, TRowArming arming) {
     pages.device.setDevice = arming.identity;
     if (arming.counters) pages.counters.set = true;
-}
-
-void TCommissionRound::SetRowValues(const TListRow& row) {
-    for (qsizetype c = 0; c < list.keys.size(); ++c)
-        if (!row.values.at(c).isEmpty() && int(c) != list.matchColumn)
-            SetConfigValue(session, list.keys.at(c), row.values.at(c));
-    Arm(session.pages, ArmingOf(row));
-}
-
-void TCommissionRound::Finish(int row, int result, const QString& reason, qint64 startMs) {
-    TRowStatus& status = rows[row];
-    status.seconds = double(QDateTime::currentMSecsSinceEpoch() - startMs) / 1000.0;
-    if (result == 0) {
-        status.reason.clear();
-        status.state = setup.verify ? TRowState::Verified : TRowState::Written;
-    } else {
-        status.reason = reason;
-        status.state = TRowState::Failed;
-    }
-    if (onRow) onRow(row);
-    Say(Tr(kCommissionLineText)
-            .arg(QString::number(row + 1), QString::number(rows.size()),
-                 status.serial.isEmpty() ? QStringLiteral("-") : status.serial,
-                 RowStateText(status), QString::number(status.seconds, 'f', 1)));
-    if (onModuleDone) onModuleDone(row);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The commissioning round: modules put on the probe one after another, each given the template
 // configuration and its row of the module list, written whole, read back and compared when
-// asked, recorded in the journal, and then taken off before the next one is looked for.
+// asked, recorded in the journal, and then taken off before the next one is looked for. Several
+// probes work through one list at once, each on a session and thread of its own: a row is taken
+// by one probe only, and a module is written once whichever probe it is put on.
 //
 // A row counts as done (and a later run of the same list skips it) when the journal holds a
 // successful whole write of the same template and row, read back when the round verifies: each
@@ -19,14 +21,19 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class TModuleSession;
 struct TPageData;
 class TJournalWriter;
 class QEventLoop;
+class QObject;
+class TRoundProbe;
 
 enum class TRowState {
     Waiting,
@@ -45,6 +52,7 @@ struct TRowStatus {
     QString reason;                       // why it failed
     QList<TConfigDifference> differences; // what verification found
     double seconds = 0;                   // from the module answering to its result
+    QString probe;                        // the port of the probe the row's module is on
 };
 
 struct TRoundSetup {
@@ -61,6 +69,7 @@ struct TRoundSummary {
     int left = 0;
     bool stopped = false;
     bool timedOut = false; // a wait passed its deadline
+    int probesFailed = 0;  // probes whose port could not be used
 };
 
 // A row's state as the round's lines and the dialog's table show it.
@@ -71,6 +80,11 @@ public:
     // The round works on its own session: the caller sets its port settings and password.
     explicit TCommissionRound(TModuleSession& session);
     ~TCommissionRound();
+    // The probes of the next Run, by port name. None or one: the session on the thread that
+    // runs the round. Several: each a session of its own, with the session's other port settings
+    // and password, on a thread of its own.
+    void SetPorts(const QStringList& ports);
+    QStringList Ports() const;
     TCommissionRound(const TCommissionRound&) = delete;
     TCommissionRound& operator=(const TCommissionRound&) = delete;
 
@@ -93,7 +107,8 @@ public:
     int moduleWaitMs = 30 * 60 * 1000;
     int removalWaitMs = 10 * 60 * 1000;
 
-    // Told on the round's thread: a line of progress, a row whose state changed, a module done
+    // Told on the thread that runs the round, whichever probe it concerns: a line of progress
+    // (with several probes led by the probe's port), a row whose state changed, a module done
     // (written, verified or failed).
     std::function<void(const QString& line)> onLine;
     std::function<void(int row)> onRow;
@@ -112,45 +127,36 @@ public:
     // Runs until every row is done or failed, until Stop, or until a wait passes its deadline:
     // 0 when every row is done, 1 when not.
     int Run();
-    // Ends the round after the current module (at once while none is on the probe).
+    // Ends the round after each probe's current module (at once on a probe without one). Any
+    // thread.
     void Stop();
-    bool StopRequested() const { return stopRequested; }
+    bool StopRequested() const { return stopRequested.load(); }
 
     const TModuleList& List() const { return list; }
-    const TRowStatus& Row(int row) const { return rows.at(row); }
+    // A copy: the probes change the rows while the round runs.
+    TRowStatus Row(int row) const;
     TRoundSummary Summary() const;
     QString SummaryText() const;
 
 private:
+    friend class TRoundProbe;
+
     bool LoadTemplate();
     bool CheckRows();
     void DigestTemplate();
     QString RowDigest(const TListRow& row, bool verified) const;
     void MarkJournalDone();
 
-    // Identifies about once a second until `found` takes what a look gave (a serial number, or
-    // none when nothing answered): true, or false when the round is stopped or `limitMs` has
-    // passed.
-    bool LookUntil(const std::function<bool(const std::optional<QString>&)>& found, int limitMs);
-    // Looks for a module until one answers (true) or the round is stopped or has waited too
-    // long (false).
-    bool AwaitModule(QString& serial);
-    // Waits until the module on the probe stops answering: false when the round is stopped or
-    // has waited too long.
-    bool AwaitRemoval(const QString& serial);
-    // Ends the round for a wait that passed its deadline.
-    void TimedOut(const QString& line);
-    // One identification; the module's serial number when one answered.
-    std::optional<QString> Probe();
-    void Pause(int ms);
+    // Runs one probe on the calling thread, several each on a thread of its own.
+    void RunProbes();
+    // Runs `tell` on the thread that runs the round: at once there, queued from a probe's.
+    void Tell(std::function<void()> tell);
 
+    // Under the lock.
     int NextWaitingRow() const;
     int RowMatching(const QString& value) const;
-    void Commission(int row, const QString& serial, qint64 startMs);
-    // The template, the identity of what the module held `before`, and the row.
-    bool ApplyRow(const TListRow& row, const QList<TConfigValue>& before);
-    // The row's values on the pages, each key arming the block that writes it.
-    void SetRowValues(const TListRow& row);
+    TRoundSummary SummaryLocked() const;
+
     struct TRowArming {
         bool identity = false; // the device block, for the module's identity
         bool counters = false;
@@ -158,30 +164,30 @@ private:
     TRowArming ArmingOf(const TListRow& row) const;
     static void Arm(TPageData& pages, TRowArming arming);
     void SetState(int row, TRowState state);
-    void Finish(int row, int result, const QString& reason, qint64 startMs);
     void Say(const QString& line);
-    int RunOperation(int operation);
 
     TModuleSession& session;
+    QStringList ports;
     TRoundSetup setup;
     TModuleList list;
-    QList<TRowStatus> rows;
     QString error;
     QString warning;
     QByteArray templateText;
     QByteArray templateDigest; // the template's values, stretched: see DigestTemplate
     int journalDone = 0;       // rows the journal showed as done before
 
-    // This round: the serial numbers of modules written (before and after), and which row each
-    // module took.
+    // What the probes share, under the lock: the rows; the serial numbers of modules written in
+    // this round (before and after) and of those on a probe now; which row each module took; the
+    // waits of the probes, woken by Stop.
+    mutable std::mutex mutex;
+    QList<TRowStatus> rows;
     QSet<QString> doneSerials;
+    QSet<QString> busySerials;
     QHash<QString, int> rowOfSerial;
-    // The serial number the module on the probe was given (it may answer with it until taken
-    // off).
-    QString writtenSerial;
-    bool stopRequested = false;
-    bool timedOut = false;
-    QEventLoop* pause = nullptr;
-    std::unique_ptr<class TRoundHost> host;
-    std::unique_ptr<class TOperationRun> run;
+    QList<QEventLoop*> pauses;
+    int probesFailed = 0;
+    std::atomic<bool> stopRequested{false};
+    std::atomic<bool> timedOut{false};
+    // Lives on the thread that runs the round while several probes run.
+    QObject* relay = nullptr;
 };

@@ -67,6 +67,17 @@ inline constexpr TextDef kCommissionSummaryText{
 inline constexpr TextDef kCommissionStoppedText{"Commission/StoppedText",
                                                 "Stopped after the current module"};
 inline constexpr TextDef kCommissionLineText{"Commission/LineText", "%1/%2 %3 %4 %5 s"};
+// With several probes: each line led by its probe's port.
+inline constexpr TextDef kCommissionProbeLineText{"Commission/ProbeLineText", "%1: %2"};
+inline constexpr TextDef kCommissionProbeFailedText{"Commission/ProbeFailedText",
+                                                    "The probe ends: %1"};
+inline constexpr TextDef kCommissionProbeNoModuleText{
+    "Commission/ProbeNoModuleText", "No module answered within %1 s: this probe ends"};
+inline constexpr TextDef kCommissionProbeNotTakenOffText{
+    "Commission/ProbeNotTakenOffText",
+    "Module %1 was not taken off the probe within %2 s: this probe ends"};
+inline constexpr TextDef kCommissionNoRowLeftText{
+    "Commission/NoRowLeftText", "No row of the list is left for module %1: this probe ends"};
 
 // A row's state.
 inline constexpr TextDef kCommissionStateWaitingText{"Commission/StateWaitingText", "waiting"};
@@ -96,6 +107,11 @@ inline constexpr TextDef kCommissionCloseCaption{"Commission/CloseCaption", "Clo
 inline constexpr TextDef kCommissionBrowseCaption{"Commission/BrowseCaption", "Browse…"};
 inline constexpr TextDef kCommissionLineHeaderCaption{"Commission/LineHeaderCaption", "Line"};
 inline constexpr TextDef kCommissionStateHeaderCaption{"Commission/StateHeaderCaption", "State"};
+inline constexpr TextDef kCommissionProbesCaption{"Commission/ProbesCaption", "Probes:"};
+inline constexpr TextDef kCommissionAddPortCaption{"Commission/AddPortCaption", "Add port"};
+inline constexpr TextDef kCommissionProbeHeaderCaption{"Commission/ProbeHeaderCaption", "Probe"};
+inline constexpr TextDef kCommissionNoProbeText{"Commission/NoProbeText",
+                                                "Tick at least one port to commission on"};
 inline constexpr TextDef kCommissionDoneCountText{"Commission/DoneCountText", "%1 of %2 done"};
 inline constexpr TextDef kCommissionTemplateFilterText{"Commission/TemplateFilterText",
                                                        "Configuration files (*.cfg)"};

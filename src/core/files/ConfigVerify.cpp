@@ -3,6 +3,7 @@
 #include "core/files/CompareTexts.h"
 #include "core/files/ConfigFile.h"
 #include "core/link/PacketLink.h"
+#include "core/session/ConfigOperations.h"
 #include "core/session/ModuleSession.h"
 #include "core/session/RunnerTexts.h"
 #include "core/session/SessionRequests.h"
@@ -21,6 +22,39 @@ QList<TConfigValue> ValuesOf(const QList<TConfigValue>& values, const QSet<QStri
 
 } // namespace
 
+uint32_t ReadBackItemsFor(const QSet<QString>& keys) {
+    static const QSet<QString> device = {QStringLiteral("Device/Setting/AssemblyData"),
+                                         QStringLiteral("Device/Setting/SerialNumber"),
+                                         QStringLiteral("Device/Setting/NetAdr"),
+                                         QStringLiteral("Device/Setting/UserID")};
+    static const QSet<QString> timeSync = {
+        QStringLiteral("Device/Time/TimeSync"), QStringLiteral("Device/Time/TimeZone"),
+        QStringLiteral("Device/Time/LowerLimit"), QStringLiteral("Device/Time/UpperLimit")};
+    static const QSet<QString> daylight = {QStringLiteral("Device/Time/SummerTime"),
+                                           QStringLiteral("Device/Time/WinterTime")};
+    uint32_t items = 0;
+    for (const QString& key : keys) {
+        if (device.contains(key))
+            items |= ReadBackDevice;
+        else if (key.startsWith(QLatin1String("Setting/")) ||
+                 key.startsWith(QLatin1String("Timeout/")))
+            items |= ReadBackProtocol;
+        else if (key.startsWith(QLatin1String("Parameter/")))
+            items |= ReadBackParams;
+        else if (timeSync.contains(key))
+            items |= ReadBackTimeSync;
+        else if (daylight.contains(key))
+            items |= ReadBackDaylight;
+        else if (key.startsWith(QLatin1String("Counters/")))
+            items |= ReadBackCounters;
+        else if (key.startsWith(QLatin1String("Device/Timeout/")))
+            items |= ReadBackSensorTiming;
+        else
+            return ReadBackWhole; // a key whose item this list does not name: read them all
+    }
+    return items;
+}
+
 bool IsConfigWrite(int operation) {
     return operation == OpWriteConfig || (operation >= OpSetDevice && operation <= OpSetTimeouts);
 }
@@ -36,7 +70,9 @@ TVerification VerifyWrite(TModuleSession& session, TOperationHost& host, int ope
     const TPageData writtenPages = session.pages;
     const TConfigImage writtenImage = session.config;
 
-    verification.result = session.Run(OpReadConfig, host);
+    // Only the items that hold what was written are read again.
+    session.readBackItems = ReadBackItemsFor(keys);
+    verification.result = session.RunBody(OpReadConfig, ReadBackConfig, host);
     if (verification.result == 0) {
         const QList<TConfigValue> read = ConfigValues(session.pages, session.config);
         verification.compared = int(written.size());

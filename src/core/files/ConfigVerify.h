@@ -5,7 +5,9 @@
 #include "core/files/ConfigCompare.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
+#include <cstdint>
 #include <functional>
 
 class TModuleSession;
@@ -14,14 +16,19 @@ class TOperationHost;
 // The whole configuration's write and the page writes.
 bool IsConfigWrite(int operation);
 
+// The groups of items (`TReadBackItems`) whose read gives back the values under `keys`;
+// ReadBackWhole when a key is not one of theirs.
+uint32_t ReadBackItemsFor(const QSet<QString>& keys);
+
 struct TVerification {
     int result = 0;   // 0, VerificationFailed, or the result of a read-back that failed
     int compared = 0; // values compared; 0 when the write sent nothing a read can check
     QList<TConfigDifference> differences; // expected: written, actual: read back
 };
 
-// Called after configuration write `operation` has succeeded: reads the configuration back
-// (`OpReadConfig` through `host`, with its display steps) and compares what the write sent with
+// Called after configuration write `operation` has succeeded: reads back the items that hold what
+// the write sent (`OpReadConfig` to `host`, with the display steps of those items; see
+// ReadBackItemsFor) and compares what the write sent with
 // what the module holds now. `readBack` sees the outcome while the session still holds what was
 // read, so that the read-back's journal record keeps it; afterwards the pages and the image are
 // again as the write left them (the written values stay on the pages). A write that sent nothing

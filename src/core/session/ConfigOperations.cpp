@@ -70,6 +70,28 @@ void Show(TModuleSession& session, int step) {
     session.Request(UiShowConfigStep, step);
 }
 
+// Identification, unless the module's is known already.
+int Identify(TModuleSession& session) {
+    if (!session.knownModule) return IdentifyDevice(session.link);
+    session.link.identification = session.knownModule->identification;
+    session.link.identified = true;
+    return 0;
+}
+
+// An identity item a whole read shows: the identification (step 16) and the serial number
+// (step 20) are shown from what is known of the module, the rest read.
+bool KnownIdentityItem(const TModuleSession& session, uint8_t p) {
+    return session.knownModule && (p == 0 || p == 18);
+}
+
+void ShowKnown(TModuleSession& session, uint8_t p, int step) {
+    const TKnownModule& known = *session.knownModule;
+    const std::vector<uint8_t> data =
+        p == 0 ? std::vector<uint8_t>(known.identification.begin(), known.identification.end())
+               : known.serial;
+    session.RequestWithData(UiShowConfigStep, step, data);
+}
+
 // Reads an item with a minimum answer length and shows a step after it.
 int ReadAndShow(TModuleSession& session, uint8_t p, uint8_t o, uint8_t t, uint8_t u, int minimum,
                 int step) {
@@ -101,11 +123,21 @@ int ReadText(TModuleSession& session, uint8_t o, uint8_t* area, int size) {
     return 0;
 }
 
-int ReadVersion(TModuleSession& session) {
+// The firmware version: read, or known from an earlier read of the same module (then `read`
+// stays false and the software version's step has nothing to show).
+int ReadVersion(TModuleSession& session, bool* read = nullptr) {
+    if (read != nullptr) *read = false;
+    if (session.knownModule && session.knownModule->firmwareVersion != 0) {
+        session.config.firmwareVersion = session.knownModule->firmwareVersion;
+        session.identity.firmwareVersion = session.config.firmwareVersion;
+        return 0;
+    }
     const int r = ReadF3(session.link, 20, 0, 0, 0, 0, nullptr);
     if (r != 0) return r;
     session.config.firmwareVersion = FirmwareVersionNumber(ReplyData(session), ReplyCount(session));
     session.identity.firmwareVersion = session.config.firmwareVersion;
+    if (session.knownModule) session.knownModule->firmwareVersion = session.config.firmwareVersion;
+    if (read != nullptr) *read = true;
     return 0;
 }
 
@@ -176,12 +208,13 @@ int ReadConfig(TModuleSession& session) {
     TLinkContext& link = session.link;
     TConfigImage& cfg = session.config;
     if (link.port == nullptr) return ErrorOpenPort;
-    int r = IdentifyDevice(link);
+    int r = Identify(session);
     if (r != 0) return r;
     Show(session, -1);
 
-    if ((r = ReadVersion(session)) != 0) return r;
-    Show(session, 17);
+    bool versionRead = false;
+    if ((r = ReadVersion(session, &versionRead)) != 0) return r;
+    if (versionRead) Show(session, 17);
 
     if ((r = ReadF3(link, 69, 71, 0, 0, 16, cfg.protocolFlags.data())) != 0) return r;
     if ((r = ReadF3(link, 69, 72, 0, 0, 32, cfg.protocolTiming.data())) != 0) return r;
@@ -216,6 +249,82 @@ int ReadConfig(TModuleSession& session) {
 
     // The items each shown by their display step as soon as they arrive.
     for (const TShownItem& item : kShownItems) {
+        if (KnownIdentityItem(session, item.p)) {
+            ShowKnown(session, item.p, item.step);
+        } else if (int(cfg.firmwareVersion) > item.firmwareAbove) {
+            if ((r = ReadAndShow(session, item.p, item.o, item.t, item.u, item.minimum,
+                                 item.step)) != 0)
+                return r;
+        } else if (item.shownWithoutRead) {
+            Show(session, item.step);
+        }
+    }
+    return 0;
+}
+
+namespace {
+
+// The read-back group a shown item belongs to; 0 for what no write sends or a read-back leaves
+// alone (identification, type, clock, working time, counter values, batteries).
+uint32_t ReadBackGroupOf(const TShownItem& item) {
+    switch (item.p) {
+    case 18:
+    case 19:
+    case 21:
+    case 22:
+        return ReadBackDevice;
+    case 69:
+        return item.o == 11 ? uint32_t(ReadBackTimeSync) : 0u;
+    case 27:
+    case 28:
+        return ReadBackDaylight;
+    case 24:
+        return item.u == 0 || item.u == 9 || item.u == 12 || item.u == 13 ? ReadBackCounters
+                                                                          : ReadBackSensorTiming;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+int ReadBackConfig(TModuleSession& session) {
+    const uint32_t items = session.readBackItems;
+    if (items & ReadBackWhole) return ReadConfig(session);
+    TLinkContext& link = session.link;
+    TConfigImage& cfg = session.config;
+    if (link.port == nullptr) return ErrorOpenPort;
+    int r = Identify(session);
+    if (r != 0) return r;
+    Show(session, -1);
+    bool versionRead = false;
+    if ((r = ReadVersion(session, &versionRead)) != 0) return r;
+    if (versionRead) Show(session, 17);
+
+    if (items & ReadBackProtocol) {
+        if ((r = ReadF3(link, 69, 71, 0, 0, 16, cfg.protocolFlags.data())) != 0) return r;
+        if ((r = ReadF3(link, 69, 72, 0, 0, 32, cfg.protocolTiming.data())) != 0) return r;
+        if ((r = ReadCounted(session, 75, cfg.manufacturerCode, 2, 6)) != 0) return r;
+        if ((r = ReadCounted(session, 76, cfg.deviceCode, 2, 4)) != 0) return r;
+        if ((r = ReadCounted(session, 77, cfg.packetSerialNumber, 2, 12)) != 0) return r;
+        if ((r = ReadCounted(session, 78, cfg.packetNetAddress, 2, 4)) != 0) return r;
+        if ((r = ReadCounted(session, 73, cfg.cipherType, 2, 4)) != 0) return r;
+        if ((r = ReadText(session, 81, cfg.operatorCode.data(), kOperatorCodeSize)) != 0) return r;
+        if ((r = ReadText(session, 82, cfg.apn.data(), kApnSize)) != 0) return r;
+        if ((r = ReadF3(link, 69, 80, 0, 0, 8, cfg.serverBlock.data())) != 0) return r;
+        for (int step = 0; step <= 10; ++step)
+            Show(session, step);
+    }
+    if (items & ReadBackParams) {
+        if ((r = ReadF3(link, 69, 70, 0, 0, 0, nullptr)) != 0) return r;
+        if (ReplyCount(session) > kParamAreaSize) return PacketLengthError;
+        cfg.paramArea.fill(0);
+        std::memcpy(cfg.paramArea.data(), ReplyData(session), ReplyCount(session));
+        for (int step = 11; step <= 15; ++step)
+            Show(session, step);
+    }
+    for (const TShownItem& item : kShownItems) {
+        if ((ReadBackGroupOf(item) & items) == 0) continue;
         if (int(cfg.firmwareVersion) > item.firmwareAbove) {
             if ((r = ReadAndShow(session, item.p, item.o, item.t, item.u, item.minimum,
                                  item.step)) != 0)
@@ -232,7 +341,7 @@ int WriteConfig(TModuleSession& session) {
     if (link.port == nullptr) return ErrorOpenPort;
     int r = session.Request(UiEncodeAllTabs, 0);
     if (r != 0) return r;
-    if ((r = IdentifyDevice(link)) != 0) return r;
+    if ((r = Identify(session)) != 0) return r;
     if ((r = ReadVersion(session)) != 0) return r;
     if ((r = Login(link, session.access, TryDefaultMain | PromptMain)) != 0) return r;
     if ((r = ReadModuleSerial(session)) != 0) return r;
@@ -277,8 +386,15 @@ int WriteDeviceBlocks(TModuleSession& session) {
     const auto* serial = reinterpret_cast<const uint8_t*>(cfg.serialNumber.data());
     int r;
     if (cfg.firmwareVersion >= kFirmwareGuardedIdentity) {
-        if ((r = ReadF3(link, 18, 0, 0, 0, 0, nullptr)) != 0) return r;
-        const uint8_t guard = IdentityGuard(ReplyData(session), ReplyCount(session));
+        // The guard comes from the serial number the module holds now.
+        std::vector<uint8_t> held;
+        if (session.knownModule) {
+            held = session.knownModule->serial;
+        } else {
+            if ((r = ReadF3(link, 18, 0, 0, 0, 0, nullptr)) != 0) return r;
+            held.assign(ReplyData(session), ReplyData(session) + ReplyCount(session));
+        }
+        const uint8_t guard = IdentityGuard(held.data(), int(held.size()));
         r = SendIdentityWrite(link, kIdentityItemManufactureDate, guard, cfg.manufactureDate.data(),
                               6);
         if (r != 0) return r;

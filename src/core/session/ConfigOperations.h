@@ -19,8 +19,24 @@ template <int Max>
 bool StoreCountedItem(TCountedItem<Max>& item, const uint8_t* data, int count, int minimum,
                       int maximum);
 
+// The groups of items a read-back after a configuration write reads: each what one of the
+// write's blocks sends and a read gives back (the access code and cipher key it never gives).
+enum TReadBackItems : uint32_t {
+    ReadBackDevice = 1u << 0,       // manufacture date, serial number, address, user ID
+    ReadBackProtocol = 1u << 1,     // the NB-IoT channel's items
+    ReadBackParams = 1u << 2,       // the transmitted parameter list
+    ReadBackTimeSync = 1u << 3,     // time synchronisation
+    ReadBackDaylight = 1u << 4,     // daylight saving dates
+    ReadBackCounters = 1u << 5,     // counter maxima and pulse weights
+    ReadBackSensorTiming = 1u << 6, // sensor timing
+    ReadBackWhole = 1u << 31,       // the whole configuration, as OpReadConfig reads it
+};
+
 // Operation bodies.
 int ReadConfig(TModuleSession& session);
+// The items of session.readBackItems, each shown by the display steps a whole read shows it by;
+// the pages keep what they held for the rest.
+int ReadBackConfig(TModuleSession& session);
 int WriteConfig(TModuleSession& session);
 int SetDeviceConfig(TModuleSession& session);
 int SetProtocolConfig(TModuleSession& session);

@@ -15,6 +15,11 @@ constexpr uint8_t kSerialItem = 18;
 int ReadModuleSerial(TModuleSession& session) {
     TLinkContext& link = session.link;
     if (link.port == nullptr) return ErrorOpenPort;
+    if (session.knownModule) {
+        const std::vector<uint8_t>& serial = session.knownModule->serial;
+        session.identity.serialNumber = BytesText(serial.data(), int(serial.size()));
+        return 0;
+    }
     const int r = ReadF3(link, kSerialItem, 0, 0, 0, 0, nullptr);
     if (r != 0) return link.Aborted() ? r : 0;
     const int count = std::max(0, link.port->rxCount.load(std::memory_order_acquire) - 6);

@@ -98,6 +98,15 @@ int TModuleSession::Request(int code, int value) {
     return worker->UiRequest(code, value);
 }
 
+int TModuleSession::RequestWithData(int code, int value, const std::vector<uint8_t>& data) {
+    if (worker == nullptr) return value;
+    // A reply's frame around the data: header and CRC as the display steps skip them.
+    lastReply.bytes.assign(4, 0);
+    lastReply.bytes.insert(lastReply.bytes.end(), data.begin(), data.end());
+    lastReply.bytes.insert(lastReply.bytes.end(), 2, 0);
+    return worker->UiRequest(code, value);
+}
+
 void TModuleSession::Serve(int code, int& value) {
     // Once Stop is pressed (or the window closes), questions and prompts answer "no" unasked.
     const bool stopping = link.Aborted();

@@ -21,7 +21,9 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 class TWrapedThread;
 
@@ -29,6 +31,15 @@ class TWrapedThread;
 struct TModuleIdentity {
     QString deviceId, softwareVersion, serialNumber, netAddress, userId;
     uint16_t firmwareVersion = 0; // the version number the operation read, 0 when none
+};
+
+// What a commissioning round learnt of the module on its probe in one look (identification and
+// serial number) and its first read (firmware version): the operations on that module take it as
+// given instead of asking the module again at each step.
+struct TKnownModule {
+    std::array<uint8_t, 2> identification{};
+    std::vector<uint8_t> serial;  // the serial number item's data as the module gave it
+    uint16_t firmwareVersion = 0; // 0 until an operation has read it
 };
 
 class TModuleSession {
@@ -63,6 +74,8 @@ public:
     // Worker side: copies the last reply and has the host serve the request on the thread that
     // runs the session; returns the request's answer.
     int Request(int code, int value = 0);
+    // The same after a reply given, not received: the data of an item known already.
+    int RequestWithData(int code, int value, const std::vector<uint8_t>& data);
     // Host side, while it serves a request: the reply the request was made after.
     const TReplyCopy& LastReply() const { return lastReply; }
 
@@ -87,6 +100,11 @@ public:
     TStatusSnapshot statusSnapshot;
     TStatusRequests statusRequests;
     int statusPolls = 0; // the polls the last operation made: a status view's is one record
+
+    // The module on the line as far as it is known already; none: every operation asks it.
+    std::optional<TKnownModule> knownModule;
+    // What a read-back after a configuration write reads (`TReadBackItems`, ConfigOperations.h).
+    uint32_t readBackItems = 0;
 
     // Password change (`OpChangePassword`).
     std::string newPassword;  // exactly 8 characters

@@ -3,6 +3,7 @@
 #include "core/commission/CommissionTexts.h"
 #include "core/files/CompareTexts.h"
 #include "core/files/ConfigVerify.h"
+#include "core/link/PortList.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -72,6 +74,19 @@ TCommissionDialog::TCommissionDialog(const TModuleSession& window, TJournalWrite
     };
     round->onModuleDone = [](int) { QApplication::beep(); };
 
+    PortList = new QListWidget(this);
+    PortList->setObjectName(QStringLiteral("PortList"));
+    PortList->setMaximumHeight(PortList->fontMetrics().height() * 5);
+    FillPorts(window.portSettings.portName);
+    PortEdit = new QLineEdit(this);
+    PortEdit->setObjectName(QStringLiteral("PortEdit"));
+    AddPortBtn = new QPushButton(Tr(kCommissionAddPortCaption), this);
+    AddPortBtn->setObjectName(QStringLiteral("AddPortBtn"));
+    connect(AddPortBtn, &QPushButton::clicked, this, [this] {
+        AddPort(PortEdit->text().trimmed(), true);
+        PortEdit->clear();
+    });
+
     TemplateEdit = new QLineEdit(this);
     TemplateEdit->setObjectName(QStringLiteral("TemplateEdit"));
     ListEdit = new QLineEdit(this);
@@ -89,6 +104,8 @@ TCommissionDialog::TCommissionDialog(const TModuleSession& window, TJournalWrite
     VerifyBox->setChecked(true);
 
     auto* form = new QFormLayout;
+    form->addRow(Tr(kCommissionProbesCaption), PortList);
+    form->addRow(QString(), WithBrowse(PortEdit, AddPortBtn));
     form->addRow(Tr(kCommissionTemplateCaption), WithBrowse(TemplateEdit, templateBrowse));
     form->addRow(Tr(kCommissionListCaption), WithBrowse(ListEdit, listBrowse));
     form->addRow(Tr(kCommissionMatchCaption), MatchBox);
@@ -173,10 +190,36 @@ void TCommissionDialog::FillMatchKeys() {
     MatchBox->setCurrentIndex(index >= 0 ? index : 0);
 }
 
+void TCommissionDialog::FillPorts(const QString& own) {
+    QStringList names;
+    for (const TPortEntry& port : AvailablePorts())
+        names << port.name;
+    if (!own.isEmpty() && !names.contains(own)) names.prepend(own);
+    for (const QString& name : std::as_const(names))
+        AddPort(name, name == own);
+}
+
+// A port listed already is ticked, not listed twice.
+void TCommissionDialog::AddPort(const QString& name, bool checked) {
+    if (name.isEmpty()) return;
+    const QList<QListWidgetItem*> found = PortList->findItems(name, Qt::MatchExactly);
+    QListWidgetItem* item = found.isEmpty() ? new QListWidgetItem(name, PortList) : found.first();
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    if (found.isEmpty() || checked) item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+}
+
+QStringList TCommissionDialog::CheckedPorts() const {
+    QStringList ports;
+    for (int i = 0; i < PortList->count(); ++i)
+        if (PortList->item(i)->checkState() == Qt::Checked) ports << PortList->item(i)->text();
+    return ports;
+}
+
 void TCommissionDialog::FillRows() {
     const TModuleList& list = round->List();
     QStringList headers;
-    headers << Tr(kCommissionLineHeaderCaption) << list.keys << Tr(kCommissionStateHeaderCaption);
+    headers << Tr(kCommissionLineHeaderCaption) << list.keys << Tr(kCommissionProbeHeaderCaption)
+            << Tr(kCommissionStateHeaderCaption);
     RowGrid->clear();
     RowGrid->setColumnCount(int(headers.size()));
     RowGrid->setHorizontalHeaderLabels(headers);
@@ -186,6 +229,7 @@ void TCommissionDialog::FillRows() {
         RowGrid->setItem(int(r), 0, new QTableWidgetItem(QString::number(row.line)));
         for (qsizetype c = 0; c < row.values.size(); ++c)
             RowGrid->setItem(int(r), int(c) + 1, new QTableWidgetItem(row.values.at(c)));
+        RowGrid->setItem(int(r), int(headers.size()) - 2, new QTableWidgetItem);
         RowGrid->setItem(int(r), int(headers.size()) - 1, new QTableWidgetItem);
         ShowRow(int(r));
     }
@@ -195,10 +239,11 @@ void TCommissionDialog::FillRows() {
 }
 
 void TCommissionDialog::ShowRow(int row) {
-    const TRowStatus& status = round->Row(row);
+    const TRowStatus status = round->Row(row);
     const int stateColumn = RowGrid->columnCount() - 1;
     QTableWidgetItem* item = RowGrid->item(row, stateColumn);
     if (item == nullptr) return;
+    if (QTableWidgetItem* probe = RowGrid->item(row, stateColumn - 1)) probe->setText(status.probe);
     QString text = RowStateText(status);
     if (!status.serial.isEmpty() && status.state != TRowState::Waiting)
         text = status.serial + QStringLiteral(": ") + text;
@@ -228,8 +273,10 @@ void TCommissionDialog::SetRunning(bool on) {
     running = on;
     StartBtn->setEnabled(!on);
     StopBtn->setEnabled(on);
-    for (QWidget* field : {static_cast<QWidget*>(TemplateEdit), static_cast<QWidget*>(ListEdit),
-                           static_cast<QWidget*>(MatchBox), static_cast<QWidget*>(VerifyBox)})
+    for (QWidget* field : {static_cast<QWidget*>(PortList), static_cast<QWidget*>(PortEdit),
+                           static_cast<QWidget*>(AddPortBtn), static_cast<QWidget*>(TemplateEdit),
+                           static_cast<QWidget*>(ListEdit), static_cast<QWidget*>(MatchBox),
+                           static_cast<QWidget*>(VerifyBox)})
         field->setEnabled(!on);
 }
 
@@ -251,6 +298,13 @@ bool TCommissionDialog::PrepareRound(const TRoundSetup& setup) {
 
 void TCommissionDialog::Start() {
     if (running) return;
+    const QStringList ports = CheckedPorts();
+    if (ports.isEmpty()) {
+        LineLabel->setText(Tr(kCommissionNoProbeText));
+        QMessageBox::warning(this, Tr(kCommissionCaption), Tr(kCommissionNoProbeText));
+        return;
+    }
+    round->SetPorts(ports);
     TRoundSetup setup;
     setup.templatePath = TemplateEdit->text();
     setup.listPath = ListEdit->text();

@@ -1,8 +1,9 @@
 #pragma once
-// The commissioning round in the window: template, module list, matching key and verification
-// chosen, Start and Stop, the list's rows with each row's state, a progress bar and the count
-// done, and a short sound per module. The round runs on a session of its own with the window's
-// port settings and password; its operations keep the dialog's events flowing.
+// The commissioning round in the window: the probes (ports) ticked, template, module list,
+// matching key and verification chosen, Start and Stop, the list's rows with each row's probe and
+// state, a progress bar and the count done, and a short sound per module. The round runs on
+// sessions of its own with the window's port settings and password (one probe on this thread,
+// several each on a thread of its own); its operations keep the dialog's events flowing.
 
 #include "core/commission/CommissionRound.h"
 #include "core/session/ModuleSession.h"
@@ -14,6 +15,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
@@ -33,6 +35,12 @@ public:
     // The template and the list are being checked (on a thread of their own).
     bool IsChecking() const { return checking; }
 
+    // The ports present and the window's own, each ticked to be a probe of the round (the
+    // window's at first).
+    QListWidget* PortList = nullptr;
+    // A port the system does not list (a pseudo-terminal, a network adapter), added ticked.
+    QLineEdit* PortEdit = nullptr;
+    QPushButton* AddPortBtn = nullptr;
     QLineEdit* TemplateEdit = nullptr;
     QLineEdit* ListEdit = nullptr;
     QComboBox* MatchBox = nullptr;
@@ -55,6 +63,9 @@ private:
     void ChooseTemplate();
     void ChooseList();
     void FillMatchKeys();
+    void FillPorts(const QString& own);
+    void AddPort(const QString& name, bool checked);
+    QStringList CheckedPorts() const;
     void FillRows();
     void ShowRow(int row);
     void ShowCount();

@@ -4,7 +4,10 @@
 #include "support/ProgramRun.h"
 #include "support/RoundFixture.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <set>
 
 namespace {
 
@@ -46,6 +49,24 @@ protected:
         options.absence = std::chrono::milliseconds(600);
         stack = std::make_unique<sim::TModuleStack>(simulator.Model(), options);
     }
+
+    // A second probe: a stack of its own on another pseudo-terminal, serial numbers from
+    // 20000001.
+    QString StartSecondProbe(int modules) {
+        second = std::make_unique<sim::TModuleSimulator>();
+        EXPECT_TRUE(second->IsValid());
+        sim::InstallConfigItems(second->Model());
+        sim::TStackOptions options;
+        options.modules = modules;
+        options.firstSerial = "20000001";
+        options.quietBeforeRemoval = std::chrono::milliseconds(400);
+        options.absence = std::chrono::milliseconds(600);
+        secondStack = std::make_unique<sim::TModuleStack>(second->Model(), options);
+        return QString::fromStdString(second->DevicePath());
+    }
+
+    std::unique_ptr<sim::TModuleSimulator> second;
+    std::unique_ptr<sim::TModuleStack> secondStack;
 };
 
 const QByteArray kList = "Device/Setting/NetAdr;Device/Setting/UserID\r\n"
@@ -65,6 +86,63 @@ TEST_F(CommissionCliTest, RoundOfThreeModulesVerifiedExitsZero) {
     ASSERT_TRUE(stack->WaitRemoved(2, std::chrono::seconds(5))) << run.out.toStdString();
     EXPECT_EQ(HeldByte(2, 21), 22);
     EXPECT_EQ(Records(OpWriteConfig).size(), 3);
+}
+
+// Two --port: one round over both probes. Each JSON line names the probe its module was on, and
+// the progress lines name their probe.
+TEST_F(CommissionCliTest, TwoProbesShareTheListAndEachLineNamesItsProbe) {
+    StartQuickStack(2);
+    const QString other = StartSecondProbe(2);
+    const QString port = QString::fromStdString(simulator.DevicePath());
+    const QByteArray list = "Device/Setting/NetAdr\n31\n32\n33\n34\n";
+    const TRun run = Run(Arguments(
+        WriteFile("list.csv", list),
+        {QStringLiteral("--verify"), QStringLiteral("--json"), QStringLiteral("--port"), other}));
+    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+    std::set<int> rows;
+    for (const QString& text : run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QJsonObject line = QJsonDocument::fromJson(text.toUtf8()).object();
+        const QString serial = line.value(QStringLiteral("serial")).toString();
+        // Serial numbers 1000000x are on the first probe, 2000000x on the second.
+        EXPECT_EQ(line.value(QStringLiteral("probe")).toString(),
+                  serial.startsWith(QLatin1Char('1')) ? port : other)
+            << text.toStdString();
+        EXPECT_EQ(line.value(QStringLiteral("state")).toString(), QStringLiteral("verified"));
+        rows.insert(line.value(QStringLiteral("row")).toInt());
+    }
+    EXPECT_EQ(rows, (std::set<int>{1, 2, 3, 4})) << run.out.toStdString();
+    EXPECT_TRUE(run.err.contains(other + QStringLiteral(": Waiting for module ")))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Round ended: 4 of 4 rows done, 0 failed, 0 left")))
+        << run.err.toStdString();
+}
+
+// SIGTERM while both probes work ends each after its module in hand, and the process with 143.
+TEST_F(CommissionCliTest, TerminatedRoundOverTwoProbesEndsEveryProbe) {
+    StartQuickStack(3);
+    const QString other = StartSecondProbe(3);
+    TRun run;
+    QProcess process;
+    Start(process,
+          Arguments(WriteFile("list.csv", "Device/Setting/NetAdr\n31\n32\n33\n34\n35\n36\n"),
+                    {QStringLiteral("--port"), other}));
+    while (!run.out.contains(QStringLiteral(" written ")) && process.state() == QProcess::Running) {
+        process.waitForReadyRead(10000);
+        run.out += QString::fromLocal8Bit(process.readAllStandardOutput());
+    }
+    process.terminate();
+    run = FinishProgram(process, 120000, run);
+    EXPECT_EQ(run.exitCode, 143) << run.out.toStdString() << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Stopped after the current module")));
+    // No module was left half done: each one begun was written and recorded.
+    const int written = int(run.out.count(QStringLiteral(" written ")));
+    EXPECT_GE(written, 1);
+    EXPECT_LE(written, 4) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Round ended: %1 of 6 rows done, 0 failed, %2 left")
+                                     .arg(written)
+                                     .arg(6 - written)))
+        << run.out.toStdString();
+    EXPECT_EQ(Records(OpWriteConfig).size(), written);
 }
 
 TEST_F(CommissionCliTest, BadListExitsTwoWithTheLineAndSendsNothing) {

@@ -3,6 +3,7 @@
 
 #include "app/cli/CliOptions.h"
 #include "core/link/PortSettings.h"
+#include "sim/ModuleSimulator.h"
 #include "support/ProgramRun.h"
 
 #include <QDir>
@@ -165,6 +166,31 @@ TEST_F(CliCompletionTest, OffersSerialPortsFromDev) {
     // The window's own options until --cli.
     EXPECT_TRUE(Complete(QStringLiteral("kvt-nbiot-config --")).contains(QStringLiteral("--demo")));
     EXPECT_TRUE(Complete(QStringLiteral("kvt-nbiot-config --")).contains(QStringLiteral("--cli")));
+}
+
+// A round takes a --port per probe: each further --port offers the ports not named yet, in
+// either form of the option.
+TEST_F(CliCompletionTest, ARepeatedPortOffersThePortsNotNamedYet) {
+    sim::TModuleSimulator first, second;
+    ASSERT_TRUE(first.IsValid() && second.IsValid());
+    const QString a = QString::fromStdString(first.DevicePath());
+    const QString b = QString::fromStdString(second.DevicePath());
+    ASSERT_TRUE(Complete(QStringLiteral("kvt-nbiot-config --cli commission --port ")).contains(a));
+    for (const QString& named : {QStringLiteral("--port ") + a, QStringLiteral("--port=") + a}) {
+        const TWords offered = Complete(QStringLiteral("kvt-nbiot-config --cli commission ") +
+                                        named + QStringLiteral(" --port "));
+        EXPECT_FALSE(offered.contains(a)) << named.toStdString();
+        EXPECT_TRUE(offered.contains(b)) << named.toStdString();
+        // What is offered, the parser takes after the first.
+        for (const QString& port : offered)
+            EXPECT_TRUE(
+                ParseCliArguments({QStringLiteral("--cli"), QStringLiteral("commission"),
+                                   QStringLiteral("--in"), QStringLiteral("t.cfg"),
+                                   QStringLiteral("--list"), QStringLiteral("l.csv"),
+                                   QStringLiteral("--port"), a, QStringLiteral("--port"), port})
+                    .ok)
+                << port.toStdString();
+    }
 }
 
 } // namespace

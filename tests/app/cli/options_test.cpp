@@ -32,6 +32,15 @@ TEST(CliOptionsTest, PortOptionsBecomeTableIndexes) {
     EXPECT_FALSE(p.options.settingsPath.size());
 }
 
+// Each --port of a round is a probe, in the order given.
+TEST(CliOptionsTest, CommissionTakesAPortPerProbe) {
+    const TCliParse p = Parse({"--cli", "commission", "--port", "ttyUSB0", "--in", "t.cfg",
+                               "--port=ttyUSB2", "--list", "l.csv", "--port", "ttyUSB1"});
+    ASSERT_TRUE(p.ok) << p.error.toStdString();
+    EXPECT_EQ(p.options.ports, (QStringList{QStringLiteral("ttyUSB0"), QStringLiteral("ttyUSB2"),
+                                            QStringLiteral("ttyUSB1")}));
+}
+
 TEST(CliOptionsTest, MaskIsEightBytesFirstByteFirst) {
     const TCliParse p = Parse({"--cli", "write-event-mask", "--mask", "0123456789abcdEF"});
     ASSERT_TRUE(p.ok) << p.error.toStdString();
@@ -102,6 +111,10 @@ TEST(CliOptionsTest, UsageErrors) {
         {"--cli", "read-archive", "daily", "--out", "-", "--format", "CSV"},
         {"--cli", "read-config", "--out", "-", "--format", "txt"},
         {"--cli", "journal", "--out", "-", "--format", "svg"},
+        // Only a round drives several probes, and each port once.
+        {"--cli", "status", "--port", "ttyUSB0", "--port", "ttyUSB1"},
+        {"--cli", "commission", "--in", "t.cfg", "--list", "l.csv", "--port", "ttyUSB0", "--port",
+         "ttyUSB0"},
     };
     for (const auto& words : cases) {
         QStringList arguments;

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -64,8 +65,9 @@ TEST_F(CommissionDialogTest, ShortRoundShowsEachRowsStateTheCountAndTheProgress)
     EXPECT_FALSE(dialog->IsRunning());
     EXPECT_TRUE(dialog->StartBtn->isEnabled());
     ASSERT_EQ(dialog->RowGrid->rowCount(), 3);
-    EXPECT_EQ(dialog->RowGrid->columnCount(), 4); // line, the two keys, state
+    EXPECT_EQ(dialog->RowGrid->columnCount(), 5); // line, the two keys, probe, state
     EXPECT_EQ(StateText(*dialog, 0), QStringLiteral("10000001: verified"));
+    EXPECT_EQ(dialog->RowGrid->item(0, 3)->text(), window.portSettings.portName);
     EXPECT_EQ(StateText(*dialog, 2), QStringLiteral("10000003: verified"));
     EXPECT_EQ(dialog->CountLabel->text(), QStringLiteral("3 of 3 done"));
     EXPECT_EQ(dialog->Progress->value(), 3);
@@ -91,13 +93,57 @@ TEST_F(CommissionDialogTest, StopEndsAfterTheCurrentModule) {
             .startsWith(QStringLiteral("10000001: failed: Verification failed: 1 value differs")))
         << StateText(*dialog, 0).toStdString();
     // The difference is one hover away.
-    const QTableWidgetItem* state = dialog->RowGrid->item(0, 3);
+    const QTableWidgetItem* state = dialog->RowGrid->item(0, 4);
     EXPECT_TRUE(state->toolTip().contains(QStringLiteral("Device/Setting/UserID")))
         << state->toolTip().toStdString();
     EXPECT_EQ(StateText(*dialog, 1), QStringLiteral("waiting"));
     EXPECT_EQ(dialog->CountLabel->text(), QStringLiteral("0 of 3 done"));
     EXPECT_TRUE(dialog->LineLabel->text().contains(QStringLiteral("0 failed")) ||
                 dialog->LineLabel->text().contains(QStringLiteral("1 failed")));
+}
+
+// The window's port is ticked at first; a second one ticked makes a round over both probes, and
+// each row shows the probe its module was on.
+TEST_F(CommissionDialogTest, TwoTickedPortsShareTheListAndEachRowNamesItsProbe) {
+    StartStack(2);
+    sim::TModuleSimulator second;
+    ASSERT_TRUE(second.IsValid());
+    sim::InstallConfigItems(second.Model());
+    sim::TStackOptions options;
+    options.modules = 2;
+    options.firstSerial = "20000001";
+    options.quietBeforeRemoval = std::chrono::milliseconds(80);
+    options.absence = std::chrono::milliseconds(120);
+    sim::TModuleStack secondStack(second.Model(), options);
+    const QString other = QString::fromStdString(second.DevicePath());
+
+    auto dialog = NewDialog();
+    dialog->ListEdit->setText(WriteFile("four.csv", "Device/Setting/NetAdr\n11\n12\n13\n14\n"));
+    const auto item = [&](const QString& port) -> QListWidgetItem* {
+        const auto found = dialog->PortList->findItems(port, Qt::MatchExactly);
+        return found.isEmpty() ? nullptr : found.first();
+    };
+    ASSERT_NE(item(window.portSettings.portName), nullptr);
+    EXPECT_EQ(item(window.portSettings.portName)->checkState(), Qt::Checked);
+    // A pseudo-terminal is no port the system lists: it is added by name, ticked.
+    EXPECT_EQ(item(other), nullptr);
+    dialog->PortEdit->setText(other);
+    dialog->AddPortBtn->click();
+    ASSERT_NE(item(other), nullptr);
+    EXPECT_EQ(item(other)->checkState(), Qt::Checked);
+    dialog->show();
+    dialog->StartBtn->click();
+    EXPECT_EQ(dialog->CountLabel->text(), QStringLiteral("4 of 4 done"));
+    QStringList probes;
+    for (int r = 0; r < 4; ++r) {
+        const QString probe = dialog->RowGrid->item(r, 2)->text();
+        const QString state = StateText(*dialog, r);
+        // Serial numbers 1000000x are the first stack's, 2000000x the second's.
+        EXPECT_EQ(probe, state.startsWith(QLatin1Char('1')) ? window.portSettings.portName : other)
+            << state.toStdString();
+        probes << probe;
+    }
+    EXPECT_EQ(probes.count(other), 2);
 }
 
 TEST_F(CommissionDialogTest, BadListIsShownAndNothingIsSent) {
