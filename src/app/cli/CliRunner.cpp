@@ -19,7 +19,7 @@
 #include "core/files/TextReport.h"
 #include "core/journal/JournalReport.h"
 #include "core/journal/JournalSettings.h"
-#include "core/journal/JournalStore.h"
+#include "core/journal/JournalDatabase.h"
 #include "core/journal/JournalTexts.h"
 #include "core/journal/JournalWriter.h"
 #include "core/link/ModuleText.h"
@@ -429,17 +429,18 @@ int PrintJournal(const TCliOptions& o, const TJournalLocation& location) {
         Err(Tr(kJournalOffText));
         return CliFailed;
     }
-    TJournalStore store;
+    QString missing;
+    const std::unique_ptr<TJournalDatabase> store = NewJournalDatabase(&missing);
     TJournalFilter filter;
     filter.serialOrDevice = o.serial;
     filter.sinceMs = o.sinceMs.value_or(0);
     filter.untilMs = o.untilMs.value_or(0);
     std::optional<QList<TJournalRecord>> records;
-    if (store.OpenForReading(location)) records = store.Find(filter);
+    if (store && store->OpenForReading(location)) records = store->Find(filter);
     // The document carries each record whole, its configuration and archive too.
     if (records && o.json) {
         for (TJournalRecord& record : *records) {
-            std::optional<TJournalRecord> whole = store.Record(record.id);
+            std::optional<TJournalRecord> whole = store->Record(record.id);
             if (!whole) {
                 records.reset();
                 break;
@@ -448,7 +449,7 @@ int PrintJournal(const TCliOptions& o, const TJournalLocation& location) {
         }
     }
     if (!records) {
-        Err(Tr(kJournalNotReadText).arg(location.Display(), store.Error()));
+        Err(Tr(kJournalNotReadText).arg(location.Display(), store ? store->Error() : missing));
         return CliFailed;
     }
     const TReportTable table = JournalReport(*records);

@@ -6,7 +6,7 @@
 
 #include "core/journal/JournalLocation.h"
 #include "core/journal/JournalRecord.h"
-#include "core/journal/JournalStore.h"
+#include "core/journal/JournalDatabase.h"
 
 #include <QList>
 #include <QObject>
@@ -47,12 +47,12 @@ public:
 
 private:
     // Worker thread only.
-    TJournalStore* OpenStore(QString* error);
+    TJournalDatabase* OpenStore(QString* error);
 
     const TJournalLocation location;
     QThread* thread = nullptr;
     QObject* worker = nullptr; // lives on the thread: what requests are queued to
-    std::unique_ptr<TJournalStore> store;
+    std::unique_ptr<TJournalDatabase> store;
     std::atomic<int> findTicket{0};
     std::atomic<int> recordTicket{0};
     bool finding = false;
