@@ -9,7 +9,8 @@
 std::unique_ptr<TJournalDatabase> ProgramJournalDatabase(QString* error) {
     static const TLoadedEntry<TJournalModuleEntry> loaded = [] {
         TLoadedEntry<TJournalModuleEntry> module;
-        module.entry = LoadJournalModule(ProgramModuleCandidates(kJournalModuleName), &module.error);
+        module.entry =
+            LoadJournalModule(ProgramModuleCandidates(kJournalModuleName), &module.error);
         return module;
     }();
     if (!loaded.entry && error) *error = loaded.error;

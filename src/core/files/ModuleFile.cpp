@@ -19,8 +19,8 @@ void* FindModuleEntry(const std::vector<std::string>& paths, const char* entryNa
             continue;
         }
         if (void* entry = dlsym(module, entryName)) return entry;
-        reasons << QStringLiteral("%1: no %2").arg(QString::fromStdString(path),
-                                                   QString::fromLatin1(entryName));
+        reasons << QStringLiteral("%1: no %2")
+                       .arg(QString::fromStdString(path), QString::fromLatin1(entryName));
         dlclose(module);
     }
 #else

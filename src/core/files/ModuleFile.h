@@ -9,5 +9,4 @@
 
 // The entry `entryName` of the first of `paths` that loads; null, with each path's reason in
 // `error`, when none does. A module found is kept loaded until the process ends.
-void* FindModuleEntry(const std::vector<std::string>& paths, const char* entryName,
-                      QString* error);
+void* FindModuleEntry(const std::vector<std::string>& paths, const char* entryName, QString* error);

@@ -43,8 +43,8 @@ TReportResult WriteXlsxSheet(const TSheet& sheet, const QString& path) {
 
 TXlsxFileWriter LoadSheetsModule(const std::vector<std::string>& paths, QString* error) {
     QString reason;
-    auto entry =
-        reinterpret_cast<TSheetsModuleEntry>(FindModuleEntry(paths, kSheetsModuleEntryName, &reason));
+    auto entry = reinterpret_cast<TSheetsModuleEntry>(
+        FindModuleEntry(paths, kSheetsModuleEntryName, &reason));
     TXlsxFileWriter writer = entry ? entry() : nullptr;
     if (entry && !writer) reason = QStringLiteral("%1 gave no writer").arg(kSheetsModuleEntryName);
     if (!writer && error) *error = Tr(kSheetsModuleMissingText).arg(reason);

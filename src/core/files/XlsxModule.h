@@ -44,5 +44,5 @@ using TSheetsModuleEntry = TXlsxFileWriter (*)();
 TXlsxFileWriter LoadSheetsModule(const std::vector<std::string>& paths, QString* error);
 
 // What a .xlsx file's failure says when the writer's module cannot be loaded.
-inline constexpr TextDef kSheetsModuleMissingText{
-    "MainForm/SheetsModuleMissingText", "The .xlsx writer could not be loaded: %1"};
+inline constexpr TextDef kSheetsModuleMissingText{"MainForm/SheetsModuleMissingText",
+                                                  "The .xlsx writer could not be loaded: %1"};

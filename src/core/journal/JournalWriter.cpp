@@ -1,9 +1,9 @@
 #include "core/journal/JournalWriter.h"
 
 #include "core/journal/JournalCaptions.h"
+#include "core/journal/JournalDatabase.h"
 #include "core/journal/JournalReport.h"
 #include "core/journal/JournalSpool.h"
-#include "core/journal/JournalDatabase.h"
 #include "core/journal/JournalTexts.h"
 #include "core/text/TextDef.h"
 

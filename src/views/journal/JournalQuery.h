@@ -4,9 +4,9 @@
 // again after a failure. The newest request of each kind wins: answers to older ones are
 // dropped, and a request still waiting when a newer one comes is never run.
 
+#include "core/journal/JournalDatabase.h"
 #include "core/journal/JournalLocation.h"
 #include "core/journal/JournalRecord.h"
-#include "core/journal/JournalDatabase.h"
 
 #include <QList>
 #include <QObject>
