@@ -10,6 +10,7 @@
 
 #include "core/files/ConfigFile.h"
 #include "core/files/ReportFile.h"
+#include "core/journal/JournalDatabase.h"
 #include "core/journal/JournalExport.h"
 #include "core/journal/JournalReport.h"
 #include "core/journal/JournalStore.h"
@@ -408,7 +409,13 @@ int ExportChild(const QStringList& args, bool whole) {
     const QString path = args.value(1);
     TJournalLocation location = ParseJournalLocation(args.value(2)).location;
     if (args.size() > 3) location.database = args.value(3);
-    TJournalStore store;
+    QString missing;
+    const std::unique_ptr<TJournalDatabase> database = NewJournalDatabase(&missing);
+    if (!database) {
+        std::printf("cannot open: %s\n", qPrintable(missing));
+        return 1;
+    }
+    TJournalDatabase& store = *database;
     if (!store.OpenForReading(location)) {
         std::printf("cannot open: %s\n", qPrintable(store.Error()));
         return 1;

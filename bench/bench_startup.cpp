@@ -5,7 +5,9 @@
 // being mapped and then for the first drawing on the screen (the DAMAGE extension), and reads
 // /proc/PID then. The program, started with KVT_STARTUP_TRACE, also reports the split of its
 // start: main entered, window module loaded, application object, pages built, first paint.
-//   xvfb-run -a build/bench/bench_startup [runs [program]]   (program: another build's, to compare)
+//   xvfb-run -a build/bench/bench_startup [runs [program [other]]]
+// (program: another build's in place of this one; other: a second build's beside it, taken in
+// the same turns, so that a before and an after meet the same moments of a busy machine)
 
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
@@ -238,6 +240,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "CuteCom is not installed (apt-get install cutecom); left out\n");
         subjects.erase(subjects.begin() + 1);
     }
+    if (argc > 3) subjects.insert(subjects.begin() + 1, {"other build", {argv[3]}, true});
     std::map<std::string, std::vector<TRun>> results;
     // In turns, so that a busy moment of the machine falls on all alike; a first round unmeasured
     // fills the file cache.
@@ -276,9 +279,12 @@ int main(int argc, char** argv) {
                         Median(stages["application"]), Median(stages["pages"]),
                         Median(stages["paint"]));
     }
-    if (paint.count("CuteCom") && paint["CuteCom"] > 0)
+    if (paint.count("CuteCom") && paint["CuteCom"] > 0) {
         std::printf("kvt-nbiot-config / CuteCom: %.2fx (goal: at most 0.70x)\n",
                     paint["kvt-nbiot-config"] / paint["CuteCom"]);
+        if (paint.count("other build"))
+            std::printf("other build / CuteCom: %.2fx\n", paint["other build"] / paint["CuteCom"]);
+    }
     std::printf("resident memory goal at the first paint: at most 40 MB\n");
     std::string cleanup = "rm -rf '" + home + "'";
     return std::system(cleanup.c_str()) == 0 ? 0 : 1;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # scripts/package-test.sh PACKAGE.deb: installs the package with apt-get, runs what it installed
 # as an unprivileged user with a fresh home (the version, --cli --help, the manual page, the
-# completion, a read of the simulator with a chart, the window on the offscreen platform for a
-# moment), removes it again and checks that nothing is left but that user's own files.
+# completion, a read of the simulator with a chart and a .xlsx report, the journal of those reads,
+# the window on the offscreen platform for a moment), removes it again and checks that nothing is left but that user's own files.
 #
 # It changes the system, so it runs only as root on a machine meant for it: with CI=true (a CI
 # machine is thrown away) or KVT_PACKAGE_TEST=1 (./test.sh sets it unless told 0); anywhere else
@@ -97,6 +97,13 @@ cli status "${line[@]}" || fail "status"
 cli read-archive monthly "${line[@]}" --out "$home/monthly.png" ||
     fail "the chart through the chart module"
 [ -s "$home/monthly.png" ] || fail "no chart written"
+cli read-archive daily "${line[@]}" --out "$home/daily.xlsx" ||
+    fail "the .xlsx report through the sheets module"
+[ -s "$home/daily.xlsx" ] || fail "no .xlsx report written"
+# Every command above was recorded in the journal through the journal module.
+cli journal --out "$home/journal.csv" || fail "the journal through the journal module"
+grep -qF "$port" "$home/journal.csv" ||
+    { cat "$home/journal.csv" >&2; fail "the journal holds no record of the commands"; }
 kill "$sim_pid"
 wait "$sim_pid" 2>/dev/null || true
 sim_pid=""
@@ -131,6 +138,14 @@ charts=$(dpkg -L kvt-nbiot-config | grep '/kvt-nbiot-config/libkvt-nbiot-charts\
 [ -n "$charts" ] && [ "$(dirname "$charts")" = "$(dirname "$module")" ] ||
     fail "the charts module is not beside the window module"
 ! ldd "$charts" | grep -q 'not found' || { ldd "$charts" >&2; fail "the charts module lacks a library"; }
+# So do the journal's database and the .xlsx writer: neither Qt SQL nor libxlsxwriter at the start.
+! grep -q 'libQt6Sql\|libxlsxwriter' <<<"$maps" ||
+    fail "Qt SQL or libxlsxwriter is mapped at the window's start"
+for name in journal sheets; do
+    loaded=$(dirname "$module")/libkvt-nbiot-$name.so
+    [ -f "$loaded" ] || fail "the $name module is not beside the window module"
+    ! ldd "$loaded" | grep -q 'not found' || { ldd "$loaded" >&2; fail "the $name module lacks a library"; }
+done
 ! grep -qi 'could not be loaded\|language file skipped' "$work/window.out" ||
     { cat "$work/window.out" >&2; fail "the window complained"; }
 [ -f "$home/.config/kvt-nbiot-config/kvt-nbiot-config.xml" ] ||

@@ -8,10 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
-
-// The folder of the running executable, with its trailing slash.
-std::string ExecutableFolder() {
+std::string ProgramFolder() {
     std::string path(4096, '\0');
     const ssize_t length = readlink("/proc/self/exe", path.data(), path.size() - 1);
     if (length <= 0) return std::string();
@@ -19,11 +16,9 @@ std::string ExecutableFolder() {
     return path.substr(0, path.rfind('/') + 1);
 }
 
-} // namespace
-
 TModuleMain LoadModuleEntry(const char* moduleName, const char* entryName, const char* what) {
     const std::vector<std::string> candidates =
-        ModuleCandidates(ExecutableFolder(), moduleName, KVT_WINDOW_MODULE_RELATIVE_DIR);
+        ModuleCandidates(ProgramFolder(), moduleName, KVT_WINDOW_MODULE_RELATIVE_DIR);
     if (candidates.empty()) {
         std::fprintf(stderr,
                      "The program's %s module could not be loaded: the program's own folder "

@@ -1,8 +1,10 @@
 // Process start. The command line runs here, on a QCoreApplication, with no widget library
 // loaded; the window lives in a module of its own, loaded only when the window opens, and so
-// does the chart export of the command line, the one command that draws. The modules lie
-// beside the program in the build, and in the program's library folder once installed; they
-// are loaded by absolute path only, found from the program's own path.
+// does the chart export of the command line, the one command that draws. The journal's
+// database and the .xlsx writer come from modules too, for the command line and the window
+// alike, with their first use (ProgramJournal.cpp, ProgramSheets.cpp). The modules lie beside
+// the program in the build, and in the program's library folder once installed; they are
+// loaded by absolute path only, found from the program's own path.
 
 #include "app/ChartMain.h"
 #include "app/ModuleLoader.h"

@@ -17,10 +17,10 @@
 #include "core/files/SaveFailure.h"
 #include "core/files/SettingsFile.h"
 #include "core/files/TextReport.h"
+#include "core/journal/JournalDatabase.h"
 #include "core/journal/JournalExport.h"
 #include "core/journal/JournalReport.h"
 #include "core/journal/JournalSettings.h"
-#include "core/journal/JournalStore.h"
 #include "core/journal/JournalTexts.h"
 #include "core/journal/JournalWriter.h"
 #include "core/link/ModuleText.h"
@@ -426,7 +426,7 @@ int TCliCommand::Debug() {
 // The journal's records as the text report shows them, on standard output, page by page: the
 // columns' widths from a first reading, the lines from a second. Records stored meanwhile are
 // left out of both.
-bool PrintJournalLines(TJournalStore& store, TJournalFilter filter) {
+bool PrintJournalLines(TJournalDatabase& store, TJournalFilter filter) {
     const std::optional<qint64> last = store.LastId();
     if (!last) return false;
     filter.lastId = *last;
@@ -470,26 +470,27 @@ int PrintJournal(const TCliOptions& o, const TJournalLocation& location) {
         Err(Tr(kJournalOffText));
         return CliFailed;
     }
-    TJournalStore store;
+    QString missing;
+    const std::unique_ptr<TJournalDatabase> store = NewJournalDatabase(&missing);
     TJournalFilter filter;
     filter.serialOrDevice = o.serial;
     filter.sinceMs = o.sinceMs.value_or(0);
     filter.untilMs = o.untilMs.value_or(0);
     const auto notRead = [&] {
-        Err(Tr(kJournalNotReadText).arg(location.Display(), store.Error()));
+        Err(Tr(kJournalNotReadText).arg(location.Display(), store ? store->Error() : missing));
         return CliFailed;
     };
-    if (!store.OpenForReading(location)) return notRead();
+    if (!store || !store->OpenForReading(location)) return notRead();
     if (!o.json) {
-        if (o.out.isEmpty()) return PrintJournalLines(store, filter) ? CliSuccess : notRead();
+        if (o.out.isEmpty()) return PrintJournalLines(*store, filter) ? CliSuccess : notRead();
         return WriteOutFile(
-            o, [&](const QString& path) { return ExportJournal(store, filter, path); });
+            o, [&](const QString& path) { return ExportJournal(*store, filter, path); });
     }
     // The document carries each record whole, its configuration and archive too.
-    std::optional<QList<TJournalRecord>> records = store.Find(filter);
+    std::optional<QList<TJournalRecord>> records = store->Find(filter);
     if (records) {
         for (TJournalRecord& record : *records) {
-            std::optional<TJournalRecord> whole = store.Record(record.id);
+            std::optional<TJournalRecord> whole = store->Record(record.id);
             if (!whole) {
                 records.reset();
                 break;

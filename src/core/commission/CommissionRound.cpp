@@ -5,8 +5,8 @@
 #include "core/commission/RoundValues.h"
 #include "core/files/ConfigFile.h"
 #include "core/files/ConfigVerify.h"
+#include "core/journal/JournalDatabase.h"
 #include "core/journal/JournalEntry.h"
-#include "core/journal/JournalStore.h"
 #include "core/journal/JournalWriter.h"
 #include "core/journal/OperationRun.h"
 #include "core/link/Access.h"
@@ -219,14 +219,15 @@ QString TCommissionRound::RowDigest(const TListRow& row, bool verified) const {
 void TCommissionRound::MarkJournalDone() {
     if (journal == nullptr || journal->Location().IsOff()) return;
     const bool idle = journal->WaitIdle(kJournalWaitMs);
-    TJournalStore store;
+    QString missing;
+    const std::unique_ptr<TJournalDatabase> store = NewJournalDatabase(&missing);
     std::optional<QHash<QString, QStringList>> digests;
-    if (store.Open(journal->Location())) digests = store.RoundDigests();
+    if (store && store->Open(journal->Location())) digests = store->RoundDigests();
     if (!digests) {
-        warning = Tr(kCommissionJournalUnreadText).arg(store.Error());
+        warning = Tr(kCommissionJournalUnreadText).arg(store ? store->Error() : missing);
         return;
     }
-    store.Close();
+    store->Close();
     if (!idle) warning = Tr(kCommissionJournalPendingText);
     for (qsizetype r = 0; r < list.rows.size(); ++r) {
         const TListRow& row = list.rows.at(r);

@@ -3,7 +3,7 @@
 #include "core/files/SpreadsheetReport.h"
 #include "core/files/TextReport.h"
 #include "core/files/XlsWriter.h"
-#include "core/files/XlsxWriter.h"
+#include "core/files/XlsxModule.h"
 #include "core/text/WholeFile.h"
 
 #include <algorithm>
@@ -121,7 +121,7 @@ TReportResult WriteReportStream(const TReportSource& source, const QString& path
     case TReportFormat::Xls:
         return WriteXlsStream(source, path);
     case TReportFormat::Xlsx:
-        return WriteXlsxReportStream(source, path);
+        return WriteXlsxStream(source, path);
     case TReportFormat::Csv:
         return WriteCsvStream(source, path, csvStyle);
     case TReportFormat::Text:

@@ -1,7 +1,7 @@
 #include "core/files/SpreadsheetReport.h"
 
 #include "core/files/XlsWriter.h"
-#include "core/files/XlsxWriter.h"
+#include "core/files/XlsxModule.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -126,5 +126,5 @@ TReportResult WriteXlsReport(const TReportTable& table, const QString& path) {
 }
 
 TReportResult WriteXlsxReport(const TReportTable& table, const QString& path) {
-    return WriteXlsxFile(BuildReportSheet(table, TSheetValues::Numbers), path);
+    return WriteXlsxSheet(BuildReportSheet(table, TSheetValues::Numbers), path);
 }

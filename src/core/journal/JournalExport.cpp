@@ -3,7 +3,7 @@
 #include "core/files/ReportStream.h"
 #include "core/journal/JournalReport.h"
 
-TReportResult ExportJournal(TJournalStore& store, TJournalFilter filter, const QString& path,
+TReportResult ExportJournal(TJournalDatabase& store, TJournalFilter filter, const QString& path,
                             const TJournalExportProgress& progress) {
     const auto unread = [&store] {
         return TReportResult::Failure(TReportStatus::Stopped, store.Error());

@@ -4,7 +4,7 @@
 // records stored once the export has begun are left out, so that its pages never shift.
 
 #include "core/files/ReportResult.h"
-#include "core/journal/JournalStore.h"
+#include "core/journal/JournalDatabase.h"
 
 #include <QString>
 #include <functional>
@@ -20,5 +20,5 @@ inline constexpr int kJournalExportPage = 1000;
 // or not at all. A journal that cannot be read, or a progress that stops it, gives
 // TReportStatus::Stopped (the store's reason in the detail when it could not be read) and leaves
 // the old file as it was.
-TReportResult ExportJournal(TJournalStore& store, TJournalFilter filter, const QString& path,
+TReportResult ExportJournal(TJournalDatabase& store, TJournalFilter filter, const QString& path,
                             const TJournalExportProgress& progress = {});

@@ -1,9 +1,9 @@
 #include "core/journal/JournalWriter.h"
 
 #include "core/journal/JournalCaptions.h"
+#include "core/journal/JournalDatabase.h"
 #include "core/journal/JournalReport.h"
 #include "core/journal/JournalSpool.h"
-#include "core/journal/JournalStore.h"
 #include "core/journal/JournalTexts.h"
 #include "core/text/TextDef.h"
 
@@ -82,10 +82,11 @@ QList<TJournalNotice> TJournalWriter::TakeNotices() {
 }
 
 void TJournalWriter::Loop() {
-    // The store's connection belongs to this thread.
-    TJournalStore store;
+    // The store's connection belongs to this thread. It is made with the first record, which
+    // may load it from its module; a store that cannot be had keeps the records in the spool.
+    std::unique_ptr<TJournalDatabase> store;
+    QString missing;
     TJournalSpool spool(spoolFolder, location.Key());
-    store.SetGiveUp([this] { return Past(storeDeadline); });
     spool.SetGiveUp([this] { return Past(spoolDeadline); });
     QList<TJournalRecord> unspooled; // records neither the journal nor the spool took
     QString lostReason;              // why, the last time
@@ -122,27 +123,32 @@ void TJournalWriter::Loop() {
             busy = true;
         }
         // Opening or any write may find the file damaged and move it aside: told once each.
+        if (!store && !Past(storeDeadline)) {
+            store = NewJournalDatabase(&missing);
+            if (store) store->SetGiveUp([this] { return Past(storeDeadline); });
+        }
         const auto tellMovedAside = [&] {
-            if (store.MovedAside().isEmpty() || store.MovedAside() == toldMovedAside) return;
-            toldMovedAside = store.MovedAside();
+            if (!store || store->MovedAside().isEmpty() || store->MovedAside() == toldMovedAside)
+                return;
+            toldMovedAside = store->MovedAside();
             tell({TJournalNotice::Kind::MovedAside, {}, {}, toldMovedAside, {}});
         };
-        bool written = !Past(storeDeadline) && (store.IsOpen() || store.Open(location));
-        QString reason = store.Error();
+        bool written = store && !Past(storeDeadline) && (store->IsOpen() || store->Open(location));
+        QString reason = store ? store->Error() : missing;
         tellMovedAside();
         // What waited is older than this batch and goes in first.
         if (written && !spool.Drain([&](const QList<TJournalRecord>& records) {
-                const bool added = store.Add(records);
+                const bool added = store->Add(records);
                 tellMovedAside();
                 return added;
             })) {
             written = false;
-            reason = spool.Error().isEmpty() ? store.Error() : spool.Error();
+            reason = spool.Error().isEmpty() ? store->Error() : spool.Error();
         }
         tellSetAside();
-        if (written && !store.Add(unspooled + batch)) {
+        if (written && !store->Add(unspooled + batch)) {
             written = false;
-            reason = store.Error();
+            reason = store->Error();
         }
         tellMovedAside();
         // Finish may have come while the journal was tried: a journal that did not answer in
@@ -156,7 +162,7 @@ void TJournalWriter::Loop() {
         if (written) {
             unspooled.clear();
         } else {
-            store.Close(); // opened afresh next time: the server may be back
+            if (store) store->Close(); // opened afresh next time: the server may be back
             const QList<TJournalRecord> missed = unspooled + batch;
             if (spool.Append(missed)) {
                 unspooled.clear();

@@ -20,9 +20,11 @@ TJournalQuery::~TJournalQuery() {
     thread->wait();
 }
 
-TJournalStore* TJournalQuery::OpenStore(QString* error) {
+TJournalDatabase* TJournalQuery::OpenStore(QString* error) {
     if (store && store->IsOpen()) return store.get();
-    store = std::make_unique<TJournalStore>();
+    // The first look at the journal may load its store from the module.
+    store = NewJournalDatabase(error);
+    if (!store) return nullptr;
     // Only read: a view never makes, converts or moves a journal.
     const bool opened = store->OpenForReading(location);
     if (opened) return store.get();
@@ -41,7 +43,7 @@ void TJournalQuery::Find(const TJournalFilter& filter) {
         TJournalFound answer;
         answer.continued = filter.after.has_value();
         answer.limit = filter.limit;
-        if (TJournalStore* s = OpenStore(&answer.error)) {
+        if (TJournalDatabase* s = OpenStore(&answer.error)) {
             if (std::optional<QList<TJournalRecord>> records = s->Find(filter)) {
                 answer.ok = true;
                 answer.records = std::move(*records);
@@ -68,7 +70,7 @@ void TJournalQuery::Record(qint64 id) {
     QMetaObject::invokeMethod(worker, [this, id, ticket] {
         if (ticket != recordTicket.load()) return;
         TJournalRecordRead answer;
-        if (TJournalStore* s = OpenStore(&answer.error)) {
+        if (TJournalDatabase* s = OpenStore(&answer.error)) {
             answer.record = s->Record(id);
             if (!answer.record) answer.error = s->Error();
         }
@@ -88,7 +90,7 @@ void TJournalQuery::Count(const TJournalFilter& filter) {
     QMetaObject::invokeMethod(worker, [this, filter, ticket] {
         if (ticket != countTicket.load()) return;
         TJournalCounted answer;
-        if (TJournalStore* s = OpenStore(&answer.error)) {
+        if (TJournalDatabase* s = OpenStore(&answer.error)) {
             answer.count = s->Count(filter);
             if (!answer.count) {
                 answer.error = s->Error();

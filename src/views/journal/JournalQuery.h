@@ -4,9 +4,9 @@
 // again after a failure. The newest request of each kind wins: answers to older ones are
 // dropped, and a request still waiting when a newer one comes is never run.
 
+#include "core/journal/JournalDatabase.h"
 #include "core/journal/JournalLocation.h"
 #include "core/journal/JournalRecord.h"
-#include "core/journal/JournalStore.h"
 
 #include <QList>
 #include <QObject>
@@ -58,12 +58,12 @@ public:
 
 private:
     // Worker thread only.
-    TJournalStore* OpenStore(QString* error);
+    TJournalDatabase* OpenStore(QString* error);
 
     const TJournalLocation location;
     QThread* thread = nullptr;
     QObject* worker = nullptr; // lives on the thread: what requests are queued to
-    std::unique_ptr<TJournalStore> store;
+    std::unique_ptr<TJournalDatabase> store;
     std::atomic<int> findTicket{0};
     std::atomic<int> recordTicket{0};
     std::atomic<int> countTicket{0};

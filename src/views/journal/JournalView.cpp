@@ -54,10 +54,12 @@ constexpr int kEventMaskSelector = 3;
 // The export reads the journal on a connection of its own, on the calling thread.
 TReportResult ExportRecords(const TJournalLocation& location, const TJournalFilter& filter,
                             const QString& path, const TJournalExportProgress& progress) {
-    TJournalStore store;
-    if (!store.OpenForReading(location))
-        return TReportResult::Failure(TReportStatus::Stopped, store.Error());
-    return ExportJournal(store, filter, path, progress);
+    QString missing;
+    const std::unique_ptr<TJournalDatabase> store = NewJournalDatabase(&missing);
+    if (!store) return TReportResult::Failure(TReportStatus::Stopped, missing);
+    if (!store->OpenForReading(location))
+        return TReportResult::Failure(TReportStatus::Stopped, store->Error());
+    return ExportJournal(*store, filter, path, progress);
 }
 
 qint64 DayStartMs(const QDate& day) {

@@ -99,4 +99,46 @@ TEST(WindowProgram, AnIgnoredHangUpStaysIgnored) {
     }
 }
 
+// The shared libraries a running process has mapped, from /proc/PID/maps.
+QString MappedFiles(qint64 pid) {
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    return maps.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(maps.readAll()) : QString();
+}
+
+// The first window needs neither the journal's database nor the .xlsx writer: Qt SQL and
+// libxlsxwriter (with minizip and libcrypto) come with their modules on first use.
+TEST(WindowProgram, TheFirstWindowHasNeitherTheJournalsDatabaseNorTheXlsxWriterMapped) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("KVT_STARTUP_TRACE"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(dir.path());
+    process.start(QStringLiteral(KVT_PROGRAM),
+                  {QStringLiteral("--settings"), dir.filePath(QStringLiteral("settings.xml"))});
+    ASSERT_TRUE(process.waitForStarted(10000));
+    // The program marks its first paint on standard error.
+    QByteArray trace;
+    const QDeadlineTimer deadline(30000);
+    while (!trace.contains("kvt-startup paint") && process.state() == QProcess::Running &&
+           !deadline.hasExpired()) {
+        process.waitForReadyRead(100);
+        trace += process.readAllStandardError();
+    }
+    ASSERT_TRUE(trace.contains("kvt-startup paint")) << trace.toStdString();
+    const QString mapped = MappedFiles(process.processId());
+    EXPECT_TRUE(mapped.contains(QStringLiteral("/libkvt-nbiot-window.so"))) << mapped.toStdString();
+    EXPECT_TRUE(mapped.contains(QStringLiteral("/libQt6Widgets.so")));
+    for (const char* library : {"libQt6Sql", "libxlsxwriter", "libminizip", "libcrypto",
+                                "libkvt-nbiot-journal", "libkvt-nbiot-sheets"})
+        EXPECT_FALSE(mapped.contains(QLatin1String(library))) << library;
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), SIGTERM), 0);
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0);
+}
+
 } // namespace
