@@ -471,27 +471,14 @@ void TMainForm::BuildConfigTab() {
     ConfigButtons = new QButtonGroup(this);
     ConfigButtons->setExclusive(true);
 
-    // Above the pages: where their values come from while they are not the module's own.
-    auto* pageColumn = new QVBoxLayout;
-    pageColumn->setContentsMargins(0, 0, 0, 0);
-    pageColumn->setSpacing(0);
-    SourceLabel = new QLabel(ConfigTabSheet);
-    SourceLabel->setObjectName(QStringLiteral("SourceLabel"));
-    SourceLabel->setAutoFillBackground(true);
-    SourceLabel->setBackgroundRole(QPalette::ToolTipBase);
-    SourceLabel->setForegroundRole(QPalette::ToolTipText);
-    SourceLabel->setContentsMargins(6, 3, 6, 3);
-    SourceLabel->hide();
-    pageColumn->addWidget(SourceLabel);
     auto* pageScroll = new TFitScrollArea(ConfigTabSheet);
     pageScroll->setObjectName(QStringLiteral("PageScroll"));
     PageScroll = pageScroll;
     ConfigPageControl = new QStackedWidget;
     ConfigPageControl->setObjectName(QStringLiteral("ConfigPageControl"));
     pageScroll->setWidget(ConfigPageControl);
-    pageColumn->addWidget(PageScroll, 1);
     layout->addWidget(ButtonsPanel);
-    layout->addLayout(pageColumn, 1);
+    layout->addWidget(PageScroll, 1);
 
     devicePage = new TDevicePage(*this, ConfigPageControl);
     protocolPage = new TProtocolPage(*this, ConfigPageControl);
@@ -534,6 +521,19 @@ void TMainForm::BuildConfigTab() {
     CountersButton = addPage(countersPage, "CountersButton");
     TimeoutsButton = addPage(timeoutsPage, "TimeoutsButton");
     buttons->addStretch(1);
+
+    // Under the page buttons, in the room the list leaves: where the pages' values came from (a
+    // module, a file, a journal record, the last session). A line above the pages would take
+    // their height and make them scroll.
+    SourceLabel = new QLabel(ButtonsPanel);
+    SourceLabel->setObjectName(QStringLiteral("SourceLabel"));
+    SourceLabel->setWordWrap(true);
+    SourceLabel->setAutoFillBackground(true);
+    SourceLabel->setBackgroundRole(QPalette::ToolTipBase);
+    SourceLabel->setForegroundRole(QPalette::ToolTipText);
+    SourceLabel->setContentsMargins(4, 3, 4, 3);
+    SourceLabel->hide();
+    buttons->addWidget(SourceLabel);
 
     // Below the page buttons: it follows the whole configuration's Write and each page's. Its
     // caption wraps within the panel's width, and a click on it ticks the box.
