@@ -1,5 +1,6 @@
 #include "core/journal/JournalReport.h"
 
+#include "core/files/FileTexts.h"
 #include "core/journal/JournalCaptions.h"
 #include "core/journal/JournalTexts.h"
 #include "core/journal/JournalWriter.h"
@@ -96,7 +97,13 @@ TReportTable JournalReport(const QList<TJournalRecord>& records) {
                                      F::NetAddress, F::UserId,    F::Result,   F::Code,
                                      F::Duration,   F::Frames,    F::Repeats};
     TReportTable table;
-    table.title = Tr(kJournalTitleText);
+    // The records of one module (a filter by serial number) say which in the title.
+    QString serial = records.isEmpty() ? QString() : records.first().serialNumber;
+    for (const TJournalRecord& r : records)
+        if (r.serialNumber != serial) serial.clear();
+    table.title = TitleWithModule(
+        Tr(kJournalTitleText),
+        serial.isEmpty() ? QString() : Tr(kMainFormReportModuleText).arg(serial), QString());
     for (const F column : kColumns)
         table.headers << Tr(JournalFieldCaption(column));
     for (const TJournalRecord& r : records) {
