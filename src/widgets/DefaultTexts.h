@@ -65,3 +65,7 @@ inline constexpr TextDef kMainFormFileValuesText{
     "MainForm/FileValuesText", "Values from the file %1: read the module to see its own"};
 inline constexpr TextDef kMainFormModuleValuesText{"MainForm/ModuleValuesText",
                                                    "Values read from module %1, ID %2"};
+// The next start, when the last session's values were a module's.
+inline constexpr TextDef kMainFormLastSessionModuleText{
+    "MainForm/LastSessionModuleText",
+    "Values from the last session, read from module %1, ID %2: read the module to see its own"};

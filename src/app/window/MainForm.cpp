@@ -188,7 +188,17 @@ TMainForm::TMainForm(const TMainFormOptions& options, QWidget* parent) : QMainWi
     // One click must not write the last session's identity into the next module.
     ClearWriteChoices(session.pages);
     ShowAllPages(ConfigPages());
-    ShowValuesSource(newSettings ? kMainFormFirstStartText : kMainFormLastSessionValuesText);
+    // The module the last session's values came from, when they were one's.
+    const QString lastSerial =
+        settings->ReadString(TXmlElement(), QStringLiteral("PagesModule/Serial"), QString());
+    const QString lastId =
+        settings->ReadString(TXmlElement(), QStringLiteral("PagesModule/DeviceId"), QString());
+    if (newSettings)
+        ShowValuesSource(kMainFormFirstStartText);
+    else if (!lastSerial.isEmpty() || !lastId.isEmpty())
+        ShowValuesSource(kMainFormLastSessionModuleText, {lastSerial, lastId});
+    else
+        ShowValuesSource(kMainFormLastSessionValuesText);
     PageControlChange();
     OpenJournal(options);
     // A language file that could not be used is told, and the program runs without it.
@@ -805,6 +815,13 @@ void TMainForm::WriteSettings() {
     WritePortSettings(*settings, port);
     TakeAllPages(ConfigPages());
     SaveConfigKeys(session, *settings, TXmlElement());
+    // The pages' module, for the next start to name; none when they came from elsewhere.
+    const bool fromModule = valuesSourceText == &kMainFormModuleValuesText ||
+                            valuesSourceText == &kMainFormLastSessionModuleText;
+    settings->WriteString(TXmlElement(), QStringLiteral("PagesModule/Serial"),
+                          fromModule ? valuesSourceArgs.value(0) : QString());
+    settings->WriteString(TXmlElement(), QStringLiteral("PagesModule/DeviceId"),
+                          fromModule ? valuesSourceArgs.value(1) : QString());
     WriteDefaultPassword(*settings, defaultPasswordText);
     WriteVerifyAfterWriting(*settings, VerifyCheck->isChecked());
     WriteCodePage(*settings, ModuleCodePage());

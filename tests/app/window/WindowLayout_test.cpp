@@ -97,6 +97,22 @@ TEST_F(WindowLayoutTest, PagesSayWhereTheirValuesComeFromUntilARead) {
                      .toUpper());
     EXPECT_TRUE(f.SourceLabel->isVisible());
     EXPECT_EQ(f.SourceLabel->text(), expected);
+
+    // The next start still names that module; after a file's values, it names none.
+    const QString moduleNamed = expected.mid(expected.indexOf(QStringLiteral("module")));
+    f.close();
+    form.reset();
+    EXPECT_EQ(Form().SourceLabel->text(),
+              QStringLiteral("Values from the last session, read from %1: read the module to see "
+                             "its own")
+                  .arg(moduleNamed));
+    SetFileChooser([&](QWidget*, const TFileDialogRequest&) { return path; });
+    Form().LoadAction->trigger();
+    SetFileChooser(nullptr);
+    Form().close();
+    form.reset();
+    EXPECT_EQ(Form().SourceLabel->text(),
+              QStringLiteral("Values from the last session: read the module to see its own"));
 }
 
 // The note stands under the page list, in the room the list leaves: the pages keep their whole
