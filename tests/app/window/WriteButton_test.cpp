@@ -1,7 +1,9 @@
-// On a 1366x768 laptop screen, the window as it first opens shows every configuration page's
+// On a 1366x768 laptop screen: the window as it first opens shows every configuration page's
 // Write button whole, in each shipped language, before and after a read (the note under the page
-// list then names the module).
+// list then names the module); every scale step keeps the texts and the tool bar whole.
 
+#include "app/window/ViewTour.h"
+#include "core/files/SettingsFile.h"
 #include "sim/DemoModule.h"
 #include "support/FormFixture.h"
 #include "views/config/BatteryPage.h"
@@ -19,7 +21,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QToolBar>
 #include <QToolButton>
+
+#include "support/TextFit.h"
 
 namespace {
 
@@ -87,6 +92,35 @@ TEST_P(WriteButtonTest, EveryPagesWriteButtonShowsWholeAtTheDefaultSize) {
     ASSERT_EQ(f.LastResult(), 0) << f.InfoPanel->text().toStdString();
     ASSERT_TRUE(f.SourceLabel->isVisible());
     ExpectEveryWriteButtonWhole(f, "after a read");
+}
+
+// At every scale step on this screen, changed while the window is open, each text fits its
+// widget ("KVT_NBIOT (0x0505)" once lost its end: its box kept the smallest width of the first
+// step), and the tool bar shows its buttons whole inside the window (what does not fit goes into
+// its extension menu).
+TEST_P(WriteButtonTest, EveryScaleStepKeepsTheTextsAndTheToolBarWhole) {
+    TMainForm& f = Form();
+    f.show();
+    ReadEveryView(f);
+    ASSERT_EQ(f.LastResult(), 0) << f.InfoPanel->text().toStdString();
+    for (const int step : kScaleSteps) {
+        SCOPED_TRACE(testing::Message() << "scale " << step);
+        f.SetScale(step);
+        QApplication::processEvents();
+        for (QWidget* child : f.ToolPanel->findChildren<QWidget*>()) {
+            if (!child->isVisible() || child->parentWidget() != f.ToolPanel) continue;
+            const QRect shown(child->mapTo(&f, QPoint(0, 0)), child->size());
+            EXPECT_TRUE(f.rect().contains(shown))
+                << child->metaObject()->className() << " " << child->objectName().toStdString()
+                << " at " << shown.x() << "+" << shown.width() << " in " << f.width();
+        }
+        VisitEveryView(f, [&](const QString& view, QWidget* window) {
+            for (const TTextMisfit& misfit : TextsThatDoNotFit(window))
+                ADD_FAILURE() << view.toStdString() << ": " << misfit.widget.toStdString() << " \""
+                              << misfit.text.toStdString() << "\" needs " << misfit.needed
+                              << " px, has " << misfit.room;
+        });
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WriteButtonTest, ::testing::Values("English", "Русский"),
