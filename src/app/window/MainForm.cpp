@@ -704,7 +704,8 @@ void TMainForm::ShowInfo(const QString& text, const QColor& colour) {
 
 void TMainForm::SetScale(int value) {
     value = ValidScaleStep(value);
-    if (value != scale) {
+    const bool changed = value != scale;
+    if (changed) {
         ScaleWidgetTree(this, scale, value);
         // The journal view is a window of its own, which the tree above leaves out.
         if (journalView) ScaleWidgetTree(journalView, scale, value);
@@ -719,6 +720,13 @@ void TMainForm::SetScale(int value) {
     }
     paramsPage->ParamsPanelResize();
     FitToContents();
+    // The window follows the step, and is never left smaller than a whole page needs: back from
+    // a step that filled the screen it would otherwise hide the page's Write button.
+    if (changed && isVisible() && !isMaximized() && !isFullScreen()) {
+        if (layout()) layout()->activate();
+        const QSize fit = size().expandedTo(sizeHint()).boundedTo(AvailableWindowSize(this));
+        if (fit != size()) resize(fit);
+    }
 }
 
 void TMainForm::FitToContents() {

@@ -101,6 +101,8 @@ TEST_P(WriteButtonTest, EveryPagesWriteButtonShowsWholeAtTheDefaultSize) {
 TEST_P(WriteButtonTest, EveryScaleStepKeepsTheTextsAndTheToolBarWhole) {
     TMainForm& f = Form();
     f.show();
+    QApplication::processEvents();
+    const QSize opened = f.size();
     ReadEveryView(f);
     ASSERT_EQ(f.LastResult(), 0) << f.InfoPanel->text().toStdString();
     for (const int step : kScaleSteps) {
@@ -121,6 +123,12 @@ TEST_P(WriteButtonTest, EveryScaleStepKeepsTheTextsAndTheToolBarWhole) {
                               << " px, has " << misfit.room;
         });
     }
+    // Back at the default step from one that filled the screen, the window is not left smaller
+    // than it opened (it once shrank with the step to 817x600 and hid the Write buttons).
+    f.SetScale(100);
+    QApplication::processEvents();
+    EXPECT_GE(f.width(), opened.width());
+    EXPECT_GE(f.height(), opened.height());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WriteButtonTest, ::testing::Values("English", "Русский"),
