@@ -2,7 +2,8 @@
 // timed through the real serial port with the simulator pacing its reply as the line would, beside
 // the wire time of the request (which the pseudo-terminal does not pace) and the break timeout
 // that ends the reply. The operations that do not read the serial number themselves take this
-// once more than before.
+// once more than before. A device write also reads the network address, to compare it with the
+// one it would write: timed the same way.
 
 #include "core/link/Access.h"
 #include "core/link/PortSettings.h"
@@ -26,19 +27,45 @@ constexpr int kBitsPerByte = 11; // 8E1
 constexpr int kReads = 10;
 constexpr int kRequestBytes = 8;
 
-std::vector<double> times;
-QString serial;
+std::vector<double> serialTimes, addressTimes;
+QString serial, address;
 
 int TimedReads(TModuleSession& session) {
     int r = IdentifyDevice(session.link);
     if (r != 0) return r;
     for (int i = 0; i < kReads; ++i) {
-        const auto before = Clock::now();
+        auto before = Clock::now();
         if ((r = ReadModuleSerial(session)) != 0) return r;
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+        serialTimes.push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+        before = Clock::now();
+        if ((r = ReadModuleNetAddress(session)) != 0) return r;
+        addressTimes.push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - before).count());
     }
     serial = session.identity.serialNumber;
+    address = session.identity.netAddress;
     return 0;
+}
+
+void Report(const char* what, std::vector<double>& times, const QString& value, int replyBytes,
+            int breakTimeout) {
+    std::sort(times.begin(), times.end());
+    double sum = 0;
+    for (const double t : times)
+        sum += t;
+    const double mean = sum / double(times.size());
+    const double msPerByte = 1000.0 * kBitsPerByte / kBaud;
+    const double requestMs = kRequestBytes * msPerByte;
+    std::printf("%s read at %d baud, break timeout %d ms: %d reads of \"%s\"\n", what, kBaud,
+                breakTimeout, int(times.size()), qPrintable(value));
+    std::printf("measured (reply paced, request not): mean %.1f ms, median %.1f ms, slowest %.1f "
+                "ms\n",
+                mean, times[times.size() / 2], times.back());
+    std::printf("reply wire time: %.1f ms (%d bytes); request wire time on a real line: %.1f ms "
+                "(%d bytes)\n",
+                replyBytes * msPerByte, replyBytes, requestMs, kRequestBytes);
+    std::printf("extra time per operation on a real line: about %.0f ms\n", mean + requestMs);
 }
 
 } // namespace
@@ -58,26 +85,13 @@ int main(int argc, char** argv) {
     session.portSettings.baudIndex = int(BaudRateTexts().indexOf(QString::number(kBaud)));
     TReadHost host(session);
     const int result = session.RunBody(OpDebugRes, TimedReads, host);
-    if (result != 0 || times.empty()) {
+    if (result != 0 || serialTimes.empty()) {
         std::fprintf(stderr, "the reads failed: %d\n", result);
         return 1;
     }
-    std::sort(times.begin(), times.end());
-    double sum = 0;
-    for (const double t : times)
-        sum += t;
-    const double mean = sum / double(times.size());
-    const int replyBytes = 4 + int(serial.size() > 16 ? serial.size() : 16) + 2;
-    const double msPerByte = 1000.0 * kBitsPerByte / kBaud;
-    const double requestMs = kRequestBytes * msPerByte;
-    std::printf("serial number read at %d baud, break timeout %d ms: %d reads of \"%s\"\n", kBaud,
-                session.portSettings.breakTimeout, int(times.size()), qPrintable(serial));
-    std::printf("measured (reply paced, request not): mean %.1f ms, median %.1f ms, slowest %.1f "
-                "ms\n",
-                mean, times[times.size() / 2], times.back());
-    std::printf("reply wire time: %.1f ms (%d bytes); request wire time on a real line: %.1f ms "
-                "(%d bytes)\n",
-                replyBytes * msPerByte, replyBytes, requestMs, kRequestBytes);
-    std::printf("extra time per operation on a real line: about %.0f ms\n", mean + requestMs);
+    const int breakTimeout = session.portSettings.breakTimeout;
+    Report("serial number", serialTimes, serial,
+           4 + int(serial.size() > 16 ? serial.size() : 16) + 2, breakTimeout);
+    Report("network address (device writes only)", addressTimes, address, 4 + 1 + 2, breakTimeout);
     return 0;
 }

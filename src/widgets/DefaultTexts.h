@@ -54,7 +54,7 @@ inline constexpr TextDef kMainFormChangeLanguageText{
 // About box.
 inline constexpr TextDef kMainFormAboutMenuCaption{"MainForm/AboutMenuCaption", "About"};
 
-// Above the configuration pages while their values are not the connected module's.
+// Under the list of configuration pages: where the pages' values came from.
 inline constexpr TextDef kMainFormLastSessionValuesText{
     "MainForm/LastSessionValuesText",
     "Values from the last session: read the module to see its own"};
@@ -63,3 +63,9 @@ inline constexpr TextDef kMainFormFirstStartText{"MainForm/FirstStartText",
                                                  "Choose the probe's port, then Read"};
 inline constexpr TextDef kMainFormFileValuesText{
     "MainForm/FileValuesText", "Values from the file %1: read the module to see its own"};
+inline constexpr TextDef kMainFormModuleValuesText{"MainForm/ModuleValuesText",
+                                                   "Values read from module %1, ID %2"};
+// The next start, when the last session's values were a module's.
+inline constexpr TextDef kMainFormLastSessionModuleText{
+    "MainForm/LastSessionModuleText",
+    "Values from the last session, read from module %1, ID %2: read the module to see its own"};

@@ -1,5 +1,8 @@
 #include "widgets/ScaleWidgets.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFont>
 #include <QHeaderView>
 #include <QLayout>
@@ -87,4 +90,13 @@ void ScaleWidgetTree(QWidget* root, int numerator, int denominator) {
     for (qsizetype i = 0; i < children.size(); ++i)
         if (!children[i]->isWindow())
             ScaleOne(children[i], false, fontSizes[i], numerator, denominator);
+    // A combo box keeps the smallest width it worked out with its first font, and a layout short
+    // of room squeezes it to that, cutting its text at a larger step. A style change is what
+    // makes it work both of its sizes out anew.
+    for (QWidget* child : children) {
+        if (auto* combo = qobject_cast<QComboBox*>(child)) {
+            QEvent styleChange(QEvent::StyleChange);
+            QCoreApplication::sendEvent(combo, &styleChange);
+        }
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "widgets/ScaleWidgets.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
@@ -79,6 +80,29 @@ TEST(ScaleWidgetsTest, LayoutMarginsAndSpacingScale) {
     ScaleWidgetTree(&window, 2, 1);
     EXPECT_EQ(layout->contentsMargins(), QMargins(20, 20, 20, 20));
     EXPECT_EQ(layout->spacing(), 12);
+}
+
+// A combo box shown at one step and squeezed by its layout at a larger one still has room for its
+// longest item in the larger font.
+TEST(ScaleWidgetsTest, AComboBoxSqueezedAfterAStepStillShowsItsItem) {
+    QWidget window;
+    QFont font = window.font();
+    font.setPointSize(9);
+    window.setFont(font);
+    auto* layout = new QVBoxLayout(&window);
+    auto* combo = new QComboBox(&window);
+    const QString item = QStringLiteral("KVT_NBIOT (0x0505)");
+    combo->addItem(item);
+    layout->addWidget(combo);
+    window.show();
+    (void)combo->minimumSizeHint(); // worked out in the first font
+
+    ScaleWidgetTree(&window, 100, 60);
+    // The text's width in the new font, measured here, and some room for the frame and arrow.
+    const int textWidth = QFontMetrics(combo->font()).horizontalAdvance(item);
+    EXPECT_GT(combo->minimumSizeHint().width(), textWidth);
+    window.resize(10, window.height());
+    EXPECT_GT(combo->width(), textWidth);
 }
 
 } // namespace

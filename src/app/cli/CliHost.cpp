@@ -101,7 +101,7 @@ int TCliHost::Show(int code, int value, const TReplyCopy& reply) {
     case UiEventMasks:
     case UiAccRecord:
         ApplyArchiveRequest(session.archive, code, value, session.archiveSelector,
-                            session.recordWithWeight, data);
+                            session.recordWithWeight, session.identity.serialNumber, data);
         break;
     case UiReadEventMask:
         // The mask to write is the session's already.

@@ -25,9 +25,10 @@ const THelpTable& CliHelpTable() {
                   "value written; values that differ are listed on\n"
                   "standard error (key: written \"...\", read \"...\"), exit 1"},
                  {15, "[--change-identity]",
-                  "lets the file's serial number replace the module's\n"
-                  "own; without it a write that would change it is\n"
-                  "refused before anything is written (exit 1)"},
+                  "lets the file's serial number and network address\n"
+                  "replace the module's own; without it a write that\n"
+                  "would change either is refused before anything is\n"
+                  "written (exit 1)"},
                  {2, "diff-config --in FILE [--against FILE2] [--json]",
                   "reads the module and prints each value that differs\n"
                   "from FILE (key: file \"...\", module \"...\"); left out\n"

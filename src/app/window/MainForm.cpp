@@ -188,7 +188,17 @@ TMainForm::TMainForm(const TMainFormOptions& options, QWidget* parent) : QMainWi
     // One click must not write the last session's identity into the next module.
     ClearWriteChoices(session.pages);
     ShowAllPages(ConfigPages());
-    ShowValuesSource(newSettings ? kMainFormFirstStartText : kMainFormLastSessionValuesText);
+    // The module the last session's values came from, when they were one's.
+    const QString lastSerial =
+        settings->ReadString(TXmlElement(), QStringLiteral("PagesModule/Serial"), QString());
+    const QString lastId =
+        settings->ReadString(TXmlElement(), QStringLiteral("PagesModule/DeviceId"), QString());
+    if (newSettings)
+        ShowValuesSource(kMainFormFirstStartText);
+    else if (!lastSerial.isEmpty() || !lastId.isEmpty())
+        ShowValuesSource(kMainFormLastSessionModuleText, {lastSerial, lastId});
+    else
+        ShowValuesSource(kMainFormLastSessionValuesText);
     PageControlChange();
     OpenJournal(options);
     // A language file that could not be used is told, and the program runs without it.
@@ -471,27 +481,14 @@ void TMainForm::BuildConfigTab() {
     ConfigButtons = new QButtonGroup(this);
     ConfigButtons->setExclusive(true);
 
-    // Above the pages: where their values come from while they are not the module's own.
-    auto* pageColumn = new QVBoxLayout;
-    pageColumn->setContentsMargins(0, 0, 0, 0);
-    pageColumn->setSpacing(0);
-    SourceLabel = new QLabel(ConfigTabSheet);
-    SourceLabel->setObjectName(QStringLiteral("SourceLabel"));
-    SourceLabel->setAutoFillBackground(true);
-    SourceLabel->setBackgroundRole(QPalette::ToolTipBase);
-    SourceLabel->setForegroundRole(QPalette::ToolTipText);
-    SourceLabel->setContentsMargins(6, 3, 6, 3);
-    SourceLabel->hide();
-    pageColumn->addWidget(SourceLabel);
     auto* pageScroll = new TFitScrollArea(ConfigTabSheet);
     pageScroll->setObjectName(QStringLiteral("PageScroll"));
     PageScroll = pageScroll;
     ConfigPageControl = new QStackedWidget;
     ConfigPageControl->setObjectName(QStringLiteral("ConfigPageControl"));
     pageScroll->setWidget(ConfigPageControl);
-    pageColumn->addWidget(PageScroll, 1);
     layout->addWidget(ButtonsPanel);
-    layout->addLayout(pageColumn, 1);
+    layout->addWidget(PageScroll, 1);
 
     devicePage = new TDevicePage(*this, ConfigPageControl);
     protocolPage = new TProtocolPage(*this, ConfigPageControl);
@@ -534,6 +531,19 @@ void TMainForm::BuildConfigTab() {
     CountersButton = addPage(countersPage, "CountersButton");
     TimeoutsButton = addPage(timeoutsPage, "TimeoutsButton");
     buttons->addStretch(1);
+
+    // Under the page buttons, in the room the list leaves: where the pages' values came from (a
+    // module, a file, a journal record, the last session). A line above the pages would take
+    // their height and make them scroll.
+    SourceLabel = new QLabel(ButtonsPanel);
+    SourceLabel->setObjectName(QStringLiteral("SourceLabel"));
+    SourceLabel->setWordWrap(true);
+    SourceLabel->setAutoFillBackground(true);
+    SourceLabel->setBackgroundRole(QPalette::ToolTipBase);
+    SourceLabel->setForegroundRole(QPalette::ToolTipText);
+    SourceLabel->setContentsMargins(4, 3, 4, 3);
+    SourceLabel->hide();
+    buttons->addWidget(SourceLabel);
 
     // Below the page buttons: it follows the whole configuration's Write and each page's. Its
     // caption wraps within the panel's width, and a click on it ticks the box.
@@ -694,7 +704,8 @@ void TMainForm::ShowInfo(const QString& text, const QColor& colour) {
 
 void TMainForm::SetScale(int value) {
     value = ValidScaleStep(value);
-    if (value != scale) {
+    const bool changed = value != scale;
+    if (changed) {
         ScaleWidgetTree(this, scale, value);
         // The journal view is a window of its own, which the tree above leaves out.
         if (journalView) ScaleWidgetTree(journalView, scale, value);
@@ -709,6 +720,13 @@ void TMainForm::SetScale(int value) {
     }
     paramsPage->ParamsPanelResize();
     FitToContents();
+    // The window follows the step, and is never left smaller than a whole page needs: back from
+    // a step that filled the screen it would otherwise hide the page's Write button.
+    if (changed && isVisible() && !isMaximized() && !isFullScreen()) {
+        if (layout()) layout()->activate();
+        const QSize fit = size().expandedTo(sizeHint()).boundedTo(AvailableWindowSize(this));
+        if (fit != size()) resize(fit);
+    }
 }
 
 void TMainForm::FitToContents() {
@@ -805,6 +823,13 @@ void TMainForm::WriteSettings() {
     WritePortSettings(*settings, port);
     TakeAllPages(ConfigPages());
     SaveConfigKeys(session, *settings, TXmlElement());
+    // The pages' module, for the next start to name; none when they came from elsewhere.
+    const bool fromModule = valuesSourceText == &kMainFormModuleValuesText ||
+                            valuesSourceText == &kMainFormLastSessionModuleText;
+    settings->WriteString(TXmlElement(), QStringLiteral("PagesModule/Serial"),
+                          fromModule ? valuesSourceArgs.value(0) : QString());
+    settings->WriteString(TXmlElement(), QStringLiteral("PagesModule/DeviceId"),
+                          fromModule ? valuesSourceArgs.value(1) : QString());
     WriteDefaultPassword(*settings, defaultPasswordText);
     WriteVerifyAfterWriting(*settings, VerifyCheck->isChecked());
     WriteCodePage(*settings, ModuleCodePage());

@@ -132,8 +132,8 @@ public:
     const TJournalLocation& JournalLocation() const { return journalLocation; }
     // A journal that could not be written adds its line under the result.
     void ShowJournalNotice(const TJournalNotice& notice);
-    // Says above the pages where their values come from (the last session, a file) until a
-    // read shows the module's own; an empty text hides it.
+    // Says under the page list where the pages' values came from (the module read, a file, a
+    // journal record, the last session); an empty text hides it.
     void ShowValuesSource(const QString& text);
     // The same from a text of the language files and its arguments, worded anew when the
     // language changes.

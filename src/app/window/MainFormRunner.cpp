@@ -192,7 +192,9 @@ void TMainForm::ShowStep(TRunStep& step) {
     // The journal keeps the words as the information line shows them.
     step.text = InfoPanel->text();
     if (step.readBack && (result == 0 || result == VerificationFailed)) return;
-    if (operation == OpReadConfig && result == 0) ShowValuesSource(QString());
+    if (operation == OpReadConfig && result == 0)
+        ShowValuesSource(kMainFormModuleValuesText,
+                         {session.identity.serialNumber, session.identity.deviceId});
     // The archive grids' columns take the room the records just read need.
     accTab->AccPanelResize();
     eventsTab->EventsPanelResize();

@@ -24,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QThread>
@@ -94,6 +95,23 @@ void VisitJournalView(TMainForm& form, const TViewVisitor& visit) {
     }
     Settle();
     visit(QStringLiteral("journal"), view);
+    // The configuration read's record, its configuration as a table of fields and values.
+    const QList<TJournalRecord>& records = view->Records();
+    for (qsizetype row = 0; row < records.size(); ++row) {
+        if (records[row].operation != OpReadConfig) continue;
+        view->Grid->selectRow(int(row));
+        WaitUntil(
+            [view] {
+                return view->Details->Record() &&
+                       view->Details->Record()->operation == OpReadConfig;
+            },
+            10000);
+        view->Details->Tabs->setCurrentIndex(1);
+        Settle();
+        visit(QStringLiteral("journal-configuration"), view);
+        view->Details->Tabs->setCurrentIndex(0);
+        break;
+    }
     view->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -191,6 +209,7 @@ void VisitEveryView(TMainForm& form, const TViewVisitor& visit) {
     });
     VisitModal(QStringLiteral("message"), visit, [&] { form.AskYesNo(TQuestion::ClearEvents); });
     VisitModal(QStringLiteral("about"), visit, [&] { form.AboutAction->trigger(); });
+    VisitModal(QStringLiteral("commission"), visit, [&] { form.CommissionAction->trigger(); });
     VisitJournalView(form, visit);
     VisitModal(QStringLiteral("param"), visit, [&] {
         form.ParamsButton->click();

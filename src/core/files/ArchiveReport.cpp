@@ -1,5 +1,6 @@
 #include "core/files/ArchiveReport.h"
 
+#include "core/files/FileTexts.h"
 #include "core/session/ArchiveTexts.h"
 
 namespace {
@@ -10,6 +11,10 @@ QList<QStringList> RowsOrOneEmpty(const QList<QStringList>& records, int columns
     return {QStringList(columns, QString())};
 }
 
+QString ModuleText(const QString& serialNumber) {
+    return serialNumber.isEmpty() ? QString() : Tr(kMainFormReportModuleText).arg(serialNumber);
+}
+
 } // namespace
 
 TReportTable AccumulationReport(const TArchiveRecords& records, int kind) {
@@ -18,9 +23,12 @@ TReportTable AccumulationReport(const TArchiveRecords& records, int kind) {
                                                   &kMainFormAccYearTabSheetCaption};
     TReportTable table;
     if (kind < 1 || kind > 3) return table;
-    table.title = AccumulationReportTitle(Tr(kMainFormAccTabSheetCaption), Tr(*kSubTabs[kind - 1]),
-                                          records.accWithWeight[size_t(kind - 1)],
-                                          Tr(kMainFormWithWeightCaption));
+    const bool withWeight = records.accWithWeight[size_t(kind - 1)];
+    table.title = TitleWithModule(
+        AccumulationReportTitle(Tr(kMainFormAccTabSheetCaption), Tr(*kSubTabs[kind - 1]),
+                                withWeight, Tr(kMainFormWithWeightCaption)),
+        ModuleText(records.accSerial[size_t(kind - 1)]),
+        Tr(withWeight ? kMainFormReportWeightedText : kMainFormReportPulsesText));
     for (const TextDef* heading : kAccColumnTexts)
         table.headers << Tr(*heading);
     table.rows = RowsOrOneEmpty(records.acc[size_t(kind - 1)], int(kAccColumnTexts.size()));
@@ -30,8 +38,9 @@ TReportTable AccumulationReport(const TArchiveRecords& records, int kind) {
 TReportTable EventReport(const TArchiveRecords& records, int tag) {
     TReportTable table;
     if (tag == 1) {
-        table.title = EventReportTitle(Tr(kMainFormEventsTabSheetCaption),
-                                       Tr(kMainFormEventStateTabSheetCaption));
+        table.title = TitleWithModule(EventReportTitle(Tr(kMainFormEventsTabSheetCaption),
+                                                       Tr(kMainFormEventStateTabSheetCaption)),
+                                      ModuleText(records.eventSummarySerial), QString());
         for (const TextDef* heading : kEventStateColumnTexts)
             table.headers << Tr(*heading);
         for (int code = 1; code <= kEventKindCount; ++code) {
@@ -42,8 +51,9 @@ TReportTable EventReport(const TArchiveRecords& records, int tag) {
             table.rows << row;
         }
     } else if (tag == 2) {
-        table.title = EventReportTitle(Tr(kMainFormEventsTabSheetCaption),
-                                       Tr(kMainFormEventArcTabSheetCaption));
+        table.title = TitleWithModule(EventReportTitle(Tr(kMainFormEventsTabSheetCaption),
+                                                       Tr(kMainFormEventArcTabSheetCaption)),
+                                      ModuleText(records.eventArchiveSerial), QString());
         table.headers = {Tr(kMainFormEventArcCol0Text), Tr(kMainFormEventArcCol1Text),
                          QString::fromUtf16(kEventMarkerText), Tr(kMainFormEventArcCol3Text),
                          Tr(kMainFormEventArcCol4Text)};

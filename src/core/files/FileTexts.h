@@ -29,6 +29,16 @@ inline constexpr TextDef kMainFormSaveDialogSvgFiles{"MainForm/SaveDialogSvgFile
                                                      "SVG chart pictures"};
 inline constexpr TextDef kMainFormSaveDialogAllFiles{"MainForm/SaveDialogAllFiles", "All files"};
 
+// Added to a report's title: the module the records came from and the unit of the counters.
+inline constexpr TextDef kMainFormReportModuleText{"MainForm/ReportModuleText", "module %1"};
+inline constexpr TextDef kMainFormReportPulsesText{"MainForm/ReportPulsesText",
+                                                   "counters in pulses"};
+inline constexpr TextDef kMainFormReportWeightedText{"MainForm/ReportWeightedText",
+                                                     "counters in pulses × pulse weight"};
+// The two columns of a configuration shown as a table.
+inline constexpr TextDef kMainFormConfigFieldCaption{"MainForm/ConfigFieldCaption", "Field"};
+inline constexpr TextDef kMainFormConfigValueCaption{"MainForm/ConfigValueCaption", "Value"};
+
 inline constexpr TextDef kMainFormFileSavedText{"MainForm/FileSavedText", "File saved"};
 // Every writer that fails: the file's name and the reason, in the system's words where the
 // system gave one.

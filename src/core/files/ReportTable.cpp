@@ -35,3 +35,11 @@ QString AccumulationReportTitle(const QString& tabCaption, const QString& subTab
 QString EventReportTitle(const QString& tabCaption, const QString& subTabCaption) {
     return tabCaption + QStringLiteral(" - ") + subTabCaption;
 }
+
+QString TitleWithModule(const QString& title, const QString& module, const QString& units) {
+    QStringList parts;
+    if (!module.isEmpty()) parts << module;
+    if (!units.isEmpty()) parts << units;
+    return parts.isEmpty() ? title
+                           : title + QStringLiteral(" - ") + parts.join(QStringLiteral(", "));
+}

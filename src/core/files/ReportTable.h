@@ -26,3 +26,6 @@ QString AccumulationReportTitle(const QString& tabCaption, const QString& subTab
                                 bool readWithWeight, const QString& weightBoxCaption);
 // "Events - Archive".
 QString EventReportTitle(const QString& tabCaption, const QString& subTabCaption);
+// A title with what tells one report from another added: "… - module 10000001, counters in
+// pulses". Empty parts are left out, and with both empty the title stays as it is.
+QString TitleWithModule(const QString& title, const QString& module, const QString& units);

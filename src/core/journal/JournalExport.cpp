@@ -20,8 +20,21 @@ TReportResult ExportJournal(TJournalDatabase& store, TJournalFilter filter, cons
     if (progress && !progress(done, total))
         return TReportResult::Failure(TReportStatus::Stopped, QStringLiteral("stopped"));
 
+    // A filter by one module's serial number names it in the title, as a whole report of its
+    // records does; the newest record says whether the filter's text is its serial number or
+    // its device ID.
+    QList<TJournalRecord> newest;
+    if (!filter.serialOrDevice.isEmpty() && *count > 0) {
+        TJournalFilter first = filter;
+        first.limit = 1;
+        const std::optional<QList<TJournalRecord>> found = store.Find(first);
+        if (!found) return unread();
+        if (!found->isEmpty() && found->first().serialNumber == filter.serialOrDevice)
+            newest = *found;
+    }
+
     bool readFailed = false;
-    const TReportTable head = JournalReport({});
+    const TReportTable head = JournalReport(newest);
     TReportSource source;
     source.title = head.title;
     source.headers = head.headers;

@@ -1,5 +1,6 @@
 #include "core/journal/JournalReport.h"
 
+#include "core/files/FileTexts.h"
 #include "core/journal/JournalCaptions.h"
 #include "core/journal/JournalTexts.h"
 #include "core/journal/JournalWriter.h"
@@ -107,7 +108,13 @@ QStringList JournalReportRow(const TJournalRecord& record) {
 
 TReportTable JournalReport(const QList<TJournalRecord>& records) {
     TReportTable table;
-    table.title = Tr(kJournalTitleText);
+    // The records of one module (a filter by serial number) say which in the title.
+    QString serial = records.isEmpty() ? QString() : records.first().serialNumber;
+    for (const TJournalRecord& r : records)
+        if (r.serialNumber != serial) serial.clear();
+    table.title = TitleWithModule(
+        Tr(kJournalTitleText),
+        serial.isEmpty() ? QString() : Tr(kMainFormReportModuleText).arg(serial), QString());
     for (const TJournalField column : JournalReportColumns())
         table.headers << Tr(JournalFieldCaption(column));
     for (const TJournalRecord& r : records)

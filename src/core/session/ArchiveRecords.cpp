@@ -34,11 +34,12 @@ QString EventKindName(int code) {
 }
 
 void ApplyArchiveRequest(TArchiveRecords& records, int code, int value, int selector,
-                         bool withWeight, const TReplyData& reply) {
+                         bool withWeight, const QString& serialNumber, const TReplyData& reply) {
     switch (code) {
     case UiEventStateRow:
         if (value == 0) {
             records.eventSummary.fill(QStringList());
+            records.eventSummarySerial = serialNumber;
         } else if (value >= 1 && value <= kEventKindCount) {
             records.eventSummary[size_t(value - 1)] =
                 Cells(EventSummaryTexts(reply.data, reply.length));
@@ -47,6 +48,7 @@ void ApplyArchiveRequest(TArchiveRecords& records, int code, int value, int sele
     case UiEventArchiveRecord: {
         if (value <= 0) {
             records.eventArchive.clear();
+            records.eventArchiveSerial = serialNumber;
             break;
         }
         const TEventRecordView record = EventRecordView(reply.data, reply.length);
@@ -70,6 +72,7 @@ void ApplyArchiveRequest(TArchiveRecords& records, int code, int value, int sele
         if (value <= 0) {
             acc.clear();
             bytes.clear();
+            records.accSerial[size_t(selector - 1)] = serialNumber;
         } else {
             KeepRecord(acc, value, Cells(AccRecordTexts(reply.data, reply.length, withWeight)));
             KeepRecord(bytes, value,

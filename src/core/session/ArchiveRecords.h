@@ -26,6 +26,10 @@ struct TArchiveRecords {
     QList<QStringList> eventArchive;
     // The kinds the module's mask sets (bits 0 to 27), the opening mask until a read.
     std::array<bool, kEventKindCount> eventMaskSet{};
+    // The serial number of the module each archive was read from (accumulation kind - 1; the
+    // event summary; the event archive), empty when it is not known.
+    std::array<QString, 3> accSerial;
+    QString eventSummarySerial, eventArchiveSerial;
 
     TArchiveRecords();
 };
@@ -35,7 +39,7 @@ QString EventKindName(int code);
 
 // Applies a display request of the archive operations (UiEventStateRow, UiEventArchiveRecord,
 // UiEventMasks, UiAccRecord) with its value and reply: a count of 0 clears the archive, a count
-// k >= 1 keeps the reply as record k. `selector` names the accumulation archive (1 to 3) and
-// `withWeight` the form its records were read in.
+// k >= 1 keeps the reply as record k. `selector` names the accumulation archive (1 to 3),
+// `withWeight` the form its records were read in and `serialNumber` the module they come from.
 void ApplyArchiveRequest(TArchiveRecords& records, int code, int value, int selector,
-                         bool withWeight, const TReplyData& reply);
+                         bool withWeight, const QString& serialNumber, const TReplyData& reply);

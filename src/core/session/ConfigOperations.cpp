@@ -380,11 +380,13 @@ int WriteDeviceBlocks(TModuleSession& session) {
     TConfigImage& cfg = session.config;
     if ((cfg.deviceFlags & 1u) == 0) return 0;
     // The pages may hold another module's identity (a file's, the last one read): nothing is
-    // written over the module's own unless that is meant.
+    // written over the module's own unless that is meant. The serial number was read after the
+    // login; the address takes one more exchange, only for a write that sends it.
+    int r = ReadModuleNetAddress(session);
+    if (r != 0) return r;
     if (!IdentityChangeAllowed(session)) return Cancelled;
     const int serialLength = TextLength(cfg.serialNumber.data(), 16);
     const auto* serial = reinterpret_cast<const uint8_t*>(cfg.serialNumber.data());
-    int r;
     if (cfg.firmwareVersion >= kFirmwareGuardedIdentity) {
         // The guard comes from the serial number the module holds now.
         std::vector<uint8_t> held;

@@ -10,7 +10,18 @@
 
 namespace {
 constexpr uint8_t kSerialItem = 18;
+constexpr uint8_t kNetAddressItem = 21;
+
+bool SerialChanges(const TModuleSession& session) {
+    const QString& own = session.identity.serialNumber;
+    return !own.isEmpty() && SerialNumberToWrite(session) != own;
 }
+
+bool NetAddressChanges(const TModuleSession& session) {
+    const QString& own = session.identity.netAddress;
+    return !own.isEmpty() && NetAddressToWrite(session) != own;
+}
+} // namespace
 
 int ReadModuleSerial(TModuleSession& session) {
     TLinkContext& link = session.link;
@@ -27,18 +38,38 @@ int ReadModuleSerial(TModuleSession& session) {
     return 0;
 }
 
+int ReadModuleNetAddress(TModuleSession& session) {
+    TLinkContext& link = session.link;
+    if (link.port == nullptr) return ErrorOpenPort;
+    const int r = ReadF3(link, kNetAddressItem, 0, 0, 0, 1, nullptr);
+    if (r != 0) return link.Aborted() ? r : 0;
+    session.identity.netAddress = QString::number(link.port->rxBuffer[4]);
+    return 0;
+}
+
 QString SerialNumberToWrite(const TModuleSession& session) {
     const auto& area = session.config.serialNumber;
     return BytesText(reinterpret_cast<const uint8_t*>(area.data()), int(area.size()));
 }
 
+QString NetAddressToWrite(const TModuleSession& session) {
+    return QString::number(session.config.netAddress & 0xFFu);
+}
+
 bool IdentityChangeAllowed(TModuleSession& session) {
-    const QString own = session.identity.serialNumber;
-    if (own.isEmpty() || SerialNumberToWrite(session) == own) return true;
+    if (!SerialChanges(session) && !NetAddressChanges(session)) return true;
     return session.Request(UiAskChangeIdentity) == 1;
 }
 
 QString ChangeIdentityQuestionText(const TModuleSession& session) {
-    return Tr(kMainFormChangeIdentityQuestionText)
-        .arg(session.identity.serialNumber, SerialNumberToWrite(session));
+    const TModuleIdentity& own = session.identity;
+    if (!NetAddressChanges(session))
+        return Tr(kMainFormChangeIdentityQuestionText)
+            .arg(own.serialNumber, SerialNumberToWrite(session));
+    if (!SerialChanges(session))
+        return Tr(kMainFormChangeNetAddressQuestionText)
+            .arg(own.netAddress, NetAddressToWrite(session));
+    return Tr(kMainFormChangeSerialAndAddressQuestionText)
+        .arg(own.serialNumber, own.netAddress, SerialNumberToWrite(session),
+             NetAddressToWrite(session));
 }

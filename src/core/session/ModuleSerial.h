@@ -11,12 +11,19 @@ class TModuleSession;
 // recorded without and the operation goes on (0); only a stop ends the operation here.
 int ReadModuleSerial(TModuleSession& session);
 
+// Reads the module's network address into the session's identity, for a device write to compare
+// with: one exchange. A module that does not answer it is not asked about and the write goes on.
+int ReadModuleNetAddress(TModuleSession& session);
+
 // The serial number a device write would give the module, as the encoded pages hold it.
 QString SerialNumberToWrite(const TModuleSession& session);
-// A device write whose serial number is not the module's own (read just before) asks first;
-// commissioning answers yes, the window asks, the command line answers --change-identity. False
-// when the write must not go on. A module whose own number is unknown is not asked about.
+// The network address a device write sends: the low byte of the pages' number.
+QString NetAddressToWrite(const TModuleSession& session);
+// A device write whose serial number or network address is not the module's own (read just
+// before) asks first; commissioning answers yes, the window asks, the command line answers
+// --change-identity. False when the write must not go on. What the module did not tell is not
+// asked about.
 bool IdentityChangeAllowed(TModuleSession& session);
 // "The module on the probe is 10000001; the pages would write serial number 00000001 to it. Write
-// anyway?"
+// anyway?", or the same of the network address, or of both.
 QString ChangeIdentityQuestionText(const TModuleSession& session);

@@ -114,3 +114,12 @@ inline constexpr TextDef kMainFormCannotBeUndoneText{"MainForm/CannotBeUndoneTex
 inline constexpr TextDef kMainFormChangeIdentityQuestionText{
     "MainForm/ChangeIdentityQuestionText",
     "The module on the probe is %1; the pages would write serial number %2 to it. Write anyway?"};
+// The same of the network address, and of both.
+inline constexpr TextDef kMainFormChangeNetAddressQuestionText{
+    "MainForm/ChangeNetAddressQuestionText",
+    "The module on the probe has network address %1; the pages would write network address %2 to "
+    "it. Write anyway?"};
+inline constexpr TextDef kMainFormChangeSerialAndAddressQuestionText{
+    "MainForm/ChangeSerialAndAddressQuestionText",
+    "The module on the probe is %1 with network address %2; the pages would write serial number "
+    "%3 and network address %4 to it. Write anyway?"};

@@ -7,7 +7,7 @@ void DispatchArchiveRequest(TAccumulationsTab& accTab, TEventsTab& eventsTab,
                             TModuleSession& session, int code, int& value,
                             const TReplyData& reply) {
     ApplyArchiveRequest(session.archive, code, value, session.archiveSelector,
-                        session.recordWithWeight, reply);
+                        session.recordWithWeight, session.identity.serialNumber, reply);
     switch (code) {
     case UiEventStateRow:
         eventsTab.ShowSummaryRow(value);

@@ -1,5 +1,6 @@
 #include "views/journal/JournalDetails.h"
 
+#include "core/files/ConfigCaptions.h"
 #include "core/journal/JournalEntry.h"
 #include "core/journal/JournalReport.h"
 #include "core/journal/JournalTexts.h"
@@ -10,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -71,11 +71,24 @@ TJournalDetails::TJournalDetails(QWidget* parent) : QWidget(parent) {
     scroll->setWidget(FieldsPanel);
     recordTab = scroll;
 
-    ConfigMemo = new QPlainTextEdit;
-    ConfigMemo->setObjectName(QStringLiteral("ConfigMemo"));
-    ConfigMemo->setReadOnly(true);
-    ConfigMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    configTab = ConfigMemo;
+    // The configuration as fields and values under the viewer's captions, not its document.
+    configTab = new QWidget;
+    auto* configColumn = new QVBoxLayout(configTab);
+    configColumn->setContentsMargins(0, 0, 0, 0);
+    ConfigGrid = new QTableView(configTab);
+    ConfigGrid->setObjectName(QStringLiteral("ConfigGrid"));
+    configModel = new TReportTableModel(ConfigGrid);
+    ConfigGrid->setModel(configModel);
+    ConfigGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ConfigGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ConfigGrid->verticalHeader()->hide();
+    ConfigGrid->horizontalHeader()->setStretchLastSection(true);
+    NoConfigLabel = new QLabel(configTab);
+    NoConfigLabel->setObjectName(QStringLiteral("NoConfigLabel"));
+    NoConfigLabel->setAlignment(Qt::AlignCenter);
+    NoConfigLabel->setWordWrap(true);
+    configColumn->addWidget(ConfigGrid, 1);
+    configColumn->addWidget(NoConfigLabel, 1);
 
     ArchiveGrid = new QTableView;
     ArchiveGrid->setObjectName(QStringLiteral("ArchiveGrid"));
@@ -112,8 +125,10 @@ void TJournalDetails::ApplyTexts() {
     Tabs->setTabText(Tabs->indexOf(archiveTab), Tr(kJournalArchiveTabText));
     LoadPagesBtn->setText(Tr(kJournalLoadPagesText));
     SaveConfigBtn->setText(Tr(kJournalSaveConfigText));
-    // Field texts such as the origin are in the language too.
+    // Field texts such as the origin are in the language too, and so are the captions of the
+    // configuration's fields.
     ShowFields();
+    ShowConfiguration();
 }
 
 void TJournalDetails::ShowRecord(const std::optional<TJournalRecord>& shown,
@@ -122,8 +137,7 @@ void TJournalDetails::ShowRecord(const std::optional<TJournalRecord>& shown,
     note = noteText;
     ShowFields();
     const bool hasConfiguration = record && !record->configuration.isEmpty();
-    ConfigMemo->setPlainText(hasConfiguration ? QString::fromUtf8(record->configuration)
-                                              : Tr(kJournalNoConfigurationText));
+    ShowConfiguration();
     archiveModel->SetTable(record && !record->archive.isEmpty() ? ArchiveOfJson(record->archive)
                                                                 : TReportTable());
     ArchiveGrid->resizeColumnsToContents();
@@ -138,4 +152,15 @@ void TJournalDetails::ShowFields() {
     NoteLabel->setText(note.isEmpty() ? Tr(kJournalNoRecordText) : note);
     for (int i = 0; i < kFieldCount; ++i)
         values[i]->setText(record ? JournalFieldText(*record, kFields[i]) : QString());
+}
+
+void TJournalDetails::ShowConfiguration() {
+    const TReportTable table = record && !record->configuration.isEmpty()
+                                   ? ConfigFieldTable(record->configuration)
+                                   : TReportTable();
+    configModel->SetTable(table);
+    ConfigGrid->resizeColumnToContents(0);
+    ConfigGrid->setVisible(!table.rows.isEmpty());
+    NoConfigLabel->setVisible(table.rows.isEmpty());
+    NoConfigLabel->setText(Tr(kJournalNoConfigurationText));
 }

@@ -1,6 +1,7 @@
 #pragma once
-// A journal record's details below the journal's list: every field, the configuration document
-// it keeps and the records of an archive read, with the two commands on its configuration.
+// A journal record's details below the journal's list: every field, the configuration it keeps
+// as a table of fields and values, and the records of an archive read, with the two commands on
+// its configuration.
 
 #include "core/journal/JournalRecord.h"
 
@@ -9,7 +10,6 @@
 #include <optional>
 
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QTableView;
@@ -29,7 +29,8 @@ public:
     QTabWidget* Tabs = nullptr;
     QLabel* NoteLabel = nullptr; // what stands in place of a record
     QWidget* FieldsPanel = nullptr;
-    QPlainTextEdit* ConfigMemo = nullptr;
+    QTableView* ConfigGrid = nullptr;
+    QLabel* NoConfigLabel = nullptr; // in the grid's place when the record keeps none
     QTableView* ArchiveGrid = nullptr;
     QPushButton* LoadPagesBtn = nullptr;
     QPushButton* SaveConfigBtn = nullptr;
@@ -38,6 +39,7 @@ public:
 
 private:
     void ShowFields();
+    void ShowConfiguration();
 
     std::optional<TJournalRecord> record;
     QString note;
@@ -47,4 +49,5 @@ private:
     QWidget* configTab = nullptr;
     QWidget* archiveTab = nullptr;
     TReportTableModel* archiveModel = nullptr;
+    TReportTableModel* configModel = nullptr;
 };

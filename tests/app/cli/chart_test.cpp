@@ -93,7 +93,9 @@ TEST_F(CliChartTest, SvgHoldsOneBarPerPeriod) {
     const int records = int(text.out.count(QLatin1Char('\n'))) - 6;
     ASSERT_GT(records, 2);
     EXPECT_TRUE(svg.contains(QStringLiteral("<title>Accumulations - Monthly ([ ] With pulse "
-                                            "weight)</title>")));
+                                            "weight) - module 00000001, counters in "
+                                            "pulses</title>")))
+        << svg.toStdString();
     EXPECT_TRUE(svg.contains(QStringLiteral("Consumption, pulses")));
     // One bar of counter 1 per period, and its key in the legend.
     EXPECT_EQ(ShapesFilledWith(svg, QStringLiteral("#2b6cb0")), records - 1 + 1);

@@ -225,9 +225,10 @@ TEST_F(CliProgramTest, AnotherModulesSerialNumberIsWrittenOnlyWhenMeant) {
         EXPECT_EQ(refused.exitCode, 1);
         EXPECT_EQ(refused.err, question + QStringLiteral(" No (--change-identity)\nCancelled\n"));
         EXPECT_EQ(writes(), 0);
-        // Identification, the version, the login, the serial number: the last request.
+        // Identification, the version, the login, the serial number, the network address: the
+        // last request.
         ASSERT_FALSE(RequestHeads().empty());
-        EXPECT_EQ(RequestHeads().back(), std::make_pair(3, 18));
+        EXPECT_EQ(RequestHeads().back(), std::make_pair(3, 21));
         EXPECT_EQ(moduleSerial(), QStringLiteral("10000001"));
 
         // The window asks, No by default; No writes nothing either.
@@ -281,6 +282,129 @@ TEST_F(CliProgramTest, AnotherModulesSerialNumberIsWrittenOnlyWhenMeant) {
         EXPECT_EQ(same.exitCode, 0) << same.err.toStdString();
         EXPECT_FALSE(same.err.contains(QStringLiteral("probe"))) << same.err.toStdString();
         EXPECT_GT(writes(), 0);
+    }
+}
+
+// The network address is the module's identity on the line as much as its serial number: a write
+// that would change it asks too, in one question with the serial number.
+TEST_F(CliProgramTest, AnotherNetworkAddressIsWrittenOnlyWhenMeant) {
+    ASSERT_EQ(Run({QStringLiteral("read-config"), QStringLiteral("--out"), Path("a.cfg")}).exitCode,
+              0);
+    const std::vector<uint8_t> ownSerial = {'1', '0', '0', '0', '0', '0', '0', '1'};
+    const auto moduleAddress = [this] {
+        return simulator.Model().Item(21, 0, 0, 0).value_or(std::vector<uint8_t>{}).at(0);
+    };
+    // The frames that write: function 16 and the guarded identity writes.
+    const auto writes = [this] {
+        const auto heads = RequestHeads();
+        return std::count_if(heads.begin(), heads.end(), [](const auto& head) {
+            return head.first == 16 || head.first == 0x68;
+        });
+    };
+    // The data byte of the W(21, 0) frame sent, -1 when none was.
+    const auto addressSent = [this] {
+        for (const auto& frame : simulator.Requests())
+            if (frame.size() > 4 && frame[1] == 16 && frame[2] == 21) return int(frame[4]);
+        return -1;
+    };
+    struct TCase {
+        const char* serial;
+        const char* address;
+        int sent; // the byte W(21, 0) carries
+        const char* question;
+    };
+    const TCase cases[] = {
+        {"10000001", "7", 7,
+         "The module on the probe has network address 1; the pages would write network address 7 "
+         "to it. Write anyway?"},
+        {"00000042", "42", 42,
+         "The module on the probe is 10000001 with network address 1; the pages would write "
+         "serial number 00000042 and network address 42 to it. Write anyway?"},
+        // The module's own address with another serial number is the serial number's question.
+        {"00000042", "1", 1,
+         "The module on the probe is 10000001; the pages would write serial number 00000042 to "
+         "it. Write anyway?"},
+    };
+    for (const TCase& c : cases) {
+        ChangeFile("a.cfg", "other.cfg",
+                   {{"Device/Setting/SerialNumber", c.serial},
+                    {"Device/Setting/NetAdr", c.address},
+                    {"Device/Setting/SetDevice", "1"}});
+        const QString question = QString::fromUtf8(c.question);
+        for (const bool page : {false, true}) {
+            QStringList command = {QStringLiteral("write-config"), QStringLiteral("--in"),
+                                   Path("other.cfg")};
+            if (page) command << QStringLiteral("--page") << QStringLiteral("device");
+            SCOPED_TRACE(
+                (QString::fromUtf8(c.address) + QLatin1Char(' ') + command.join(QLatin1Char(' ')))
+                    .toStdString());
+            const auto reset = [&] {
+                simulator.Model().SetItem(18, 0, 0, 0, ownSerial);
+                simulator.Model().SetItem(21, 0, 0, 0, {1});
+                simulator.ClearRequests();
+            };
+            reset();
+            const TRun refused = Run(command);
+            EXPECT_EQ(refused.exitCode, 1);
+            EXPECT_EQ(refused.err,
+                      question + QStringLiteral(" No (--change-identity)\nCancelled\n"));
+            EXPECT_EQ(writes(), 0);
+            // The serial number, then the address: one exchange more than a read of the serial
+            // number alone, and the last before the question.
+            const auto heads = RequestHeads();
+            ASSERT_GE(heads.size(), 2u);
+            EXPECT_EQ(heads[heads.size() - 2], std::make_pair(3, 18));
+            EXPECT_EQ(heads.back(), std::make_pair(3, 21));
+            EXPECT_EQ(moduleAddress(), 1);
+
+            // The window asks with No as default; No writes nothing, Yes writes the address.
+            TMainFormOptions options;
+            options.settingsPath = Path("window.xml");
+            options.languageFolder = dir.path();
+            TMainForm form(options);
+            form.portSettings.portName = QString::fromStdString(simulator.DevicePath());
+            form.portSettings.baudIndex = 12;
+            form.portSettings.readTimeout = 300;
+            form.portSettings.breakTimeout = 10;
+            const QString file = Path("other.cfg");
+            SetFileChooser([file](QWidget*, const TFileDialogRequest&) { return file; });
+            LoadActionExecute(form);
+            SetFileChooser({});
+            QStringList asked;
+            int answer = mrNo;
+            form.messageAnswer = [&](const QString&, const QString& text, int kind) {
+                asked << text;
+                EXPECT_EQ(kind, mkQuestion | mkDefaultNo);
+                return answer;
+            };
+            const auto press = [&form, page] {
+                if (page)
+                    form.devicePage->DeviceBtn->click();
+                else
+                    form.RunOperation(OpWriteConfig);
+            };
+            reset();
+            press();
+            EXPECT_EQ(asked, QStringList{question});
+            EXPECT_EQ(form.InfoPanel->text(), QStringLiteral("Cancelled"));
+            EXPECT_EQ(writes(), 0);
+            EXPECT_EQ(moduleAddress(), 1);
+            answer = mrYes;
+            reset();
+            press();
+            EXPECT_EQ(asked.size(), 2);
+            EXPECT_EQ(addressSent(), c.sent);
+            EXPECT_EQ(moduleAddress(), c.sent);
+
+            // --change-identity writes it.
+            reset();
+            const TRun meant = Run(command + QStringList{QStringLiteral("--change-identity")});
+            EXPECT_EQ(meant.exitCode, 0) << meant.err.toStdString();
+            EXPECT_TRUE(meant.err.startsWith(question + QStringLiteral(" Yes\n")))
+                << meant.err.toStdString();
+            EXPECT_EQ(addressSent(), c.sent);
+            EXPECT_EQ(moduleAddress(), c.sent);
+        }
     }
 }
 

@@ -292,8 +292,10 @@ TEST_F(ActionsTest, ReportOfTheDailyGridAsTextAndSpreadsheet) {
                              "PNG chart pictures|*.png|SVG chart pictures|*.svg|All files|*.*"));
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(Info(), QStringLiteral("File saved"));
+    // Records not read from a module: the counters' unit alone follows the captions.
     const QString title = QStringLiteral("Accumulations - Daily ([v] ") +
-                          form.accTab->cbDailyWithWeight->text() + QLatin1Char(')');
+                          form.accTab->cbDailyWithWeight->text() +
+                          QStringLiteral(") - counters in pulses × pulse weight");
     const QStringList lines = TextLines(FileBytes(answer));
     ASSERT_EQ(lines.size(), 7);
     EXPECT_EQ(lines[0], title);

@@ -1,6 +1,6 @@
 // The main window's layout against its screen (800x600 here): the traffic panel's divider at
-// its two limits, the window at the largest scale step, and the note above the pages saying
-// where their values come from.
+// its two limits, the window at the largest scale step, and the note under the page list saying
+// where the pages' values come from.
 
 #include "app/window/ConfigFileActions.h"
 #include "core/files/ConfigFile.h"
@@ -81,7 +81,60 @@ TEST_F(WindowLayoutTest, PagesSayWhereTheirValuesComeFromUntilARead) {
 
     f.RunOperation(OpReadConfig);
     ASSERT_EQ(f.LastResult(), 0) << Info().toStdString();
-    EXPECT_FALSE(f.SourceLabel->isVisible());
+    // After a read: the module the values came from, its serial number and device ID as the
+    // module holds them (item 18's text; item 0's two bytes, high byte first).
+    const auto serial = simulator.Model().Item(18, 0, 0, 0).value_or(std::vector<uint8_t>{});
+    const auto id = simulator.Model().Item(0, 0, 0, 0).value_or(std::vector<uint8_t>{});
+    ASSERT_GE(id.size(), 2u);
+    const QString expected =
+        QStringLiteral("Values read from module %1, ID %2")
+            .arg(QString::fromLatin1(
+                     reinterpret_cast<const char*>(serial.data()),
+                     qsizetype(std::find(serial.begin(), serial.end(), 0) - serial.begin())),
+                 QStringLiteral("%1%2")
+                     .arg(id[1], 2, 16, QLatin1Char('0'))
+                     .arg(id[0], 2, 16, QLatin1Char('0'))
+                     .toUpper());
+    EXPECT_TRUE(f.SourceLabel->isVisible());
+    EXPECT_EQ(f.SourceLabel->text(), expected);
+
+    // The next start still names that module; after a file's values, it names none.
+    const QString moduleNamed = expected.mid(expected.indexOf(QStringLiteral("module")));
+    f.close();
+    form.reset();
+    EXPECT_EQ(Form().SourceLabel->text(),
+              QStringLiteral("Values from the last session, read from %1: read the module to see "
+                             "its own")
+                  .arg(moduleNamed));
+    SetFileChooser([&](QWidget*, const TFileDialogRequest&) { return path; });
+    Form().LoadAction->trigger();
+    SetFileChooser(nullptr);
+    Form().close();
+    form.reset();
+    EXPECT_EQ(Form().SourceLabel->text(),
+              QStringLiteral("Values from the last session: read the module to see its own"));
+}
+
+// The note stands under the page list, in the room the list leaves: the pages keep their whole
+// height with it, and the note shows whole.
+TEST_F(WindowLayoutTest, TheValuesNoteTakesNoHeightFromThePages) {
+    TMainForm& f = Form();
+    f.show();
+    QApplication::processEvents();
+    f.ShowValuesSource(QString());
+    QApplication::processEvents();
+    const QSize without = f.PageScroll->size();
+    const QSize window = f.size();
+    f.ShowValuesSource(QStringLiteral(
+        "Values from the journal record of 13-12-2026 19:45:00, module 10000001: read the "
+        "module to see its own"));
+    QApplication::processEvents();
+    EXPECT_EQ(f.PageScroll->size(), without);
+    EXPECT_EQ(f.size(), window);
+    EXPECT_TRUE(f.ButtonsPanel->isAncestorOf(f.SourceLabel));
+    EXPECT_GE(f.SourceLabel->height(), f.SourceLabel->heightForWidth(f.SourceLabel->width()));
+    EXPECT_TRUE(f.ButtonsPanel->rect().contains(
+        QRect(f.SourceLabel->mapTo(f.ButtonsPanel, QPoint(0, 0)), f.SourceLabel->size())));
 }
 
 } // namespace

@@ -136,6 +136,7 @@ TEST_F(ArchiveOpsTest, AGridAndItsReportKeepTheFormTheRecordsWereReadIn) {
     QTableWidget* grid = tab.sgAccDay;
     QLabel* note = tab.WeightNote(1);
     ASSERT_NE(note, nullptr);
+    // The title names the module read (the simulator's serial number) and the counters' unit.
     const auto title = [this] {
         TReportTable table;
         EXPECT_TRUE(ReportTableInFront(Form(), &table));
@@ -143,14 +144,16 @@ TEST_F(ArchiveOpsTest, AGridAndItsReportKeepTheFormTheRecordsWereReadIn) {
     };
     ReadAcc(tab.AccDayTabSheet);
     EXPECT_TRUE(note->isHidden());
-    EXPECT_EQ(title(), "Accumulations - Daily ([v] With pulse weight)");
+    EXPECT_EQ(title(), "Accumulations - Daily ([v] With pulse weight) - module 10000001, counters "
+                       "in pulses × pulse weight");
 
     // Clearing the box reads nothing: the weighted values stay, and say so.
     tab.cbDailyWithWeight->setChecked(false);
     EXPECT_EQ(Cell(grid, 1, 1), "100.500");
     EXPECT_FALSE(note->isHidden());
     EXPECT_EQ(note->text(), "Values read with pulse weight; read again to change");
-    EXPECT_EQ(title(), "Accumulations - Daily ([v] With pulse weight)");
+    EXPECT_EQ(title(), "Accumulations - Daily ([v] With pulse weight) - module 10000001, counters "
+                       "in pulses × pulse weight");
     // Each archive has its own records and note.
     EXPECT_TRUE(tab.WeightNote(2)->isHidden());
 
@@ -158,12 +161,16 @@ TEST_F(ArchiveOpsTest, AGridAndItsReportKeepTheFormTheRecordsWereReadIn) {
     ReadAcc(tab.AccDayTabSheet);
     EXPECT_EQ(Cell(grid, 1, 1), "1000");
     EXPECT_TRUE(note->isHidden());
-    EXPECT_EQ(title(), "Accumulations - Daily ([ ] With pulse weight)");
+    EXPECT_EQ(
+        title(),
+        "Accumulations - Daily ([ ] With pulse weight) - module 10000001, counters in pulses");
 
     tab.cbDailyWithWeight->setChecked(true);
     EXPECT_FALSE(note->isHidden());
     EXPECT_EQ(note->text(), "Raw pulses, read without pulse weight; read again to change");
-    EXPECT_EQ(title(), "Accumulations - Daily ([ ] With pulse weight)");
+    EXPECT_EQ(
+        title(),
+        "Accumulations - Daily ([ ] With pulse weight) - module 10000001, counters in pulses");
     tab.cbDailyWithWeight->setChecked(false);
     EXPECT_TRUE(note->isHidden());
 }
@@ -189,7 +196,8 @@ TEST_F(ArchiveOpsTest, ABoxChangedDuringAReadLeavesTheReadInOneForm) {
         EXPECT_TRUE(Cell(grid, row, 1).endsWith(".500")) << Cell(grid, row, 1).toStdString();
     TReportTable table;
     ASSERT_TRUE(ReportTableInFront(Form(), &table));
-    EXPECT_EQ(table.title, "Accumulations - Monthly ([v] With pulse weight)");
+    EXPECT_EQ(table.title, "Accumulations - Monthly ([v] With pulse weight) - module 10000001, "
+                           "counters in pulses × pulse weight");
 }
 
 TEST_F(ArchiveOpsTest, LinkErrorAfterTenRecordsKeepsThoseRows) {

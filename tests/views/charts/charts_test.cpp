@@ -190,7 +190,10 @@ TEST_F(ChartsTest, SaveWritesTheChartAsPngAndSvgOnAnAccumulationSubTab) {
     QFile file(svg);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
-    EXPECT_TRUE(text.contains("<title>Accumulations - Daily ([ ] With pulse weight)</title>"));
+    // The report's title: the counters' unit follows the captions.
+    EXPECT_TRUE(text.contains(
+        "<title>Accumulations - Daily ([ ] With pulse weight) - counters in pulses</title>"))
+        << text.toStdString();
     EXPECT_TRUE(text.contains("Counter 1 reading"));
 
     // The .txt report is the grid's, as before.

@@ -1,0 +1,139 @@
+// On a 1366x768 laptop screen: the window as it first opens shows every configuration page's
+// Write button whole, in each shipped language, before and after a read (the note under the page
+// list then names the module); every scale step keeps the texts and the tool bar whole.
+
+#include "app/window/ViewTour.h"
+#include "core/files/SettingsFile.h"
+#include "sim/DemoModule.h"
+#include "support/FormFixture.h"
+#include "views/config/BatteryPage.h"
+#include "views/config/CountersPage.h"
+#include "views/config/DevicePage.h"
+#include "views/config/ParamsPage.h"
+#include "views/config/ProtocolPage.h"
+#include "views/config/TimePage.h"
+#include "views/config/TimeoutsPage.h"
+#include "widgets/PageControl.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "support/TextFit.h"
+
+namespace {
+
+QString LangFolder() {
+    return QFileInfo(QStringLiteral(__FILE__))
+        .absoluteDir()
+        .filePath(QStringLiteral("../../../lang"));
+}
+
+class WriteButtonTest : public FormFixture, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        FormFixture::SetUp();
+        options.languageFolder = LangFolder();
+        QFile settings(options.settingsPath);
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<doc "
+                                      "app=\"kvt-nbiot\" id=\"setting\" ver=\"1.0\"><Language>%1"
+                                      "</Language></doc>\n")
+                           .arg(QString::fromUtf8(GetParam()))
+                           .toUtf8());
+    }
+
+    // Each page's Write button, whole inside the part of the page the window shows.
+    void ExpectEveryWriteButtonWhole(TMainForm& f, const char* when) {
+        const std::pair<QToolButton*, QPushButton*> pages[] = {
+            {f.DeviceButton, f.devicePage->DeviceBtn},
+            {f.ProtocolButton, f.protocolPage->ProtocolBtn},
+            {f.ParamsButton, f.paramsPage->ParamsBtn},
+            {f.TimeButton, f.timePage->TimeBtn},
+            {f.BatteryButton, f.batteryPage->BatteryBtn},
+            {f.CountersButton, f.countersPage->CountersBtn},
+            {f.TimeoutsButton, f.timeoutsPage->TimeoutsBtn}};
+        auto* scroll = qobject_cast<QScrollArea*>(f.PageScroll);
+        ASSERT_NE(scroll, nullptr);
+        QWidget* viewport = scroll->viewport();
+        for (const auto& [pageButton, write] : pages) {
+            pageButton->click();
+            QApplication::processEvents();
+            SCOPED_TRACE(testing::Message() << when << ", page " << pageButton->text().toStdString()
+                                            << ", window " << f.width() << "x" << f.height());
+            ASSERT_TRUE(write->isVisible());
+            const QRect shown(write->mapTo(viewport, QPoint(0, 0)), write->size());
+            EXPECT_TRUE(viewport->rect().contains(shown))
+                << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height()
+                << " in " << viewport->width() << "x" << viewport->height();
+            EXPECT_GE(write->width(), write->sizeHint().width());
+        }
+    }
+
+    sim::TDemoModule demo{simulator.Model()};
+};
+
+TEST_P(WriteButtonTest, EveryPagesWriteButtonShowsWholeAtTheDefaultSize) {
+    TMainForm& f = Form();
+    ASSERT_EQ(f.scale, 100);
+    ASSERT_EQ(f.screen()->availableGeometry().size(), QSize(1366, 768));
+    f.show();
+    QApplication::processEvents();
+    EXPECT_LE(f.frameGeometry().height(), 768);
+    ExpectEveryWriteButtonWhole(f, "first start");
+
+    f.PageControl->setCurrentWidget(f.ConfigTabSheet);
+    f.RunOperation(OpReadConfig);
+    ASSERT_EQ(f.LastResult(), 0) << f.InfoPanel->text().toStdString();
+    ASSERT_TRUE(f.SourceLabel->isVisible());
+    ExpectEveryWriteButtonWhole(f, "after a read");
+}
+
+// At every scale step on this screen, changed while the window is open, each text fits its
+// widget ("KVT_NBIOT (0x0505)" once lost its end: its box kept the smallest width of the first
+// step), and the tool bar shows its buttons whole inside the window (what does not fit goes into
+// its extension menu).
+TEST_P(WriteButtonTest, EveryScaleStepKeepsTheTextsAndTheToolBarWhole) {
+    TMainForm& f = Form();
+    f.show();
+    QApplication::processEvents();
+    const QSize opened = f.size();
+    ReadEveryView(f);
+    ASSERT_EQ(f.LastResult(), 0) << f.InfoPanel->text().toStdString();
+    for (const int step : kScaleSteps) {
+        SCOPED_TRACE(testing::Message() << "scale " << step);
+        f.SetScale(step);
+        QApplication::processEvents();
+        for (QWidget* child : f.ToolPanel->findChildren<QWidget*>()) {
+            if (!child->isVisible() || child->parentWidget() != f.ToolPanel) continue;
+            const QRect shown(child->mapTo(&f, QPoint(0, 0)), child->size());
+            EXPECT_TRUE(f.rect().contains(shown))
+                << child->metaObject()->className() << " " << child->objectName().toStdString()
+                << " at " << shown.x() << "+" << shown.width() << " in " << f.width();
+        }
+        VisitEveryView(f, [&](const QString& view, QWidget* window) {
+            for (const TTextMisfit& misfit : TextsThatDoNotFit(window))
+                ADD_FAILURE() << view.toStdString() << ": " << misfit.widget.toStdString() << " \""
+                              << misfit.text.toStdString() << "\" needs " << misfit.needed
+                              << " px, has " << misfit.room;
+        });
+    }
+    // Back at the default step from one that filled the screen, the window is not left smaller
+    // than it opened (it once shrank with the step to 817x600 and hid the Write buttons).
+    f.SetScale(100);
+    QApplication::processEvents();
+    EXPECT_GE(f.width(), opened.width());
+    EXPECT_GE(f.height(), opened.height());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, WriteButtonTest, ::testing::Values("English", "Русский"),
+                         [](const auto& info) {
+                             return std::string(info.param[0] == 'E' ? "en" : "ru");
+                         });
+
+} // namespace
