@@ -209,7 +209,6 @@ void VisitEveryView(TMainForm& form, const TViewVisitor& visit) {
     });
     VisitModal(QStringLiteral("message"), visit, [&] { form.AskYesNo(TQuestion::ClearEvents); });
     VisitModal(QStringLiteral("about"), visit, [&] { form.AboutAction->trigger(); });
-    VisitModal(QStringLiteral("commission"), visit, [&] { form.CommissionAction->trigger(); });
     VisitJournalView(form, visit);
     VisitModal(QStringLiteral("param"), visit, [&] {
         form.ParamsButton->click();

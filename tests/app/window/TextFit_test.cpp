@@ -84,7 +84,7 @@ TEST_P(TextFitTest, EveryTextFitsItsWidget) {
                           << misfit.widget.toStdString() << " \"" << misfit.text.toStdString()
                           << "\" needs " << misfit.needed << " px, has " << misfit.room;
     });
-    EXPECT_EQ(views.size(), 26) << views.join(u' ').toStdString();
+    EXPECT_EQ(views.size(), 27) << views.join(u' ').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(LanguagesAndScales, TextFitTest,

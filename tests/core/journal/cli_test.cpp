@@ -399,6 +399,7 @@ TEST_P(JournalCliTest, CaptionsShowInTheViewersLanguage) {
 // own: the listing and the files --out writes hold every record the filter takes, as many as
 // another tool counts in the journal.
 TEST_P(JournalCliTest, TheJournalCommandListsAndExportsEveryRecordPastOnePage) {
+    KVT_NEED_JOURNAL(journal);
     ASSERT_EQ(Run({QStringLiteral("status")}).exitCode, 0);
     QList<TJournalRecord> many;
     for (int i = 0; i < 2 * kJournalExportPage + 123; ++i)
