@@ -39,6 +39,9 @@ int ReadModuleSerial(TModuleSession& session) {
 }
 
 int ReadModuleNetAddress(TModuleSession& session) {
+    // A commissioning round writes the module's own identity or its row's and asks nothing:
+    // its write spends no frame on the question.
+    if (session.knownModule) return 0;
     TLinkContext& link = session.link;
     if (link.port == nullptr) return ErrorOpenPort;
     const int r = ReadF3(link, kNetAddressItem, 0, 0, 0, 1, nullptr);

@@ -421,7 +421,8 @@ TEST_F(ConfigOpsTest, DeviceBlocksUseTheGuardedCommandFrom104) {
     std::strcpy(cfg.serialNumber.data(), "SN-0042");
     std::strcpy(cfg.userId.data(), "user");
     cfg.netAddress = 0x1234;
-    // Another serial number than the module's own is written only when the question says Yes.
+    // Another serial number and address than the module's own are written only when the
+    // question says Yes.
     QStringList asked;
     Form().messageAnswer = [&asked](const QString&, const QString& text, int) {
         asked << text;
@@ -429,9 +430,10 @@ TEST_F(ConfigOpsTest, DeviceBlocksUseTheGuardedCommandFrom104) {
     };
 
     ASSERT_EQ(Run(OpSetDevice), 0) << Form().InfoPanel->text().toStdString();
-    EXPECT_EQ(asked, QStringList{QStringLiteral("The module on the probe is 00000001; the pages "
-                                                "would write serial number SN-0042 to it. Write "
-                                                "anyway?")});
+    EXPECT_EQ(asked, QStringList{QStringLiteral(
+                         "The module on the probe is 00000001 with network address 1; the pages "
+                         "would write serial number SN-0042 and network address 52 to it. Write "
+                         "anyway?")});
     const Bytes oldSerial = Bytes{'0', '0', '0', '0', '0', '0', '0', '1', 0, 0, 0, 0, 0, 0, 0, 0};
     const uint8_t guard = IdentityGuard(oldSerial.data(), int(oldSerial.size()));
     std::vector<Bytes> identity;
