@@ -3,11 +3,13 @@
 #include "core/files/ConfigFile.h"
 #include "core/files/FileTexts.h"
 #include "core/session/ArchiveTexts.h"
+#include "core/session/ConfigFields.h"
 #include "core/session/ConfigTexts.h"
 #include "core/session/ModuleSession.h"
 #include "core/session/NavigationTexts.h"
 #include "core/session/PageTexts.h"
 #include "core/session/StatusTexts.h"
+#include "core/text/CommonTexts.h"
 
 namespace {
 
@@ -155,7 +157,12 @@ TReportTable ConfigFieldTable(const QByteArray& configurationText) {
         if (value.key == QLatin1String("Setting/Password/Hex") ||
             value.key == QLatin1String("Setting/Cipher/Hex"))
             continue;
-        table.rows << QStringList{ConfigKeyCaption(value.key), value.value};
+        // A box reads as the answer it gives, not as the file's "1" or "0".
+        const TConfigField* field = ConfigFieldOfKey(value.key);
+        QString shown = value.value;
+        if (field && field->form == TKeyForm::Bool)
+            shown = Tr(value.value == QLatin1String("1") ? kCommonBtnYesText : kCommonBtnNoText);
+        table.rows << QStringList{ConfigKeyCaption(value.key), shown};
     }
     return table;
 }

@@ -49,6 +49,8 @@ protected:
         session.pages.protocol.apn = QStringLiteral("iot.example");
         session.pages.protocol.accessCode = QStringLiteral("12345678");
         session.pages.device.serialNumber = QStringLiteral("10000042");
+        session.pages.protocol.manufacturer = true;
+        session.pages.protocol.device = false;
         const QString path = dir.filePath(QStringLiteral("c.cfg"));
         EXPECT_TRUE(SaveConfigFile(session, path).Ok());
         QFile file(path);
@@ -77,10 +79,15 @@ TEST_F(ConfigTabTest, FieldsAndValuesUnderTheViewersCaptionsAndNoSecret) {
         const char* serverPort;
         const char* serialNumber;
         const char* apn;
+        const char* manufacturerBox; // a ticked box, read as its answer
+        const char* yes;
+        const char* deviceBox; // an unticked one
+        const char* no;
     } languages[] = {
-        {"English", "Field", "Protocol / Server port", "Device / Serial number", "Protocol / APN"},
+        {"English", "Field", "Protocol / Server port", "Device / Serial number", "Protocol / APN",
+         "Protocol / Manufacturer ✓", "Yes", "Protocol / Device ✓", "No"},
         {"Русский", "Поле", "Протокол / Порт сервера", "Устройство / Серийный номер",
-         "Протокол / APN"},
+         "Протокол / APN", "Протокол / Производитель ✓", "Да", "Протокол / Устройство ✓", "Нет"},
     };
     TLanguage language(QString::fromLatin1(kXmlAppTag), LangFolder());
     for (const auto& l : languages) {
@@ -96,6 +103,8 @@ TEST_F(ConfigTabTest, FieldsAndValuesUnderTheViewersCaptionsAndNoSecret) {
         EXPECT_EQ(rows.value(QString::fromUtf8(l.serverPort)), QStringLiteral("7001"));
         EXPECT_EQ(rows.value(QString::fromUtf8(l.serialNumber)), QStringLiteral("10000042"));
         EXPECT_EQ(rows.value(QString::fromUtf8(l.apn)), QStringLiteral("iot.example"));
+        EXPECT_EQ(rows.value(QString::fromUtf8(l.manufacturerBox)), QString::fromUtf8(l.yes));
+        EXPECT_EQ(rows.value(QString::fromUtf8(l.deviceBox)), QString::fromUtf8(l.no));
         for (auto it = rows.begin(); it != rows.end(); ++it) {
             // Every key has its caption: none shows as the document's path.
             EXPECT_FALSE(it.key().contains(QLatin1String("Setting/")) ||
