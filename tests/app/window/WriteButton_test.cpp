@@ -26,6 +26,10 @@
 
 #include "support/TextFit.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 QString LangFolder() {
@@ -129,6 +133,52 @@ TEST_P(WriteButtonTest, EveryScaleStepKeepsTheTextsAndTheToolBarWhole) {
     QApplication::processEvents();
     EXPECT_GE(f.width(), opened.width());
     EXPECT_GE(f.height(), opened.height());
+}
+
+// A round trip of steps brings every page back to the size it asked for at first (the Counters
+// page once came back 1402 px wide in place of 897), so the window, opened at the largest step
+// and taken back, shrinks to show each page's Write button again.
+TEST_P(WriteButtonTest, ARoundTripOfScaleStepsGivesThePagesTheirFirstSizes) {
+    TMainForm& f = Form();
+    f.show();
+    QApplication::processEvents();
+    ReadEveryView(f);
+    ASSERT_EQ(f.LastResult(), 0) << f.InfoPanel->text().toStdString();
+    const std::pair<const char*, QWidget*> pages[] = {
+        {"device", f.devicePage},    {"protocol", f.protocolPage}, {"params", f.paramsPage},
+        {"time", f.timePage},        {"battery", f.batteryPage},   {"counters", f.countersPage},
+        {"timeouts", f.timeoutsPage}};
+    const auto hints = [&] {
+        QApplication::processEvents();
+        const auto text = [](QSize size) {
+            return std::to_string(size.width()) + "x" + std::to_string(size.height());
+        };
+        std::vector<std::pair<std::string, std::string>> sizes;
+        for (const auto& [name, page] : pages)
+            sizes.emplace_back(text(page->sizeHint()), text(page->minimumSizeHint()));
+        return sizes;
+    };
+    ExpectEveryWriteButtonWhole(f, "at the default step");
+    const auto first = hints();
+    const int largest = *std::min_element(kScaleSteps.begin(), kScaleSteps.end());
+    // Straight to the largest step and back, and down through every step and back.
+    const std::vector<std::vector<int>> trips = {{largest},
+                                                 {kScaleSteps.begin(), kScaleSteps.end()}};
+    for (const std::vector<int>& trip : trips) {
+        for (const int step : trip) {
+            f.SetScale(step);
+            QApplication::processEvents();
+        }
+        f.SetScale(100);
+        const auto again = hints();
+        for (size_t i = 0; i < std::size(pages); ++i) {
+            SCOPED_TRACE(testing::Message()
+                         << pages[i].first << " page after " << trip.size() << " steps");
+            EXPECT_EQ(again[i].first, first[i].first);
+            EXPECT_EQ(again[i].second, first[i].second);
+        }
+        ExpectEveryWriteButtonWhole(f, "back at the default step");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WriteButtonTest, ::testing::Values("English", "Русский"),
