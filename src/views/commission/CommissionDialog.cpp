@@ -122,7 +122,7 @@ TCommissionDialog::TCommissionDialog(const TModuleSession& window, TJournalWrite
     RowGrid->setWordWrap(false);
     RowGrid->verticalHeader()->hide();
     RowGrid->horizontalHeader()->setStretchLastSection(true);
-    RowGrid->setMinimumSize(560, 220);
+    RowGrid->setMinimumSize(560, 120);
 
     Progress = new QProgressBar(this);
     Progress->setObjectName(QStringLiteral("Progress"));

@@ -87,6 +87,9 @@ TEST_P(TextFitTest, EveryTextFitsItsWidget) {
         // failure's reason) included, where the screen has room: a state cut at the dialog's
         // edge once read "done be".
         if (auto* commission = qobject_cast<TCommissionDialog*>(window)) {
+            // Scaled by 100 / step when created, as the window's other dialogs.
+            EXPECT_NEAR(commission->font().pointSizeF(),
+                        QApplication::font().pointSizeF() * 100 / scale, 0.01);
             QTableWidget* rows = commission->RowGrid;
             EXPECT_GT(rows->rowCount(), 0);
             ASSERT_GT(rows->columnCount(), 0);
@@ -99,7 +102,7 @@ TEST_P(TextFitTest, EveryTextFitsItsWidget) {
                     widest,
                     QFontMetrics(rows->font()).horizontalAdvance(rows->item(row, last)->text()));
             const int right = rows->columnViewportPosition(last) + widest + 4;
-            if (window->width() < screen.width()) {
+            if (window->frameGeometry().width() < screen.width()) {
                 EXPECT_LE(right, rows->viewport()->width())
                     << language << " scale " << scale << ", dialog " << window->width();
             }

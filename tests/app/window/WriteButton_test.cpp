@@ -121,6 +121,10 @@ TEST_P(WriteButtonTest, EveryScaleStepKeepsTheTextsAndTheToolBarWhole) {
                 << " at " << shown.x() << "+" << shown.width() << " in " << f.width();
         }
         VisitEveryView(f, [&](const QString& view, QWidget* window) {
+            // Each dialog on the screen whole, as large as the step makes it.
+            const QSize screen = f.screen()->availableGeometry().size();
+            EXPECT_LE(window->frameGeometry().width(), screen.width()) << view.toStdString();
+            EXPECT_LE(window->frameGeometry().height(), screen.height()) << view.toStdString();
             for (const TTextMisfit& misfit : TextsThatDoNotFit(window))
                 ADD_FAILURE() << view.toStdString() << ": " << misfit.widget.toStdString() << " \""
                               << misfit.text.toStdString() << "\" needs " << misfit.needed
