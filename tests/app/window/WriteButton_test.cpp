@@ -185,6 +185,42 @@ TEST_P(WriteButtonTest, ARoundTripOfScaleStepsGivesThePagesTheirFirstSizes) {
     }
 }
 
+// At the largest step, with the window as narrow as it lets itself be, the tool bar still has
+// room for every command: each shows whole inside the bar and nothing is left to the bar's
+// extension button (which would hold what did not fit).
+TEST_P(WriteButtonTest, AtTheLargestStepTheNarrowestWindowShowsEveryToolBarCommand) {
+    TMainForm& f = Form();
+    f.show();
+    QApplication::processEvents();
+    ReadEveryView(f);
+    ASSERT_EQ(f.LastResult(), 0) << f.InfoPanel->text().toStdString();
+    f.SetScale(*std::min_element(kScaleSteps.begin(), kScaleSteps.end()));
+    QApplication::processEvents();
+    f.resize(0, f.height());
+    QApplication::processEvents();
+    ASSERT_EQ(f.width(), f.minimumWidth());
+    QToolBar* bar = f.ToolPanel;
+    auto* extension = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    ASSERT_NE(extension, nullptr);
+    EXPECT_FALSE(extension->isVisible()) << "tool bar " << bar->width() << " needs "
+                                         << bar->sizeHint().width() << ", window " << f.width();
+    int commands = 0;
+    for (QAction* action : bar->actions()) {
+        if (action->isSeparator() || !action->isVisible()) continue;
+        ++commands;
+        QWidget* shown = bar->widgetForAction(action);
+        SCOPED_TRACE(action->objectName().toStdString());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->isVisible());
+        const QRect place(shown->mapTo(bar, QPoint(0, 0)), shown->size());
+        EXPECT_TRUE(bar->rect().contains(place))
+            << place.x() << "," << place.y() << " " << place.width() << "x" << place.height()
+            << " in " << bar->width() << "x" << bar->height();
+        EXPECT_GE(shown->width(), shown->sizeHint().width());
+    }
+    EXPECT_GT(commands, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, WriteButtonTest, ::testing::Values("English", "Русский"),
                          [](const auto& info) {
                              return std::string(info.param[0] == 'E' ? "en" : "ru");
