@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QLayout>
+#include <QList>
+#include <QVariant>
 #include <QWidget>
 
 int ScaleValue(int value, int numerator, int denominator) {
@@ -19,6 +21,23 @@ namespace {
 QSize ScaleSize(QSize size, int num, int den) {
     auto one = [&](int v) { return v >= QWIDGETSIZE_MAX ? v : ScaleValue(v, num, den); };
     return QSize(one(size.width()), one(size.height()));
+}
+
+// A size scaled from step to step would drift with the rounding (a spacing of 6 comes back as 7
+// after a walk through the steps and back), so each is worked out anew from the value it had
+// when first scaled and that step. A value code has set since then is taken as the new start.
+int Rescaled(QObject* owner, const char* key, int current, int num, int den) {
+    if (current >= QWIDGETSIZE_MAX) return current;
+    int base = current;
+    int baseStep = num;
+    const QList<int> kept = owner->property(key).value<QList<int>>();
+    if (kept.size() == 3 && kept[2] == current) {
+        base = kept[0];
+        baseStep = kept[1];
+    }
+    const int value = ScaleValue(base, baseStep, den);
+    owner->setProperty(key, QVariant::fromValue(QList<int>{base, baseStep, value}));
+    return value;
 }
 
 qreal FontSize(const QFont& font) {
@@ -43,9 +62,12 @@ void ScaleFont(QWidget* widget, bool isRoot, qreal sizeBefore, int num, int den)
 void ScaleLayout(QLayout* layout, int num, int den) {
     if (!layout) return;
     const QMargins m = layout->contentsMargins();
-    layout->setContentsMargins(ScaleValue(m.left(), num, den), ScaleValue(m.top(), num, den),
-                               ScaleValue(m.right(), num, den), ScaleValue(m.bottom(), num, den));
-    if (layout->spacing() > 0) layout->setSpacing(ScaleValue(layout->spacing(), num, den));
+    layout->setContentsMargins(Rescaled(layout, "_kvtLeft", m.left(), num, den),
+                               Rescaled(layout, "_kvtTop", m.top(), num, den),
+                               Rescaled(layout, "_kvtRight", m.right(), num, den),
+                               Rescaled(layout, "_kvtBottom", m.bottom(), num, den));
+    if (layout->spacing() > 0)
+        layout->setSpacing(Rescaled(layout, "_kvtSpacing", layout->spacing(), num, den));
     for (int i = 0; i < layout->count(); ++i)
         ScaleLayout(layout->itemAt(i)->layout(), num, den);
 }
@@ -60,13 +82,16 @@ void ScaleOne(QWidget* widget, bool isRoot, qreal fontSizeBefore, int num, int d
     const QSize minimum = widget->minimumSize();
     const QSize maximum = widget->maximumSize();
     const QRect geometry = widget->geometry();
-    widget->setMinimumSize(ScaleSize(minimum, num, den));
-    widget->setMaximumSize(ScaleSize(maximum, num, den));
+    widget->setMinimumSize(Rescaled(widget, "_kvtMinWidth", minimum.width(), num, den),
+                           Rescaled(widget, "_kvtMinHeight", minimum.height(), num, den));
+    widget->setMaximumSize(Rescaled(widget, "_kvtMaxWidth", maximum.width(), num, den),
+                           Rescaled(widget, "_kvtMaxHeight", maximum.height(), num, den));
     ScaleLayout(widget->layout(), num, den);
     // Grid rows are as high as the scaled font needs.
     if (auto* header = qobject_cast<QHeaderView*>(widget);
         header && header->orientation() == Qt::Vertical)
-        header->setDefaultSectionSize(ScaleValue(header->defaultSectionSize(), num, den));
+        header->setDefaultSectionSize(
+            Rescaled(header, "_kvtSectionSize", header->defaultSectionSize(), num, den));
     const QSize size = ScaleSize(geometry.size(), num, den);
     if (isRoot && widget->isWindow()) {
         widget->resize(size);
@@ -90,6 +115,15 @@ void ScaleWidgetTree(QWidget* root, int numerator, int denominator) {
     for (qsizetype i = 0; i < children.size(); ++i)
         if (!children[i]->isWindow())
             ScaleOne(children[i], false, fontSizes[i], numerator, denominator);
+    // A layout keeps the size hints of its widgets until they call updateGeometry(), which the
+    // font change does only for widgets on show: a hidden page would keep the hints of the step
+    // before and hold the window at that size.
+    for (QWidget* child : children) {
+        if (child->isWindow()) continue;
+        if (child->layout()) child->layout()->invalidate();
+        child->updateGeometry();
+    }
+    if (root->layout()) root->layout()->invalidate();
     // A combo box keeps the smallest width it worked out with its first font, and a layout short
     // of room squeezes it to that, cutting its text at a larger step. A style change is what
     // makes it work both of its sizes out anew.

@@ -2,9 +2,12 @@
 
 #include "widgets/ScaleWidgets.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QStackedWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -80,6 +83,65 @@ TEST(ScaleWidgetsTest, LayoutMarginsAndSpacingScale) {
     ScaleWidgetTree(&window, 2, 1);
     EXPECT_EQ(layout->contentsMargins(), QMargins(20, 20, 20, 20));
     EXPECT_EQ(layout->spacing(), 12);
+}
+
+// Each step worked out from the first sizes, not from the step before: chained rounding once
+// grew a spacing of 6 to 7 after a walk through the steps and back.
+TEST(ScaleWidgetsTest, AWalkThroughTheStepsAndBackRestoresTheSizes) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(9, 4, 9, 4);
+    layout->setSpacing(6);
+    auto* fixed = new QWidget(&window);
+    fixed->setFixedSize(101, 23);
+    layout->addWidget(fixed);
+    auto* header = new QTableWidget(3, 1, &window);
+    header->verticalHeader()->setDefaultSectionSize(22);
+    layout->addWidget(header);
+    int step = 100;
+    for (const int next : {90, 80, 70, 60, 100}) {
+        ScaleWidgetTree(&window, step, next);
+        step = next;
+    }
+    EXPECT_EQ(layout->contentsMargins(), QMargins(9, 4, 9, 4));
+    EXPECT_EQ(layout->spacing(), 6);
+    EXPECT_EQ(fixed->minimumSize(), QSize(101, 23));
+    EXPECT_EQ(fixed->maximumSize(), QSize(101, 23));
+    EXPECT_EQ(header->verticalHeader()->defaultSectionSize(), 22);
+    // A size set by the program between steps is the one scaled from then on.
+    ScaleWidgetTree(&window, 100, 60);
+    fixed->setFixedWidth(150);
+    ScaleWidgetTree(&window, 60, 100);
+    EXPECT_EQ(fixed->minimumWidth(), 90);
+}
+
+// A page hidden behind another (a configuration page not shown) asks for the size of the step it
+// is at: its layout once kept the size its panel had at the step before.
+TEST(ScaleWidgetsTest, AHiddenPageAsksForTheSizeOfTheNewStep) {
+    QWidget window;
+    QFont font = window.font();
+    font.setPointSize(9);
+    window.setFont(font);
+    auto* stack = new QStackedWidget(&window);
+    (new QVBoxLayout(&window))->addWidget(stack);
+    stack->addWidget(new QLabel(QStringLiteral("shown")));
+    auto* page = new QWidget;
+    auto* panel = new QWidget(page);
+    (new QGridLayout(panel))
+        ->addWidget(new QLabel(QStringLiteral("a label of some length"), panel));
+    (new QVBoxLayout(page))->addWidget(panel);
+    stack->addWidget(page);
+    window.show();
+    QApplication::processEvents();
+    const QSize first = page->sizeHint();
+
+    ScaleWidgetTree(&window, 100, 60);
+    QApplication::processEvents();
+    const QSize larger = page->sizeHint();
+    EXPECT_GT(larger.width(), first.width() * 3 / 2);
+    ScaleWidgetTree(&window, 60, 100);
+    QApplication::processEvents();
+    EXPECT_EQ(page->sizeHint(), first);
 }
 
 // A combo box shown at one step and squeezed by its layout at a larger one still has room for its

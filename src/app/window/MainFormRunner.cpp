@@ -32,6 +32,7 @@
 #include "views/dialogs/PasswordDlg.h"
 #include "views/traffic/TrafficPanel.h"
 #include "widgets/DefaultTexts.h"
+#include "widgets/DialogFrame.h"
 #include "widgets/MessageDlg.h"
 #include "widgets/PageControl.h"
 
@@ -284,6 +285,7 @@ int TMainForm::ShowMessageBox(const QString& caption, const QString& text, int k
 void TMainForm::CommissionActionExecute() {
     if (running) return;
     TCommissionDialog dialog(session, Journal(), this);
+    ScaleDialog(&dialog);
     dialog.exec();
 }
 

@@ -10,6 +10,7 @@
 #include "views/archives/ArchiveGrid.h"
 #include "views/archives/ArchiveTabs.h"
 #include "views/archives/StateDialog.h"
+#include "views/commission/CommissionDialog.h"
 #include "views/config/ParamsPage.h"
 #include "views/dialogs/DifferencesDlg.h"
 #include "views/dialogs/PasswordDlg.h"
@@ -41,13 +42,15 @@ void Settle() {
 
 // Runs `open`, which shows a modal dialog and returns once it is closed; the dialog is visited
 // as soon as it is up and then rejected, as the Cancel button or Esc would.
-void VisitModal(const QString& view, const TViewVisitor& visit, const std::function<void()>& open) {
+void VisitModal(const QString& view, const TViewVisitor& visit, const std::function<void()>& open,
+                const std::function<void(QDialog*)>& fill = {}) {
     QTimer watcher;
     bool seen = false;
     QObject::connect(&watcher, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (seen || !dialog || !dialog->isVisible()) return;
         seen = true;
+        if (fill) fill(dialog);
         Settle();
         visit(view, dialog);
         dialog->reject();
@@ -114,6 +117,30 @@ void VisitJournalView(TMainForm& form, const TViewVisitor& visit) {
     }
     view->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The commissioning dialog's table with a row in each state a round gives, a failure's reason
+// and a serial number on those a module has reached.
+void ShowEveryRowState(TCommissionDialog& dialog) {
+    TModuleList list;
+    list.keys = {QStringLiteral("Device/Setting/UserID"), QStringLiteral("Setting/Operator/APN")};
+    QList<TRowStatus> states;
+    const TRowState all[] = {TRowState::Waiting,   TRowState::Reading,   TRowState::Writing,
+                             TRowState::Verifying, TRowState::Written,   TRowState::Verified,
+                             TRowState::Failed,    TRowState::DoneBefore};
+    for (const TRowState state : all) {
+        const int n = int(states.size());
+        list.rows.append({2 + n, {QStringLiteral("U-%1").arg(42 + n), QStringLiteral("internet")}});
+        TRowStatus status;
+        status.state = state;
+        if (state != TRowState::Waiting && state != TRowState::DoneBefore) {
+            status.serial = QStringLiteral("%1").arg(20231100 + n);
+            status.probe = QStringLiteral("/dev/ttyUSB0");
+        }
+        if (state == TRowState::Failed) status.reason = TrCount(kMainFormVerificationFailedText, 3);
+        states.append(status);
+    }
+    dialog.ShowRows(list, states);
 }
 
 void VisitSubTabs(TSubPageControl* tabs, const QStringList& views, const TViewVisitor& visit,
@@ -226,7 +253,12 @@ void VisitEveryView(TMainForm& form, const TViewVisitor& visit) {
               QStringLiteral("nbiot")},
              {QStringLiteral("Device/Setting/UserID"), QStringLiteral("U-0042"), QString()}});
     });
-    VisitModal(QStringLiteral("commission"), visit, [&] { form.CommissionAction->trigger(); });
+    VisitModal(
+        QStringLiteral("commission"), visit, [&] { form.CommissionAction->trigger(); },
+        [](QDialog* dialog) {
+            if (auto* commission = qobject_cast<TCommissionDialog*>(dialog))
+                ShowEveryRowState(*commission);
+        });
     form.DeviceButton->click();
     Settle();
 }

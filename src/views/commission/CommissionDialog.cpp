@@ -4,6 +4,7 @@
 #include "core/files/CompareTexts.h"
 #include "core/files/ConfigVerify.h"
 #include "core/link/PortList.h"
+#include "widgets/FitScrollArea.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,8 +22,10 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <thread>
 
 namespace {
@@ -119,7 +122,7 @@ TCommissionDialog::TCommissionDialog(const TModuleSession& window, TJournalWrite
     RowGrid->setWordWrap(false);
     RowGrid->verticalHeader()->hide();
     RowGrid->horizontalHeader()->setStretchLastSection(true);
-    RowGrid->setMinimumSize(560, 220);
+    RowGrid->setMinimumSize(560, 120);
 
     Progress = new QProgressBar(this);
     Progress->setObjectName(QStringLiteral("Progress"));
@@ -215,8 +218,12 @@ QStringList TCommissionDialog::CheckedPorts() const {
     return ports;
 }
 
-void TCommissionDialog::FillRows() {
-    const TModuleList& list = round->List();
+void TCommissionDialog::ShowRows(const TModuleList& list, const QList<TRowStatus>& states) {
+    shownStates = states;
+    FillRows(list);
+}
+
+void TCommissionDialog::FillRows(const TModuleList& list) {
     QStringList headers;
     headers << Tr(kCommissionLineHeaderCaption) << list.keys << Tr(kCommissionProbeHeaderCaption)
             << Tr(kCommissionStateHeaderCaption);
@@ -234,12 +241,13 @@ void TCommissionDialog::FillRows() {
         ShowRow(int(r));
     }
     RowGrid->resizeColumnsToContents();
+    WidenToRows();
     Progress->setRange(0, int(list.rows.size()));
     ShowCount();
 }
 
 void TCommissionDialog::ShowRow(int row) {
-    const TRowStatus status = round->Row(row);
+    const TRowStatus status = shownStates.isEmpty() ? round->Row(row) : shownStates.value(row);
     const int stateColumn = RowGrid->columnCount() - 1;
     QTableWidgetItem* item = RowGrid->item(row, stateColumn);
     if (item == nullptr) return;
@@ -259,11 +267,40 @@ void TCommissionDialog::ShowRow(int row) {
             cell->setBackground(colour.isValid() ? QBrush(colour) : QBrush());
     // A state grows from "waiting" to a failure's reason: its column follows.
     RowGrid->resizeColumnToContents(stateColumn);
+    WidenToRows();
     if (status.state != TRowState::Waiting) RowGrid->scrollToItem(item);
 }
 
+void TCommissionDialog::WidenToRows() {
+    // The columns side by side, the state's as wide as its longest text (the header stretches
+    // it to the table's edge, so its width says nothing), and room for a vertical scroll bar.
+    const int last = RowGrid->columnCount() - 1;
+    if (last < 0) return;
+    int needed = 2 * RowGrid->frameWidth() +
+                 RowGrid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, RowGrid);
+    for (int c = 0; c < last; ++c)
+        needed += RowGrid->columnWidth(c);
+    needed += std::max(RowGrid->horizontalHeader()->sectionSizeHint(last),
+                       static_cast<const QAbstractItemView*>(RowGrid)->sizeHintForColumn(last));
+    const int missing = needed - RowGrid->width();
+    if (missing <= 0) return;
+    const int width = std::min(this->width() + missing, AvailableWindowSize(this).width());
+    if (width > this->width()) resize(width, height());
+}
+
 void TCommissionDialog::ShowCount() {
-    const TRoundSummary summary = round->Summary();
+    TRoundSummary summary = round->Summary();
+    if (!shownStates.isEmpty()) {
+        summary = TRoundSummary();
+        summary.rows = int(shownStates.size());
+        for (const TRowStatus& status : shownStates) {
+            if (status.state == TRowState::Failed)
+                ++summary.failed;
+            else if (status.state == TRowState::Written || status.state == TRowState::Verified ||
+                     status.state == TRowState::DoneBefore)
+                ++summary.done;
+        }
+    }
     Progress->setValue(summary.done + summary.failed);
     CountLabel->setText(Tr(kCommissionDoneCountText)
                             .arg(QString::number(summary.done), QString::number(summary.rows)));
@@ -322,7 +359,8 @@ void TCommissionDialog::Start() {
         if (closeWhenDone) QDialog::reject();
         return;
     }
-    FillRows();
+    shownStates.clear();
+    FillRows(round->List());
     // Rows done before cannot be known: the round writes every module, and says so first.
     if (!round->Warning().isEmpty())
         QMessageBox::warning(this, Tr(kCommissionCaption), round->Warning());

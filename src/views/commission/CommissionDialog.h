@@ -56,6 +56,10 @@ public:
     // What the round's session uses: tests shorten the look for a module.
     TCommissionRound& Round() { return *round; }
 
+    // Shows `list` with each row in the state given, as a round shows its rows, without running
+    // one: the tour of the views shows every state this way. A round started later shows its own.
+    void ShowRows(const TModuleList& list, const QList<TRowStatus>& states);
+
 protected:
     void reject() override;
 
@@ -66,9 +70,11 @@ private:
     void FillPorts(const QString& own);
     void AddPort(const QString& name, bool checked);
     QStringList CheckedPorts() const;
-    void FillRows();
+    void FillRows(const TModuleList& list);
     void ShowRow(int row);
     void ShowCount();
+    // Widens the dialog, as far as the screen allows, until the table shows every column whole.
+    void WidenToRows();
     void SetRunning(bool on);
     bool PrepareRound(const TRoundSetup& setup);
 
@@ -78,4 +84,6 @@ private:
     bool checking = false;
     bool stopWhenChecked = false;
     bool closeWhenDone = false;
+    // The rows ShowRows shows; empty while the round's rows are shown.
+    QList<TRowStatus> shownStates;
 };

@@ -7,14 +7,18 @@
 #include "core/text/Language.h"
 #include "sim/DemoModule.h"
 #include "support/FormFixture.h"
+#include "views/commission/CommissionDialog.h"
 #include "widgets/PageControl.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTableWidget>
+#include <algorithm>
 #include <tuple>
 
 #include "support/TextFit.h"
@@ -78,6 +82,30 @@ TEST_P(TextFitTest, EveryTextFitsItsWidget) {
         if (window != &f) {
             EXPECT_LE(window->width(), screen.width()) << view.toStdString();
             EXPECT_LE(window->height(), screen.height()) << view.toStdString();
+        }
+        // The commissioning table shows every column whole, its rows' states ("done before", a
+        // failure's reason) included, where the screen has room: a state cut at the dialog's
+        // edge once read "done be".
+        if (auto* commission = qobject_cast<TCommissionDialog*>(window)) {
+            // Scaled by 100 / step when created, as the window's other dialogs.
+            EXPECT_NEAR(commission->font().pointSizeF(),
+                        QApplication::font().pointSizeF() * 100 / scale, 0.01);
+            QTableWidget* rows = commission->RowGrid;
+            EXPECT_GT(rows->rowCount(), 0);
+            ASSERT_GT(rows->columnCount(), 0);
+            const int last = rows->columnCount() - 1;
+            // The longest state, 2 pixels in from the cell's edge and clear of the next.
+            int widest = QFontMetrics(rows->horizontalHeader()->font())
+                             .horizontalAdvance(rows->horizontalHeaderItem(last)->text());
+            for (int row = 0; row < rows->rowCount(); ++row)
+                widest = std::max(
+                    widest,
+                    QFontMetrics(rows->font()).horizontalAdvance(rows->item(row, last)->text()));
+            const int right = rows->columnViewportPosition(last) + widest + 4;
+            if (window->frameGeometry().width() < screen.width()) {
+                EXPECT_LE(right, rows->viewport()->width())
+                    << language << " scale " << scale << ", dialog " << window->width();
+            }
         }
         for (const TTextMisfit& misfit : TextsThatDoNotFit(window))
             ADD_FAILURE() << view.toStdString() << " " << language << " scale " << scale << ": "

@@ -26,6 +26,10 @@
 
 #include "support/TextFit.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 QString LangFolder() {
@@ -117,6 +121,10 @@ TEST_P(WriteButtonTest, EveryScaleStepKeepsTheTextsAndTheToolBarWhole) {
                 << " at " << shown.x() << "+" << shown.width() << " in " << f.width();
         }
         VisitEveryView(f, [&](const QString& view, QWidget* window) {
+            // Each dialog on the screen whole, as large as the step makes it.
+            const QSize screen = f.screen()->availableGeometry().size();
+            EXPECT_LE(window->frameGeometry().width(), screen.width()) << view.toStdString();
+            EXPECT_LE(window->frameGeometry().height(), screen.height()) << view.toStdString();
             for (const TTextMisfit& misfit : TextsThatDoNotFit(window))
                 ADD_FAILURE() << view.toStdString() << ": " << misfit.widget.toStdString() << " \""
                               << misfit.text.toStdString() << "\" needs " << misfit.needed
@@ -129,6 +137,88 @@ TEST_P(WriteButtonTest, EveryScaleStepKeepsTheTextsAndTheToolBarWhole) {
     QApplication::processEvents();
     EXPECT_GE(f.width(), opened.width());
     EXPECT_GE(f.height(), opened.height());
+}
+
+// A round trip of steps brings every page back to the size it asked for at first (the Counters
+// page once came back 1402 px wide in place of 897), so the window, opened at the largest step
+// and taken back, shrinks to show each page's Write button again.
+TEST_P(WriteButtonTest, ARoundTripOfScaleStepsGivesThePagesTheirFirstSizes) {
+    TMainForm& f = Form();
+    f.show();
+    QApplication::processEvents();
+    ReadEveryView(f);
+    ASSERT_EQ(f.LastResult(), 0) << f.InfoPanel->text().toStdString();
+    const std::pair<const char*, QWidget*> pages[] = {
+        {"device", f.devicePage},    {"protocol", f.protocolPage}, {"params", f.paramsPage},
+        {"time", f.timePage},        {"battery", f.batteryPage},   {"counters", f.countersPage},
+        {"timeouts", f.timeoutsPage}};
+    const auto hints = [&] {
+        QApplication::processEvents();
+        const auto text = [](QSize size) {
+            return std::to_string(size.width()) + "x" + std::to_string(size.height());
+        };
+        std::vector<std::pair<std::string, std::string>> sizes;
+        for (const auto& [name, page] : pages)
+            sizes.emplace_back(text(page->sizeHint()), text(page->minimumSizeHint()));
+        return sizes;
+    };
+    ExpectEveryWriteButtonWhole(f, "at the default step");
+    const auto first = hints();
+    const int largest = *std::min_element(kScaleSteps.begin(), kScaleSteps.end());
+    // Straight to the largest step and back, and down through every step and back.
+    const std::vector<std::vector<int>> trips = {{largest},
+                                                 {kScaleSteps.begin(), kScaleSteps.end()}};
+    for (const std::vector<int>& trip : trips) {
+        for (const int step : trip) {
+            f.SetScale(step);
+            QApplication::processEvents();
+        }
+        f.SetScale(100);
+        const auto again = hints();
+        for (size_t i = 0; i < std::size(pages); ++i) {
+            SCOPED_TRACE(testing::Message()
+                         << pages[i].first << " page after " << trip.size() << " steps");
+            EXPECT_EQ(again[i].first, first[i].first);
+            EXPECT_EQ(again[i].second, first[i].second);
+        }
+        ExpectEveryWriteButtonWhole(f, "back at the default step");
+    }
+}
+
+// At the largest step, with the window as narrow as it lets itself be, the tool bar still has
+// room for every command: each shows whole inside the bar and nothing is left to the bar's
+// extension button (which would hold what did not fit).
+TEST_P(WriteButtonTest, AtTheLargestStepTheNarrowestWindowShowsEveryToolBarCommand) {
+    TMainForm& f = Form();
+    f.show();
+    QApplication::processEvents();
+    ReadEveryView(f);
+    ASSERT_EQ(f.LastResult(), 0) << f.InfoPanel->text().toStdString();
+    f.SetScale(*std::min_element(kScaleSteps.begin(), kScaleSteps.end()));
+    QApplication::processEvents();
+    f.resize(0, f.height());
+    QApplication::processEvents();
+    ASSERT_EQ(f.width(), f.minimumWidth());
+    QToolBar* bar = f.ToolPanel;
+    auto* extension = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    ASSERT_NE(extension, nullptr);
+    EXPECT_FALSE(extension->isVisible()) << "tool bar " << bar->width() << " needs "
+                                         << bar->sizeHint().width() << ", window " << f.width();
+    int commands = 0;
+    for (QAction* action : bar->actions()) {
+        if (action->isSeparator() || !action->isVisible()) continue;
+        ++commands;
+        QWidget* shown = bar->widgetForAction(action);
+        SCOPED_TRACE(action->objectName().toStdString());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->isVisible());
+        const QRect place(shown->mapTo(bar, QPoint(0, 0)), shown->size());
+        EXPECT_TRUE(bar->rect().contains(place))
+            << place.x() << "," << place.y() << " " << place.width() << "x" << place.height()
+            << " in " << bar->width() << "x" << bar->height();
+        EXPECT_GE(shown->width(), shown->sizeHint().width());
+    }
+    EXPECT_GT(commands, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WriteButtonTest, ::testing::Values("English", "Русский"),
