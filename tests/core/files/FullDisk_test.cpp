@@ -151,7 +151,13 @@ TEST_F(FullDiskTest, EveryReportFormatBelowAndAboveTheBuffer) {
 
             ASSERT_TRUE(disk.LeaveRoom(size + 8192));
             EXPECT_TRUE(WriteReportFile(table, path).Ok());
-            EXPECT_EQ(QFileInfo(path).size(), size);
+            if (QLatin1String(format) == QLatin1String("xlsx")) {
+                // A workbook holds the time it was made, which packs a byte or two
+                // differently from one second to the next.
+                EXPECT_NEAR(double(QFileInfo(path).size()), double(size), 64.0);
+            } else {
+                EXPECT_EQ(QFileInfo(path).size(), size);
+            }
             EXPECT_EQ(disk.Entries(), QStringList{name});
             QFile::remove(path);
         }
