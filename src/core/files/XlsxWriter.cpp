@@ -100,6 +100,17 @@ TReportResult FillWorkbook(lxw_workbook* book, const TSheet& sheet) {
     return TReportResult::Success();
 }
 
+// Closes the workbook (which frees it in every case) after it was filled: the filling's
+// failure first, then the closing's.
+TReportResult CloseWorkbook(lxw_workbook* book, const TReportResult& filled) {
+    const lxw_error closed = workbook_close(book);
+    if (!filled.Ok()) return filled;
+    if (closed != LXW_NO_ERROR)
+        return Fail(TReportStatus::BuildFailed, QStringLiteral("cannot write the workbook"),
+                    closed);
+    return TReportResult::Success();
+}
+
 } // namespace
 
 TReportResult BuildXlsxWorkbook(const TSheet& sheet, QByteArray* file) {
@@ -113,12 +124,8 @@ TReportResult BuildXlsxWorkbook(const TSheet& sheet, QByteArray* file) {
     lxw_workbook* book = workbook_new(QFile::encodeName(scratchPath).constData());
     if (book == nullptr)
         return Fail(TReportStatus::BuildFailed, QStringLiteral("cannot start the workbook"));
-    const TReportResult filled = FillWorkbook(book, sheet);
-    const lxw_error closed = workbook_close(book); // frees the workbook in every case
-    if (!filled.Ok()) return filled;
-    if (closed != LXW_NO_ERROR)
-        return Fail(TReportStatus::BuildFailed, QStringLiteral("cannot write the workbook"),
-                    closed);
+    const TReportResult closed = CloseWorkbook(book, FillWorkbook(book, sheet));
+    if (!closed.Ok()) return closed;
 
     QFile written(scratchPath);
     if (!written.open(QIODevice::ReadOnly))
@@ -261,12 +268,8 @@ TReportResult WriteXlsxReportStream(const TReportSource& source, const QString& 
     lxw_workbook* book = workbook_new_opt(QFile::encodeName(scratchPath).constData(), &options);
     if (book == nullptr)
         return Fail(TReportStatus::BuildFailed, QStringLiteral("cannot start the workbook"));
-    const TReportResult filled = FillReportStream(book, source);
-    const lxw_error closed = workbook_close(book); // frees the workbook in every case
-    if (!filled.Ok()) return filled;
-    if (closed != LXW_NO_ERROR)
-        return Fail(TReportStatus::BuildFailed, QStringLiteral("cannot write the workbook"),
-                    closed);
+    const TReportResult closed = CloseWorkbook(book, FillReportStream(book, source));
+    if (!closed.Ok()) return closed;
 
     // The scratch copy goes to the target's place piece by piece, whole or not at all.
     QFile written(scratchPath);

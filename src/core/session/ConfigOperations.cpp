@@ -141,6 +141,19 @@ int ReadVersion(TModuleSession& session, bool* read = nullptr) {
     return 0;
 }
 
+// What every read of the configuration starts with: the identification, then the firmware
+// version, each shown as it comes.
+int IdentifyAndReadVersion(TModuleSession& session) {
+    if (session.link.port == nullptr) return ErrorOpenPort;
+    int r = Identify(session);
+    if (r != 0) return r;
+    Show(session, -1);
+    bool versionRead = false;
+    if ((r = ReadVersion(session, &versionRead)) != 0) return r;
+    if (versionRead) Show(session, 17);
+    return 0;
+}
+
 // Length of a zero-terminated text kept in an area, at most `limit`.
 template <typename Char> int TextLength(const Char* text, int limit) {
     int n = 0;
@@ -207,14 +220,8 @@ uint16_t FirmwareVersionNumber(const uint8_t* data, int count) {
 int ReadConfig(TModuleSession& session) {
     TLinkContext& link = session.link;
     TConfigImage& cfg = session.config;
-    if (link.port == nullptr) return ErrorOpenPort;
-    int r = Identify(session);
+    int r = IdentifyAndReadVersion(session);
     if (r != 0) return r;
-    Show(session, -1);
-
-    bool versionRead = false;
-    if ((r = ReadVersion(session, &versionRead)) != 0) return r;
-    if (versionRead) Show(session, 17);
 
     if ((r = ReadF3(link, 69, 71, 0, 0, 16, cfg.protocolFlags.data())) != 0) return r;
     if ((r = ReadF3(link, 69, 72, 0, 0, 32, cfg.protocolTiming.data())) != 0) return r;
@@ -293,13 +300,8 @@ int ReadBackConfig(TModuleSession& session) {
     if (items & ReadBackWhole) return ReadConfig(session);
     TLinkContext& link = session.link;
     TConfigImage& cfg = session.config;
-    if (link.port == nullptr) return ErrorOpenPort;
-    int r = Identify(session);
+    int r = IdentifyAndReadVersion(session);
     if (r != 0) return r;
-    Show(session, -1);
-    bool versionRead = false;
-    if ((r = ReadVersion(session, &versionRead)) != 0) return r;
-    if (versionRead) Show(session, 17);
 
     if (items & ReadBackProtocol) {
         if ((r = ReadF3(link, 69, 71, 0, 0, 16, cfg.protocolFlags.data())) != 0) return r;
