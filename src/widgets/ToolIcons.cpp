@@ -60,3 +60,17 @@ QIcon CommissionIcon() {
     painter.drawLine(QPointF(14, 17), QPointF(19, 9));
     return QIcon(pixmap);
 }
+
+QIcon AboutIcon() {
+    QPixmap pixmap = Blank();
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x1F, 0x4E, 0x9C), 1));
+    painter.setBrush(QColor(0x3C, 0x78, 0xD8));
+    painter.drawEllipse(QRectF(1.5, 1.5, 17, 17));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kSheet);
+    painter.drawEllipse(QRectF(8.6, 4.2, 2.8, 2.8));
+    painter.drawRoundedRect(QRectF(8.7, 8.2, 2.6, 7.8), 1, 1);
+    return QIcon(pixmap);
+}

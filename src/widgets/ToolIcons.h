@@ -9,3 +9,6 @@ QIcon CompareIcon();
 QIcon JournalIcon();
 // A stack of modules with a tick: the commissioning round.
 QIcon CommissionIcon();
+// A blue disc with an "i": about the program (drawn, as the style's picture would first search
+// the desktop's whole icon theme).
+QIcon AboutIcon();

@@ -75,10 +75,10 @@ namespace {
 
 constexpr char kProductTitle[] = "NB-IoT module configurator - KVT NB-IoT";
 
-QToolButton* AddToolButton(QToolBar* bar, QStyle::StandardPixmap icon, const QString& name) {
+QToolButton* AddToolButton(QToolBar* bar, const QIcon& icon, const QString& name) {
     auto* button = new QToolButton(bar);
     button->setObjectName(name);
-    button->setIcon(bar->style()->standardIcon(icon));
+    button->setIcon(icon);
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     bar->addWidget(button);
     return button;
@@ -133,7 +133,7 @@ TMainForm::TMainForm(const TMainFormOptions& options, QWidget* parent) : QMainWi
     // Construction: controls, application-wide filters, settings store and language.
     BuildControls();
     qApp->installEventFilter(this);
-    scale = 101;
+    scale = kBuiltScale;
     debugMode = options.debugMode;
 
     const bool newSettings = !QFileInfo::exists(options.settingsPath);
@@ -315,12 +315,11 @@ void TMainForm::BuildControls() {
 
     // The traffic panel starts hidden; the link hands it every frame.
     addDockWidget(Qt::BottomDockWidgetArea, trafficPanel);
-    // Its divider leaves at least a few lines of frames in sight; the pages above scroll
-    // rather than let it push the status bar out.
-    trafficPanel->TrafficMemo->setMinimumHeight(
-        4 * trafficPanel->TrafficMemo->fontMetrics().lineSpacing() +
-        2 * trafficPanel->TrafficMemo->frameWidth());
     trafficPanel->hide();
+    // Its text box is made on first use, at the step the window has then.
+    trafficPanel->scaleNewWidget = [this](QWidget* widget) {
+        ScaleWidgetTree(widget, kBuiltScale, scale);
+    };
     trafficPanel->portName = [this] { return portSettings.portName; };
     trafficPanel->proposedFileName = [this] {
         return ProposedFileName(session.pages.device.serialNumber, QDate::currentDate(),
@@ -410,10 +409,10 @@ void TMainForm::BuildToolBar() {
     connect(SaveAction, &QAction::triggered, this, [this] { SaveActionExecute(*this); });
     connect(CompareAction, &QAction::triggered, this, [this] { CompareActionExecute(*this); });
     ToolPanel->addSeparator();
-    PasswordBtn = AddToolButton(ToolPanel, QStyle::SP_VistaShield, QStringLiteral("PasswordBtn"));
-    PasswordBtn->setIcon(KeyIcon());
+    PasswordBtn = AddToolButton(ToolPanel, KeyIcon(), QStringLiteral("PasswordBtn"));
     connect(PasswordBtn, &QToolButton::clicked, this, [this] { PasswordBtnClick(); });
-    StateBtn = AddToolButton(ToolPanel, QStyle::SP_ComputerIcon, QStringLiteral("StateBtn"));
+    StateBtn = AddToolButton(ToolPanel, style()->standardIcon(QStyle::SP_ComputerIcon),
+                             QStringLiteral("StateBtn"));
     connect(StateBtn, &QToolButton::clicked, this, [this] { StateBtnClick(); });
     trafficPanel = new TTrafficPanel(this);
     TrafficAction = trafficPanel->toggleViewAction();
@@ -442,7 +441,8 @@ void TMainForm::BuildToolBar() {
     // This menu is the window's context menu as well.
     ScaleMenu->addSeparator();
     ScaleMenu->addAction(CommissionAction);
-    ScaleBtn = AddToolButton(ToolPanel, QStyle::SP_TitleBarMaxButton, QStringLiteral("ScaleBtn"));
+    ScaleBtn = AddToolButton(ToolPanel, style()->standardIcon(QStyle::SP_TitleBarMaxButton),
+                             QStringLiteral("ScaleBtn"));
     ScaleBtn->setMenu(ScaleMenu);
     ScaleBtn->setPopupMode(QToolButton::InstantPopup);
     setContextMenuPolicy(Qt::CustomContextMenu);
@@ -458,8 +458,7 @@ void TMainForm::BuildToolBar() {
     cbLanguage->setMinimumWidth(100);
     ToolPanel->addWidget(cbLanguage);
     connect(cbLanguage, &QComboBox::activated, this, [this] { LanguageComboChange(); });
-    AboutAction =
-        AddAction(ToolPanel, QStyle::SP_MessageBoxInformation, QStringLiteral("AboutAction"));
+    AboutAction = AddAction(ToolPanel, AboutIcon(), QStringLiteral("AboutAction"));
     connect(AboutAction, &QAction::triggered, this, [this] { AboutActionExecute(); });
 }
 

@@ -152,7 +152,10 @@ public:
     TConfigImage& config = session.config;
     int32_t& archiveSelector = session.archiveSelector;
     QString defaultPasswordText; // the setting as the file holds it
-    int scale = 101;
+    // The step the widgets' built sizes stand for: one off every real step, so that the first
+    // SetScale always scales the whole window.
+    static constexpr int kBuiltScale = 101;
+    int scale = kBuiltScale;
     bool debugMode = false;
     std::unique_ptr<TMyXmlFile> settings;
     std::unique_ptr<TLanguage> language;

@@ -1,7 +1,8 @@
 #pragma once
 // The stages of the window's start, for bench/bench_startup: with KVT_STARTUP_TRACE in the
 // environment, each stage writes "kvt-startup STAGE NANOSECONDS" to standard error, on the
-// monotonic clock that the benchmark reads as well. Without it nothing is written.
+// monotonic clock that the benchmark reads as well. Without it nothing is written. With
+// KVT_STARTUP_EXIT as well, the window closes once it has painted (for profiling the start).
 
 #include <cstdio>
 #include <cstdlib>

@@ -15,6 +15,7 @@
 #include "core/journal/JournalLocation.h"
 #include "core/text/Language.h"
 #include "core/text/XmlFile.h"
+#include "widgets/BuiltInIconStyle.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -22,6 +23,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QStyle>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -71,7 +73,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == &window && event->type() == QEvent::Paint) {
             window.removeEventFilter(this);
-            QTimer::singleShot(0, [] { StartupMark("paint"); });
+            QTimer::singleShot(0, [] {
+                StartupMark("paint");
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->isVisible())
+                        fprintf(stderr, "geom %d %d %d %d min %d %d\n", w->x(), w->y(), w->width(),
+                                w->height(), w->minimumWidth(), w->minimumHeight());
+                // For profiling the start alone: end once the window has painted.
+                if (qEnvironmentVariableIsSet("KVT_STARTUP_EXIT")) QCoreApplication::quit();
+            });
         }
         return false;
     }
@@ -84,6 +94,9 @@ private:
 
 extern "C" KVT_WINDOW_EXPORT int KvtWindowMain(int argc, char* argv[]) {
     QApplication app(argc, argv);
+#ifndef Q_OS_WIN // Windows' style draws the system's own pictures
+    QApplication::setStyle(new TBuiltInIconStyle(QApplication::style()->name()));
+#endif
     StartupMark("application");
     QApplication::setApplicationName(QStringLiteral("kvt-nbiot-config"));
     SetChartModuleLoader(LoadChartModuleBesideWindow);

@@ -38,14 +38,9 @@ TTrafficPanel::TTrafficPanel(QWidget* parent) : QDockWidget(parent) {
     CopyBtn = addButton("TrafficCopyBtn");
     SaveBtn = addButton("TrafficSaveBtn");
     bar->addStretch(1);
-    TrafficMemo = new QPlainTextEdit(body);
-    TrafficMemo->setObjectName(QStringLiteral("TrafficMemo"));
-    TrafficMemo->setReadOnly(true);
-    TrafficMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    TrafficMemo->setMaximumBlockCount(kMaxLines);
-    TrafficMemo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     layout->addLayout(bar);
-    layout->addWidget(TrafficMemo, 1);
+    // The text box's room, taken by it once made.
+    layout->addStretch(1);
     setWidget(body);
 
     connect(ClearBtn, &QPushButton::clicked, this, [this] { ClearBtnClick(); });
@@ -57,6 +52,30 @@ TTrafficPanel::TTrafficPanel(QWidget* parent) : QDockWidget(parent) {
         QMetaObject::invokeMethod(this, &TTrafficPanel::Drain, Qt::QueuedConnection);
     };
     ApplyTexts();
+}
+
+QPlainTextEdit* TTrafficPanel::Memo() {
+    if (memo) return memo;
+    QWidget* body = widget();
+    memo = new QPlainTextEdit(body);
+    memo->setObjectName(QStringLiteral("TrafficMemo"));
+    memo->setReadOnly(true);
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo->setMaximumBlockCount(kMaxLines);
+    memo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // The divider leaves at least a few lines of frames in sight; the pages above scroll rather
+    // than let it push the status bar out.
+    memo->setMinimumHeight(4 * memo->fontMetrics().lineSpacing() + 2 * memo->frameWidth());
+    auto* layout = static_cast<QVBoxLayout*>(body->layout());
+    delete layout->takeAt(layout->count() - 1); // the stretch kept its place
+    layout->addWidget(memo, 1);
+    if (scaleNewWidget) scaleNewWidget(memo);
+    return memo;
+}
+
+void TTrafficPanel::setVisible(bool visible) {
+    if (visible) Memo();
+    QDockWidget::setVisible(visible);
 }
 
 void TTrafficPanel::ApplyTexts() {
@@ -82,19 +101,19 @@ void TTrafficPanel::AddResult(int result, const QString& text) {
 }
 
 void TTrafficPanel::AddLine(const QString& line) {
-    TrafficMemo->appendPlainText(line);
+    Memo()->appendPlainText(line);
     emit LineAdded(line);
 }
 
 void TTrafficPanel::ClearBtnClick() {
-    TrafficMemo->clear();
+    if (memo) memo->clear();
 }
 
 void TTrafficPanel::CopyBtnClick() {
     // The selection when there is one, else every line.
-    QString selected = TrafficMemo->textCursor().selectedText();
+    QString selected = Memo()->textCursor().selectedText();
     QApplication::clipboard()->setText(
-        selected.isEmpty() ? TrafficMemo->toPlainText()
+        selected.isEmpty() ? memo->toPlainText()
                            : selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
 }
 
@@ -112,7 +131,7 @@ void TTrafficPanel::SaveBtnClick() {
 }
 
 TReportResult TTrafficPanel::SaveTo(const QString& path) const {
-    QString text = TrafficMemo->toPlainText();
+    QString text = memo ? memo->toPlainText() : QString();
     if (!text.isEmpty()) text += QLatin1Char('\n');
 #ifdef Q_OS_WIN
     // A text file of the platform: its line ends.

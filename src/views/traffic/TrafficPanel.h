@@ -33,13 +33,18 @@ public:
     void SaveBtnClick();
     // Writes the list as UTF-8 text, whole or not at all; a failure says why.
     TReportResult SaveTo(const QString& path) const;
+    void setVisible(bool visible) override;
 
     // The port name the result texts carry.
     std::function<QString()> portName;
     // The name the save dialog proposes, without extension; none when unset.
     std::function<QString()> proposedFileName;
 
-    QPlainTextEdit* TrafficMemo = nullptr;
+    // The list of lines, made when the panel is first shown or given a line: most sessions never
+    // open the panel, and the text box is a good part of the window's start.
+    QPlainTextEdit* Memo();
+    // Brings a widget made after the window was scaled to the window's scale step.
+    std::function<void(QWidget*)> scaleNewWidget;
     QPushButton* ClearBtn = nullptr;
     QPushButton* CopyBtn = nullptr;
     QPushButton* SaveBtn = nullptr;
@@ -50,6 +55,8 @@ signals:
 
 private:
     void AddLine(const QString& line);
+
+    QPlainTextEdit* memo = nullptr;
 
     TTrafficRing ring;
 };

@@ -66,7 +66,7 @@ TEST_F(WindowFullDiskTest, EverySaveSaysWhyAndKeepsTheOldFile) {
     for (int i = 0; i < 200; ++i)
         form.session.archive.acc[0].push_back(record);
     form.accTab->AccPageControl->setCurrentWidget(form.accTab->AccDayTabSheet);
-    form.trafficPanel->TrafficMemo->setPlainText(QString(20000, u'x'));
+    form.trafficPanel->Memo()->setPlainText(QString(20000, u'x'));
 
     const struct {
         const char* name;

@@ -234,10 +234,10 @@ TEST_F(MainFormTest, PortThatCannotBeOpenedSaysWhyInTheInformationLineAndTheTraf
     for (const Case& c : cases) {
         SCOPED_TRACE(c.portName.toStdString());
         f.portSettings.portName = c.portName;
-        f.trafficPanel->TrafficMemo->clear();
+        f.trafficPanel->Memo()->clear();
         f.DebugResBtn->click();
         EXPECT_EQ(Info(), c.text);
-        const QString traffic = f.trafficPanel->TrafficMemo->toPlainText();
+        const QString traffic = f.trafficPanel->Memo()->toPlainText();
         EXPECT_TRUE(traffic.endsWith(QStringLiteral(" | -101 ") + c.text)) << traffic.toStdString();
         EXPECT_EQ(traffic.count(QLatin1Char('\n')), 0);
     }

@@ -106,7 +106,8 @@ QString MappedFiles(qint64 pid) {
 }
 
 // The first window needs neither the journal's database nor the .xlsx writer: Qt SQL and
-// libxlsxwriter (with minizip and libcrypto) come with their modules on first use.
+// libxlsxwriter (with minizip and libcrypto) come with their modules on first use. Its tool bar
+// pictures are read as PNG, asking no image format plugin (nor Qt SVG, which one of them needs).
 TEST(WindowProgram, TheFirstWindowHasNeitherTheJournalsDatabaseNorTheXlsxWriterMapped) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -132,8 +133,9 @@ TEST(WindowProgram, TheFirstWindowHasNeitherTheJournalsDatabaseNorTheXlsxWriterM
     const QString mapped = MappedFiles(process.processId());
     EXPECT_TRUE(mapped.contains(QStringLiteral("/libkvt-nbiot-window.so"))) << mapped.toStdString();
     EXPECT_TRUE(mapped.contains(QStringLiteral("/libQt6Widgets.so")));
-    for (const char* library : {"libQt6Sql", "libxlsxwriter", "libminizip", "libcrypto",
-                                "libkvt-nbiot-journal", "libkvt-nbiot-sheets"})
+    for (const char* library :
+         {"libQt6Sql", "libxlsxwriter", "libminizip", "libcrypto", "libkvt-nbiot-journal",
+          "libkvt-nbiot-sheets", "/imageformats/", "libQt6Svg"})
         EXPECT_FALSE(mapped.contains(QLatin1String(library))) << library;
 
     ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), SIGTERM), 0);

@@ -25,12 +25,12 @@ TEST_F(WindowLayoutTest, TrafficDividerKeepsThePanelAndTheStatusBarInSight) {
     f.TrafficAction->trigger();
     QApplication::processEvents();
     ASSERT_TRUE(f.trafficPanel->isVisible());
-    const int line = f.trafficPanel->TrafficMemo->fontMetrics().lineSpacing();
+    const int line = f.trafficPanel->Memo()->fontMetrics().lineSpacing();
 
     // Dragged down to nothing: a few lines of frames stay.
     f.resizeDocks({f.trafficPanel}, {0}, Qt::Vertical);
     QApplication::processEvents();
-    EXPECT_GE(f.trafficPanel->TrafficMemo->height(), 4 * line);
+    EXPECT_GE(f.trafficPanel->Memo()->height(), 4 * line);
 
     // Dragged up as far as it goes: the status bar stays inside the window, and the page
     // above keeps a place (it scrolls rather than being squeezed).

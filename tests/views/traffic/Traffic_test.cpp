@@ -23,8 +23,8 @@ namespace {
 class TrafficPanelTest : public FormFixture {
 protected:
     QStringList Lines() {
-        return Form().trafficPanel->TrafficMemo->toPlainText().split(QLatin1Char('\n'),
-                                                                     Qt::SkipEmptyParts);
+        return Form().trafficPanel->Memo()->toPlainText().split(QLatin1Char('\n'),
+                                                                Qt::SkipEmptyParts);
     }
 };
 
@@ -34,7 +34,7 @@ TEST_F(TrafficPanelTest, BadChecksumReplyShowsItsText) {
     simulator.AddFault(sim::TFault::CorruptCrc());
     f.RunOperation(OpReadConfig);
     const QStringList lines = Lines();
-    ASSERT_EQ(lines.size(), 2) << f.trafficPanel->TrafficMemo->toPlainText().toStdString();
+    ASSERT_EQ(lines.size(), 2) << f.trafficPanel->Memo()->toPlainText().toStdString();
     const QRegularExpression sent(
         QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d{3} TX 00 03 00 00 00 00 1B 44 \\| 0 OK$"));
     EXPECT_TRUE(sent.match(lines[0]).hasMatch()) << lines[0].toStdString();
@@ -54,7 +54,7 @@ TEST_F(TrafficPanelTest, ToolBarShowsAndHidesThePanelAndPasswordsAreHidden) {
     sim::InstallConfigItems(simulator.Model());
     f.RunOperation(OpSetTime);
     ASSERT_EQ(Info(), QStringLiteral("Operation completed"));
-    const QString text = f.trafficPanel->TrafficMemo->toPlainText();
+    const QString text = f.trafficPanel->Memo()->toPlainText();
     EXPECT_TRUE(text.contains(QStringLiteral(" TX 00 1F 00 00 ** ** ** ** ** ** ** ** ")));
     EXPECT_FALSE(text.contains(QStringLiteral("35 38 33 32 36 31 34 37")));
 
@@ -65,7 +65,7 @@ TEST_F(TrafficPanelTest, ToolBarShowsAndHidesThePanelAndPasswordsAreHidden) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(file.readAll()), text + QLatin1Char('\n'));
     f.trafficPanel->ClearBtn->click();
-    EXPECT_TRUE(f.trafficPanel->TrafficMemo->toPlainText().isEmpty());
+    EXPECT_TRUE(f.trafficPanel->Memo()->toPlainText().isEmpty());
 
     f.TrafficAction->trigger();
     EXPECT_FALSE(f.trafficPanel->isVisible());
@@ -180,14 +180,14 @@ TEST_F(TrafficPanelTest, SavedUnderATextFileNameInTheDialog) {
     QFile file(typed + QStringLiteral(".txt"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(file.readAll()),
-              f.trafficPanel->TrafficMemo->toPlainText() + QLatin1Char('\n'));
+              f.trafficPanel->Memo()->toPlainText() + QLatin1Char('\n'));
 }
 
 TEST_F(TrafficPanelTest, KeepsTheLatestTenThousandLines) {
     TMainForm& f = Form();
     f.portSettings.repeatCount = 1;
     for (int i = 0; i < TTrafficPanel::kMaxLines + 20; ++i)
-        f.trafficPanel->TrafficMemo->appendPlainText(QStringLiteral("line %1").arg(i));
+        f.trafficPanel->Memo()->appendPlainText(QStringLiteral("line %1").arg(i));
     f.RunOperation(OpReadConfig);
     const QStringList lines = Lines();
     ASSERT_EQ(lines.size(), TTrafficPanel::kMaxLines);
