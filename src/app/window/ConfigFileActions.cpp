@@ -35,11 +35,11 @@ QString ProposedReportName(const TMainForm& form) {
     static const char* const kAccumulations[] = {"daily", "monthly", "yearly"};
     static const char* const kEvents[] = {"event_status", "event_archive"};
     QString kind;
-    if (form.PageControl->currentWidget() == form.AccTabSheet) {
-        const int tag = form.accTab->ActiveTag();
+    if (form.PageControl->currentWidget() == form.AccTabSheet && form.MadeAccTab()) {
+        const int tag = form.MadeAccTab()->ActiveTag();
         if (tag >= 1 && tag <= 3) kind = QString::fromLatin1(kAccumulations[tag - 1]);
-    } else if (form.PageControl->currentWidget() == form.EventsTabSheet) {
-        const int tag = form.eventsTab->ActiveTag();
+    } else if (form.PageControl->currentWidget() == form.EventsTabSheet && form.MadeEventsTab()) {
+        const int tag = form.MadeEventsTab()->ActiveTag();
         if (tag >= 1 && tag <= 2) kind = QString::fromLatin1(kEvents[tag - 1]);
     }
     return ProposedFileName(form.session.pages.device.serialNumber, QDate::currentDate(), kind);

@@ -346,16 +346,12 @@ void TMainForm::BuildControls() {
 
     BuildConfigTab();
 
+    // The archive tabs' contents come with their first show (AccTab, EventsTab): a good part of
+    // the window's start for tabs many sessions never open.
     auto* accLayout = new QVBoxLayout(AccTabSheet);
     accLayout->setContentsMargins(0, 0, 0, 0);
-    accTab = new TAccumulationsTab(session, scale, AccTabSheet);
-    accLayout->addWidget(accTab);
     auto* eventsLayout = new QVBoxLayout(EventsTabSheet);
     eventsLayout->setContentsMargins(0, 0, 0, 0);
-    eventsTab = new TEventsTab(session, scale, EventsTabSheet);
-    connect(eventsTab->EventPageControl, &QTabWidget::currentChanged, this,
-            [this] { ShowWriteActionTexts(); });
-    eventsLayout->addWidget(eventsTab);
 
     BuildDebugTab();
 
@@ -671,8 +667,8 @@ void TMainForm::ApplyTexts() {
     batteryPage->ApplyTexts();
     countersPage->ApplyTexts();
     timeoutsPage->ApplyTexts();
-    accTab->ApplyTexts();
-    eventsTab->ApplyTexts();
+    if (accTab) accTab->ApplyTexts();
+    if (eventsTab) eventsTab->ApplyTexts();
     trafficPanel->ApplyTexts();
     SetHint(JournalAction, Tr(kJournalHint));
     if (journalView) journalView->ApplyTexts();
@@ -842,10 +838,38 @@ void TMainForm::AttachTerminationSignals(TTerminationSignals& termination) {
 }
 
 void TMainForm::PageControlChange() {
+    if (PageControl->currentWidget() == AccTabSheet) AccTab();
+    if (PageControl->currentWidget() == EventsTabSheet) EventsTab();
     const bool config = PageControl->currentWidget() == ConfigTabSheet && !IsRunning();
     LoadAction->setEnabled(config);
     CompareAction->setEnabled(config);
     ShowWriteActionTexts();
+}
+
+TAccumulationsTab* TMainForm::AccTab() {
+    if (!accTab) {
+        accTab = new TAccumulationsTab(session, scale, nullptr);
+        accTab->ApplyTexts();
+        PlaceLatePart(accTab, AccTabSheet);
+    }
+    return accTab;
+}
+
+TEventsTab* TMainForm::EventsTab() {
+    if (!eventsTab) {
+        eventsTab = new TEventsTab(session, scale, nullptr);
+        eventsTab->ApplyTexts();
+        connect(eventsTab->EventPageControl, &QTabWidget::currentChanged, this,
+                [this] { ShowWriteActionTexts(); });
+        PlaceLatePart(eventsTab, EventsTabSheet);
+    }
+    return eventsTab;
+}
+
+void TMainForm::PlaceLatePart(QWidget* part, QWidget* sheet) {
+    // Without a parent the part has the application's font, the one the window was built with.
+    ScaleWidgetTree(part, kBuiltScale, scale);
+    sheet->layout()->addWidget(part);
 }
 
 void TMainForm::ShowWriteActionTexts() {
@@ -855,7 +879,7 @@ void TMainForm::ShowWriteActionTexts() {
     if (page == AccTabSheet) {
         caption = &kMainFormClearArchiveActionCaption;
         hint = &kMainFormClearAccActionHint;
-    } else if (page == EventsTabSheet && eventsTab && eventsTab->ActiveTag() == 3) {
+    } else if (page == EventsTabSheet && EventsTab()->ActiveTag() == 3) {
         caption = &kMainFormWriteEventMaskActionCaption;
         hint = &kMainFormWriteEventMaskActionHint;
     } else if (page == EventsTabSheet) {

@@ -221,9 +221,12 @@ public:
     TCountersPage* countersPage = nullptr;
     TTimeoutsPage* timeoutsPage = nullptr;
 
-    // Archive tabs.
-    TAccumulationsTab* accTab = nullptr;
-    TEventsTab* eventsTab = nullptr;
+    // Archive tabs, made when first shown or asked for.
+    TAccumulationsTab* AccTab();
+    TEventsTab* EventsTab();
+    // The same once made (a tab in front always is); null before.
+    TAccumulationsTab* MadeAccTab() const { return accTab; }
+    TEventsTab* MadeEventsTab() const { return eventsTab; }
     // The status dialog while `OpStatus` polls (null otherwise).
     QPointer<TStateDialog> stateDialog;
     // The journal view while it is open.
@@ -288,6 +291,13 @@ private:
 
     void OpenJournal(const TMainFormOptions& options);
 
+    // Puts a part of the window made after the window was scaled in its place: made apart, at
+    // the font the window's widgets are built with, it is brought to the window's step the way
+    // the whole window was.
+    void PlaceLatePart(QWidget* part, QWidget* sheet);
+
+    TAccumulationsTab* accTab = nullptr;
+    TEventsTab* eventsTab = nullptr;
     TJournalLocation journalLocation;
     std::unique_ptr<TJournalWriter> journalWriter;
     TOpenFailure openFailure; // why the last operation's port could not be opened

@@ -197,8 +197,8 @@ void TMainForm::ShowStep(TRunStep& step) {
         ShowValuesSource(kMainFormModuleValuesText,
                          {session.identity.serialNumber, session.identity.deviceId});
     // The archive grids' columns take the room the records just read need.
-    accTab->AccPanelResize();
-    eventsTab->EventsPanelResize();
+    if (accTab) accTab->AccPanelResize();
+    if (eventsTab) eventsTab->EventsPanelResize();
     // No frame tells the traffic panel why nothing went over the line.
     if (result == ErrorOpenPort) trafficPanel->AddResult(result, step.text);
 }
@@ -264,7 +264,7 @@ void TMainForm::DispatchUiRequest(int code, int& value, const TReplyData& reply)
     case UiEventMasks:
     case UiReadEventMask:
     case UiAccRecord:
-        DispatchArchiveRequest(*accTab, *eventsTab, session, code, value, reply);
+        DispatchArchiveRequest(*AccTab(), *EventsTab(), session, code, value, reply);
         break;
     case UiDebugRes:
     case UiDebugOff:
@@ -295,10 +295,10 @@ void TMainForm::ReadActionExecute() {
     if (page == ConfigTabSheet) {
         RunOperation(OpReadConfig);
     } else if (page == AccTabSheet) {
-        archiveSelector = accTab->ActiveTag();
+        archiveSelector = AccTab()->ActiveTag();
         RunOperation(OpReadAcc);
     } else if (page == EventsTabSheet) {
-        archiveSelector = eventsTab->ActiveTag();
+        archiveSelector = EventsTab()->ActiveTag();
         RunOperation(OpReadEvents);
     }
 }
@@ -312,10 +312,10 @@ void TMainForm::WriteActionExecute() {
         if (!timePage->TimeToWriteConfirmed()) return;
         RunOperation(OpWriteConfig);
     } else if (page == AccTabSheet) {
-        archiveSelector = accTab->ActiveTag();
+        archiveSelector = AccTab()->ActiveTag();
         RunOperation(OpClearAcc);
     } else if (page == EventsTabSheet) {
-        archiveSelector = eventsTab->ActiveTag();
+        archiveSelector = EventsTab()->ActiveTag();
         RunOperation(OpEventMaskOrClear);
     }
 }

@@ -28,14 +28,14 @@ public:
 
 QTableWidget* ReportGridInFront(const TMainForm& form) {
     QWidget* page = form.PageControl->currentWidget();
-    if (page == form.AccTabSheet && form.accTab != nullptr)
-        return form.accTab->Grid(form.accTab->ActiveTag());
-    if (page == form.EventsTabSheet && form.eventsTab != nullptr) {
-        switch (form.eventsTab->ActiveTag()) {
+    if (page == form.AccTabSheet && form.MadeAccTab() != nullptr)
+        return form.MadeAccTab()->Grid(form.MadeAccTab()->ActiveTag());
+    if (page == form.EventsTabSheet && form.MadeEventsTab() != nullptr) {
+        switch (form.MadeEventsTab()->ActiveTag()) {
         case EventStateTag:
-            return form.eventsTab->sgEventState;
+            return form.MadeEventsTab()->sgEventState;
         case EventArchiveTag:
-            return form.eventsTab->sgEventArc;
+            return form.MadeEventsTab()->sgEventArc;
         default:
             return nullptr;
         }
@@ -47,9 +47,9 @@ bool ReportTableInFront(const TMainForm& form, TReportTable* table) {
     if (ReportGridInFront(form) == nullptr) return false;
     if (form.PageControl->currentWidget() == form.AccTabSheet) {
         // The records' own form, not the box: a box changed since the read reads nothing anew.
-        *table = AccumulationReport(form.session.archive, form.accTab->ActiveTag());
+        *table = AccumulationReport(form.session.archive, form.MadeAccTab()->ActiveTag());
     } else {
-        *table = EventReport(form.session.archive, form.eventsTab->ActiveTag());
+        *table = EventReport(form.session.archive, form.MadeEventsTab()->ActiveTag());
     }
     return true;
 }
@@ -65,7 +65,7 @@ TReportResult WriteReport(TMainForm& form, const QString& path) {
         if (!charts)
             return TReportResult::Failure(TReportStatus::BuildFailed,
                                           Tr(kChartModuleMissingText).arg(error));
-        return charts->writeChartFile(form.session.archive, form.accTab->ActiveTag(), path);
+        return charts->writeChartFile(form.session.archive, form.AccTab()->ActiveTag(), path);
     }
     return WriteReportFile(table, path);
 }

@@ -157,20 +157,20 @@ void VisitSubTabs(TSubPageControl* tabs, const QStringList& views, const TViewVi
 void ReadEveryView(TMainForm& form) {
     form.PageControl->setCurrentWidget(form.ConfigTabSheet);
     form.RunOperation(OpReadConfig);
-    for (int i = 0; i < form.accTab->AccPageControl->count(); ++i) {
-        form.accTab->AccPageControl->setCurrentIndex(i);
-        form.archiveSelector = form.accTab->ActiveTag();
+    for (int i = 0; i < form.AccTab()->AccPageControl->count(); ++i) {
+        form.AccTab()->AccPageControl->setCurrentIndex(i);
+        form.archiveSelector = form.AccTab()->ActiveTag();
         form.RunOperation(OpReadAcc);
     }
-    for (int i = 0; i < form.eventsTab->EventPageControl->count(); ++i) {
-        form.eventsTab->EventPageControl->setCurrentIndex(i);
-        form.archiveSelector = form.eventsTab->ActiveTag();
+    for (int i = 0; i < form.EventsTab()->EventPageControl->count(); ++i) {
+        form.EventsTab()->EventPageControl->setCurrentIndex(i);
+        form.archiveSelector = form.EventsTab()->ActiveTag();
         form.RunOperation(OpReadEvents);
     }
-    form.accTab->AccPageControl->setCurrentIndex(0);
-    form.eventsTab->EventPageControl->setCurrentIndex(0);
+    form.AccTab()->AccPageControl->setCurrentIndex(0);
+    form.EventsTab()->EventPageControl->setCurrentIndex(0);
     // The yearly records stay as read with pulse weight: its grid shows the note that says so.
-    form.accTab->cbYearlyWithWeight->setChecked(false);
+    form.AccTab()->cbYearlyWithWeight->setChecked(false);
 }
 
 void VisitEveryView(TMainForm& form, const TViewVisitor& visit) {
@@ -197,17 +197,17 @@ void VisitEveryView(TMainForm& form, const TViewVisitor& visit) {
     form.ClearDifferenceMarks();
 
     form.PageControl->setCurrentWidget(form.AccTabSheet);
-    VisitSubTabs(form.accTab->AccPageControl,
+    VisitSubTabs(form.AccTab()->AccPageControl,
                  {QStringLiteral("daily"), QStringLiteral("monthly"), QStringLiteral("yearly")},
                  visit, &form);
     // The daily archive's consumption chart, then the grids again as the window opens.
-    form.accTab->AccPageControl->setCurrentWidget(form.accTab->AccDayTabSheet);
-    form.accTab->SetView(TAccumulationsTab::TAccView::Chart);
+    form.AccTab()->AccPageControl->setCurrentWidget(form.AccTab()->AccDayTabSheet);
+    form.AccTab()->SetView(TAccumulationsTab::TAccView::Chart);
     Settle();
     visit(QStringLiteral("daily-chart"), &form);
-    form.accTab->SetView(TAccumulationsTab::TAccView::Grid);
+    form.AccTab()->SetView(TAccumulationsTab::TAccView::Grid);
     form.PageControl->setCurrentWidget(form.EventsTabSheet);
-    VisitSubTabs(form.eventsTab->EventPageControl,
+    VisitSubTabs(form.EventsTab()->EventPageControl,
                  {QStringLiteral("event-summary"), QStringLiteral("event-archive"),
                   QStringLiteral("event-mask")},
                  visit, &form);

@@ -45,7 +45,7 @@ protected:
         FormFixture::TearDown();
     }
 
-    TAccumulationsTab& Tab() { return *Form().accTab; }
+    TAccumulationsTab& Tab() { return *Form().AccTab(); }
 
     void ReadDaily() {
         TMainForm& f = Form();

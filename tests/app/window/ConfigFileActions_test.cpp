@@ -144,7 +144,8 @@ TEST_F(ActionsTest, DialogsOpenInTheLastFolderUsedAcrossRunsAndProposeSerialAndD
         EXPECT_EQ(requests[1].fileName, QStringLiteral("SN00000042_") + today);
         EXPECT_EQ(requests[2].fileName,
                   QStringLiteral("SN00000042_") +
-                      QString::fromLatin1(kAccKinds[form.accTab->ActiveTag() - 1]) + u'_' + today);
+                      QString::fromLatin1(kAccKinds[form.AccTab()->ActiveTag() - 1]) + u'_' +
+                      today);
         EXPECT_EQ(requests[3].fileName, QStringLiteral("SN00000042_traffic_") + today);
         EXPECT_EQ(QDir(requests[2].initialFolder), QDir(folder));
         EXPECT_EQ(QDir(requests[3].initialFolder), QDir(folder));
@@ -270,13 +271,13 @@ QStringList TextLines(const QByteArray& bytes) {
 TEST_F(ActionsTest, ReportOfTheDailyGridAsTextAndSpreadsheet) {
     TMainForm& form = Form();
     form.PageControl->setCurrentWidget(form.AccTabSheet);
-    form.accTab->AccPageControl->setCurrentWidget(form.accTab->AccDayTabSheet);
-    QTableWidget* grid = form.accTab->sgAccDay;
+    form.AccTab()->AccPageControl->setCurrentWidget(form.AccTab()->AccDayTabSheet);
+    QTableWidget* grid = form.AccTab()->sgAccDay;
     // The daily archive's one record, as a read leaves it in the session and the grid.
     const QStringList record = {"1", " 12.5 ", "3", "9.5", "01-02-2024 00:00:00"};
     form.session.archive.acc[0] = {record};
     PutRow(grid, 1, record);
-    form.accTab->cbDailyWithWeight->setChecked(true);
+    form.AccTab()->cbDailyWithWeight->setChecked(true);
     QStringList headers;
     for (int c = 0; c < grid->columnCount(); ++c)
         headers << grid->item(0, c)->text().trimmed();
@@ -294,7 +295,7 @@ TEST_F(ActionsTest, ReportOfTheDailyGridAsTextAndSpreadsheet) {
     EXPECT_EQ(Info(), QStringLiteral("File saved"));
     // Records not read from a module: the counters' unit alone follows the captions.
     const QString title = QStringLiteral("Accumulations - Daily ([v] ") +
-                          form.accTab->cbDailyWithWeight->text() +
+                          form.AccTab()->cbDailyWithWeight->text() +
                           QStringLiteral(") - counters in pulses × pulse weight");
     const QStringList lines = TextLines(FileBytes(answer));
     ASSERT_EQ(lines.size(), 7);
@@ -332,7 +333,7 @@ TEST_F(ActionsTest, ReportOfTheDailyGridAsTextAndSpreadsheet) {
 TEST_F(ActionsTest, EventReportsAndNoneForTheMasks) {
     TMainForm& form = Form();
     form.PageControl->setCurrentWidget(form.EventsTabSheet);
-    form.eventsTab->EventPageControl->setCurrentWidget(form.eventsTab->EventArcTabSheet);
+    form.EventsTab()->EventPageControl->setCurrentWidget(form.EventsTab()->EventArcTabSheet);
     answer = dir.filePath(QStringLiteral("events.txt"));
     Save();
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('\n')).toStdString();
@@ -340,7 +341,7 @@ TEST_F(ActionsTest, EventReportsAndNoneForTheMasks) {
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_EQ(lines[0], QStringLiteral("Events - Archive"));
 
-    form.eventsTab->EventPageControl->setCurrentWidget(form.eventsTab->EventMaskTabSheet);
+    form.EventsTab()->EventPageControl->setCurrentWidget(form.EventsTab()->EventMaskTabSheet);
     answer = dir.filePath(QStringLiteral("masks.txt"));
     Save();
     EXPECT_EQ(requests.size(), 1u) << "no dialog for the masks";

@@ -65,7 +65,7 @@ TEST_F(WindowFullDiskTest, EverySaveSaysWhyAndKeepsTheOldFile) {
     QStringList record{"1", "12.5", "3", "9.5", "01-02-2024 00:00:00"};
     for (int i = 0; i < 200; ++i)
         form.session.archive.acc[0].push_back(record);
-    form.accTab->AccPageControl->setCurrentWidget(form.accTab->AccDayTabSheet);
+    form.AccTab()->AccPageControl->setCurrentWidget(form.AccTab()->AccDayTabSheet);
     form.trafficPanel->Memo()->setPlainText(QString(20000, u'x'));
 
     const struct {

@@ -134,11 +134,11 @@ TEST_F(RussianWindowTest, ClearingAnArchiveIsWordedInRussian) {
         f.WriteAction->toolTip(),
         QStringLiteral("Очистить в модуле суточный, месячный и годовой архивы (Ctrl+Return)"));
     f.PageControl->setCurrentWidget(f.EventsTabSheet);
-    f.eventsTab->EventPageControl->setCurrentWidget(f.eventsTab->EventArcTabSheet);
+    f.EventsTab()->EventPageControl->setCurrentWidget(f.EventsTab()->EventArcTabSheet);
     EXPECT_EQ(f.WriteAction->text(), QStringLiteral("Очистить архив…"));
     EXPECT_EQ(f.WriteAction->toolTip(),
               QStringLiteral("Очистить в модуле состояние событий и архив событий (Ctrl+Return)"));
-    f.eventsTab->EventPageControl->setCurrentWidget(f.eventsTab->EventMaskTabSheet);
+    f.EventsTab()->EventPageControl->setCurrentWidget(f.EventsTab()->EventMaskTabSheet);
     EXPECT_EQ(f.WriteAction->text(), QStringLiteral("Записать маску событий"));
     f.PageControl->setCurrentWidget(f.ConfigTabSheet);
     EXPECT_EQ(f.WriteAction->toolTip(),
@@ -150,7 +150,7 @@ TEST_F(RussianWindowTest, ClearingAnArchiveIsWordedInRussian) {
         return 7;
     };
     f.PageControl->setCurrentWidget(f.EventsTabSheet);
-    f.eventsTab->EventPageControl->setCurrentWidget(f.eventsTab->EventStateTabSheet);
+    f.EventsTab()->EventPageControl->setCurrentWidget(f.EventsTab()->EventStateTabSheet);
     f.WriteAction->trigger();
     EXPECT_EQ(asked, QStringLiteral("Очистить архив событий?\nВ модуле будут стёрты состояние "
                                     "событий и архив событий.\nЭто действие нельзя отменить."));

@@ -76,10 +76,10 @@ protected:
         Form().WriteAction->trigger();
     }
     void ReadAcc(QWidget* sheet) {
-        ReadOn(Form().AccTabSheet, sheet, Form().accTab->AccPageControl);
+        ReadOn(Form().AccTabSheet, sheet, Form().AccTab()->AccPageControl);
     }
     void ReadEvents(QWidget* sheet) {
-        ReadOn(Form().EventsTabSheet, sheet, Form().eventsTab->EventPageControl);
+        ReadOn(Form().EventsTabSheet, sheet, Form().EventsTab()->EventPageControl);
     }
 
     static QString Cell(QTableWidget* grid, int row, int column) {
@@ -91,7 +91,7 @@ protected:
 
 TEST_F(ArchiveOpsTest, DailyReadStopsAtStatus3AndTheWeightFlagPicksFunctionAndFormat) {
     archives->SetAccArchive(sim::kDailyArchive, AccRecords(5));
-    TAccumulationsTab& tab = *Form().accTab;
+    TAccumulationsTab& tab = *Form().AccTab();
     tab.cbDailyWithWeight->setChecked(false);
     ReadAcc(tab.AccDayTabSheet);
     EXPECT_EQ(Info(), "Operation completed: 5 records read");
@@ -132,7 +132,7 @@ TEST_F(ArchiveOpsTest, DailyReadStopsAtStatus3AndTheWeightFlagPicksFunctionAndFo
 
 TEST_F(ArchiveOpsTest, AGridAndItsReportKeepTheFormTheRecordsWereReadIn) {
     archives->SetAccArchive(sim::kDailyArchive, AccRecords(3));
-    TAccumulationsTab& tab = *Form().accTab;
+    TAccumulationsTab& tab = *Form().AccTab();
     QTableWidget* grid = tab.sgAccDay;
     QLabel* note = tab.WeightNote(1);
     ASSERT_NE(note, nullptr);
@@ -183,14 +183,14 @@ TEST_F(ArchiveOpsTest, ABoxChangedDuringAReadLeavesTheReadInOneForm) {
         if (++answered == 3 + 2)
             Form().session.accWithWeight[1].store(false, std::memory_order_release);
     });
-    ReadAcc(Form().accTab->AccMonthTabSheet);
+    ReadAcc(Form().AccTab()->AccMonthTabSheet);
     simulator.SetObserver({});
     EXPECT_EQ(Info(), "Operation completed: 4 records read");
     const auto requests = simulator.Requests();
     ASSERT_EQ(requests.size(), 3u + 4u + 3u);
     for (size_t i = 3; i < requests.size(); ++i)
         EXPECT_EQ(requests[i][1], 4) << "request " << i;
-    QTableWidget* grid = Form().accTab->sgAccMonth;
+    QTableWidget* grid = Form().AccTab()->sgAccMonth;
     ASSERT_EQ(grid->rowCount(), 5);
     for (int row = 1; row <= 4; ++row)
         EXPECT_TRUE(Cell(grid, row, 1).endsWith(".500")) << Cell(grid, row, 1).toStdString();
@@ -206,10 +206,10 @@ TEST_F(ArchiveOpsTest, LinkErrorAfterTenRecordsKeepsThoseRows) {
     simulator.SetObserver([this, &answered](const Frame&, const Frame&) {
         if (++answered == 3 + 10) simulator.AddFault(sim::TFault::NoAnswer());
     });
-    ReadAcc(Form().accTab->AccMonthTabSheet);
+    ReadAcc(Form().AccTab()->AccMonthTabSheet);
     simulator.SetObserver({});
     EXPECT_TRUE(Info().startsWith("Timeout for waiting a reply from port")) << Info().toStdString();
-    QTableWidget* grid = Form().accTab->sgAccMonth;
+    QTableWidget* grid = Form().AccTab()->sgAccMonth;
     ASSERT_EQ(grid->rowCount(), 11);
     EXPECT_EQ(Cell(grid, 10, 0), "91");
     EXPECT_EQ(Cell(grid, 10, 1), "109.500");
@@ -217,20 +217,20 @@ TEST_F(ArchiveOpsTest, LinkErrorAfterTenRecordsKeepsThoseRows) {
 
 TEST_F(ArchiveOpsTest, ShortRecordEndsWithLengthError) {
     simulator.Model().SetItem(sim::kYearlyArchive, 0xFF, 0, 7, Frame(31, 0), 4);
-    ReadAcc(Form().accTab->AccYearTabSheet);
+    ReadAcc(Form().AccTab()->AccYearTabSheet);
     EXPECT_TRUE(Info().startsWith("Packet length error from port")) << Info().toStdString();
-    EXPECT_EQ(Form().accTab->sgAccYear->rowCount(), 2);
+    EXPECT_EQ(Form().AccTab()->sgAccYear->rowCount(), 2);
 }
 
 // No clears nothing, and neither the information line nor the journal calls that done.
 TEST_F(ArchiveOpsTest, NoToEitherQuestionSendsNothingAndEndsCancelled) {
     options.journal = dir.filePath(QStringLiteral("journal.sqlite"));
     ModalAnswerer answerer([](QWidget* d) { static_cast<QDialog*>(d)->done(7); });
-    WriteOn(Form().AccTabSheet, Form().accTab->AccDayTabSheet, Form().accTab->AccPageControl);
+    WriteOn(Form().AccTabSheet, Form().AccTab()->AccDayTabSheet, Form().AccTab()->AccPageControl);
     EXPECT_EQ(Info(), "Cancelled");
     EXPECT_EQ(InfoColour(), QColor(0xFF, 0xFF, 0));
-    WriteOn(Form().EventsTabSheet, Form().eventsTab->EventArcTabSheet,
-            Form().eventsTab->EventPageControl);
+    WriteOn(Form().EventsTabSheet, Form().EventsTab()->EventArcTabSheet,
+            Form().EventsTab()->EventPageControl);
     EXPECT_EQ(Info(), "Cancelled");
     EXPECT_EQ(answerer.Count(), 2);
     EXPECT_EQ(simulator.RequestCount(), 0u);
@@ -258,10 +258,10 @@ TEST_F(ArchiveOpsTest, EnterOnTheClearQuestionsAnswersNo) {
     };
     TMainForm& f = Form();
     const Case cases[] = {
-        {f.AccTabSheet, f.accTab->AccYearTabSheet, f.accTab->AccPageControl,
+        {f.AccTabSheet, f.AccTab()->AccYearTabSheet, f.AccTab()->AccPageControl,
          "Clear accumulated values archive?\nThe daily, monthly and yearly archives are erased "
          "in the module.\nThis cannot be undone."},
-        {f.EventsTabSheet, f.eventsTab->EventStateTabSheet, f.eventsTab->EventPageControl,
+        {f.EventsTabSheet, f.EventsTab()->EventStateTabSheet, f.EventsTab()->EventPageControl,
          "Clear events archive?\nThe event status and the event archive are erased in the "
          "module.\nThis cannot be undone."},
     };
@@ -295,13 +295,13 @@ TEST_F(ArchiveOpsTest, WriteButtonIsCaptionedAsWhatItDoesThere) {
     TMainForm& f = Form();
     const Case cases[] = {
         {f.ConfigTabSheet, nullptr, nullptr, "Write device settings", "Write device settings"},
-        {f.AccTabSheet, f.accTab->AccDayTabSheet, f.accTab->AccPageControl, "Clear archive…",
+        {f.AccTabSheet, f.AccTab()->AccDayTabSheet, f.AccTab()->AccPageControl, "Clear archive…",
          "Clear the daily, monthly and yearly archives in the module"},
-        {f.EventsTabSheet, f.eventsTab->EventArcTabSheet, f.eventsTab->EventPageControl,
+        {f.EventsTabSheet, f.EventsTab()->EventArcTabSheet, f.EventsTab()->EventPageControl,
          "Clear archive…", "Clear the event status and the event archive in the module"},
-        {f.EventsTabSheet, f.eventsTab->EventMaskTabSheet, f.eventsTab->EventPageControl,
+        {f.EventsTabSheet, f.EventsTab()->EventMaskTabSheet, f.EventsTab()->EventPageControl,
          "Write events mask", "Write the event mask into the module"},
-        {f.EventsTabSheet, f.eventsTab->EventStateTabSheet, f.eventsTab->EventPageControl,
+        {f.EventsTabSheet, f.EventsTab()->EventStateTabSheet, f.EventsTab()->EventPageControl,
          "Clear archive…", "Clear the event status and the event archive in the module"},
     };
     for (const Case& c : cases) {
@@ -323,7 +323,7 @@ TEST_F(ArchiveOpsTest, YesClearsTheArchivesWithTheirCommands) {
     archives->SetAccArchive(sim::kDailyArchive, AccRecords(3));
     archives->SetEventArchive({{7, false, {}, 1}});
     ModalAnswerer answerer([](QWidget* d) { static_cast<QDialog*>(d)->done(6); });
-    WriteOn(Form().AccTabSheet, Form().accTab->AccMonthTabSheet, Form().accTab->AccPageControl);
+    WriteOn(Form().AccTabSheet, Form().AccTab()->AccMonthTabSheet, Form().AccTab()->AccPageControl);
     EXPECT_EQ(Info(), "Operation completed: the daily, monthly and yearly archives are cleared");
     const std::vector<Frame> accFrames = {kIdentify,
                                           kExpansion,
@@ -336,8 +336,8 @@ TEST_F(ArchiveOpsTest, YesClearsTheArchivesWithTheirCommands) {
     EXPECT_EQ(simulator.Requests(), accFrames);
 
     simulator.ClearRequests();
-    WriteOn(Form().EventsTabSheet, Form().eventsTab->EventStateTabSheet,
-            Form().eventsTab->EventPageControl);
+    WriteOn(Form().EventsTabSheet, Form().EventsTab()->EventStateTabSheet,
+            Form().EventsTab()->EventPageControl);
     const std::vector<Frame> eventFrames = {kIdentify,
                                             kExpansion,
                                             kLoginMain,
@@ -348,10 +348,10 @@ TEST_F(ArchiveOpsTest, YesClearsTheArchivesWithTheirCommands) {
     EXPECT_EQ(simulator.Requests(), eventFrames);
 
     // The module's daily archive is empty now: the grid keeps its heading and one empty row.
-    ReadAcc(Form().accTab->AccDayTabSheet);
+    ReadAcc(Form().AccTab()->AccDayTabSheet);
     EXPECT_EQ(Info(), "Operation completed: 0 records read");
-    EXPECT_EQ(Form().accTab->sgAccDay->rowCount(), 2);
-    EXPECT_EQ(Cell(Form().accTab->sgAccDay, 1, 0), "");
+    EXPECT_EQ(Form().AccTab()->sgAccDay->rowCount(), 2);
+    EXPECT_EQ(Cell(Form().AccTab()->sgAccDay, 1, 0), "");
 }
 
 TEST_F(ArchiveOpsTest, SummaryOfEveryKindWithItsForm) {
@@ -371,14 +371,14 @@ TEST_F(ArchiveOpsTest, SummaryOfEveryKindWithItsForm) {
     archives->SetEventSummary(5, opto);
     archives->SetEventSummaryBytes(6, {0x05, 1, 0});
 
-    ReadEvents(Form().eventsTab->EventStateTabSheet);
+    ReadEvents(Form().EventsTab()->EventStateTabSheet);
     EXPECT_EQ(Info(), "Operation completed: state of 28 event kinds read");
     const auto requests = simulator.Requests();
     ASSERT_EQ(requests.size(), 3u + 28u);
     EXPECT_EQ(requests[3], Read(3, 49, 0, 0, 1));
     EXPECT_EQ(requests[30], Read(3, 49, 0, 0, 28));
 
-    QTableWidget* grid = Form().eventsTab->sgEventState;
+    QTableWidget* grid = Form().EventsTab()->sgEventState;
     ASSERT_EQ(grid->rowCount(), 29);
     EXPECT_EQ(Cell(grid, 4, 0), "Magnetic field");
     EXPECT_EQ(Cell(grid, 4, 1), "");
@@ -404,7 +404,7 @@ TEST_F(ArchiveOpsTest, SummaryOfEveryKindWithItsForm) {
         if (r.size() == 6 && r[2] == 49 && r[5] == 5) return sim::TAnswer{7, {}, false};
         return previous(m, r);
     });
-    ReadEvents(Form().eventsTab->EventStateTabSheet);
+    ReadEvents(Form().EventsTab()->EventStateTabSheet);
     EXPECT_EQ(Info(), "Exchange error: 'Device is busy'");
     EXPECT_EQ(Cell(grid, 4, 2), "3");
     EXPECT_EQ(Cell(grid, 5, 1), "");
@@ -416,7 +416,7 @@ TEST_F(ArchiveOpsTest, ArchiveRecordsWithRestartCauseMarkerAndUnknownCode) {
         {40, true, {0, 0, 0, 1, 1, 24}, 11},
         {5, false, {0, 0, 0, 2, 1, 24}, 10},
     });
-    ReadEvents(Form().eventsTab->EventArcTabSheet);
+    ReadEvents(Form().EventsTab()->EventArcTabSheet);
     EXPECT_EQ(Info(), "Operation completed: 3 records read");
     const auto requests = simulator.Requests();
     ASSERT_EQ(requests.size(), 3u + 3u + 3u);
@@ -426,7 +426,7 @@ TEST_F(ArchiveOpsTest, ArchiveRecordsWithRestartCauseMarkerAndUnknownCode) {
     // The month byte of the first record went out as 0x53.
     EXPECT_EQ(sim::WithRestartCause({30, 20, 10, 15, 3, 24}, 0x0A)[4], 0x53);
 
-    QTableWidget* grid = Form().eventsTab->sgEventArc;
+    QTableWidget* grid = Form().EventsTab()->sgEventArc;
     ASSERT_EQ(grid->rowCount(), 4);
     const QString dot = QString::fromUtf16(u"\u25CF");
     EXPECT_EQ(Cell(grid, 0, 2), dot);
@@ -441,7 +441,7 @@ TEST_F(ArchiveOpsTest, ArchiveRecordsWithRestartCauseMarkerAndUnknownCode) {
 }
 
 TEST_F(ArchiveOpsTest, MaskReadTicksTheListAndTheOpeningMaskIsWrittenAsIs) {
-    TEventsTab& tab = *Form().eventsTab;
+    TEventsTab& tab = *Form().EventsTab();
     // The opening mask: every kind but Send, Success send, Ack recv and Command recv.
     ASSERT_EQ(tab.lbEventMask->count(), 28);
     for (int i = 0; i < 28; ++i)

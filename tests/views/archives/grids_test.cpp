@@ -61,29 +61,29 @@ protected:
         const auto acc = [&f](QWidget* sheet, QTableWidget* grid) {
             return [&f, sheet, grid] {
                 f.PageControl->setCurrentWidget(f.AccTabSheet);
-                f.accTab->AccPageControl->setCurrentWidget(sheet);
+                f.AccTab()->AccPageControl->setCurrentWidget(sheet);
                 return grid;
             };
         };
         const auto events = [&f](QWidget* sheet, QTableWidget* grid) {
             return [&f, sheet, grid] {
                 f.PageControl->setCurrentWidget(f.EventsTabSheet);
-                f.eventsTab->EventPageControl->setCurrentWidget(sheet);
+                f.EventsTab()->EventPageControl->setCurrentWidget(sheet);
                 return grid;
             };
         };
         std::vector<TGridView> views = {
             {"daily",
-             acc(f.accTab->AccDayTabSheet, f.accTab->sgAccDay),
+             acc(f.AccTab()->AccDayTabSheet, f.AccTab()->sgAccDay),
              {"Order", "Counter 1", "Counter 2", "Difference", "Time"},
              true},
             {"event summary",
-             events(f.eventsTab->EventStateTabSheet, f.eventsTab->sgEventState),
+             events(f.EventsTab()->EventStateTabSheet, f.EventsTab()->sgEventState),
              {"Name", "State", "Number", "First time", "Last time", "Total,s", "Last,s",
               "Counter 1", "Counter 2"},
              true},
             {"event archive",
-             events(f.eventsTab->EventArcTabSheet, f.eventsTab->sgEventArc),
+             events(f.EventsTab()->EventArcTabSheet, f.EventsTab()->sgEventArc),
              {"Order", "Time", QString::fromUtf16(u"\u25CF"), "Code", "Event"},
              true},
             {"available parameters",

@@ -21,43 +21,43 @@ using TabsTest = FormFixture;
 
 TEST_F(TabsTest, OpeningPagesTextsAndFlags) {
     TMainForm& f = Form();
-    EXPECT_EQ(f.accTab->AccPageControl->currentWidget(), f.accTab->AccMonthTabSheet);
-    EXPECT_EQ(f.accTab->ActiveTag(), 2);
-    EXPECT_EQ(f.eventsTab->EventPageControl->currentWidget(), f.eventsTab->EventStateTabSheet);
-    EXPECT_EQ(f.eventsTab->ActiveTag(), 1);
-    f.eventsTab->EventPageControl->setCurrentWidget(f.eventsTab->EventMaskTabSheet);
-    EXPECT_EQ(f.eventsTab->ActiveTag(), 3);
+    EXPECT_EQ(f.AccTab()->AccPageControl->currentWidget(), f.AccTab()->AccMonthTabSheet);
+    EXPECT_EQ(f.AccTab()->ActiveTag(), 2);
+    EXPECT_EQ(f.EventsTab()->EventPageControl->currentWidget(), f.EventsTab()->EventStateTabSheet);
+    EXPECT_EQ(f.EventsTab()->ActiveTag(), 1);
+    f.EventsTab()->EventPageControl->setCurrentWidget(f.EventsTab()->EventMaskTabSheet);
+    EXPECT_EQ(f.EventsTab()->ActiveTag(), 3);
 
-    EXPECT_EQ(f.accTab->AccPageControl->tabText(0), "Daily");
-    EXPECT_EQ(f.eventsTab->EventPageControl->tabText(1), "Archive");
-    for (QCheckBox* box : {f.accTab->cbDailyWithWeight, f.accTab->cbMonthlyWithWeight,
-                           f.accTab->cbYearlyWithWeight}) {
+    EXPECT_EQ(f.AccTab()->AccPageControl->tabText(0), "Daily");
+    EXPECT_EQ(f.EventsTab()->EventPageControl->tabText(1), "Archive");
+    for (QCheckBox* box : {f.AccTab()->cbDailyWithWeight, f.AccTab()->cbMonthlyWithWeight,
+                           f.AccTab()->cbYearlyWithWeight}) {
         EXPECT_EQ(box->text(), "With pulse weight");
         EXPECT_TRUE(box->isChecked());
     }
-    EXPECT_TRUE(f.accTab->WithWeight(3));
-    f.accTab->cbYearlyWithWeight->setChecked(false);
-    EXPECT_FALSE(f.accTab->WithWeight(3));
-    EXPECT_TRUE(f.accTab->WithWeight(1));
+    EXPECT_TRUE(f.AccTab()->WithWeight(3));
+    f.AccTab()->cbYearlyWithWeight->setChecked(false);
+    EXPECT_FALSE(f.AccTab()->WithWeight(3));
+    EXPECT_TRUE(f.AccTab()->WithWeight(1));
 
     const QStringList accHeadings = {"Order", "Counter 1", "Counter 2", "Difference", "Time"};
     for (int c = 0; c < 5; ++c)
-        EXPECT_EQ(CellText(f.accTab->sgAccYear, 0, c), accHeadings[c]);
-    QTableWidget* state = f.eventsTab->sgEventState;
+        EXPECT_EQ(CellText(f.AccTab()->sgAccYear, 0, c), accHeadings[c]);
+    QTableWidget* state = f.EventsTab()->sgEventState;
     ASSERT_EQ(state->rowCount(), 29);
     ASSERT_EQ(state->columnCount(), 9);
     EXPECT_EQ(CellText(state, 0, 5), "Total,s");
     EXPECT_EQ(CellText(state, 1, 0), "Restart");
     EXPECT_EQ(CellText(state, 28, 0), "Manual restart");
-    EXPECT_EQ(CellText(f.eventsTab->sgEventArc, 0, 2), QString::fromUtf16(u"\u25CF"));
+    EXPECT_EQ(CellText(f.EventsTab()->sgEventArc, 0, 2), QString::fromUtf16(u"\u25CF"));
     for (int i = 0; i < 28; ++i)
-        EXPECT_EQ(f.eventsTab->lbEventMask->item(i)->text(), CellText(state, i + 1, 0));
+        EXPECT_EQ(f.EventsTab()->lbEventMask->item(i)->text(), CellText(state, i + 1, 0));
     EXPECT_EQ(EventKindName(4), "Magnetic field");
     EXPECT_EQ(EventKindName(0), "???");
     EXPECT_EQ(EventKindName(29), "???");
     // Headings are not selectable, data cells are.
-    EXPECT_FALSE(f.accTab->sgAccDay->item(0, 1)->flags() & Qt::ItemIsSelectable);
-    EXPECT_TRUE(f.accTab->sgAccDay->item(1, 1)->flags() & Qt::ItemIsSelectable);
+    EXPECT_FALSE(f.AccTab()->sgAccDay->item(0, 1)->flags() & Qt::ItemIsSelectable);
+    EXPECT_TRUE(f.AccTab()->sgAccDay->item(1, 1)->flags() & Qt::ItemIsSelectable);
 }
 
 TEST_F(TabsTest, ColumnAndTabWidthsFollowThePanelAndTheScale) {
@@ -67,22 +67,22 @@ TEST_F(TabsTest, ColumnAndTabWidthsFollowThePanelAndTheScale) {
     f.show();
     f.PageControl->setCurrentWidget(f.AccTabSheet);
     QApplication::processEvents();
-    EXPECT_EQ(f.accTab->sgAccDay->columnWidth(0), 50);
-    EXPECT_EQ(f.accTab->sgAccDay->columnWidth(1), (f.accTab->width() - 50 - 35) / 4);
+    EXPECT_EQ(f.AccTab()->sgAccDay->columnWidth(0), 50);
+    EXPECT_EQ(f.AccTab()->sgAccDay->columnWidth(1), (f.AccTab()->width() - 50 - 35) / 4);
     f.hide();
 
-    f.accTab->resize(835, 400);
-    f.accTab->AccPanelResize();
-    EXPECT_EQ(f.accTab->sgAccDay->columnWidth(0), 50);
-    EXPECT_EQ(f.accTab->sgAccMonth->columnWidth(3), (835 - 50 - 35) / 4);
-    EXPECT_EQ(f.accTab->AccPageControl->SubTabBar()->TabWidth(), 835 / 3 - 15);
-    f.eventsTab->resize(900, 400);
-    f.eventsTab->EventsPanelResize();
-    EXPECT_EQ(f.eventsTab->sgEventState->columnWidth(0), 150);
-    EXPECT_EQ(f.eventsTab->sgEventState->columnWidth(8), (900 - 150 - 35) / 8);
+    f.AccTab()->resize(835, 400);
+    f.AccTab()->AccPanelResize();
+    EXPECT_EQ(f.AccTab()->sgAccDay->columnWidth(0), 50);
+    EXPECT_EQ(f.AccTab()->sgAccMonth->columnWidth(3), (835 - 50 - 35) / 4);
+    EXPECT_EQ(f.AccTab()->AccPageControl->SubTabBar()->TabWidth(), 835 / 3 - 15);
+    f.EventsTab()->resize(900, 400);
+    f.EventsTab()->EventsPanelResize();
+    EXPECT_EQ(f.EventsTab()->sgEventState->columnWidth(0), 150);
+    EXPECT_EQ(f.EventsTab()->sgEventState->columnWidth(8), (900 - 150 - 35) / 8);
     // The set widths are minimums: a column is as wide as its heading needs (the narrow
     // marker column's), and the last takes the rest of the panel.
-    QTableWidget* arc = f.eventsTab->sgEventArc;
+    QTableWidget* arc = f.EventsTab()->sgEventArc;
     EXPECT_EQ(arc->columnWidth(0), 50);
     EXPECT_EQ(arc->columnWidth(1), 125);
     EXPECT_EQ(arc->columnWidth(2), std::max(15, ColumnTextWidth(arc, 2)));
@@ -90,24 +90,24 @@ TEST_F(TabsTest, ColumnAndTabWidthsFollowThePanelAndTheScale) {
     const int used = arc->columnWidth(0) + arc->columnWidth(1) + arc->columnWidth(2) + 50;
     EXPECT_EQ(arc->columnWidth(4), 900 - used - 35);
     f.SetScale(60);
-    f.accTab->AccPanelResize();
-    EXPECT_EQ(f.accTab->sgAccDay->columnWidth(0), 5000 / 60);
+    f.AccTab()->AccPanelResize();
+    EXPECT_EQ(f.AccTab()->sgAccDay->columnWidth(0), 5000 / 60);
 }
 
 TEST_F(TabsTest, ColumnsWidenToTheirWidestTextAfterARead) {
     TMainForm& f = Form();
-    f.eventsTab->resize(900, 400);
-    QTableWidget* arc = f.eventsTab->sgEventArc;
+    f.EventsTab()->resize(900, 400);
+    QTableWidget* arc = f.EventsTab()->sgEventArc;
     const QString longTime = QStringLiteral("28-02-2026 23:59:59 and a long remark");
     SetCellText(arc, 1, 1, longTime);
-    f.eventsTab->EventsPanelResize();
+    f.EventsTab()->EventsPanelResize();
     // The date column takes the text, 2 pixels in from its edge, before its double line.
     EXPECT_GE(arc->columnWidth(1), QFontMetrics(arc->font()).horizontalAdvance(longTime) + 4);
     EXPECT_GT(arc->columnWidth(1), 125);
 }
 
 TEST_F(TabsTest, RecordRowsResetAndGrowOneByOne) {
-    TAccumulationsTab& tab = *Form().accTab;
+    TAccumulationsTab& tab = *Form().AccTab();
     TReplyCopy record;
     record.bytes = {0, 3, 20, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 1, 1, 24, 9, 0, 0, 0};
     Form().session.recordWithWeight = false;
@@ -136,10 +136,10 @@ TEST(ArchiveGridHint, RuleComparesTheColumnWithTheTextPlusAMargin) {
 }
 
 TEST_F(TabsTest, MouseOverATooNarrowCellShowsItsText) {
-    QTableWidget* grid = Form().eventsTab->sgEventArc;
+    QTableWidget* grid = Form().EventsTab()->sgEventArc;
     Form().show();
     Form().PageControl->setCurrentWidget(Form().EventsTabSheet);
-    Form().eventsTab->EventPageControl->setCurrentWidget(Form().eventsTab->EventArcTabSheet);
+    Form().EventsTab()->EventPageControl->setCurrentWidget(Form().EventsTab()->EventArcTabSheet);
     SetCellText(grid, 1, 0, "123456789012345");
     SetCellText(grid, 1, 4, "Restart");
     QApplication::processEvents();

@@ -53,7 +53,7 @@ protected:
                                 Record(1, 38000, 4)});
     }
 
-    TAccumulationsTab& Tab() { return *Form().accTab; }
+    TAccumulationsTab& Tab() { return *Form().AccTab(); }
     TConsumptionChartView* ChartView(int kind) {
         return dynamic_cast<TConsumptionChartView*>(Tab().Chart(kind));
     }
