@@ -22,7 +22,22 @@
 TTrafficPanel::TTrafficPanel(QWidget* parent) : QDockWidget(parent) {
     setObjectName(QStringLiteral("TrafficPanel"));
     setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
-    auto* body = new QWidget(this);
+    // The worker only posts a wake-up, at most one until the panel has drained the ring.
+    ring.notify = [this] {
+        QMetaObject::invokeMethod(this, &TTrafficPanel::Drain, Qt::QueuedConnection);
+    };
+    ApplyTexts();
+}
+
+QPlainTextEdit* TTrafficPanel::Memo() {
+    if (!memo) MakeContents();
+    return memo;
+}
+
+void TTrafficPanel::MakeContents() {
+    // Made apart, with the application's font, the one the window was built with; scaleNewWidget
+    // brings it to the window's step.
+    auto* body = new QWidget;
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
@@ -38,25 +53,6 @@ TTrafficPanel::TTrafficPanel(QWidget* parent) : QDockWidget(parent) {
     CopyBtn = addButton("TrafficCopyBtn");
     SaveBtn = addButton("TrafficSaveBtn");
     bar->addStretch(1);
-    layout->addLayout(bar);
-    // The text box's room, taken by it once made.
-    layout->addStretch(1);
-    setWidget(body);
-
-    connect(ClearBtn, &QPushButton::clicked, this, [this] { ClearBtnClick(); });
-    connect(CopyBtn, &QPushButton::clicked, this, [this] { CopyBtnClick(); });
-    connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
-
-    // The worker only posts a wake-up, at most one until the panel has drained the ring.
-    ring.notify = [this] {
-        QMetaObject::invokeMethod(this, &TTrafficPanel::Drain, Qt::QueuedConnection);
-    };
-    ApplyTexts();
-}
-
-QPlainTextEdit* TTrafficPanel::Memo() {
-    if (memo) return memo;
-    QWidget* body = widget();
     memo = new QPlainTextEdit(body);
     memo->setObjectName(QStringLiteral("TrafficMemo"));
     memo->setReadOnly(true);
@@ -66,11 +62,15 @@ QPlainTextEdit* TTrafficPanel::Memo() {
     // The divider leaves at least a few lines of frames in sight; the pages above scroll rather
     // than let it push the status bar out.
     memo->setMinimumHeight(4 * memo->fontMetrics().lineSpacing() + 2 * memo->frameWidth());
-    auto* layout = static_cast<QVBoxLayout*>(body->layout());
-    delete layout->takeAt(layout->count() - 1); // the stretch kept its place
+    layout->addLayout(bar);
     layout->addWidget(memo, 1);
-    if (scaleNewWidget) scaleNewWidget(memo);
-    return memo;
+
+    connect(ClearBtn, &QPushButton::clicked, this, [this] { ClearBtnClick(); });
+    connect(CopyBtn, &QPushButton::clicked, this, [this] { CopyBtnClick(); });
+    connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
+    ApplyTexts();
+    if (scaleNewWidget) scaleNewWidget(body);
+    setWidget(body);
 }
 
 void TTrafficPanel::setVisible(bool visible) {
@@ -82,6 +82,7 @@ void TTrafficPanel::ApplyTexts() {
     setWindowTitle(Tr(kTrafficCaption));
     toggleViewAction()->setText(Tr(kTrafficCaption));
     toggleViewAction()->setToolTip(Tr(kTrafficActionHint));
+    if (!memo) return; // the rest comes with the contents
     ClearBtn->setText(Tr(kTrafficClearBtnCaption));
     CopyBtn->setText(Tr(kTrafficCopyBtnCaption));
     SaveBtn->setText(Tr(kTrafficSaveBtnCaption));

@@ -40,11 +40,13 @@ public:
     // The name the save dialog proposes, without extension; none when unset.
     std::function<QString()> proposedFileName;
 
-    // The list of lines, made when the panel is first shown or given a line: most sessions never
-    // open the panel, and the text box is a good part of the window's start.
+    // The list of lines. The panel's contents (its buttons and this list) are made when it is
+    // first shown or given a line: most sessions never open the panel, and its contents are a
+    // good part of the window's start. Made on asking.
     QPlainTextEdit* Memo();
     // Brings a widget made after the window was scaled to the window's scale step.
     std::function<void(QWidget*)> scaleNewWidget;
+    // Null until the contents are made.
     QPushButton* ClearBtn = nullptr;
     QPushButton* CopyBtn = nullptr;
     QPushButton* SaveBtn = nullptr;
@@ -55,6 +57,7 @@ signals:
 
 private:
     void AddLine(const QString& line);
+    void MakeContents();
 
     QPlainTextEdit* memo = nullptr;
 

@@ -1,5 +1,5 @@
-// Parts of the window made on first use (the archive tabs, the traffic list) come out as they
-// would have had they been built with the window and scaled along with it: the same fonts,
+// Parts of the window made on first use (the archive tabs, the traffic panel's contents) come out
+// as they would have had they been built with the window and scaled along with it: the same fonts,
 // least and largest sizes, margins, spacing and row heights at every scale step.
 
 #include "core/files/SettingsFile.h"
@@ -8,10 +8,8 @@
 #include "views/traffic/TrafficPanel.h"
 #include "widgets/ScaleWidgets.h"
 
-#include <QFontDatabase>
 #include <QHeaderView>
 #include <QLayout>
-#include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <sstream>
@@ -101,24 +99,22 @@ TEST_P(LatePartsTest, ArchiveTabsMadeAtAStepMatchTabsScaledAlongWithTheWindow) {
                   {100, step, next}));
 }
 
-TEST_P(LatePartsTest, TheTrafficListMadeAtAStepMatchesOneScaledAlongWithTheWindow) {
+TEST_P(LatePartsTest, TheTrafficPanelsContentsMadeAtAStepMatchOnesScaledAlongWithTheWindow) {
     const int step = GetParam();
     TMainForm& f = Form();
     f.SetScale(step);
-    QPlainTextEdit* made = f.trafficPanel->Memo();
+    f.trafficPanel->Memo();
+    const std::string made = Measures(f.trafficPanel->widget());
 
-    // The list as the panel made it with the window: its font and the four lines' height.
-    const std::string reference = ScaledAlong<QPlainTextEdit>(
-        [](QWidget* parent) {
-            auto* memo = new QPlainTextEdit(parent);
-            memo->setObjectName(QStringLiteral("TrafficMemo"));
-            memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-            memo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-            memo->setMinimumHeight(4 * memo->fontMetrics().lineSpacing() + 2 * memo->frameWidth());
-            return memo;
-        },
-        {100, step});
-    EXPECT_EQ(Measures(made), reference);
+    // A panel whose contents were made at the built step, scaled along.
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* panel = new TTrafficPanel(&window);
+    panel->Memo();
+    layout->addWidget(panel);
+    ScaleWidgetTree(&window, TMainForm::kBuiltScale, 100);
+    ScaleWidgetTree(&window, 100, step);
+    EXPECT_EQ(made, Measures(panel->widget()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, LatePartsTest, ::testing::ValuesIn(kScaleSteps));

@@ -103,6 +103,7 @@ TEST_F(TrafficPanelTest, AnArchiveReadThatMeetsTheArchivesEndSaysSo) {
         {"event summary", 1, OpReadEvents, std::nullopt, "", -1},
     };
     TMainForm& f = Form();
+    f.trafficPanel->show(); // its buttons come with its first show
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         f.trafficPanel->ClearBtn->click();
