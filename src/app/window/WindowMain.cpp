@@ -75,10 +75,6 @@ protected:
             window.removeEventFilter(this);
             QTimer::singleShot(0, [] {
                 StartupMark("paint");
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (w->isVisible())
-                        fprintf(stderr, "geom %d %d %d %d min %d %d\n", w->x(), w->y(), w->width(),
-                                w->height(), w->minimumWidth(), w->minimumHeight());
                 // For profiling the start alone: end once the window has painted.
                 if (qEnvironmentVariableIsSet("KVT_STARTUP_EXIT")) QCoreApplication::quit();
             });

@@ -38,9 +38,11 @@ TLanguage::TLanguage(const QString& appTag, const QString& folder)
     : appTag(appTag), folder(folder) {
     if (folder.isEmpty()) return;
     const QDir dir(folder);
-    const QStringList names = dir.entryList({QStringLiteral("*.xml")},
-                                            QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    // Named by suffix here rather than by a name filter, which would compile a regular
+    // expression at every start.
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString& name : names) {
+        if (!name.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive)) continue;
         TLangFile entry{name, QString()};
         try {
             TMyXmlFile file(PathOf(entry), appTag, kLanguageDocId, false);

@@ -2,9 +2,9 @@
 
 #include "core/session/NumberFields.h"
 #include "widgets/ModuleTextValidator.h"
+#include "widgets/TypingForms.h"
 
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QValidator>
 
 namespace {
@@ -62,8 +62,7 @@ public:
 
     State validate(QString& input, int&) const override {
         if (input.isEmpty()) return Intermediate;
-        static const QRegularExpression form(QStringLiteral("^[+-]?[0-9]*$"));
-        if (!form.match(input).hasMatch()) return Invalid;
+        if (!IsSignedDigits(input)) return Invalid;
         if (input == u"-" || input == u"+") return Intermediate;
         const std::optional<int64_t> value = ParseDecimal(input);
         return value && *value >= low && *value <= high ? Acceptable : Intermediate;
@@ -81,10 +80,7 @@ public:
         : QValidator(parent), rule(rule), length(rule.kind == TFieldKind::Date ? 10 : 19) {}
 
     State validate(QString& input, int&) const override {
-        static const QRegularExpression form(
-            QStringLiteral("^[0-9]{0,2}([-.][0-9]{0,2}([-.][0-9]{0,4}( [0-9]{0,2}(:[0-9]{0,2}"
-                           "(:[0-9]{0,2})?)?)?)?)?$"));
-        if (input.size() > length || !form.match(input).hasMatch()) return Invalid;
+        if (input.size() > length || !IsDateTimeTyping(input)) return Invalid;
         if (input.size() < length) return Intermediate;
         return FieldAllows(rule, input) ? Acceptable : Intermediate;
     }
@@ -100,8 +96,7 @@ public:
     TAddressValidator(const TFieldRule& rule, QObject* parent) : QValidator(parent), rule(rule) {}
 
     State validate(QString& input, int&) const override {
-        static const QRegularExpression form(QStringLiteral("^[0-9.]*$"));
-        if (!form.match(input).hasMatch()) return Invalid;
+        if (!IsDigitsAndDots(input)) return Invalid;
         return !input.isEmpty() && FieldAllows(rule, input) ? Acceptable : Intermediate;
     }
 

@@ -1,11 +1,12 @@
 #include "views/config/PageWidgets.h"
 
+#include "widgets/TypingForms.h"
+
 #include <QBoxLayout>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <algorithm>
 #include <cstring>
 
@@ -22,14 +23,11 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, bool readOnly) {
 }
 
 void SetDigitsOnly(QLineEdit* edit, int maxLength) {
-    const QString pattern =
-        maxLength > 0 ? QStringLiteral("[0-9]{0,%1}").arg(maxLength) : QStringLiteral("[0-9]*");
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
+    edit->setValidator(new TDigitsValidator(maxLength, edit));
 }
 
 void LimitTyping(QLineEdit* edit, int maxLength) {
-    const QString pattern = QStringLiteral(".{0,%1}").arg(maxLength);
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
+    edit->setValidator(new TLengthValidator(maxLength, edit));
 }
 
 QPushButton* AddWriteBar(QBoxLayout* layout, QWidget* page, QWidget*& bar, const char* buttonName) {

@@ -7,6 +7,7 @@
 #include "views/config/PageHost.h"
 #include "views/config/PageWrite.h"
 #include "widgets/ModuleTextValidator.h"
+#include "widgets/TypingForms.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
@@ -33,10 +33,7 @@ QLineEdit* MakeEdit(QWidget* parent, int maxLength, bool digitsOnly) {
     // value read from the module) are shown whole.
     auto* edit = new QLineEdit(parent);
     if (digitsOnly) {
-        const QString count =
-            maxLength > 0 ? QStringLiteral("{0,%1}").arg(maxLength) : QStringLiteral("*");
-        const QString pattern = QStringLiteral("[0-9]") + count;
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
+        edit->setValidator(new TDigitsValidator(maxLength, edit));
     } else {
         LimitToModuleText(edit, maxLength);
     }

@@ -57,6 +57,17 @@ TEST_F(LanguageTest, ListIsSortedByCodeUnitsLatinBeforeCyrillic) {
     EXPECT_EQ(language.CurrentLanguage(), QString());
 }
 
+TEST_F(LanguageTest, FilesEndingInXmlInAnyCaseAreLanguagesAndNoOthers) {
+    WriteLanguage("upper.XML", "Upper");
+    WriteLanguage(".xml", "Hidden");
+    WriteLanguage("copy.xml.bak", "Backup");
+    WriteLanguage("xml", "Bare");
+    WriteLanguage("lower.xml", "Lower");
+    const TLanguage language(kXmlAppTag, dir.path());
+    EXPECT_EQ(Names(language), (QStringList{QStringLiteral("Hidden"), QStringLiteral("Lower"),
+                                            QStringLiteral("Upper")}));
+}
+
 TEST_F(LanguageTest, SettingsFileForeignXmlAndNamelessFilesAreSkipped) {
     WriteLanguage("english.xml", "English");
     TMyXmlFile settings(dir.filePath(QStringLiteral("kvt-nbiot-config.xml")), kXmlAppTag,
