@@ -70,6 +70,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <cstdio>
+#include <future>
 
 namespace {
 
@@ -131,12 +132,17 @@ QIcon KeyIcon() {
 
 TMainForm::TMainForm(const TMainFormOptions& options, QWidget* parent) : QMainWindow(parent) {
     // Construction: controls, application-wide filters, settings store and language.
+    const bool newSettings = !QFileInfo::exists(options.settingsPath);
+    // A first start proposes the first USB serial adapter (below): the system is asked for its
+    // ports on another thread while the window is built.
+    std::future<QList<TPortEntry>> portsOnFirstStart;
+    if (newSettings && options.ports)
+        portsOnFirstStart = std::async(std::launch::async, options.ports);
+    debugMode = options.debugMode;
     BuildControls();
     qApp->installEventFilter(this);
     scale = kBuiltScale;
-    debugMode = options.debugMode;
 
-    const bool newSettings = !QFileInfo::exists(options.settingsPath);
     settings =
         std::make_unique<TMyXmlFile>(options.settingsPath, QString::fromLatin1(kSettingsAppTag),
                                      QString::fromLatin1(kSettingsDocId), true);
@@ -173,9 +179,11 @@ TMainForm::TMainForm(const TMainFormOptions& options, QWidget* parent) : QMainWi
     ReadWindowSettings();
     ReadPortSettings();
     // A first start proposes the first USB serial adapter, where the probes are.
-    if (!HasPortName(*settings) && options.ports)
-        if (const QString usb = FirstUsbPort(options.ports()); !usb.isEmpty())
-            portSettings.portName = usb;
+    if (!HasPortName(*settings) && options.ports) {
+        const QList<TPortEntry> ports =
+            portsOnFirstStart.valid() ? portsOnFirstStart.get() : options.ports();
+        if (const QString usb = FirstUsbPort(ports); !usb.isEmpty()) portSettings.portName = usb;
+    }
     demoPortName = options.demoPortName;
     if (!demoPortName.isEmpty()) {
         savedPortName = portSettings.portName;
@@ -353,7 +361,8 @@ void TMainForm::BuildControls() {
     auto* eventsLayout = new QVBoxLayout(EventsTabSheet);
     eventsLayout->setContentsMargins(0, 0, 0, 0);
 
-    BuildDebugTab();
+    // The debug tab's commands exist only with the DEBUG word (its tab is hidden otherwise).
+    if (debugMode) BuildDebugTab();
 
     Timer = new QTimer(this);
     Timer->setInterval(500);

@@ -232,7 +232,7 @@ public:
     // The journal view while it is open.
     QPointer<TJournalView> journalView;
 
-    // Debug tab.
+    // Debug tab: made only with the DEBUG word (null otherwise).
     QPushButton* DebugClrBtn = nullptr;
     QPushButton* DebugResBtn = nullptr;
     QPushButton* DebugOffBtn = nullptr;

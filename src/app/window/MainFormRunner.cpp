@@ -269,7 +269,7 @@ void TMainForm::DispatchUiRequest(int code, int& value, const TReplyData& reply)
     case UiDebugRes:
     case UiDebugOff:
     case UiDebugBuf:
-        DebugMemo->appendPlainText(DebugMemoLine(session, code));
+        if (DebugMemo) DebugMemo->appendPlainText(DebugMemoLine(session, code));
         break;
     default:
         break;
