@@ -491,6 +491,9 @@ void TMainForm::BuildConfigTab() {
     ConfigPageControl = new QStackedWidget;
     ConfigPageControl->setObjectName(QStringLiteral("ConfigPageControl"));
     pageScroll->setWidget(ConfigPageControl);
+    // The pages lie on their view's background: the scroll area would paint it again for the
+    // page holder, a good part of the first paint.
+    ConfigPageControl->setAutoFillBackground(false);
     layout->addWidget(ButtonsPanel);
     layout->addWidget(PageScroll, 1);
 
