@@ -9,6 +9,7 @@
 #include <QList>
 #include <QVariant>
 #include <QWidget>
+#include <limits>
 
 int ScaleValue(int value, int numerator, int denominator) {
     const long long product = static_cast<long long>(value) * numerator;
@@ -26,19 +27,46 @@ QSize ScaleSize(QSize size, int num, int den) {
 // A size scaled from step to step would drift with the rounding (a spacing of 6 comes back as 7
 // after a walk through the steps and back), so each is worked out anew from the value it had
 // when first scaled and that step. A value code has set since then is taken as the new start.
-int Rescaled(QObject* owner, const char* key, int current, int num, int den) {
-    if (current >= QWIDGETSIZE_MAX) return current;
-    int base = current;
-    int baseStep = num;
-    const QList<int> kept = owner->property(key).value<QList<int>>();
-    if (kept.size() == 3 && kept[2] == current) {
-        base = kept[0];
-        baseStep = kept[1];
+// The sizes of one widget or layout are kept together in one property: read once, written once.
+class TKeptSizes {
+public:
+    static constexpr int kSlots = 5;
+
+    explicit TKeptSizes(QObject* owner) : owner(owner) {
+        const QList<int> stored = owner->property(kKey).value<QList<int>>();
+        if (stored.size() == 3 * kSlots)
+            kept = stored;
+        else
+            kept = QList<int>(3 * kSlots, kNone);
     }
-    const int value = ScaleValue(base, baseStep, den);
-    owner->setProperty(key, QVariant::fromValue(QList<int>{base, baseStep, value}));
-    return value;
-}
+    ~TKeptSizes() {
+        if (changed) owner->setProperty(kKey, QVariant::fromValue(kept));
+    }
+
+    int Rescaled(int slot, int current, int num, int den) {
+        if (current >= QWIDGETSIZE_MAX) return current;
+        int* triple = kept.data() + 3 * slot;
+        int base = current;
+        int baseStep = num;
+        if (triple[2] != kNone && triple[2] == current) {
+            base = triple[0];
+            baseStep = triple[1];
+        }
+        const int value = ScaleValue(base, baseStep, den);
+        triple[0] = base;
+        triple[1] = baseStep;
+        triple[2] = value;
+        changed = true;
+        return value;
+    }
+
+private:
+    static constexpr const char* kKey = "_kvtScaledSizes";
+    static constexpr int kNone = std::numeric_limits<int>::min();
+    QObject* owner;
+    QList<int> kept;
+    bool changed = false;
+};
 
 qreal FontSize(const QFont& font) {
     return font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize();
@@ -61,13 +89,15 @@ void ScaleFont(QWidget* widget, bool isRoot, qreal sizeBefore, int num, int den)
 
 void ScaleLayout(QLayout* layout, int num, int den) {
     if (!layout) return;
-    const QMargins m = layout->contentsMargins();
-    layout->setContentsMargins(Rescaled(layout, "_kvtLeft", m.left(), num, den),
-                               Rescaled(layout, "_kvtTop", m.top(), num, den),
-                               Rescaled(layout, "_kvtRight", m.right(), num, den),
-                               Rescaled(layout, "_kvtBottom", m.bottom(), num, den));
-    if (layout->spacing() > 0)
-        layout->setSpacing(Rescaled(layout, "_kvtSpacing", layout->spacing(), num, den));
+    {
+        TKeptSizes kept(layout);
+        const QMargins m = layout->contentsMargins();
+        layout->setContentsMargins(
+            kept.Rescaled(0, m.left(), num, den), kept.Rescaled(1, m.top(), num, den),
+            kept.Rescaled(2, m.right(), num, den), kept.Rescaled(3, m.bottom(), num, den));
+        if (layout->spacing() > 0)
+            layout->setSpacing(kept.Rescaled(4, layout->spacing(), num, den));
+    }
     for (int i = 0; i < layout->count(); ++i)
         ScaleLayout(layout->itemAt(i)->layout(), num, den);
 }
@@ -82,16 +112,18 @@ void ScaleOne(QWidget* widget, bool isRoot, qreal fontSizeBefore, int num, int d
     const QSize minimum = widget->minimumSize();
     const QSize maximum = widget->maximumSize();
     const QRect geometry = widget->geometry();
-    widget->setMinimumSize(Rescaled(widget, "_kvtMinWidth", minimum.width(), num, den),
-                           Rescaled(widget, "_kvtMinHeight", minimum.height(), num, den));
-    widget->setMaximumSize(Rescaled(widget, "_kvtMaxWidth", maximum.width(), num, den),
-                           Rescaled(widget, "_kvtMaxHeight", maximum.height(), num, den));
+    {
+        TKeptSizes kept(widget);
+        widget->setMinimumSize(kept.Rescaled(0, minimum.width(), num, den),
+                               kept.Rescaled(1, minimum.height(), num, den));
+        widget->setMaximumSize(kept.Rescaled(2, maximum.width(), num, den),
+                               kept.Rescaled(3, maximum.height(), num, den));
+        // Grid rows are as high as the scaled font needs.
+        if (auto* header = qobject_cast<QHeaderView*>(widget);
+            header && header->orientation() == Qt::Vertical)
+            header->setDefaultSectionSize(kept.Rescaled(4, header->defaultSectionSize(), num, den));
+    }
     ScaleLayout(widget->layout(), num, den);
-    // Grid rows are as high as the scaled font needs.
-    if (auto* header = qobject_cast<QHeaderView*>(widget);
-        header && header->orientation() == Qt::Vertical)
-        header->setDefaultSectionSize(
-            Rescaled(header, "_kvtSectionSize", header->defaultSectionSize(), num, den));
     const QSize size = ScaleSize(geometry.size(), num, den);
     if (isRoot && widget->isWindow()) {
         widget->resize(size);
