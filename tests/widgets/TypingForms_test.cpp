@@ -16,6 +16,10 @@ struct TForm {
     const char* name;
     QString pattern;
     std::function<bool(QStringView)> check;
+    // The pattern whole, as a validator takes it.
+    QRegularExpression Expression() const {
+        return QRegularExpression(QRegularExpression::anchoredPattern(pattern));
+    }
 };
 
 std::vector<TForm> Forms() {
@@ -34,26 +38,21 @@ std::vector<TForm> Forms() {
     };
 }
 
-// Whole-string match, as a validator takes the pattern.
-bool Matches(const QRegularExpression& expression, const QString& text) {
-    return expression.match(text).hasMatch();
-}
-
-void ExpectSameOn(const TForm& form, const QString& text) {
-    const QRegularExpression expression(QRegularExpression::anchoredPattern(form.pattern));
+void ExpectSameOn(const TForm& form, const QRegularExpression& expression, const QString& text) {
     ASSERT_TRUE(expression.isValid());
-    EXPECT_EQ(form.check(text), Matches(expression, text))
+    EXPECT_EQ(form.check(text), expression.match(text).hasMatch())
         << form.name << ": \"" << text.toStdString() << '"';
 }
 
 TEST(TypingFormsTest, EveryShortStringOfTheFormsAlphabetIsJudgedAsTheExpressionJudgesIt) {
     const QString alphabet = QStringLiteral("09-.: +a\n");
     for (const TForm& form : Forms()) {
+        const QRegularExpression expression = form.Expression();
         std::vector<QString> level{QString()};
         for (int length = 0; length <= 5; ++length) {
             std::vector<QString> next;
             for (const QString& text : level) {
-                ExpectSameOn(form, text);
+                ExpectSameOn(form, expression, text);
                 if (::testing::Test::HasFailure()) return;
                 for (const QChar c : alphabet)
                     next.push_back(text + c);
@@ -67,7 +66,8 @@ TEST(TypingFormsTest, LongerDatesAndOtherCharactersAreJudgedAsTheExpressionJudge
     QRandomGenerator random(20261213);
     const QString alphabet = QStringLiteral("0123456789-.: +\r\t\u00A0\u0661\u2028x");
     const QString pair = QString::fromUtf16(u"\U0001F600");
-    for (const TForm& form : Forms())
+    for (const TForm& form : Forms()) {
+        const QRegularExpression expression = form.Expression();
         for (int i = 0; i < 20000; ++i) {
             QString text;
             const int length = random.bounded(22);
@@ -77,15 +77,16 @@ TEST(TypingFormsTest, LongerDatesAndOtherCharactersAreJudgedAsTheExpressionJudge
                 else
                     text += alphabet[random.bounded(alphabet.size())];
             }
-            ExpectSameOn(form, text);
+            ExpectSameOn(form, expression, text);
             if (::testing::Test::HasFailure()) return;
         }
+    }
     // Typed dates, whole and in part.
     for (const TForm& form : Forms())
         for (const char* text : {"31-12-2024 23:59:59", "31.12.2024 23:59", "1-1-2024 1:1:1",
                                  "31-12-2024 23:59:59:", "31-12-20245", "311-12-2024", "31--12",
                                  "31-12-2024  23", "31-12-2024 23:59:599"})
-            ExpectSameOn(form, QString::fromLatin1(text));
+            ExpectSameOn(form, form.Expression(), QString::fromLatin1(text));
 }
 
 TEST(TypingFormsTest, ValidatorsRefuseWhatDoesNotFitAndTakeWhatFitsWhole) {
