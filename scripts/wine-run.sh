@@ -34,5 +34,25 @@ fi
 [ "${1:-}" = "--init-only" ] && exit 0
 program="$(readlink -f "$1")"
 shift
+# Listing a suite's tests (ctest's discovery): a Wine that could not start the program on a busy
+# machine ends at once, writing nothing; it is asked again before the listing counts as failed.
+if [[ " $* " == *" --gtest_list_tests "* ]]; then
+    status=1
+    for attempt in 1 2 3; do
+        if output=$("$WINE" "$program" "$@"); then
+            printf '%s\n' "$output"
+            exit 0
+        else
+            status=$?
+        fi
+        if [ -n "$output" ]; then
+            printf '%s\n' "$output"
+            exit "$status"
+        fi
+        echo "wine-run: listing $program ended $status with no output (try $attempt)" >&2
+        sleep 2
+    done
+    exit "$status"
+fi
 # Wine starts a program only by its absolute path.
 exec "$WINE" "$program" "$@"
