@@ -32,6 +32,8 @@ inline TMainForm& Form() {
         TMainFormOptions options;
         options.settingsPath = WorkDir().filePath(QStringLiteral("settings.xml"));
         options.languageFolder = WorkDir().path();
+        // With the DEBUG word, so that the debug commands' answers have their list.
+        options.debugMode = true;
         return new TMainForm(options);
     }();
     return *form;
