@@ -48,7 +48,7 @@ public:
         int* triple = kept.data() + 3 * slot;
         int base = current;
         int baseStep = num;
-        if (triple[2] != kNone && triple[2] == current) {
+        if (triple[2] == current) { // never kNone: sizes are not negative
             base = triple[0];
             baseStep = triple[1];
         }

@@ -18,26 +18,18 @@ bool IsDigitsAndDots(QStringView text);
 // well as "-" between the date's parts, any part (and all after it) not typed yet.
 bool IsDateTimeTyping(QStringView text);
 
-// Typing held to IsDigits: what does not fit is refused, anything that fits is whole.
-class TDigitsValidator : public QValidator {
+// Typing held to one of the forms above that take a length (IsDigits, IsWithin): what does not
+// fit is refused, anything that fits is whole.
+class TTypingValidator : public QValidator {
 public:
-    TDigitsValidator(int maxLength, QObject* parent) : QValidator(parent), maxLength(maxLength) {}
+    using TFits = bool (*)(QStringView text, int maxLength);
+    TTypingValidator(TFits fits, int maxLength, QObject* parent)
+        : QValidator(parent), fits(fits), maxLength(maxLength) {}
     State validate(QString& input, int&) const override {
-        return IsDigits(input, maxLength) ? Acceptable : Invalid;
+        return fits(input, maxLength) ? Acceptable : Invalid;
     }
 
 private:
-    int maxLength;
-};
-
-// Typing held to IsWithin.
-class TLengthValidator : public QValidator {
-public:
-    TLengthValidator(int maxLength, QObject* parent) : QValidator(parent), maxLength(maxLength) {}
-    State validate(QString& input, int&) const override {
-        return IsWithin(input, maxLength) ? Acceptable : Invalid;
-    }
-
-private:
+    TFits fits;
     int maxLength;
 };

@@ -15,6 +15,12 @@
 
 namespace {
 
+void SetPointSize(QWidget& widget, int size) {
+    QFont font = widget.font();
+    font.setPointSize(size);
+    widget.setFont(font);
+}
+
 TEST(ScaleWidgetsTest, ScaleValueRoundsHalfAwayFromZero) {
     EXPECT_EQ(ScaleValue(32, 100, 90), 36); // 35.6
     EXPECT_EQ(ScaleValue(75, 100, 90), 83); // 83.3
@@ -26,9 +32,7 @@ TEST(ScaleWidgetsTest, ScaleValueRoundsHalfAwayFromZero) {
 TEST(ScaleWidgetsTest, HandPlacedChildrenFontsAndFixedSizesScale) {
     QWidget window;
     window.resize(200, 100);
-    QFont font = window.font();
-    font.setPointSize(9);
-    window.setFont(font);
+    SetPointSize(window, 9);
     auto* placed = new QWidget(&window);
     placed->setGeometry(10, 20, 30, 40);
     auto* fixed = new QWidget(&window);
@@ -53,9 +57,7 @@ TEST(ScaleWidgetsTest, AFontThatSetsOnlyItsWeightFollowsItsParentOnce) {
     // A bold caption (a selected page's button) keeps the window's size, scaled once, at every
     // step there and back.
     QWidget window;
-    QFont font = window.font();
-    font.setPointSize(9);
-    window.setFont(font);
+    SetPointSize(window, 9);
     auto* bold = new QLabel(&window);
     QFont weight = bold->font();
     weight.setBold(true);
@@ -119,9 +121,7 @@ TEST(ScaleWidgetsTest, AWalkThroughTheStepsAndBackRestoresTheSizes) {
 // is at: its layout once kept the size its panel had at the step before.
 TEST(ScaleWidgetsTest, AHiddenPageAsksForTheSizeOfTheNewStep) {
     QWidget window;
-    QFont font = window.font();
-    font.setPointSize(9);
-    window.setFont(font);
+    SetPointSize(window, 9);
     auto* stack = new QStackedWidget(&window);
     (new QVBoxLayout(&window))->addWidget(stack);
     stack->addWidget(new QLabel(QStringLiteral("shown")));
@@ -148,9 +148,7 @@ TEST(ScaleWidgetsTest, AHiddenPageAsksForTheSizeOfTheNewStep) {
 // longest item in the larger font.
 TEST(ScaleWidgetsTest, AComboBoxSqueezedAfterAStepStillShowsItsItem) {
     QWidget window;
-    QFont font = window.font();
-    font.setPointSize(9);
-    window.setFont(font);
+    SetPointSize(window, 9);
     auto* layout = new QVBoxLayout(&window);
     auto* combo = new QComboBox(&window);
     const QString item = QStringLiteral("KVT_NBIOT (0x0505)");

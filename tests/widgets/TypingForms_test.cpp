@@ -91,8 +91,8 @@ TEST(TypingFormsTest, LongerDatesAndOtherCharactersAreJudgedAsTheExpressionJudge
 
 TEST(TypingFormsTest, ValidatorsRefuseWhatDoesNotFitAndTakeWhatFitsWhole) {
     int position = 0;
-    const TDigitsValidator digits(3, nullptr);
-    const TLengthValidator three(3, nullptr);
+    const TTypingValidator digits(IsDigits, 3, nullptr);
+    const TTypingValidator three(IsWithin, 3, nullptr);
     const struct {
         const QValidator* ours;
         QString pattern;

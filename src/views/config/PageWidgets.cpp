@@ -23,11 +23,11 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, bool readOnly) {
 }
 
 void SetDigitsOnly(QLineEdit* edit, int maxLength) {
-    edit->setValidator(new TDigitsValidator(maxLength, edit));
+    edit->setValidator(new TTypingValidator(IsDigits, maxLength, edit));
 }
 
 void LimitTyping(QLineEdit* edit, int maxLength) {
-    edit->setValidator(new TLengthValidator(maxLength, edit));
+    edit->setValidator(new TTypingValidator(IsWithin, maxLength, edit));
 }
 
 QPushButton* AddWriteBar(QBoxLayout* layout, QWidget* page, QWidget*& bar, const char* buttonName) {

@@ -33,7 +33,7 @@ QLineEdit* MakeEdit(QWidget* parent, int maxLength, bool digitsOnly) {
     // value read from the module) are shown whole.
     auto* edit = new QLineEdit(parent);
     if (digitsOnly) {
-        edit->setValidator(new TDigitsValidator(maxLength, edit));
+        edit->setValidator(new TTypingValidator(IsDigits, maxLength, edit));
     } else {
         LimitToModuleText(edit, maxLength);
     }
