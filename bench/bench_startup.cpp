@@ -1,10 +1,13 @@
 // Time from process start to the first painted window, the resident memory and the shared
 // libraries mapped then: the program beside CuteCom (the peer, from Debian) and a bare Qt window
-// (the floor), taken in turns in one run. Runs on an X display (xvfb-run): each process is
-// started with a fresh home; the benchmark watches the screen for the process's top-level window
-// being mapped and then for the first drawing on the screen (the DAMAGE extension), and reads
-// /proc/PID then. The program, started with KVT_STARTUP_TRACE, also reports the split of its
-// start: main entered, window module loaded, application object, pages built, first paint.
+// (the floor), taken in turns in one run. Runs on an X display (xvfb-run); the benchmark watches
+// the screen for the process's top-level window being mapped and then for the first drawing on
+// the screen (the DAMAGE extension), and reads /proc/PID then. Each is timed at two starts:
+//   first start  with an empty home: no settings yet;
+//   later start  with the settings each left when a user closed it (the window manager's close
+//                request) after its own first start: every start after the first.
+// The program, started with KVT_STARTUP_TRACE, also reports the split of its start: main
+// entered, window module loaded, application object, pages built, first paint.
 //   xvfb-run -a build/bench/bench_startup [runs [program [other]]]
 // (program: another build's in place of this one; other: a second build's beside it, taken in
 // the same turns, so that a before and an after meet the same moments of a busy machine)
@@ -20,6 +23,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <poll.h>
@@ -76,6 +80,8 @@ public:
             xcb_intern_atom_reply(conn, xcb_intern_atom(conn, 0, sizeof name - 1, name), nullptr);
         if (atom) pidAtom = atom->atom;
         free(atom);
+        protocolsAtom = Atom("WM_PROTOCOLS");
+        deleteAtom = Atom("WM_DELETE_WINDOW");
         xcb_flush(conn);
         ok = pidAtom != XCB_NONE;
     }
@@ -102,6 +108,7 @@ public:
             if (type == XCB_MAP_NOTIFY && !mapped) {
                 const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
                 mapped = WindowPid(map->window) == pid;
+                if (mapped) window = map->window;
             } else if (type == damageEvent && mapped) {
                 at = NowNs();
             }
@@ -109,6 +116,21 @@ public:
             if (at >= 0) return at;
         }
         return -1;
+    }
+
+    // Asks the window last found painting to close, as a window manager's close button does.
+    void CloseWindow() {
+        if (window == XCB_NONE || protocolsAtom == XCB_NONE || deleteAtom == XCB_NONE) return;
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = protocolsAtom;
+        message.data.data32[0] = deleteAtom;
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(conn, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(conn);
     }
 
     // Drops what waits (the drawing of the process before).
@@ -119,6 +141,14 @@ public:
     }
 
 private:
+    xcb_atom_t Atom(const std::string& name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            conn, xcb_intern_atom(conn, 0, uint16_t(name.size()), name.c_str()), nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_NONE);
+        free(reply);
+        return atom;
+    }
+
     pid_t WindowPid(xcb_window_t window) {
         xcb_get_property_reply_t* reply = xcb_get_property_reply(
             conn, xcb_get_property(conn, 0, window, pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
@@ -132,6 +162,9 @@ private:
     xcb_connection_t* conn = nullptr;
     xcb_window_t root = XCB_NONE;
     xcb_atom_t pidAtom = XCB_NONE;
+    xcb_atom_t protocolsAtom = XCB_NONE;
+    xcb_atom_t deleteAtom = XCB_NONE;
+    xcb_window_t window = XCB_NONE;
     int damageEvent = -1;
     bool ok = false;
 };
@@ -157,7 +190,10 @@ int SharedLibraries(pid_t pid) {
     return int(files.size());
 }
 
-TRun RunOnce(TScreen& screen, const TSubject& subject, const std::string& home) {
+// Starts the subject with `home` as its home until its first paint; then ends it at once, or,
+// with closeAsUser, asks its window to close and lets it write its settings.
+TRun RunOnce(TScreen& screen, const TSubject& subject, const std::string& home,
+             bool closeAsUser = false) {
     TRun run;
     const std::string trace = home + "/trace.txt";
     std::vector<std::string> env;
@@ -200,8 +236,20 @@ TRun RunOnce(TScreen& screen, const TSubject& subject, const std::string& home) 
     }
     // The program's own last mark comes just after the drawing; give it a moment to be written.
     usleep(300000);
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    if (closeAsUser && painted >= 0) {
+        screen.CloseWindow();
+        for (int waited = 0; waited < 100; ++waited) {
+            if (waitpid(pid, nullptr, WNOHANG) == pid) {
+                pid = -1;
+                break;
+            }
+            usleep(50000);
+        }
+    }
+    if (pid > 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
     std::ifstream marks(trace);
     std::string word, stage;
     long long ns = 0;
@@ -241,49 +289,74 @@ int main(int argc, char** argv) {
         subjects.erase(subjects.begin() + 1);
     }
     if (argc > 3) subjects.insert(subjects.begin() + 1, {"other build", {argv[3]}, true});
-    std::map<std::string, std::vector<TRun>> results;
-    // In turns, so that a busy moment of the machine falls on all alike; a first round unmeasured
-    // fills the file cache.
-    for (int round = 0; round <= runs; ++round) {
+    // The two starts, each subject with homes of its own.
+    const std::vector<std::string> starts = {"first", "later"};
+    const auto homeOf = [&](size_t subject, const std::string& start) {
+        return home + '/' + std::to_string(subject) + '-' + start;
+    };
+    // The later starts' settings: each subject's first start, closed as a user closes it. It
+    // fills the file cache too.
+    for (size_t i = 0; i < subjects.size(); ++i) {
+        std::filesystem::create_directories(homeOf(i, "later"));
+        const TRun run = RunOnce(screen, subjects[i], homeOf(i, "later"), true);
+        if (run.paintMs < 0)
+            std::fprintf(stderr, "%s: no window painted\n", subjects[i].name.c_str());
+    }
+    std::map<std::string, std::map<std::string, std::vector<TRun>>> results;
+    // In turns, so that a busy moment of the machine falls on all alike.
+    for (int round = 1; round <= runs; ++round) {
+        for (const std::string& start : starts) {
+            for (size_t i = 0; i < subjects.size(); ++i) {
+                const TSubject& subject = subjects[i];
+                const std::string subjectHome = homeOf(i, start);
+                if (start == "first") { // nothing left from the run before
+                    std::filesystem::remove_all(subjectHome);
+                    std::filesystem::create_directories(subjectHome);
+                }
+                const TRun run = RunOnce(screen, subject, subjectHome);
+                results[start][subject.name].push_back(run);
+                std::printf("run %d %s start %-17s first paint %7.1f ms, resident %5.1f MB, %3d "
+                            "libraries",
+                            round, start.c_str(), subject.name.c_str(), run.paintMs,
+                            run.residentMb, run.libraries);
+                for (const char* stage : {"main", "module", "application", "pages", "paint"})
+                    if (run.marks.count(stage)) std::printf("  %s %.1f", stage, run.marks.at(stage));
+                std::printf("\n");
+            }
+        }
+    }
+    for (const std::string& start : starts) {
+        std::printf("\n%s start, medians of %d runs:\n", start.c_str(), runs);
+        std::map<std::string, double> paint;
         for (const TSubject& subject : subjects) {
-            const TRun run = RunOnce(screen, subject, home);
-            if (round == 0) continue;
-            results[subject.name].push_back(run);
-            std::printf("run %d %-17s first paint %7.1f ms, resident %5.1f MB, %3d libraries",
-                        round, subject.name.c_str(), run.paintMs, run.residentMb, run.libraries);
-            for (const char* stage : {"main", "module", "application", "pages", "paint"})
-                if (run.marks.count(stage)) std::printf("  %s %.1f", stage, run.marks.at(stage));
-            std::printf("\n");
+            std::vector<double> times, memory, libraries;
+            std::map<std::string, std::vector<double>> stages;
+            for (const TRun& run : results[start][subject.name]) {
+                if (run.paintMs < 0) continue;
+                times.push_back(run.paintMs);
+                memory.push_back(run.residentMb);
+                libraries.push_back(run.libraries);
+                for (const auto& [stage, ms] : run.marks)
+                    stages[stage].push_back(ms);
+            }
+            paint[subject.name] = Median(times);
+            std::printf("  %-17s first paint %7.1f ms, resident %5.1f MB, %3.0f libraries\n",
+                        subject.name.c_str(), Median(times), Median(memory), Median(libraries));
+            if (subject.traced && !stages.empty())
+                std::printf("    split: process start -> main %.1f -> window module loaded %.1f "
+                            "-> application object %.1f -> pages built %.1f -> first paint "
+                            "%.1f ms\n",
+                            Median(stages["main"]), Median(stages["module"]),
+                            Median(stages["application"]), Median(stages["pages"]),
+                            Median(stages["paint"]));
         }
-    }
-    std::printf("\nmedians of %d runs:\n", runs);
-    std::map<std::string, double> paint;
-    for (const TSubject& subject : subjects) {
-        std::vector<double> times, memory, libraries;
-        std::map<std::string, std::vector<double>> stages;
-        for (const TRun& run : results[subject.name]) {
-            if (run.paintMs < 0) continue;
-            times.push_back(run.paintMs);
-            memory.push_back(run.residentMb);
-            libraries.push_back(run.libraries);
-            for (const auto& [stage, ms] : run.marks)
-                stages[stage].push_back(ms);
+        if (paint.count("CuteCom") && paint["CuteCom"] > 0) {
+            std::printf("  kvt-nbiot-config / CuteCom: %.2fx (goal: at most 0.70x)\n",
+                        paint["kvt-nbiot-config"] / paint["CuteCom"]);
+            if (paint.count("other build"))
+                std::printf("  other build / CuteCom: %.2fx\n",
+                            paint["other build"] / paint["CuteCom"]);
         }
-        paint[subject.name] = Median(times);
-        std::printf("  %-17s first paint %7.1f ms, resident %5.1f MB, %3.0f libraries\n",
-                    subject.name.c_str(), Median(times), Median(memory), Median(libraries));
-        if (subject.traced && !stages.empty())
-            std::printf("    split: process start -> main %.1f -> window module loaded %.1f -> "
-                        "application object %.1f -> pages built %.1f -> first paint %.1f ms\n",
-                        Median(stages["main"]), Median(stages["module"]),
-                        Median(stages["application"]), Median(stages["pages"]),
-                        Median(stages["paint"]));
-    }
-    if (paint.count("CuteCom") && paint["CuteCom"] > 0) {
-        std::printf("kvt-nbiot-config / CuteCom: %.2fx (goal: at most 0.70x)\n",
-                    paint["kvt-nbiot-config"] / paint["CuteCom"]);
-        if (paint.count("other build"))
-            std::printf("other build / CuteCom: %.2fx\n", paint["other build"] / paint["CuteCom"]);
     }
     std::printf("resident memory goal at the first paint: at most 40 MB\n");
     std::string cleanup = "rm -rf '" + home + "'";

@@ -7,6 +7,7 @@
 // loaded by absolute path only, found from the program's own path.
 
 #include "app/ChartMain.h"
+#include "app/FontConfigWarmUp.h"
 #include "app/ModuleLoader.h"
 #include "app/ModulePath.h"
 #include "app/cli/CliOptions.h"
@@ -48,6 +49,9 @@ int main(int argc, char* argv[]) {
     // started from a command prompt, it shares that one and keeps it.
     DWORD processes[2];
     if (GetConsoleProcessList(processes, 2) == 1) FreeConsole();
+#endif
+#ifndef Q_OS_WIN
+    TFontConfigWarmUp fontConfigWarmUp;
 #endif
     const TModuleMain window = LoadModuleEntry(kWindowModuleName, kWindowEntryName, "window");
     StartupMark("module");

@@ -147,6 +147,9 @@ TMainForm::TMainForm(const TMainFormOptions& options, QWidget* parent) : QMainWi
         std::make_unique<TMyXmlFile>(options.settingsPath, QString::fromLatin1(kSettingsAppTag),
                                      QString::fromLatin1(kSettingsDocId), true);
     if (newSettings) MakeSettingsPrivate(options.settingsPath);
+    // A first start opens the window as large as the largest page needs: all are made now.
+    // Later starts take the window's size from the settings and make each page when needed.
+    if (!HasWindowGeometry(*settings)) ConfigPages();
     language = std::make_unique<TLanguage>(
         QString::fromLatin1(kXmlAppTag),
         options.languageFolder.isEmpty()
@@ -195,7 +198,8 @@ TMainForm::TMainForm(const TMainFormOptions& options, QWidget* parent) : QMainWi
     LoadConfigKeys(session, *settings, TXmlElement());
     // One click must not write the last session's identity into the next module.
     ClearWriteChoices(session.pages);
-    ShowAllPages(ConfigPages());
+    ShowAllPages(MadePages());
+    built = true;
     // The module the last session's values came from, when they were one's.
     const QString lastSerial =
         settings->ReadString(TXmlElement(), QStringLiteral("PagesModule/Serial"), QString());
@@ -497,29 +501,13 @@ void TMainForm::BuildConfigTab() {
     layout->addWidget(ButtonsPanel);
     layout->addWidget(PageScroll, 1);
 
-    devicePage = new TDevicePage(*this, ConfigPageControl);
-    protocolPage = new TProtocolPage(*this, ConfigPageControl);
-    paramsPage = new TParamsPage(*this, ConfigPageControl);
-    // The parameter grids scroll as the archive grids do.
-    ScrollGridByPixel(paramsPage->SelParamStringGrid);
-    ScrollGridByPixel(paramsPage->AllParamStringGrid);
-    timePage = new TTimePage(*this, ConfigPageControl);
-    batteryPage = new TBatteryPage(*this, ConfigPageControl);
-    countersPage = new TCountersPage(*this, ConfigPageControl);
-    timeoutsPage = new TTimeoutsPage(*this, ConfigPageControl);
-    ApplyFieldRules(ConfigPages());
-    ReportWrongValues(ConfigPageControl, [this](const QString& text) { ShowNotice(text); });
-    // Another device code names the parameters anew: both lists follow it, from the image.
-    connect(protocolPage, &TProtocolPage::DeviceCodeChanged, this, [this] {
-        session.pages.params.texts = ParamTextsOfArea(config.paramArea);
-        paramsPage->ShowAvailableParams();
-        paramsPage->ShowSelectedParams();
-    });
-
-    const auto addPage = [&](QWidget* page, const char* name) {
-        ConfigPageControl->addWidget(page);
+    // The pages come when first shown or needed (MakePage); their side buttons are all there.
+    static constexpr std::array<const char*, kPageCount> buttonNames = {
+        "DeviceButton",  "ProtocolButton", "ParamsButton",  "TimeButton",
+        "BatteryButton", "CountersButton", "TimeoutsButton"};
+    for (int index = 0; index < kPageCount; ++index) {
         auto* button = new QToolButton(ButtonsPanel);
-        button->setObjectName(QString::fromLatin1(name));
+        button->setObjectName(QString::fromLatin1(buttonNames[index]));
         button->setCheckable(true);
         button->setAutoRaise(true);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -527,16 +515,18 @@ void TMainForm::BuildConfigTab() {
         ConfigButtons->addButton(button);
         buttons->addWidget(button);
         connect(button, &QToolButton::clicked, this,
-                [this, page, button] { ShowConfigPage(page, button); });
-        return button;
-    };
-    DeviceButton = addPage(devicePage, "DeviceButton");
-    ProtocolButton = addPage(protocolPage, "ProtocolButton");
-    ParamsButton = addPage(paramsPage, "ParamsButton");
-    TimeButton = addPage(timePage, "TimeButton");
-    BatteryButton = addPage(batteryPage, "BatteryButton");
-    CountersButton = addPage(countersPage, "CountersButton");
-    TimeoutsButton = addPage(timeoutsPage, "TimeoutsButton");
+                [this, index, button] { ShowConfigPage(MakePage(index), button); });
+        pageButtons[index] = button;
+    }
+    DeviceButton = pageButtons[kDevicePage];
+    ProtocolButton = pageButtons[kProtocolPage];
+    ParamsButton = pageButtons[kParamsPage];
+    TimeButton = pageButtons[kTimePage];
+    BatteryButton = pageButtons[kBatteryPage];
+    CountersButton = pageButtons[kCountersPage];
+    TimeoutsButton = pageButtons[kTimeoutsPage];
+    // The page in front at the start.
+    MakePage(kDevicePage);
     buttons->addStretch(1);
 
     // Under the page buttons, in the room the list leaves: where the pages' values came from (a
@@ -613,6 +603,94 @@ void TMainForm::BuildDebugTab() {
     });
 }
 
+QWidget* TMainForm::MadePage(int index) const {
+    const std::array<QWidget*, kPageCount> all = {devicePage,  protocolPage, paramsPage,  timePage,
+                                                  batteryPage, countersPage, timeoutsPage};
+    return all[index];
+}
+
+TConfigPages TMainForm::MadePages() const {
+    return {devicePage,  protocolPage, paramsPage,  timePage,
+            batteryPage, countersPage, timeoutsPage};
+}
+
+TConfigPages TMainForm::ConfigPages() {
+    for (int index = 0; index < kPageCount; ++index)
+        MakePage(index);
+    return MadePages();
+}
+
+QWidget* TMainForm::MakePage(int index) {
+    if (QWidget* made = MadePage(index)) return made;
+    // Made with the window, a page is built in place, and the window's start gives it its texts,
+    // values and step. Made later, it is built apart at the font the window's own pages were
+    // built with (the application's), and given all that here (as PlaceLatePart does); its
+    // holder is a window, so that the page is not one and lays out as the window's own pages.
+    QWidget holder;
+    QWidget* parent = built ? &holder : ConfigPageControl;
+    TConfigPages only;
+    QWidget* page = nullptr;
+    switch (index) {
+    case kDevicePage:
+        page = devicePage = only.device = new TDevicePage(*this, parent);
+        break;
+    case kProtocolPage:
+        page = protocolPage = only.protocol = new TProtocolPage(*this, parent);
+        // Another device code names the parameters anew: both lists follow it, from the image.
+        connect(protocolPage, &TProtocolPage::DeviceCodeChanged, this, [this] {
+            session.pages.params.texts = ParamTextsOfArea(config.paramArea);
+            if (!paramsPage) return; // made later, it shows them from the session
+            paramsPage->ShowAvailableParams();
+            paramsPage->ShowSelectedParams();
+        });
+        break;
+    case kParamsPage:
+        page = paramsPage = only.params = new TParamsPage(*this, parent);
+        // The parameter grids scroll as the archive grids do.
+        ScrollGridByPixel(paramsPage->SelParamStringGrid);
+        ScrollGridByPixel(paramsPage->AllParamStringGrid);
+        break;
+    case kTimePage:
+        page = timePage = only.time = new TTimePage(*this, parent);
+        break;
+    case kBatteryPage:
+        page = batteryPage = only.battery = new TBatteryPage(*this, parent);
+        break;
+    case kCountersPage:
+        page = countersPage = only.counters = new TCountersPage(*this, parent);
+        break;
+    default:
+        page = timeoutsPage = only.timeouts = new TTimeoutsPage(*this, parent);
+        break;
+    }
+    ApplyFieldRules(only);
+    ReportWrongValues(page, [this](const QString& text) { ShowNotice(text); });
+    if (built) {
+        ApplyPageTexts(only);
+        AddAllowedHints(page);
+        ShowAllPages(only);
+        page->setEnabled(pagesEnabled);
+        ScaleWidgetTree(page, kBuiltScale, scale);
+    }
+    // In the side buttons' order, whichever came first.
+    int position = 0;
+    for (int before = 0; before < index; ++before)
+        if (MadePage(before)) ++position;
+    ConfigPageControl->insertWidget(position, page);
+    if (built && paramsPage == page) paramsPage->ParamsPanelResize();
+    return page;
+}
+
+void TMainForm::ApplyPageTexts(const TConfigPages& pages) {
+    if (pages.device) pages.device->ApplyTexts();
+    if (pages.protocol) pages.protocol->ApplyTexts();
+    if (pages.params) pages.params->ApplyTexts();
+    if (pages.time) pages.time->ApplyTexts();
+    if (pages.battery) pages.battery->ApplyTexts();
+    if (pages.counters) pages.counters->ApplyTexts();
+    if (pages.timeouts) pages.timeouts->ApplyTexts();
+}
+
 void TMainForm::ShowConfigPage(QWidget* page, QToolButton* button) {
     ConfigPageControl->setCurrentWidget(page);
     ResetConfigButtonFonts();
@@ -672,13 +750,7 @@ void TMainForm::ApplyTexts() {
     access.refusedText = Tr(kPasswordFormRefusedText);
     access.enterAlternativeText = Tr(kPasswordFormEnterAlternativeText);
     access.enterMainOrAlternativeText = Tr(kPasswordFormEnterMainOrAlternativeText);
-    devicePage->ApplyTexts();
-    protocolPage->ApplyTexts();
-    paramsPage->ApplyTexts();
-    timePage->ApplyTexts();
-    batteryPage->ApplyTexts();
-    countersPage->ApplyTexts();
-    timeoutsPage->ApplyTexts();
+    ApplyPageTexts(MadePages());
     if (accTab) accTab->ApplyTexts();
     if (eventsTab) eventsTab->ApplyTexts();
     trafficPanel->ApplyTexts();
@@ -725,11 +797,12 @@ void TMainForm::SetScale(int value) {
         hintFont.setPointSize(800 / value);
         QToolTip::setFont(hintFont);
     }
-    paramsPage->ParamsPanelResize();
+    if (paramsPage) paramsPage->ParamsPanelResize();
     FitToContents();
     // The window follows the step, and is never left smaller than a whole page needs: back from
     // a step that filled the screen it would otherwise hide the page's Write button.
     if (changed && isVisible() && !isMaximized() && !isFullScreen()) {
+        ConfigPages();
         if (layout()) layout()->activate();
         const QSize fit = size().expandedTo(sizeHint()).boundedTo(AvailableWindowSize(this));
         if (fit != size()) resize(fit);
@@ -908,13 +981,11 @@ void TMainForm::ShowWriteActionTexts() {
 }
 
 void TMainForm::MarkDifferences(const QSet<QString>& keys) {
-    const QSet<QWidget*> pages = MarkDifferingControls(ConfigPages(), keys);
-    // Pages and side buttons were added side by side, so they share their index.
-    for (int i = 0; i < ConfigPageControl->count(); ++i) {
-        QWidget* page = ConfigPageControl->widget(i);
-        if (QAbstractButton* button = ConfigButtons->buttons().value(i))
-            MarkControl(button, pages.contains(page));
-    }
+    // A page not made yet has no marks to clear.
+    const QSet<QWidget*> pages =
+        MarkDifferingControls(keys.isEmpty() ? MadePages() : ConfigPages(), keys);
+    for (int index = 0; index < kPageCount; ++index)
+        MarkControl(pageButtons[index], pages.contains(MadePage(index)));
 }
 
 void TMainForm::ClearDifferenceMarks() {
@@ -942,6 +1013,7 @@ void TMainForm::TimerTimer() {
     const QDate d = now.date();
     const QTime t = now.time();
     // In the form of every other date on the page (DD-MM-YYYY), so that the two clocks compare.
+    if (!timePage) return; // made later, it is set then
     timePage->CurrentPCTimeEdit->setText(QString::asprintf("%02d-%02d-%d %02d:%02d:%02d", d.day(),
                                                            d.month(), d.year(), t.hour(),
                                                            t.minute(), t.second()));

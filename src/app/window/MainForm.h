@@ -116,8 +116,10 @@ public:
     void RefuseWrite(int result) override;
     void RefuseValue(const TFieldRefusal& refusal) override;
     void ShowNotice(const QString& text) override;
-    // The seven configuration pages.
-    TConfigPages ConfigPages() const;
+    // The seven configuration pages, each made where not yet (see MakePage).
+    TConfigPages ConfigPages();
+    // The pages made so far; the others are null.
+    TConfigPages MadePages() const;
 
     // --- shell ---
     void SetScale(int value);
@@ -220,6 +222,20 @@ public:
     TBatteryPage* batteryPage = nullptr;
     TCountersPage* countersPage = nullptr;
     TTimeoutsPage* timeoutsPage = nullptr;
+    // A configuration page, made when first shown or needed (kDevicePage to kTimeoutsPage, the
+    // order of the side buttons).
+    enum {
+        kDevicePage,
+        kProtocolPage,
+        kParamsPage,
+        kTimePage,
+        kBatteryPage,
+        kCountersPage,
+        kTimeoutsPage,
+        kPageCount
+    };
+    QWidget* MakePage(int index);
+    QWidget* MadePage(int index) const;
 
     // Archive tabs, made when first shown or asked for.
     TAccumulationsTab* AccTab();
@@ -295,6 +311,15 @@ private:
     // the font the window's widgets are built with, it is brought to the window's step the way
     // the whole window was.
     void PlaceLatePart(QWidget* part, QWidget* sheet);
+    void ApplyPageTexts(const TConfigPages& pages);
+
+    // The side button of each page, in the pages' order.
+    std::array<QToolButton*, kPageCount> pageButtons{};
+    // Whether the pages take input (not while an operation runs): a page made meanwhile follows.
+    bool pagesEnabled = true;
+    // Set once the window is built: a page made after that gets what the window's start gave the
+    // pages made with it (texts, values, scale step).
+    bool built = false;
 
     TAccumulationsTab* accTab = nullptr;
     TEventsTab* eventsTab = nullptr;

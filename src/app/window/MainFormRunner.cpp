@@ -70,11 +70,9 @@ bool TMainForm::IsRunning() const {
 }
 
 void TMainForm::SetControlsEnabled(bool enabled) {
-    for (QWidget* page : {static_cast<QWidget*>(devicePage), static_cast<QWidget*>(protocolPage),
-                          static_cast<QWidget*>(paramsPage), static_cast<QWidget*>(timePage),
-                          static_cast<QWidget*>(batteryPage), static_cast<QWidget*>(countersPage),
-                          static_cast<QWidget*>(timeoutsPage)})
-        page->setEnabled(enabled);
+    pagesEnabled = enabled;
+    for (int index = 0; index < kPageCount; ++index)
+        if (QWidget* page = MadePage(index)) page->setEnabled(enabled);
     ComBtn->setEnabled(enabled);
     PasswordBtn->setEnabled(enabled);
     StateBtn->setEnabled(enabled);
@@ -216,11 +214,6 @@ void TMainForm::ShowPages() {
     ShowAllPages(ConfigPages());
 }
 
-TConfigPages TMainForm::ConfigPages() const {
-    return {devicePage,  protocolPage, paramsPage,  timePage,
-            batteryPage, countersPage, timeoutsPage};
-}
-
 bool TMainForm::AskYesNo(TQuestion question) {
     // Another module's identity on the pages would make two meters one: No unless meant.
     if (question == TQuestion::ChangeIdentity)
@@ -309,7 +302,7 @@ void TMainForm::WriteActionExecute() {
     if (page == ConfigTabSheet) {
         // A whole write sets the device time too: a typed time long past is asked about first,
         // as the Time page's own write does.
-        if (!timePage->TimeToWriteConfirmed()) return;
+        if (!ConfigPages().time->TimeToWriteConfirmed()) return;
         RunOperation(OpWriteConfig);
     } else if (page == AccTabSheet) {
         archiveSelector = AccTab()->ActiveTag();

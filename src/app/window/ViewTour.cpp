@@ -239,9 +239,9 @@ void VisitEveryView(TMainForm& form, const TViewVisitor& visit) {
     VisitJournalView(form, visit);
     VisitModal(QStringLiteral("param"), visit, [&] {
         form.ParamsButton->click();
-        QTableWidget* grid = form.paramsPage->SelParamStringGrid;
+        QTableWidget* grid = form.ConfigPages().params->SelParamStringGrid;
         grid->setCurrentCell(1, 1);
-        form.paramsPage->EditParamMenuItemClick();
+        form.ConfigPages().params->EditParamMenuItemClick();
     });
     VisitModal(QStringLiteral("differences"), visit, [&] {
         ShowDifferences(

@@ -4,43 +4,16 @@
 
 #include "core/files/SettingsFile.h"
 #include "support/FormFixture.h"
+#include "support/WidgetMeasures.h"
 #include "views/archives/ArchiveTabs.h"
 #include "views/traffic/TrafficPanel.h"
 #include "widgets/ScaleWidgets.h"
 
-#include <QHeaderView>
-#include <QLayout>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <sstream>
 #include <string>
 
 namespace {
-
-// What scaling sets on each widget of a tree, one line per widget, in the order the tree holds
-// them.
-std::string Measures(QWidget* root) {
-    std::ostringstream out;
-    QList<QWidget*> widgets = root->findChildren<QWidget*>();
-    widgets.prepend(root);
-    for (QWidget* widget : widgets) {
-        if (widget->isWindow() && widget != root) continue;
-        out << widget->metaObject()->className() << ' ' << widget->objectName().toStdString()
-            << " font " << widget->font().pointSizeF() << '/' << widget->font().pixelSize()
-            << (widget->font().bold() ? " bold" : "") << " min " << widget->minimumWidth() << 'x'
-            << widget->minimumHeight() << " max " << widget->maximumWidth() << 'x'
-            << widget->maximumHeight();
-        if (const QLayout* layout = widget->layout()) {
-            const QMargins m = layout->contentsMargins();
-            out << " margins " << m.left() << ',' << m.top() << ',' << m.right() << ','
-                << m.bottom() << " spacing " << layout->spacing();
-        }
-        if (const auto* header = qobject_cast<QHeaderView*>(widget))
-            out << " section " << header->defaultSectionSize();
-        out << '\n';
-    }
-    return out.str();
-}
 
 // A part built the way the window builds its own: inside a top-level widget at the application's
 // font, then the whole scaled from the built step to each step in turn.
@@ -55,7 +28,7 @@ std::string ScaledAlong(Make make, std::initializer_list<int> steps) {
         ScaleWidgetTree(&window, step, next);
         step = next;
     }
-    return Measures(part);
+    return ScaledMeasures(part);
 }
 
 class LatePartsTest : public FormFixture, public ::testing::WithParamInterface<int> {};
@@ -65,8 +38,8 @@ TEST_P(LatePartsTest, ArchiveTabsMadeAtAStepMatchTabsScaledAlongWithTheWindow) {
     TMainForm& f = Form();
     f.SetScale(step);
     // Made now, at this step.
-    const std::string accumulations = Measures(f.AccTab());
-    const std::string events = Measures(f.EventsTab());
+    const std::string accumulations = ScaledMeasures(f.AccTab());
+    const std::string events = ScaledMeasures(f.EventsTab());
 
     TModuleSession session;
     int referenceScale = TMainForm::kBuiltScale;
@@ -89,7 +62,7 @@ TEST_P(LatePartsTest, ArchiveTabsMadeAtAStepMatchTabsScaledAlongWithTheWindow) {
     // And both go on with the window's next step like the rest of it.
     const int next = step == 60 ? 100 : 60;
     f.SetScale(next);
-    EXPECT_EQ(Measures(f.AccTab()),
+    EXPECT_EQ(ScaledMeasures(f.AccTab()),
               ScaledAlong<TAccumulationsTab>(
                   [&](QWidget* parent) {
                       auto* tab = new TAccumulationsTab(session, referenceScale, parent);
@@ -104,7 +77,7 @@ TEST_P(LatePartsTest, TheTrafficPanelsContentsMadeAtAStepMatchOnesScaledAlongWit
     TMainForm& f = Form();
     f.SetScale(step);
     f.trafficPanel->Memo();
-    const std::string made = Measures(f.trafficPanel->widget());
+    const std::string made = ScaledMeasures(f.trafficPanel->widget());
 
     // A panel whose contents were made at the built step, scaled along.
     QWidget window;
@@ -114,7 +87,7 @@ TEST_P(LatePartsTest, TheTrafficPanelsContentsMadeAtAStepMatchOnesScaledAlongWit
     layout->addWidget(panel);
     ScaleWidgetTree(&window, TMainForm::kBuiltScale, 100);
     ScaleWidgetTree(&window, 100, step);
-    EXPECT_EQ(made, Measures(panel->widget()));
+    EXPECT_EQ(made, ScaledMeasures(panel->widget()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, LatePartsTest, ::testing::ValuesIn(kScaleSteps));

@@ -94,6 +94,7 @@ TEST_F(MainFormTest, SetBoxesStartUntickedWhateverTheSettingsKept) {
     EXPECT_TRUE(kept.contains("SetManuf=\"1\"")) << kept.toStdString();
 
     TMainForm again(options);
+    again.ConfigPages(); // a later start makes its pages when needed
     for (QCheckBox* box : {again.devicePage->cbSetDevice, again.devicePage->cbSetManufDate,
                            again.timePage->cbCurrentPCTime, again.timePage->cbCurrentTime,
                            again.batteryPage->cbBattery, again.batteryPage->cbBatteryNew,

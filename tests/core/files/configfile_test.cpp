@@ -161,6 +161,7 @@ protected:
 // Every text, box and list of the seven pages, keyed by page and position (both windows are
 // built alike); the PC clock is left out (a timer writes it).
 QMap<QString, QString> PageControls(TMainForm& form) {
+    form.ConfigPages(); // every page, made where not yet
     QMap<QString, QString> values;
     for (int p = 0; p < form.ConfigPageControl->count(); ++p) {
         QWidget* page = form.ConfigPageControl->widget(p);
@@ -600,6 +601,7 @@ TEST_F(ConfigFileTest, SettingsFileCarriesThePagesToTheNextRun) {
     EXPECT_TRUE(content.contains("id=\"setting\""));
 
     auto second = NewForm();
+    second->ConfigPages(); // a later start makes its pages when needed
     EXPECT_EQ(second->protocolPage->ManufacturerEdit->text(), QStringLiteral("XYZ"));
     EXPECT_EQ(second->protocolPage->PasswordEdit->text(), QStringLiteral("Pa55w0rd"));
     EXPECT_EQ(second->timePage->TimeZoneEdit->text(), QStringLiteral("-2"));

@@ -1,0 +1,22 @@
+#pragma once
+// Fontconfig reads its configuration and font caches the first time any font is asked for,
+// a few milliseconds spent on the user-interface thread while the window is built. This
+// reads them on another thread while the application object connects to the display, so the
+// first font the window measures finds them ready. Fontconfig sets up its configuration once
+// even when two threads ask at the same time, so a late warm-up costs nothing but the other
+// core's time. It uses the fontconfig library that Qt's platform plugin loads; where Qt uses
+// none (Windows), it does nothing.
+
+#include <thread>
+
+class TFontConfigWarmUp {
+public:
+    TFontConfigWarmUp();
+    ~TFontConfigWarmUp(); // waits for the warm-up to end
+
+    TFontConfigWarmUp(const TFontConfigWarmUp&) = delete;
+    TFontConfigWarmUp& operator=(const TFontConfigWarmUp&) = delete;
+
+private:
+    std::thread thread;
+};
