@@ -317,10 +317,11 @@ int main(int argc, char** argv) {
                 results[start][subject.name].push_back(run);
                 std::printf("run %d %s start %-17s first paint %7.1f ms, resident %5.1f MB, %3d "
                             "libraries",
-                            round, start.c_str(), subject.name.c_str(), run.paintMs,
-                            run.residentMb, run.libraries);
+                            round, start.c_str(), subject.name.c_str(), run.paintMs, run.residentMb,
+                            run.libraries);
                 for (const char* stage : {"main", "module", "application", "pages", "paint"})
-                    if (run.marks.count(stage)) std::printf("  %s %.1f", stage, run.marks.at(stage));
+                    if (run.marks.count(stage))
+                        std::printf("  %s %.1f", stage, run.marks.at(stage));
                 std::printf("\n");
             }
         }

@@ -139,17 +139,14 @@ TMainForm::TMainForm(const TMainFormOptions& options, QWidget* parent) : QMainWi
     if (newSettings && options.ports)
         portsOnFirstStart = std::async(std::launch::async, options.ports);
     debugMode = options.debugMode;
-    BuildControls();
-    qApp->installEventFilter(this);
-    scale = kBuiltScale;
-
     settings =
         std::make_unique<TMyXmlFile>(options.settingsPath, QString::fromLatin1(kSettingsAppTag),
                                      QString::fromLatin1(kSettingsDocId), true);
     if (newSettings) MakeSettingsPrivate(options.settingsPath);
-    // A first start opens the window as large as the largest page needs: all are made now.
-    // Later starts take the window's size from the settings and make each page when needed.
-    if (!HasWindowGeometry(*settings)) ConfigPages();
+    BuildControls();
+    qApp->installEventFilter(this);
+    scale = kBuiltScale;
+
     language = std::make_unique<TLanguage>(
         QString::fromLatin1(kXmlAppTag),
         options.languageFolder.isEmpty()
@@ -501,7 +498,13 @@ void TMainForm::BuildConfigTab() {
     layout->addWidget(ButtonsPanel);
     layout->addWidget(PageScroll, 1);
 
-    // The pages come when first shown or needed (MakePage); their side buttons are all there.
+    // A first start opens the window as large as the largest page needs: all are made now.
+    // Later starts take the window's size from the settings, make the page in front now and
+    // each other when it is shown or needed (MakePage).
+    if (HasWindowGeometry(*settings))
+        MakePage(kDevicePage);
+    else
+        ConfigPages();
     static constexpr std::array<const char*, kPageCount> buttonNames = {
         "DeviceButton",  "ProtocolButton", "ParamsButton",  "TimeButton",
         "BatteryButton", "CountersButton", "TimeoutsButton"};
@@ -525,8 +528,6 @@ void TMainForm::BuildConfigTab() {
     BatteryButton = pageButtons[kBatteryPage];
     CountersButton = pageButtons[kCountersPage];
     TimeoutsButton = pageButtons[kTimeoutsPage];
-    // The page in front at the start.
-    MakePage(kDevicePage);
     buttons->addStretch(1);
 
     // Under the page buttons, in the room the list leaves: where the pages' values came from (a
@@ -678,7 +679,31 @@ QWidget* TMainForm::MakePage(int index) {
         if (MadePage(before)) ++position;
     ConfigPageControl->insertWidget(position, page);
     if (built && paramsPage == page) paramsPage->ParamsPanelResize();
+    if (built) PlaceInFocusChain(index);
     return page;
+}
+
+void TMainForm::PlaceInFocusChain(int index) {
+    // Put in place, a page joins the end of the window's focus chain. Tab goes through the pages
+    // in their order and then to the side buttons, as when all are made with the window: the
+    // page's controls go after those of the page made before it (the first page always is).
+    // What Tab stops at on a page, in the chain's order (only those can be moved in it).
+    const auto blockOf = [this](QWidget* page) {
+        QList<QWidget*> block;
+        for (QWidget* next = nextInFocusChain(); next != this; next = next->nextInFocusChain())
+            if ((next->focusPolicy() & Qt::TabFocus) && page->isAncestorOf(next)) block << next;
+        return block;
+    };
+    int before = index - 1;
+    while (before > 0 && !MadePage(before))
+        --before;
+    const QList<QWidget*> previousBlock = blockOf(MadePage(before));
+    if (previousBlock.isEmpty()) return;
+    QWidget* previous = previousBlock.constLast();
+    for (QWidget* widget : blockOf(MadePage(index))) {
+        QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
 }
 
 void TMainForm::ApplyPageTexts(const TConfigPages& pages) {

@@ -312,6 +312,7 @@ private:
     // the whole window was.
     void PlaceLatePart(QWidget* part, QWidget* sheet);
     void ApplyPageTexts(const TConfigPages& pages);
+    void PlaceInFocusChain(int index);
 
     // The side button of each page, in the pages' order.
     std::array<QToolButton*, kPageCount> pageButtons{};

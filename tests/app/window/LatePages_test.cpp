@@ -175,6 +175,20 @@ TEST_P(LatePagesTest, PagesMadeWhenNeededMatchThePagesAFirstStartMakes) {
             << "page " << index;
     }
 
+    // Tab goes through the pages in their order, then on to the side buttons.
+    const auto focusChain = [](QWidget* window) {
+        QStringList chain;
+        QWidget* widget = window;
+        do {
+            if (widget->focusPolicy() & Qt::TabFocus)
+                chain << QString::fromLatin1(widget->metaObject()->className()) + u' ' +
+                             widget->objectName();
+            widget = widget->nextInFocusChain();
+        } while (widget != window && chain.size() < 5000);
+        return chain.join(u'\n').toStdString();
+    };
+    EXPECT_EQ(DifferingLines(focusChain(later.get()), focusChain(first.get())), "");
+
     // And both go on with the window's next step alike.
     const int next = step == 60 ? 100 : 60;
     first->SetScale(next);
