@@ -133,11 +133,6 @@ QIcon KeyIcon() {
 TMainForm::TMainForm(const TMainFormOptions& options, QWidget* parent) : QMainWindow(parent) {
     // Construction: controls, application-wide filters, settings store and language.
     const bool newSettings = !QFileInfo::exists(options.settingsPath);
-    // A first start proposes the first USB serial adapter (below): the system is asked for its
-    // ports on another thread while the window is built.
-    std::future<QList<TPortEntry>> portsOnFirstStart;
-    if (newSettings && options.ports)
-        portsOnFirstStart = std::async(std::launch::async, options.ports);
     debugMode = options.debugMode;
     settings =
         std::make_unique<TMyXmlFile>(options.settingsPath, QString::fromLatin1(kSettingsAppTag),
@@ -178,17 +173,16 @@ TMainForm::TMainForm(const TMainFormOptions& options, QWidget* parent) : QMainWi
     SetScale(::ReadWindowSettings(*settings).scale);
     ReadWindowSettings();
     ReadPortSettings();
-    // A first start proposes the first USB serial adapter, where the probes are.
-    if (!HasPortName(*settings) && options.ports) {
-        const QList<TPortEntry> ports =
-            portsOnFirstStart.valid() ? portsOnFirstStart.get() : options.ports();
-        if (const QString usb = FirstUsbPort(ports); !usb.isEmpty()) portSettings.portName = usb;
-    }
     demoPortName = options.demoPortName;
     if (!demoPortName.isEmpty()) {
         savedPortName = portSettings.portName;
         portSettings.portName = demoPortName;
     }
+    // A first start proposes the first USB serial adapter, where the probes are. The system is
+    // asked once the window has painted, or sooner where the port is needed (TakePortProposal).
+    portList = options.ports;
+    portProposalPending = !HasPortName(*settings) && portList;
+    portNameBeforeProposal = demoPortName.isEmpty() ? portSettings.portName : savedPortName;
     BuildPortCaption();
     VerifyCheck->setChecked(ReadVerifyAfterWriting(*settings));
     // The configuration pages as they were left at the last close.
@@ -276,6 +270,8 @@ void TMainForm::LoadQtTranslations(const QString& code) {
 }
 
 TMainForm::~TMainForm() {
+    // The port list's thread posts its answer to this window: it ends before the window goes.
+    if (portScan.valid()) portScan.wait();
     // What waits is written before the window goes, a few seconds at most; a journal that fails
     // keeps it in the spool. What was not written is told where the window's user can still
     // read it.
@@ -874,7 +870,33 @@ bool TMainForm::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
     // A shown panel, a longer text or a new scale changes what the window needs.
     if (event->type() == QEvent::LayoutRequest) FitMinimumSize();
+    // The first start's port proposal, once the window has painted.
+    if (event->type() == QEvent::Paint && portProposalPending && !portScan.valid())
+        QTimer::singleShot(0, this, [this] { StartPortScan(); });
     return handled;
+}
+
+void TMainForm::StartPortScan() {
+    if (!portProposalPending || portScan.valid()) return;
+    portScan = std::async(std::launch::async, [this, ports = portList] {
+        QList<TPortEntry> found = ports();
+        QMetaObject::invokeMethod(
+            this, [this] { TakePortProposal(); }, Qt::QueuedConnection);
+        return found;
+    });
+}
+
+void TMainForm::TakePortProposal() {
+    if (!portProposalPending) return;
+    portProposalPending = false;
+    const QList<TPortEntry> ports = portScan.valid() ? portScan.get() : portList();
+    // The window's own port, or the one kept for the settings while the demo module is used.
+    QString& portName = demoPortName.isEmpty() ? portSettings.portName : savedPortName;
+    const QString usb = FirstUsbPort(ports);
+    // A port chosen since the start stays.
+    if (usb.isEmpty() || portName != portNameBeforeProposal) return;
+    portName = usb;
+    BuildPortCaption();
 }
 
 void TMainForm::BuildPortCaption() {
@@ -910,6 +932,7 @@ void TMainForm::ReadPortSettings() {
 }
 
 void TMainForm::WriteSettings() {
+    TakePortProposal();
     TWindowSettings w;
     w.state = (windowState() & Qt::WindowMinimized)   ? 2
               : (windowState() & Qt::WindowMaximized) ? 3

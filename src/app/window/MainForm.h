@@ -23,6 +23,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -313,6 +314,17 @@ private:
     void PlaceLatePart(QWidget* part, QWidget* sheet);
     void ApplyPageTexts(const TConfigPages& pages);
     void PlaceInFocusChain(int index);
+
+    // A first start proposes the first USB serial adapter: the system is asked for its ports on
+    // another thread once the window has painted (StartPortScan), and the proposal is taken when
+    // the answer comes or, sooner, when an operation, the port dialog or the close needs the
+    // port (TakePortProposal, which then waits for it or asks itself).
+    void StartPortScan();
+    void TakePortProposal();
+    std::function<QList<TPortEntry>()> portList;
+    std::future<QList<TPortEntry>> portScan;
+    bool portProposalPending = false;
+    QString portNameBeforeProposal;
 
     // The side button of each page, in the pages' order.
     std::array<QToolButton*, kPageCount> pageButtons{};

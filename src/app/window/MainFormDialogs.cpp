@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 void TMainForm::ComBtnClick() {
+    TakePortProposal();
     if (RunPortDialog(this, portSettings)) BuildPortCaption();
 }
 

@@ -84,6 +84,7 @@ void TMainForm::SetControlsEnabled(bool enabled) {
 
 void TMainForm::RunOperation(int operation) {
     if (running) return; // one operation at a time
+    TakePortProposal();
     running = true;
     // Lock the controls and arm Stop; the session clears the abort flag.
     SetControlsEnabled(false);

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -300,7 +301,17 @@ TEST_F(NoLanguageNamedTest, AFirstStartSaysWhatToDoAndProposesTheUsbAdapter) {
                                  {"ttyACM2", "Optical probe", true},
                                  {"ttyUSB0", "FTDI FT232R", true}};
     };
-    TMainForm& f = Form();
+    // On no simulator: its port would be a port chosen before the proposal.
+    form = std::make_unique<TMainForm>(options);
+    TMainForm& f = *form;
+    // The window opens on the default port and proposes the adapter once it has painted.
+    EXPECT_TRUE(f.ComBtn->text().startsWith(QStringLiteral("COM1,")))
+        << f.ComBtn->text().toStdString();
+    f.show();
+    QElapsedTimer waited;
+    waited.start();
+    while (!f.ComBtn->text().startsWith(QStringLiteral("ttyACM2,")) && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_TRUE(f.ComBtn->text().startsWith(QStringLiteral("ttyACM2,")))
         << f.ComBtn->text().toStdString();
     EXPECT_EQ(f.SourceLabel->text(), QStringLiteral("Choose the probe's port, then Read"));
@@ -308,6 +319,7 @@ TEST_F(NoLanguageNamedTest, AFirstStartSaysWhatToDoAndProposesTheUsbAdapter) {
     f.close();
     form.reset();
     TMainForm& again = Form();
+    again.show();
     EXPECT_TRUE(again.ComBtn->text().startsWith(QStringLiteral("ttyS0,")))
         << again.ComBtn->text().toStdString();
     EXPECT_EQ(again.SourceLabel->text(),

@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -555,6 +556,40 @@ TEST_F(MainFormTest, LineHungUpMidOperationEndsWithItsMessageAndControlsComeBack
     EXPECT_TRUE(f.StateBtn->isEnabled());
     EXPECT_TRUE(f.devicePage->isEnabled());
     EXPECT_FALSE(f.StopAction->isEnabled());
+}
+
+// The proposal never overrides a port chosen before it comes, and a window that never painted
+// takes it when the port is first needed: here, the close that writes the settings.
+TEST_F(MainFormTest, APortChosenBeforeTheProposalStaysAndAnUnpaintedWindowTakesItAtClose) {
+    int asked = 0;
+    options.ports = [&asked] {
+        ++asked;
+        return QList<TPortEntry>{{"ttyUSB0", "FTDI FT232R", true}};
+    };
+    {
+        form = std::make_unique<TMainForm>(options); // on no simulator
+        TMainForm& f = *form;
+        EXPECT_EQ(asked, 0) << "asked before the window painted";
+        f.close();
+        form.reset();
+        EXPECT_EQ(asked, 1);
+        TMyXmlFile saved(options.settingsPath, QStringLiteral("kvt-nbiot"),
+                         QStringLiteral("setting"), true);
+        EXPECT_EQ(saved.ReadString(TXmlElement(), QStringLiteral("Com/Name"), QString()),
+                  QStringLiteral("ttyUSB0"));
+    }
+    QFile::remove(options.settingsPath);
+    form = std::make_unique<TMainForm>(options); // on no simulator
+    TMainForm& f = *form;
+    f.portSettings.portName = QStringLiteral("ttyS3"); // chosen at once
+    f.show();
+    QElapsedTimer waited;
+    waited.start();
+    while (asked < 2 && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(asked, 2);
+    f.close(); // takes the answer, whether it came or not
+    EXPECT_EQ(f.portSettings.portName, QStringLiteral("ttyS3"));
 }
 
 } // namespace
