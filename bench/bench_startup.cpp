@@ -246,6 +246,11 @@ TRun RunOnce(TScreen& screen, const TSubject& subject, const std::string& home,
             usleep(50000);
         }
     }
+    if (closeAsUser && pid > 0)
+        std::fprintf(stderr,
+                     "%s did not close within 5 s: its later starts find no settings it "
+                     "wrote at a close\n",
+                     subject.name.c_str());
     if (pid > 0) {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);

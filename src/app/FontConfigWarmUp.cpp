@@ -1,19 +1,15 @@
 #include "app/FontConfigWarmUp.h"
 
-#ifndef _WIN32
 #include <dlfcn.h>
-#endif
 
 TFontConfigWarmUp::TFontConfigWarmUp() {
-#ifndef _WIN32
     thread = std::thread([] {
         void* library = dlopen("libfontconfig.so.1", RTLD_LAZY | RTLD_LOCAL);
-        if (!library) return;
+        if (!library) return; // nothing to warm: Qt has no fontconfig either
         using TFcInit = int (*)();
         if (const auto fcInit = reinterpret_cast<TFcInit>(dlsym(library, "FcInit"))) fcInit();
         dlclose(library);
     });
-#endif
 }
 
 TFontConfigWarmUp::~TFontConfigWarmUp() {

@@ -6,6 +6,8 @@
 #include "sim/ModuleSimulator.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -13,6 +15,11 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
+
+// The program's own language files, in the sources.
+inline QString SourceLanguageFolder() {
+    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../../lang"));
+}
 
 class FormFixture : public ::testing::Test {
 protected:

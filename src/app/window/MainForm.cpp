@@ -663,7 +663,7 @@ QWidget* TMainForm::MakePage(int index) {
     ApplyFieldRules(only);
     ReportWrongValues(page, [this](const QString& text) { ShowNotice(text); });
     if (built) {
-        ApplyPageTexts(only);
+        ApplyAllPageTexts(only);
         AddAllowedHints(page);
         ShowAllPages(only);
         page->setEnabled(pagesEnabled);
@@ -674,8 +674,10 @@ QWidget* TMainForm::MakePage(int index) {
     for (int before = 0; before < index; ++before)
         if (MadePage(before)) ++position;
     ConfigPageControl->insertWidget(position, page);
-    if (built && paramsPage == page) paramsPage->ParamsPanelResize();
-    if (built) PlaceInFocusChain(index);
+    if (built) {
+        if (page == paramsPage) paramsPage->ParamsPanelResize();
+        PlaceInFocusChain(index);
+    }
     return page;
 }
 
@@ -700,16 +702,6 @@ void TMainForm::PlaceInFocusChain(int index) {
         QWidget::setTabOrder(previous, widget);
         previous = widget;
     }
-}
-
-void TMainForm::ApplyPageTexts(const TConfigPages& pages) {
-    if (pages.device) pages.device->ApplyTexts();
-    if (pages.protocol) pages.protocol->ApplyTexts();
-    if (pages.params) pages.params->ApplyTexts();
-    if (pages.time) pages.time->ApplyTexts();
-    if (pages.battery) pages.battery->ApplyTexts();
-    if (pages.counters) pages.counters->ApplyTexts();
-    if (pages.timeouts) pages.timeouts->ApplyTexts();
 }
 
 void TMainForm::ShowConfigPage(QWidget* page, QToolButton* button) {
@@ -771,7 +763,7 @@ void TMainForm::ApplyTexts() {
     access.refusedText = Tr(kPasswordFormRefusedText);
     access.enterAlternativeText = Tr(kPasswordFormEnterAlternativeText);
     access.enterMainOrAlternativeText = Tr(kPasswordFormEnterMainOrAlternativeText);
-    ApplyPageTexts(MadePages());
+    ApplyAllPageTexts(MadePages());
     if (accTab) accTab->ApplyTexts();
     if (eventsTab) eventsTab->ApplyTexts();
     trafficPanel->ApplyTexts();

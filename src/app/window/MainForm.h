@@ -312,7 +312,6 @@ private:
     // the font the window's widgets are built with, it is brought to the window's step the way
     // the whole window was.
     void PlaceLatePart(QWidget* part, QWidget* sheet);
-    void ApplyPageTexts(const TConfigPages& pages);
     void PlaceInFocusChain(int index);
 
     // A first start proposes the first USB serial adapter: the system is asked for its ports on

@@ -56,14 +56,27 @@ void ShowConfigStep(const TConfigPages& pages, int step, uint16_t firmwareVersio
     }
 }
 
+namespace {
+
+// Calls `each` with every page made, in the side buttons' order.
+template <class Each> void ForEachPage(const TConfigPages& pages, Each each) {
+    if (pages.device) each(pages.device);
+    if (pages.protocol) each(pages.protocol);
+    if (pages.params) each(pages.params);
+    if (pages.time) each(pages.time);
+    if (pages.battery) each(pages.battery);
+    if (pages.counters) each(pages.counters);
+    if (pages.timeouts) each(pages.timeouts);
+}
+
+} // namespace
+
 void TakeAllPages(const TConfigPages& pages) {
-    if (pages.device) pages.device->TakeData();
-    if (pages.protocol) pages.protocol->TakeData();
-    if (pages.params) pages.params->TakeData();
-    if (pages.time) pages.time->TakeData();
-    if (pages.battery) pages.battery->TakeData();
-    if (pages.counters) pages.counters->TakeData();
-    if (pages.timeouts) pages.timeouts->TakeData();
+    ForEachPage(pages, [](auto* page) { page->TakeData(); });
+}
+
+void ApplyAllPageTexts(const TConfigPages& pages) {
+    ForEachPage(pages, [](auto* page) { page->ApplyTexts(); });
 }
 
 void ShowAllPages(const TConfigPages& pages) {

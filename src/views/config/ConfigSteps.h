@@ -29,3 +29,5 @@ void ShowConfigStep(const TConfigPages& pages, int step, uint16_t firmwareVersio
 // Every page's controls into the page data, and the data back into the controls.
 void TakeAllPages(const TConfigPages& pages);
 void ShowAllPages(const TConfigPages& pages);
+// Every page's captions and hints in the language in use.
+void ApplyAllPageTexts(const TConfigPages& pages);

@@ -13,9 +13,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,12 +28,6 @@
 #include <tuple>
 
 namespace {
-
-QString LangFolder() {
-    return QFileInfo(QStringLiteral(__FILE__))
-        .absoluteDir()
-        .filePath(QStringLiteral("../../../lang"));
-}
 
 // Everything a user sees of a page, and what its layout asks for: one line per widget.
 std::string PageState(QWidget* page) {
@@ -94,27 +86,33 @@ std::string DifferingLines(const std::string& made, const std::string& first) {
     return out;
 }
 
-class LatePagesTest : public FormFixture,
+// A window on the demo module, and the settings a session leaves that read it and closed.
+class SessionFixture : public FormFixture {
+protected:
+    void ReadTheModuleAndClose() {
+        TMainForm& f = Form();
+        f.show();
+        f.RunOperation(OpReadConfig);
+        ASSERT_EQ(f.LastResult(), 0) << Info().toStdString();
+        f.close();
+        form.reset();
+    }
+
+    sim::TDemoModule demo{simulator.Model()};
+};
+
+class LatePagesTest : public SessionFixture,
                       public ::testing::WithParamInterface<std::tuple<const char*, int>> {
 protected:
     void SetUp() override {
-        FormFixture::SetUp();
-        for (const char* name : {"English.xml", "Russian.xml"})
-            ASSERT_TRUE(QFile::copy(QDir(LangFolder()).filePath(QString::fromLatin1(name)),
-                                    dir.filePath(QString::fromLatin1(name))));
+        SessionFixture::SetUp();
+        options.languageFolder = SourceLanguageFolder();
     }
 
     // The settings a window that read the demo module left at its close, in the language and at
     // the step of the test; with or without the window's size.
     QString LastSessionSettings(const QString& name, bool withWindowSize) {
-        if (!QFile::exists(options.settingsPath)) {
-            TMainForm& f = Form();
-            f.show();
-            f.RunOperation(OpReadConfig);
-            EXPECT_EQ(f.LastResult(), 0) << Info().toStdString();
-            f.close();
-            form.reset();
-        }
+        if (!QFile::exists(options.settingsPath)) ReadTheModuleAndClose();
         QFile file(options.settingsPath);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         QString xml = QString::fromUtf8(file.readAll());
@@ -142,8 +140,6 @@ protected:
         window->show();
         return window;
     }
-
-    sim::TDemoModule demo{simulator.Model()};
 };
 
 TEST_P(LatePagesTest, PagesMadeWhenNeededMatchThePagesAFirstStartMakes) {
@@ -242,19 +238,17 @@ INSTANTIATE_TEST_SUITE_P(LanguagesAndSteps, LatePagesTest,
                                     std::to_string(std::get<1>(info.param));
                          });
 
-class LaterStartTest : public FormFixture {
+class LaterStartTest : public SessionFixture {
 protected:
     // A settings file with the window's size: the start of every session after the first.
     void SetUp() override {
-        FormFixture::SetUp();
+        SessionFixture::SetUp();
         QFile settings(options.settingsPath);
         ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
         settings.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<doc app=\"kvt-nbiot\" "
                        "id=\"setting\" ver=\"1.0\"><MainForm Left=\"8\" Top=\"8\" Width=\"1000\" "
                        "Height=\"700\" State=\"1\" Scale=\"100\" /></doc>\n");
     }
-
-    sim::TDemoModule demo{simulator.Model()};
 };
 
 TEST_F(LaterStartTest, PagesMadeDuringAnOperationTakeNoInputUntilItEnds) {
@@ -300,12 +294,7 @@ TEST_F(LaterStartTest, ClearingMarksMakesNoPageAndAMarkShowsOnItsPagesButton) {
 
 TEST_F(LaterStartTest, ThePagesValuesAreKeptAtCloseWhetherMadeOrNot) {
     // A close before any page but the first was made writes the values the start read.
-    TMainForm& f = Form();
-    f.show();
-    f.RunOperation(OpReadConfig);
-    ASSERT_EQ(f.LastResult(), 0) << Info().toStdString();
-    f.close();
-    form.reset();
+    ReadTheModuleAndClose();
     QFile saved(options.settingsPath);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QByteArray afterRead = saved.readAll();

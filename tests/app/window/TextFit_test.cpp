@@ -10,9 +10,7 @@
 #include "views/commission/CommissionDialog.h"
 #include "widgets/PageControl.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QScreen>
 #include <QScrollArea>
@@ -25,18 +23,12 @@
 
 namespace {
 
-QString LangFolder() {
-    return QFileInfo(QStringLiteral(__FILE__))
-        .absoluteDir()
-        .filePath(QStringLiteral("../../../lang"));
-}
-
 class TextFitTest : public FormFixture,
                     public ::testing::WithParamInterface<std::tuple<const char*, int>> {
 protected:
     void SetUp() override {
         FormFixture::SetUp();
-        options.languageFolder = LangFolder();
+        options.languageFolder = SourceLanguageFolder();
         const auto [language, scale] = GetParam();
         QFile settings(options.settingsPath);
         ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
