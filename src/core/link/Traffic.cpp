@@ -10,7 +10,6 @@ constexpr uint8_t kLoginFunction = 31;
 constexpr uint8_t kWriteFunction = 16;
 constexpr uint8_t kPasswordItem = 37;
 constexpr int kLoginPasswordFrom = 4;
-constexpr int kLoginPasswordTo = 12;
 // The channel's access code and cipher key travel as writes of group 69.
 constexpr uint8_t kChannelGroup = 69;
 constexpr uint8_t kAccessCodeItem = 79;
@@ -19,16 +18,15 @@ constexpr uint8_t kCipherKeyItem = 74;
 } // namespace
 
 TSecretRange SecretRange(TrafficDirection direction, const uint8_t* data, int count) {
-    // Only requests carry secrets (passwords, the channel's access code and cipher key); the
-    // frame's last two bytes are its CRC.
+    // Only requests carry secrets (passwords, the channel's access code and cipher key). The
+    // frame's CRC goes with them: with the rest of the frame known, it narrows a 6-digit
+    // password down to a handful.
     if (direction != TrafficDirection::Sent || data == nullptr || count < 4) return {};
-    const int body = count - 2;
-    if (data[1] == kLoginFunction)
-        return {std::min(kLoginPasswordFrom, body), std::min(kLoginPasswordTo, body)};
-    if (data[1] == kWriteFunction && data[2] == kPasswordItem) return {std::min(4, body), body};
-    if (data[1] == kWriteFunction && data[2] == kChannelGroup && body > 3 &&
+    if (data[1] == kLoginFunction) return {std::min(kLoginPasswordFrom, count), count};
+    if (data[1] == kWriteFunction && data[2] == kPasswordItem) return {4, count};
+    if (data[1] == kWriteFunction && data[2] == kChannelGroup &&
         (data[3] == kAccessCodeItem || data[3] == kCipherKeyItem))
-        return {std::min(4, body), body};
+        return {4, count};
     return {};
 }
 

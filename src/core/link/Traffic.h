@@ -31,10 +31,10 @@ public:
     }
 };
 
-// Bytes [from, to) of a sent frame that carry a secret: the eight password bytes of a login
-// request (function 31), the data of a password write (function 16, P = 37) and of a write of
-// the channel's access code or cipher key (function 16, P = 69, O = 79 or 74). Empty (from ==
-// to) for every other frame and every reply.
+// Bytes [from, to) of a sent frame that carry a secret or give it away: from the eight password
+// bytes of a login request (function 31), the data of a password write (function 16, P = 37) and
+// of a write of the channel's access code or cipher key (function 16, P = 69, O = 79 or 74) to
+// the frame's end, its CRC included. Empty (from == to) for every other frame and every reply.
 struct TSecretRange {
     int from = 0;
     int to = 0;

@@ -7,6 +7,7 @@
 #include "sim/ModuleSimulator.h"
 
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -102,11 +103,51 @@ TEST_F(TrafficLinkTest, PasswordBytesNeverReachTheRing) {
     for (int sent : {0, 2}) {
         const TTrafficRecord& r = records[sent];
         EXPECT_EQ(r.secret.from, 4);
-        EXPECT_EQ(r.secret.to, 12);
-        EXPECT_EQ(Bytes(r.bytes.begin() + 4, r.bytes.begin() + 12), Bytes(8, 0));
-        EXPECT_EQ(r.length, 14); // the CRC stays
+        EXPECT_EQ(r.secret.to, 14);
+        // The CRC goes with the password: it would narrow the password down.
+        EXPECT_EQ(Bytes(r.bytes.begin() + 4, r.bytes.begin() + 14), Bytes(10, 0));
+        EXPECT_EQ(r.length, 14);
     }
     EXPECT_EQ(records[1].secret.from, records[1].secret.to);
+}
+
+// Frames that differ only in their secret leave the same record: nothing of what was kept tells
+// one secret from another (a login's CRC alone leaves 15 of a million 6-digit passwords).
+TEST_F(TrafficLinkTest, FramesThatDifferInTheirSecretLeaveTheSameRecord) {
+    const auto login = [this](const char* password) {
+        uint8_t* tx = port->txBuffer;
+        tx[1] = CmdLogin;
+        tx[2] = 0;
+        tx[3] = 0;
+        std::memcpy(tx + 4, password, 8);
+        return TransactRetry(link, 12, false);
+    };
+    const auto write = [this](uint8_t p, uint8_t o, const char* secret) {
+        return WriteF16(link, p, o, reinterpret_cast<const uint8_t*>(secret), 8);
+    };
+    struct Case {
+        const char* what;
+        std::function<int(const char*)> send;
+    };
+    const Case cases[] = {
+        {"login", login},
+        {"password", [&](const char* secret) { return write(37, 0, secret); }},
+        {"access code", [&](const char* secret) { return write(69, 79, secret); }},
+        {"cipher key", [&](const char* secret) { return write(69, 74, secret); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Bytes> sent;
+        for (const char* secret : {"123456  ", "654321  "}) {
+            c.send(secret);
+            const auto records = Drain();
+            ASSERT_GE(records.size(), 1u);
+            ASSERT_EQ(records[0].direction, TrafficDirection::Sent);
+            ASSERT_EQ(records[0].length, 14);
+            sent.push_back(Kept(records[0]));
+        }
+        EXPECT_EQ(sent[0], sent[1]);
+    }
 }
 
 TEST(TrafficSecretTest, RangesOfTheFramesThatCarrySecrets) {
@@ -116,14 +157,15 @@ TEST(TrafficSecretTest, RangesOfTheFramesThatCarrySecrets) {
         int from, to;
     };
     const Case cases[] = {
-        {{0, 31, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 0xAA, 0xBB}, TrafficDirection::Sent, 4, 12},
-        {{0, 16, 37, 0, 1, 2, 3, 4, 5, 6, 7, 8, 0xAA, 0xBB}, TrafficDirection::Sent, 4, 12},
-        {{0, 16, 37, 1, 0xAA, 0xBB}, TrafficDirection::Sent, 4, 4},
-        {{0, 31, 0, 0, 1, 2, 0xAA, 0xBB}, TrafficDirection::Sent, 4, 6},
+        // The secret and the CRC after it.
+        {{0, 31, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 0xAA, 0xBB}, TrafficDirection::Sent, 4, 14},
+        {{0, 16, 37, 0, 1, 2, 3, 4, 5, 6, 7, 8, 0xAA, 0xBB}, TrafficDirection::Sent, 4, 14},
+        {{0, 16, 37, 1, 0xAA, 0xBB}, TrafficDirection::Sent, 4, 6},
+        {{0, 31, 0, 0, 1, 2, 0xAA, 0xBB}, TrafficDirection::Sent, 4, 8},
         {{0, 16, 20, 0, 1, 2, 0xAA, 0xBB}, TrafficDirection::Sent, 0, 0},
         // The channel's access code (69, 79) and cipher key (69, 74) are secrets too.
-        {{0, 16, 69, 79, 2, 0, 'a', 'b', 0xAA, 0xBB}, TrafficDirection::Sent, 4, 8},
-        {{0, 16, 69, 74, 1, 0, 'k', 0xAA, 0xBB}, TrafficDirection::Sent, 4, 7},
+        {{0, 16, 69, 79, 2, 0, 'a', 'b', 0xAA, 0xBB}, TrafficDirection::Sent, 4, 10},
+        {{0, 16, 69, 74, 1, 0, 'k', 0xAA, 0xBB}, TrafficDirection::Sent, 4, 9},
         {{0, 16, 69, 80, 1, 2, 3, 4, 0xAA, 0xBB}, TrafficDirection::Sent, 0, 0},
         {{0, 3, 37, 0, 0, 0, 0xAA, 0xBB}, TrafficDirection::Sent, 0, 0},
         {{0, 31, 0, 0, 0xAA, 0xBB}, TrafficDirection::Received, 0, 0},

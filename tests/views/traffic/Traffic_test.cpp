@@ -57,6 +57,10 @@ TEST_F(TrafficPanelTest, ToolBarShowsAndHidesThePanelAndPasswordsAreHidden) {
     const QString text = f.trafficPanel->Memo()->toPlainText();
     EXPECT_TRUE(text.contains(QStringLiteral(" TX 00 1F 00 00 ** ** ** ** ** ** ** ** ")));
     EXPECT_FALSE(text.contains(QStringLiteral("35 38 33 32 36 31 34 37")));
+    // The login's CRC would narrow its password down: hidden with it.
+    const QRegularExpression login(QStringLiteral(" TX 00 1F 00 00( \\*\\*){10} \\| 0 OK$"),
+                                   QRegularExpression::MultilineOption);
+    EXPECT_TRUE(login.match(text).hasMatch()) << text.toStdString();
 
     // Saved as shown; cleared.
     const QString path = dir.filePath(QStringLiteral("traffic.txt"));
