@@ -99,13 +99,15 @@ bool TFaultSet::Empty() const {
     return faults.empty();
 }
 
-TReplyPlan TFaultSet::Apply(std::vector<uint8_t> reply) {
+TReplyPlan TFaultSet::Apply(const std::vector<uint8_t>& request, std::vector<uint8_t> reply) {
     std::vector<TFault> active;
     {
         std::lock_guard lock(mutex);
-        active = faults;
-        for (TFault& f : faults)
+        for (TFault& f : faults) {
+            if (!f.Matches(request)) continue;
+            active.push_back(f);
             if (f.times > 0) --f.times;
+        }
         std::erase_if(faults, [](const TFault& f) { return f.times == 0; });
     }
     return ApplyFaults(active, std::move(reply));

@@ -31,6 +31,21 @@ struct TFault {
     int gapMs = 0;
     std::vector<uint8_t> bytes;
     int times = kForever; // replies it still applies to
+    // Only the replies to requests of this function byte and first item byte; -1: every reply.
+    int onlyFunction = -1, onlyItem = -1;
+
+    // The same fault for the replies to one kind of request only (such as function 3, item 18:
+    // the serial number's read); other replies neither see it nor count against it.
+    TFault For(int function, int item) const {
+        TFault fault = *this;
+        fault.onlyFunction = function;
+        fault.onlyItem = item;
+        return fault;
+    }
+    bool Matches(const std::vector<uint8_t>& request) const {
+        return onlyFunction < 0 ||
+               (request.size() > 2 && request[1] == onlyFunction && request[2] == onlyItem);
+    }
 
     static TFault NoAnswer(int times = kForever) { return {Kind::NoAnswer, 0, 0, {}, times}; }
     static TFault WithStatus(uint8_t status, int times = kForever) {
@@ -81,8 +96,8 @@ public:
     void Add(TFault fault);
     void Clear();
     bool Empty() const;
-    // Applies the active faults to one reply and counts it against each of them.
-    TReplyPlan Apply(std::vector<uint8_t> reply);
+    // Applies the active faults that match `request` to its reply and counts it against each.
+    TReplyPlan Apply(const std::vector<uint8_t>& request, std::vector<uint8_t> reply);
 
 private:
     mutable std::mutex mutex;

@@ -112,7 +112,7 @@ void TModuleSimulator::Serve() {
 
 void TModuleSimulator::OnRequest(TFrame request) {
     const auto received = Clock::now();
-    const TReplyPlan plan = faults.Apply(model.Answer(request));
+    const TReplyPlan plan = faults.Apply(request, model.Answer(request));
     {
         std::lock_guard lock(recordMutex);
         requests.push_back(request);

@@ -213,19 +213,38 @@ TEST(ReplyFaults, EachFaultChangesTheReplyAsNamed) {
 TEST(ReplyFaults, FaultsCombineAndWearOffAfterTheirCount) {
     sim::TFaultSet faults;
     const Bytes good = TModuleModel::Frame(3, 0, 0, Bytes{5, 5});
+    const Bytes request = WithCrc({0, 3, 0, 0, 0, 0});
     faults.Add(TFault::WithStatus(7, 2));
     faults.Add(TFault::ErrorBit(1));
 
-    EXPECT_EQ(faults.Apply(good).bytes, TModuleModel::Frame(0x83, 0, 7, Bytes{}));
-    EXPECT_EQ(faults.Apply(good).bytes, TModuleModel::Frame(3, 0, 7, Bytes{}));
-    EXPECT_EQ(faults.Apply(good).bytes, good);
+    EXPECT_EQ(faults.Apply(request, good).bytes, TModuleModel::Frame(0x83, 0, 7, Bytes{}));
+    EXPECT_EQ(faults.Apply(request, good).bytes, TModuleModel::Frame(3, 0, 7, Bytes{}));
+    EXPECT_EQ(faults.Apply(request, good).bytes, good);
     EXPECT_TRUE(faults.Empty());
 
     faults.Add(TFault::NoAnswer());
     for (int i = 0; i < 5; ++i)
-        EXPECT_TRUE(faults.Apply(good).bytes.empty());
+        EXPECT_TRUE(faults.Apply(request, good).bytes.empty());
     faults.Clear();
-    EXPECT_EQ(faults.Apply(good).bytes, good);
+    EXPECT_EQ(faults.Apply(request, good).bytes, good);
+}
+
+// A fault for one kind of request: the serial number's read (function 3, item 18) loses its
+// replies, every other reply goes out whole and does not wear the fault off.
+TEST(ReplyFaults, AFaultForOneRequestLeavesTheOthersAlone) {
+    sim::TFaultSet faults;
+    faults.Add(TFault::NoAnswer(2).For(3, 18));
+    const Bytes serialRead = WithCrc({0, 3, 18, 0, 0, 0});
+    const Bytes versionRead = WithCrc({0, 3, 69, 0, 0, 0});
+    const Bytes serialReply = TModuleModel::Frame(3, 18, 0, Bytes{'1', '0'});
+    const Bytes versionReply = TModuleModel::Frame(3, 69, 0, Bytes{'1'});
+
+    EXPECT_EQ(faults.Apply(versionRead, versionReply).bytes, versionReply);
+    EXPECT_TRUE(faults.Apply(serialRead, serialReply).bytes.empty());
+    EXPECT_EQ(faults.Apply(versionRead, versionReply).bytes, versionReply);
+    EXPECT_TRUE(faults.Apply(serialRead, serialReply).bytes.empty());
+    EXPECT_EQ(faults.Apply(serialRead, serialReply).bytes, serialReply);
+    EXPECT_TRUE(faults.Empty());
 }
 
 TEST(RequestFramer, FindsTheFrameByItsCrc) {

@@ -266,7 +266,6 @@ int TRoundProbe::RunOperation(int operation) {
     run->origin = round.origin;
     run->password = round.password;
     run->verify = round.setup.verify && operation == OpWriteConfig;
-    run->writeCarriesReadBack = true;
     return run->Run(operation);
 }
 
