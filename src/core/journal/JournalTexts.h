@@ -55,3 +55,6 @@ inline constexpr TextDef kJournalTitleText{"Journal/TitleText", "Service journal
 inline constexpr TextDef kJournalNotReadText{"Journal/NotReadText",
                                              "The journal could not be read (%1): %2"};
 inline constexpr TextDef kJournalOffText{"Journal/OffText", "The journal is off"};
+// A verified write whose read-back failed: the write went through, its effect was not checked.
+inline constexpr TextDef kJournalNotReadBackText{"Journal/NotReadBackText",
+                                                 "Written, not read back: %1"};

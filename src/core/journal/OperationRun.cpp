@@ -2,6 +2,7 @@
 
 #include "core/journal/JournalCaptions.h"
 #include "core/journal/JournalEntry.h"
+#include "core/journal/JournalTexts.h"
 #include "core/journal/JournalWriter.h"
 #include "core/link/ModuleText.h"
 #include "core/link/PacketLink.h"
@@ -42,25 +43,31 @@ int TOperationRun::Run(int operation) {
     TJournalRecord record = OperationRecord(session, operation, result, step.text, origin);
     if (amendRecord) amendRecord(record);
     const bool verifying = verify && result == 0 && IsConfigWrite(operation);
-    if (!(verifying && writeCarriesReadBack)) Submit(record);
-    if (!verifying) return result;
+    if (!verifying) {
+        Submit(record);
+        return result;
+    }
 
+    // A verified write is one record: it waits for the read-back and carries the outcome of
+    // both, so that a search by the module finds the verification with the write.
+    QString readBackRecordText;
     const TVerification verification =
-        VerifyWrite(session, *this, operation,
-                    [this](const TVerification& outcome) { ReadBackEnded(outcome); });
+        VerifyWrite(session, *this, operation, [&](const TVerification& outcome) {
+            readBackRecordText = ReadBackEnded(outcome);
+        });
     differences = verification.differences;
     readBack = verification.compared != 0 || verification.result != 0;
-    if (readBack) result = verification.result;
-    if (writeCarriesReadBack) {
+    if (readBack) {
+        result = verification.result;
         record.resultCode = result;
-        if (result != 0) record.resultText = text;
-        if (readBack) record.endedMs = session.endedMs;
-        Submit(record);
+        record.resultText = readBackRecordText;
+        record.endedMs = session.endedMs;
     }
+    Submit(record);
     return result;
 }
 
-void TOperationRun::ReadBackEnded(const TVerification& outcome) {
+QString TOperationRun::ReadBackEnded(const TVerification& outcome) {
     TRunStep step;
     QString recordText;
     if (outcome.result == 0 || outcome.result == VerificationFailed) {
@@ -75,8 +82,9 @@ void TOperationRun::ReadBackEnded(const TVerification& outcome) {
     step.readBack = true;
     host.Ended(step);
     text = step.text;
-    if (recordText.isEmpty()) recordText = step.text;
-    Submit(OperationRecord(session, OpReadConfig, outcome.result, recordText, origin));
+    // A read-back that failed: the write went through, what the module holds is not known.
+    if (recordText.isEmpty()) recordText = Tr(kJournalNotReadBackText).arg(step.text);
+    return recordText;
 }
 
 void TOperationRun::Submit(const TJournalRecord& record) {

@@ -2,7 +2,8 @@
 // One recorded run of an operation, the same for the window, the command line and the
 // commissioning round: the session runs the operation for a host, and what follows it is done
 // here once: the result and its words, the journal record with the module's identity, the
-// read-back that verifies a configuration write and its own record, and a password given once.
+// read-back that verifies a configuration write (kept in the write's record), and a password
+// given once.
 // The host keeps what is its own: showing, asking, prompting, printing.
 
 #include "core/files/ConfigCompare.h"
@@ -55,9 +56,6 @@ public:
     // Offered to the first password prompt of each operation; a second prompt means the module
     // refused it, and the operation ends InvalidPassword. None: the host prompts.
     std::optional<QString> password;
-    // The write's record waits for its read-back and carries the outcome of both (a round's
-    // write counts as done only when read back).
-    bool writeCarriesReadBack = false;
     // Adds to the operation's record (not the read-back's) before it goes to the journal.
     std::function<void(TJournalRecord&)> amendRecord;
 
@@ -79,7 +77,8 @@ private:
     bool PromptPassword(const QString& prompt, std::string& typed) override;
 
     TRunStep StepOf(int operation, int stepResult) const;
-    void ReadBackEnded(const TVerification& outcome);
+    // Shows the read-back's outcome; returns the words the write's record keeps of it.
+    QString ReadBackEnded(const TVerification& outcome);
     void Submit(const TJournalRecord& record);
 
     TModuleSession& session;

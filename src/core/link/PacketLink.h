@@ -44,6 +44,7 @@ enum TLinkResult : int {
     VerificationFailed = -126, // the read-back after a write differs from what was written
     Cancelled = -127,          // the user said No to a question, cancelled a prompt or stopped
     Interrupted = -128,        // SIGINT or SIGTERM ended the operation at its next poll
+    IdentityNotRead = -129,    // a write of the identity refused: the module did not tell its own
 };
 
 // Short command codes (function byte of a command frame).

@@ -386,7 +386,8 @@ int WriteDeviceBlocks(TModuleSession& session) {
     // login; the address takes one more exchange, only for a write that sends it.
     int r = ReadModuleNetAddress(session);
     if (r != 0) return r;
-    if (!IdentityChangeAllowed(session)) return Cancelled;
+    if (!IdentityChangeAllowed(session))
+        return IdentityNotTold(session) ? IdentityNotRead : Cancelled;
     const int serialLength = TextLength(cfg.serialNumber.data(), 16);
     const auto* serial = reinterpret_cast<const uint8_t*>(cfg.serialNumber.data());
     if (cfg.firmwareVersion >= kFirmwareGuardedIdentity) {

@@ -32,7 +32,11 @@ int ReadModuleSerial(TModuleSession& session) {
         return 0;
     }
     const int r = ReadF3(link, kSerialItem, 0, 0, 0, 0, nullptr);
-    if (r != 0) return link.Aborted() ? r : 0;
+    if (r != 0) {
+        if (link.Aborted()) return r;
+        session.identity.serialNotTold = true;
+        return 0;
+    }
     const int count = std::max(0, link.port->rxCount.load(std::memory_order_acquire) - 6);
     session.identity.serialNumber = BytesText(link.port->rxBuffer + 4, count);
     return 0;
@@ -45,7 +49,11 @@ int ReadModuleNetAddress(TModuleSession& session) {
     TLinkContext& link = session.link;
     if (link.port == nullptr) return ErrorOpenPort;
     const int r = ReadF3(link, kNetAddressItem, 0, 0, 0, 1, nullptr);
-    if (r != 0) return link.Aborted() ? r : 0;
+    if (r != 0) {
+        if (link.Aborted()) return r;
+        session.identity.netAddressNotTold = true;
+        return 0;
+    }
     session.identity.netAddress = QString::number(link.port->rxBuffer[4]);
     return 0;
 }
@@ -59,13 +67,21 @@ QString NetAddressToWrite(const TModuleSession& session) {
     return QString::number(session.config.netAddress & 0xFFu);
 }
 
+bool IdentityNotTold(const TModuleSession& session) {
+    return session.identity.serialNotTold || session.identity.netAddressNotTold;
+}
+
 bool IdentityChangeAllowed(TModuleSession& session) {
-    if (!SerialChanges(session) && !NetAddressChanges(session)) return true;
+    if (!IdentityNotTold(session) && !SerialChanges(session) && !NetAddressChanges(session))
+        return true;
     return session.Request(UiAskChangeIdentity) == 1;
 }
 
 QString ChangeIdentityQuestionText(const TModuleSession& session) {
     const TModuleIdentity& own = session.identity;
+    if (IdentityNotTold(session))
+        return Tr(kMainFormIdentityUnknownQuestionText)
+            .arg(SerialNumberToWrite(session), NetAddressToWrite(session));
     if (!NetAddressChanges(session))
         return Tr(kMainFormChangeIdentityQuestionText)
             .arg(own.serialNumber, SerialNumberToWrite(session));

@@ -31,6 +31,8 @@ class TWrapedThread;
 struct TModuleIdentity {
     QString deviceId, softwareVersion, serialNumber, netAddress, userId;
     uint16_t firmwareVersion = 0; // the version number the operation read, 0 when none
+    // The module was asked and did not answer: an identity write cannot know what it replaces.
+    bool serialNotTold = false, netAddressNotTold = false;
 };
 
 // What a commissioning round learnt of the module on its probe in one look (identification and

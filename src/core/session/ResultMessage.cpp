@@ -127,6 +127,8 @@ TResultMessage ResultMessage(int operation, int result, const QString& portName,
         return {Tr(kMainFormCancelledText), InfoColour::Yellow};
     case Interrupted:
         return {Tr(kMainFormInterruptedText), InfoColour::Yellow};
+    case IdentityNotRead:
+        return red(kMainFormIdentityNotReadText);
     case PortSetupFailed:
         return withPort(kMainFormPortSetupFailedText);
     case ErrorOpenPort: {

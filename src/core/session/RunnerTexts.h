@@ -49,6 +49,9 @@ inline constexpr TextDef kMainFormOperationAbortedText{"MainForm/OperationAborte
                                                        "Operation aborted"};
 inline constexpr TextDef kMainFormCancelledText{"MainForm/CancelledText", "Cancelled"};
 inline constexpr TextDef kMainFormInterruptedText{"MainForm/InterruptedText", "Interrupted"};
+inline constexpr TextDef kMainFormIdentityNotReadText{
+    "MainForm/IdentityNotReadText",
+    "Nothing written: the module did not tell its serial number or network address"};
 inline constexpr TextDef kMainFormPortSetupFailedText{"MainForm/PortSetupFailedText",
                                                       "Port setup failed"};
 inline constexpr TextDef kMainFormErrorOpenPortText{"MainForm/ErrorOpenPortText",
@@ -123,3 +126,8 @@ inline constexpr TextDef kMainFormChangeSerialAndAddressQuestionText{
     "MainForm/ChangeSerialAndAddressQuestionText",
     "The module on the probe is %1 with network address %2; the pages would write serial number "
     "%3 and network address %4 to it. Write anyway?"};
+// A device write to a module that did not answer the read of its serial number or address.
+inline constexpr TextDef kMainFormIdentityUnknownQuestionText{
+    "MainForm/IdentityUnknownQuestionText",
+    "The module on the probe did not tell its serial number or network address; the pages would "
+    "write serial number %1 and network address %2 to it. Write anyway?"};

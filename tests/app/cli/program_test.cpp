@@ -285,6 +285,65 @@ TEST_F(CliProgramTest, AnotherModulesSerialNumberIsWrittenOnlyWhenMeant) {
     }
 }
 
+// A module that loses every reply to the read of its serial number, or of its network address,
+// does not tell what a device write would replace: the write asks as for another identity, the
+// command line refuses it with its own result unless --change-identity says to go on, and nothing
+// is written before that.
+TEST_F(CliProgramTest, AnUnansweredIdentityReadRefusesTheDeviceWrite) {
+    ASSERT_EQ(Run({QStringLiteral("read-config"), QStringLiteral("--out"), Path("a.cfg")}).exitCode,
+              0);
+    ChangeFile("a.cfg", "other.cfg",
+               {{"Device/Setting/SerialNumber", "00000001"}, {"Device/Setting/SetDevice", "1"}});
+    const std::vector<uint8_t> ownSerial = {'1', '0', '0', '0', '0', '0', '0', '1'};
+    const auto moduleSerial = [this] {
+        const auto bytes = simulator.Model().Item(18, 0, 0, 0).value_or(std::vector<uint8_t>());
+        return std::string(bytes.begin(), std::find(bytes.begin(), bytes.end(), 0));
+    };
+    const auto writes = [this] {
+        const auto heads = RequestHeads();
+        return std::count_if(heads.begin(), heads.end(), [](const auto& head) {
+            return head.first == 16 || head.first == 0x68;
+        });
+    };
+    const QString question =
+        QStringLiteral("The module on the probe did not tell its serial number or network address; "
+                       "the pages would write serial number 00000001 and network address 1 to it. "
+                       "Write anyway?");
+    // The item whose read loses its replies: the serial number, then the network address.
+    for (const int item : {18, 21}) {
+        for (const QStringList& command :
+             {QStringList{QStringLiteral("write-config"), QStringLiteral("--in"),
+                          Path("other.cfg")},
+              QStringList{QStringLiteral("write-config"), QStringLiteral("--in"), Path("other.cfg"),
+                          QStringLiteral("--page"), QStringLiteral("device")}}) {
+            SCOPED_TRACE(item);
+            SCOPED_TRACE(command.join(QLatin1Char(' ')).toStdString());
+            simulator.Model().SetItem(18, 0, 0, 0, ownSerial);
+            simulator.ClearRequests();
+            // Every attempt of the one read (three by default) goes unanswered.
+            simulator.AddFault(sim::TFault::NoAnswer(3).For(3, item));
+            const TRun refused = Run(command);
+            simulator.ClearFaults();
+            EXPECT_EQ(refused.exitCode, 1);
+            EXPECT_EQ(refused.err,
+                      question + QStringLiteral(" No (--change-identity)\n") +
+                          QStringLiteral("Nothing written: the module did not tell its serial "
+                                         "number or network address\n"));
+            EXPECT_EQ(writes(), 0);
+            EXPECT_EQ(moduleSerial(), "10000001");
+
+            simulator.ClearRequests();
+            simulator.AddFault(sim::TFault::NoAnswer(3).For(3, item));
+            const TRun meant = Run(command + QStringList{QStringLiteral("--change-identity")});
+            simulator.ClearFaults();
+            EXPECT_EQ(meant.exitCode, 0) << meant.err.toStdString();
+            EXPECT_TRUE(meant.err.startsWith(question + QStringLiteral(" Yes\n")))
+                << meant.err.toStdString();
+            EXPECT_EQ(moduleSerial(), "00000001");
+        }
+    }
+}
+
 // The network address is the module's identity on the line as much as its serial number: a write
 // that would change it asks too, in one question with the serial number.
 TEST_F(CliProgramTest, AnotherNetworkAddressIsWrittenOnlyWhenMeant) {

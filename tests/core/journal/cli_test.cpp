@@ -221,7 +221,6 @@ TEST_P(JournalCliTest, AVerifiedWriteKeepsTheReadBacksOutcomeAndNoSecret) {
     const QString cipherKey = QStringLiteral("00112233445566778899AABBCCDDEEFF");
     TModuleSession session;
     ASSERT_TRUE(LoadConfigFile(session, Path("a.cfg")));
-    const QString apn = session.pages.protocol.apn;
     session.pages.protocol.apn = QStringLiteral("iot.example");
     session.pages.protocol.cipher = true;
     session.pages.protocol.cipherKey = cipherKey;
@@ -231,23 +230,33 @@ TEST_P(JournalCliTest, AVerifiedWriteKeepsTheReadBacksOutcomeAndNoSecret) {
                             QStringLiteral("--verify")});
     ASSERT_EQ(write.exitCode, 1) << write.err.toStdString();
 
-    // Newest first: the read-back, the write, the first read.
+    // Newest first: the write with its read-back in one record, the first read.
     const QList<TJournalRecord> records = Records();
-    ASSERT_EQ(records.size(), 3);
-    const TJournalRecord readBack = Whole(records.at(0));
-    const TJournalRecord written = Whole(records.at(1));
+    ASSERT_EQ(records.size(), 2);
+    const TJournalRecord written = Whole(records.at(0));
     EXPECT_EQ(written.operation, 1);
-    EXPECT_EQ(written.resultCode, 0);
-    EXPECT_TRUE(written.configuration.contains("iot.example"));
-    EXPECT_EQ(readBack.operation, 0);
-    EXPECT_EQ(readBack.resultCode, -126);
-    EXPECT_EQ(ShownResultText(readBack),
+    EXPECT_EQ(written.resultCode, -126);
+    EXPECT_EQ(ShownResultText(written),
               QStringLiteral("Verification failed: 1 value differs (Setting/Operator/APN)"));
-    EXPECT_EQ(readBack.origin, TJournalOrigin::CommandLine);
-    // What the module held after the write, as read back.
-    EXPECT_TRUE(readBack.configuration.contains(apn.toUtf8()));
-    EXPECT_FALSE(readBack.configuration.contains("iot.example"));
+    EXPECT_EQ(written.origin, TJournalOrigin::CommandLine);
+    // Found by the module's serial number, as every record of it.
+    EXPECT_EQ(written.serialNumber, Whole(records.at(1)).serialNumber);
+    EXPECT_FALSE(written.serialNumber.isEmpty());
+    // What was written.
+    EXPECT_TRUE(written.configuration.contains("iot.example"));
     EXPECT_FALSE(journal.Everything().contains(cipherKey.toUtf8()));
+
+    // A write read back as written: one record that says so.
+    const TRun verified = Run({QStringLiteral("write-config"), QStringLiteral("--in"),
+                               Path("b.cfg"), QStringLiteral("--verify")});
+    ASSERT_EQ(verified.exitCode, 0) << verified.err.toStdString();
+    const QList<TJournalRecord> after = Records();
+    ASSERT_EQ(after.size(), 3);
+    EXPECT_EQ(after.at(0).operation, 1);
+    EXPECT_EQ(after.at(0).resultCode, 0);
+    EXPECT_TRUE(
+        ShownResultText(after.at(0)).startsWith(QStringLiteral("Writing complete and verified")))
+        << ShownResultText(after.at(0)).toStdString();
 }
 
 TEST_P(JournalCliTest, AProcessKilledHalfWayLosesNoRecordWrittenBeforeIt) {
