@@ -10,6 +10,8 @@
 #include "core/session/ModuleSession.h"
 #include "core/session/ReadSteps.h"
 
+#include <QDateTime>
+
 TOperationRun::TOperationRun(TModuleSession& session, TRunHost& host)
     : session(session), host(host) {}
 
@@ -87,6 +89,17 @@ QString TOperationRun::ReadBackEnded(const TVerification& outcome) {
     return recordText;
 }
 
+// A restart or transmission changes what the module does: recorded when the module took it, not
+// only in the status view's record at its end (which a killed program never writes).
+void TOperationRun::RecordStatusCommand(int command) {
+    TJournalRecord record = OperationRecord(session, OpStatus, 0, QString(), origin);
+    record.operationName = OperationNameCode(OpStatus, command);
+    record.startedMs = record.endedMs = QDateTime::currentMSecsSinceEpoch();
+    record.resultText =
+        ResultTextCode(OpStatus, 0, record.port, ResultMessage(OpStatus, 0, record.port).text, 0);
+    Submit(record);
+}
+
 void TOperationRun::Submit(const TJournalRecord& record) {
     if (journal != nullptr) journal->Submit(record);
 }
@@ -98,6 +111,10 @@ void TOperationRun::Started(int operation) {
 }
 
 int TOperationRun::Show(int code, int value, const TReplyCopy& reply) {
+    if (code == UiStatusCommandTaken) {
+        RecordStatusCommand(value);
+        return 0;
+    }
     if (code != UiEncodeAllTabs) return host.Show(code, value, reply);
     host.TakePages();
     // A value the module cannot hold stops the write as typed, before anything is cut or sent.

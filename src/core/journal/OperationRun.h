@@ -79,6 +79,7 @@ private:
     TRunStep StepOf(int operation, int stepResult) const;
     // Shows the read-back's outcome; returns the words the write's record keeps of it.
     QString ReadBackEnded(const TVerification& outcome);
+    void RecordStatusCommand(int command);
     void Submit(const TJournalRecord& record);
 
     TModuleSession& session;

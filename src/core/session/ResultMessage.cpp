@@ -4,6 +4,8 @@
 #include "core/session/ArchiveRecords.h"
 #include "core/session/RunnerTexts.h"
 #include "core/session/SessionRequests.h"
+#include "core/session/StatusOperation.h"
+#include "core/session/StatusTexts.h"
 #include "core/text/Plural.h"
 
 #include <algorithm>
@@ -18,6 +20,8 @@ QString OperationCaption(int operation, int selector) {
         &kMainFormSetCountersText,  &kMainFormSetTimeoutsText, &kMainFormReadAccText,
         &kMainFormClearAccText,     &kMainFormReadEventsText,  &kMainFormClearEventsText};
     if (operation == 14 && selector == 3) return Tr(kMainFormSetEventMaskText);
+    if (operation == OpStatus && selector == kRestartCommand) return Tr(kStateFormResetBtnCaption);
+    if (operation == OpStatus && selector == kTransmitCommand) return Tr(kStateFormSendBtnCaption);
     if (operation >= 0 && operation < static_cast<int>(captions.size()))
         return Tr(*captions[operation]);
     switch (operation) {

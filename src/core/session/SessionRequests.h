@@ -43,6 +43,9 @@ enum UiRequestCode : int {
     UiDebugOff = 12,
     UiDebugBuf = 13,
     UiAskChangeIdentity = 14,
+    // The module took a command of the status view (its byte: 240 restart, 255 transmit); the
+    // run records it at once, apart from the status view's own record.
+    UiStatusCommandTaken = 15,
 };
 
 // The questions an operation asks before it changes the module.

@@ -13,8 +13,6 @@
 namespace {
 
 constexpr auto kPollPause = std::chrono::milliseconds(5);
-constexpr uint8_t kRestartCommand = 240;
-constexpr uint8_t kTransmitCommand = 255;
 
 // Payload bytes of the reply just received.
 int PayloadLength(const TLinkContext& link) {
@@ -37,6 +35,7 @@ int SendStatusCommand(TModuleSession& session, int loginFlags, uint8_t command,
     if (r != 0) return r;
     if ((r = WriteF16(session.link, 69, command, nullptr, 0)) != 0) return r;
     taken.fetch_add(1, std::memory_order_acq_rel);
+    session.Request(UiStatusCommandTaken, command);
     return Logout(session.link);
 }
 

@@ -4,6 +4,13 @@
 
 #include "core/session/StatusState.h"
 
+#include <cstdint>
+
+// The commands the status view sends (W(69, command) with no data); a journal record of one
+// names it by the same byte.
+inline constexpr uint8_t kRestartCommand = 240;
+inline constexpr uint8_t kTransmitCommand = 255;
+
 class TModuleSession;
 struct TLinkContext;
 

@@ -1,6 +1,9 @@
 // The status dialog end to end: operation 3 polling the simulated module through the real port
 // while the dialog is shown, its fields, the weight box and the two commands.
 
+#include "core/journal/JournalCaptions.h"
+#include "core/journal/JournalLocation.h"
+#include "core/journal/JournalStore.h"
 #include "core/link/PacketLink.h"
 #include "core/session/StatusDecode.h"
 #include "sim/StatusItems.h"
@@ -200,6 +203,41 @@ TEST_F(StatusTest, TwoRestartClicksBeforeTheNextTurnSendOneRestart) {
     EXPECT_EQ(requests[6], kRestart);
     EXPECT_EQ(requests[7], WithCrc({0x00, 32, 0x00, 0x00}));
     EXPECT_EQ(requests[8], kWorkingTime);
+}
+
+// A restart or transmission changes what the module does: each one the module took is a record
+// of its own, named for the command, beside the status view's record; one it did not take is not.
+TEST_F(StatusTest, EachCommandTheModuleTookIsRecorded) {
+    const QString journalPath = dir.filePath(QStringLiteral("journal.sqlite"));
+    options.journal = journalPath;
+    simulator.Model().SetMainPassword("11111111");
+    ModalAnswerer cancel([](QWidget* d) { static_cast<QDialog*>(d)->done(2); });
+    RunStatus([](TStateDialog& d, int n) {
+        if (n == 1) d.SendBtn->click();  // the default alternative password: taken
+        if (n == 2) d.ResetBtn->click(); // the main one's prompt cancelled: not taken
+        return n < 3;
+    });
+    EXPECT_EQ(status->TransmitCount(), 1);
+    EXPECT_EQ(status->RestartCount(), 0);
+    form.reset(); // the journal's writer finishes
+
+    TJournalStore store;
+    const TJournalLocationParse parse = ParseJournalLocation(journalPath);
+    ASSERT_TRUE(parse.ok) << parse.error.toStdString();
+    ASSERT_TRUE(store.OpenForReading(parse.location)) << store.Error().toStdString();
+    const auto records = store.Find(TJournalFilter());
+    ASSERT_TRUE(records.has_value());
+    ASSERT_EQ(records->size(), 2);
+    // Newest first by their start: the transmission taken while the status view ran, then the
+    // view's own record.
+    const TJournalRecord& transmit = records->at(0);
+    const TJournalRecord& view = records->at(1);
+    EXPECT_EQ(ShownOperationName(view), QStringLiteral("Device status"));
+    EXPECT_EQ(ShownOperationName(transmit), QStringLiteral("Transmit"));
+    EXPECT_EQ(transmit.resultCode, 0);
+    EXPECT_EQ(transmit.serialNumber, QStringLiteral("10000001"));
+    EXPECT_GE(transmit.startedMs, view.startedMs);
+    EXPECT_LE(transmit.endedMs, view.endedMs);
 }
 
 TEST_F(StatusTest, TransmitTriesTheAlternativePasswordAndACancelledPromptKeepsPolling) {
