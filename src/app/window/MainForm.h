@@ -115,6 +115,7 @@ public:
     // A page's encoder refused what it would write (ManyParameters, TextNotInCodePage): no
     // operation runs, and the refusal is shown and kept as the last result.
     void RefuseWrite(int result) override;
+    void CancelWrite(int operation) override;
     void RefuseValue(const TFieldRefusal& refusal) override;
     void ShowNotice(const QString& text) override;
     // The seven configuration pages, each made where not yet (see MakePage).

@@ -39,6 +39,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -146,6 +147,17 @@ void TMainForm::ShowVerificationDifferences(const QList<TConfigDifference>& diff
 void TMainForm::RefuseWrite(int result) {
     lastResult = result;
     ShowResult(-1, result);
+}
+
+void TMainForm::CancelWrite(int operation) {
+    RefuseWrite(Cancelled);
+    if (!journalWriter) return;
+    // Nothing was sent: the record names the module of the last operation, now as its time.
+    TJournalRecord record =
+        OperationRecord(session, operation, Cancelled, InfoPanel->text(), TJournalOrigin::Window);
+    record.startedMs = record.endedMs = QDateTime::currentMSecsSinceEpoch();
+    record.framesSent = record.repeatedAttempts = 0;
+    journalWriter->Submit(record);
 }
 
 void TMainForm::RefuseValue(const TFieldRefusal& refusal) {
@@ -303,7 +315,10 @@ void TMainForm::WriteActionExecute() {
     if (page == ConfigTabSheet) {
         // A whole write sets the device time too: a typed time long past is asked about first,
         // as the Time page's own write does.
-        if (!ConfigPages().time->TimeToWriteConfirmed()) return;
+        if (!ConfigPages().time->TimeToWriteConfirmed()) {
+            CancelWrite(OpWriteConfig);
+            return;
+        }
         RunOperation(OpWriteConfig);
     } else if (page == AccTabSheet) {
         archiveSelector = AccTab()->ActiveTag();

@@ -15,6 +15,9 @@ public:
     virtual void RunOperation(int operation) = 0;
     // Shows the refusal of a page's Write by its encoder as the last result.
     virtual void RefuseWrite(int result) = 0;
+    // A page's Write the user refused at the page's own question: said and recorded as
+    // cancelled, like a refused clear.
+    virtual void CancelWrite(int operation) = 0;
     // Shows why a page's Write sends nothing: a value its module item cannot hold (the last
     // result becomes ValueNotHeld), or a page with nothing ticked to write (a notice).
     virtual void RefuseValue(const TFieldRefusal& refusal) = 0;

@@ -3,6 +3,7 @@
 #include "core/session/DateTimeText.h"
 #include "core/session/ModuleSession.h"
 #include "core/session/PageTexts.h"
+#include "core/session/SessionRequests.h"
 #include "core/text/CommonTexts.h"
 #include "views/config/FieldBinding.h"
 #include "views/config/PageHost.h"
@@ -164,7 +165,10 @@ void TTimePage::ApplyTexts() {
 void TTimePage::TimeBtnClick(bool withSender) {
     TakeData();
     if (withSender && RefusedOnPage(host, TPage::Time)) return;
-    if (withSender && !TimeToWriteConfirmed()) return;
+    if (withSender && !TimeToWriteConfirmed()) {
+        host.CancelWrite(OpSetTime);
+        return;
+    }
     EncodeTime(host.Session().pages.time, host.Session().config);
     ShowData();
     if (withSender) host.RunOperation(OpSetTime);

@@ -1,6 +1,8 @@
 // The five pages' Write buttons and a whole read and write, through the real serial port to the
 // simulated module: which frames reach the module, and what the pages show afterwards.
 
+#include "core/journal/JournalLocation.h"
+#include "core/journal/JournalStore.h"
 #include "core/session/IdentityCommand.h"
 #include "sim/ConfigItems.h"
 #include "support/FormFixture.h"
@@ -147,6 +149,8 @@ TEST_F(PagesSimTest, TimeWriteToAModuleBelow104SendsNoSynchronisation) {
 
 TEST_F(PagesSimTest, ADeviceTimeBehindThePcClockIsWrittenOnlyWhenConfirmed) {
     sim::InstallConfigItems(simulator.Model(), "1.04");
+    const QString journalPath = dir.filePath(QStringLiteral("journal.sqlite"));
+    options.journal = journalPath;
     TTimePage& page = *Form().timePage;
     EXPECT_TRUE(page.cbCurrentPCTime->toolTip().contains(QStringLiteral("PC's time")));
     EXPECT_TRUE(page.cbCurrentTime->toolTip().contains(QStringLiteral("device time field")));
@@ -185,7 +189,27 @@ TEST_F(PagesSimTest, ADeviceTimeBehindThePcClockIsWrittenOnlyWhenConfirmed) {
             return w.first == std::make_pair(32, 0);
         });
         EXPECT_EQ(clockWritten, c.written) << c.secondsFromNow;
+        // A refusal is said, as a refused clear is.
+        if (!c.written) {
+            EXPECT_EQ(Info(), QStringLiteral("Cancelled"));
+        }
     }
+
+    // Each write is in the journal, the two refused as cancelled.
+    form.reset();
+    TJournalStore store;
+    const TJournalLocationParse parse = ParseJournalLocation(journalPath);
+    ASSERT_TRUE(parse.ok) << parse.error.toStdString();
+    ASSERT_TRUE(store.OpenForReading(parse.location)) << store.Error().toStdString();
+    const auto records = store.Find(TJournalFilter());
+    ASSERT_TRUE(records.has_value());
+    std::vector<int> results;
+    for (const TJournalRecord& record : *records) {
+        EXPECT_EQ(record.operation, OpSetTime);
+        results.push_back(record.resultCode);
+    }
+    std::sort(results.begin(), results.end());
+    EXPECT_EQ(results, (std::vector<int>{Cancelled, Cancelled, 0, 0}));
 }
 
 // The whole configuration write sets the device time as well and asks the same question.
@@ -203,6 +227,8 @@ TEST_F(PagesSimTest, AWholeWriteOfATimeBehindThePcClockAsksFirst) {
         EXPECT_EQ(watcher.count, 1) << answer;
         if (answer == mrNo) {
             EXPECT_EQ(simulator.RequestCount(), 0u);
+            EXPECT_EQ(Info(), QStringLiteral("Cancelled"));
+            EXPECT_EQ(Form().LastResult(), Cancelled);
         } else {
             ASSERT_EQ(Form().LastResult(), 0) << Info().toStdString();
             const auto writes = Writes();
