@@ -1,6 +1,7 @@
 #include "core/commission/ModuleList.h"
 
 #include "core/commission/CommissionTexts.h"
+#include "core/commission/RoundValues.h"
 #include "core/files/ConfigCompare.h"
 #include "core/files/ConfigFile.h"
 #include "core/session/ModuleSession.h"
@@ -205,11 +206,12 @@ TListParse ParseModuleList(const QByteArray& bytes, const TListRules& rules) {
             if (value.isEmpty())
                 return Refuse(record.line, list.matchColumn + 1,
                               Tr(kCommissionListEmptyMatchText).arg(rules.matchKey));
-            if (const auto seen = matchLines.constFind(value); seen != matchLines.constEnd())
+            const QString form = RoundMatchForm(value);
+            if (const auto seen = matchLines.constFind(form); seen != matchLines.constEnd())
                 return Refuse(record.line, list.matchColumn + 1,
                               Tr(kCommissionListRepeatedMatchText)
                                   .arg(value, rules.matchKey, QString::number(*seen)));
-            matchLines.insert(value, record.line);
+            matchLines.insert(form, record.line);
         }
         list.rows << TListRow{record.line, record.fields};
     }

@@ -23,11 +23,15 @@ inline QHash<QString, QString> RoundValueMap(const QList<TConfigValue>& values) 
     return map;
 }
 
-// Texts that name the same number count as the same value ("007" and "7").
+// A value as modules are matched by it: texts that name the same number are the same value
+// ("007" and "7"). The list's duplicates are found by this form too, so that a list can never
+// hold two rows that one module matches.
+inline QString RoundMatchForm(const QString& text) {
+    bool ok = false;
+    const qlonglong number = text.toLongLong(&ok);
+    return ok ? QString::number(number) : text;
+}
+
 inline bool SameRoundText(const QString& a, const QString& b) {
-    if (a == b) return true;
-    bool okA = false, okB = false;
-    const qlonglong x = a.toLongLong(&okA);
-    const qlonglong y = b.toLongLong(&okB);
-    return okA && okB && x == y;
+    return a == b || RoundMatchForm(a) == RoundMatchForm(b);
 }

@@ -109,6 +109,18 @@ INSTANTIATE_TEST_SUITE_P(
         Refused("MatchValueRepeated",
                 "Device/Setting/SerialNumber,Device/Setting/NetAdr\n1,7\n2,8\n1,9\n", 4, 1,
                 "Device/Setting/SerialNumber"),
+        // One module matches both rows ("010000001" names the number 10000001): refused as the
+        // same value, as the round would find the first row for either.
+        Refused("MatchValueRepeatedAsNumber",
+                "Device/Setting/SerialNumber,Device/Setting/NetAdr\n010000001,7\n10000001,8\n", 3,
+                1, "Device/Setting/SerialNumber"),
+        Refused("MatchValueRepeatedWithSign",
+                "Device/Setting/NetAdr,Device/Setting/UserID\n+7,a\n007,b\n", 3, 1,
+                "Device/Setting/NetAdr"),
+        // Texts that are no numbers stay apart however alike.
+        Taken("MatchTextsApart", "Device/Setting/UserID,Device/Setting/NetAdr\nA1,7\na1,8\n",
+              {"Device/Setting/UserID", kNetAdr}, {{2, {"A1", "7"}}, {3, {"a1", "8"}}},
+              "Device/Setting/UserID"),
         Refused("MatchValueEmpty", "Device/Setting/NetAdr,Device/Setting/SerialNumber\n7,\n", 2, 2,
                 "Device/Setting/SerialNumber")),
     [](const ::testing::TestParamInfo<TCase>& info) { return std::string(info.param.name); });
