@@ -117,17 +117,20 @@ std::optional<QString> TRoundProbe::Probe() {
 }
 
 bool TRoundProbe::LookUntil(const std::function<bool(const std::optional<QString>&)>& found,
-                            int limitMs, bool whileRowsWait) {
+                            int limitMs) {
     QElapsedTimer waited;
     waited.start();
     while (!round.stopRequested) {
-        if (whileRowsWait) {
+        {
             std::lock_guard lock(round.mutex);
             if (round.NextWaitingRow() < 0) return false;
         }
         QElapsedTimer look;
         look.start();
-        if (found(Probe())) return true;
+        const std::optional<QString> answer = Probe();
+        // A Stop that came while the look ran: what it found is left alone.
+        if (round.stopRequested) return false;
+        if (found(answer)) return true;
         if (portFailure != 0) {
             const TOpenFailure failure = session.OpenFailure();
             Say(Tr(kCommissionProbeFailedText)
@@ -171,7 +174,7 @@ bool TRoundProbe::AwaitModule(QString& serial) {
             if (answer) serial = *answer;
             return answer.has_value();
         },
-        round.moduleWaitMs, true);
+        round.moduleWaitMs);
     if (!answered) {
         std::lock_guard lock(round.mutex);
         rowsLeft = round.NextWaitingRow() >= 0;
@@ -200,8 +203,14 @@ bool TRoundProbe::AwaitRemoval(const QString& serial) {
             told = true;
             return false;
         },
-        round.removalWaitMs, false);
-    if (!gone && !round.stopRequested && portFailure == 0)
+        round.removalWaitMs);
+    // No row waits any more (another probe took the last): the module may stay where it is.
+    bool rowsLeft = true;
+    if (!gone) {
+        std::lock_guard lock(round.mutex);
+        rowsLeft = round.NextWaitingRow() >= 0;
+    }
+    if (!gone && rowsLeft && !round.stopRequested && portFailure == 0)
         TimedOut(Tr(several ? kCommissionProbeNotTakenOffText : kCommissionNotTakenOffText)
                      .arg(serial, QString::number(round.removalWaitMs / 1000)));
     return gone;

@@ -28,10 +28,10 @@ public:
 
 private:
     // Identifies about once a second until `found` takes what a look gave (a serial number, or
-    // none when nothing answered): true, or false when the round is stopped, no row waits any
-    // more, the port cannot be used or `limitMs` has passed.
-    bool LookUntil(const std::function<bool(const std::optional<QString>&)>& found, int limitMs,
-                   bool whileRowsWait);
+    // none when nothing answered): true, or false when the round is stopped (a look that ends
+    // after Stop is not taken), no row waits any more, the port cannot be used or `limitMs` has
+    // passed.
+    bool LookUntil(const std::function<bool(const std::optional<QString>&)>& found, int limitMs);
     bool AwaitModule(QString& serial);
     bool AwaitRemoval(const QString& serial);
     void TimedOut(const QString& line);

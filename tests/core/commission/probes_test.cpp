@@ -9,6 +9,7 @@
 
 #include <QSet>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -21,7 +22,11 @@ protected:
     };
 
     // A stack of `modules` on a pseudo-terminal of its own; `firstSerial` counts up.
-    void AddProbe(int modules, const char* firstSerial, int looksBeforeRemovalUnworked = 0) {
+    // `quiet` and `absence`: when each module is taken off and the next put on (the stack's
+    // options).
+    void AddProbe(int modules, const char* firstSerial, int looksBeforeRemovalUnworked = 0,
+                  std::chrono::milliseconds quiet = std::chrono::milliseconds(80),
+                  std::chrono::milliseconds absence = std::chrono::milliseconds(120)) {
         TProbe probe;
         probe.simulator = std::make_unique<sim::TModuleSimulator>();
         ASSERT_TRUE(probe.simulator->IsValid());
@@ -29,8 +34,8 @@ protected:
         sim::TStackOptions options;
         options.modules = modules;
         options.firstSerial = firstSerial;
-        options.quietBeforeRemoval = std::chrono::milliseconds(80);
-        options.absence = std::chrono::milliseconds(120);
+        options.quietBeforeRemoval = quiet;
+        options.absence = absence;
         options.looksBeforeRemovalUnworked = looksBeforeRemovalUnworked;
         probe.stack = std::make_unique<sim::TModuleStack>(probe.simulator->Model(), options);
         probes.push_back(std::move(probe));
@@ -169,6 +174,35 @@ TEST_F(ProbesTest, AProbeThatCannotBeOpenedIsToldAndTheOthersGoOn) {
     EXPECT_EQ(lines.filter(missing + QStringLiteral(": The probe ends: ")).size(), 1) << Lines();
     for (int r = 0; r < 2; ++r)
         EXPECT_EQ(round->Row(r).probe, probes[0].Port());
+}
+
+// Four rows on three probes, two of whose modules are never taken off: once the first probe's
+// second module has taken the last row, every row is done and the round ends, though two probes
+// still hold modules that are done.
+TEST_F(ProbesTest, TheRoundEndsWhenEveryRowIsDoneThoughProbesStillHoldModules) {
+    using std::chrono::hours;
+    using std::chrono::milliseconds;
+    // The next module comes late: the other probes are done with theirs and wait meanwhile.
+    AddProbe(2, "10000001", 0, milliseconds(80), milliseconds(1500));
+    AddProbe(1, "20000001", 0, hours(1));
+    AddProbe(1, "30000001", 0, hours(1));
+    auto round = NewRound(nullptr, Ports());
+    round->removalWaitMs = 20000;
+    ASSERT_TRUE(round->Prepare(
+        {Path("template.cfg"), WriteFile("list.csv", ByOrder(4)), QString(), false}));
+    EXPECT_EQ(round->Run(), 0) << Lines();
+    const TRoundSummary summary = round->Summary();
+    EXPECT_EQ(summary.done, 4) << Lines();
+    EXPECT_FALSE(summary.timedOut) << Lines();
+    EXPECT_TRUE(lines.filter(QStringLiteral("was not taken off")).isEmpty()) << Lines();
+    // Both modules that stayed were waited for while the last row waited.
+    for (const char* serial : {"20000001", "30000001"})
+        EXPECT_EQ(
+            lines.filter(QStringLiteral("Take module %1 off").arg(QLatin1String(serial))).size(), 1)
+            << serial << "\n"
+            << Lines();
+    EXPECT_EQ((std::multiset<int>{Held(0, 1, 21), Held(0, 2, 21), Held(1, 1, 21), Held(2, 1, 21)}),
+              (std::multiset<int>{11, 12, 13, 14}));
 }
 
 // Stop while one probe writes and the other waits for a module that never comes: the first

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTimer>
 
 namespace {
 
@@ -257,6 +258,32 @@ TEST_F(RoundTest, StopEndsAfterTheCurrentModuleAndTheNextRunFinishesTheList) {
     EXPECT_EQ(writes[0].serialNumber, QStringLiteral("10000001"));
     EXPECT_EQ(writes[1].serialNumber, QStringLiteral("10000002"));
     EXPECT_EQ(writes[2].serialNumber, QStringLiteral("10000003"));
+}
+
+// Stop while the round's first look is on the line (the look keeps this thread's events
+// flowing): the module it finds is left as it is, and nothing is read, written or recorded.
+TEST_F(RoundTest, StopDuringTheFirstLookEndsTheRoundBeforeAnythingIsWritten) {
+    StartStack(3);
+    TJournalWriter journal(journalLocation, Path("spool"));
+    auto round = NewRound(&journal);
+    TCommissionRound* r = round.get();
+    round->onLine = [this, r](const QString& line) {
+        lines << line;
+        if (line == QStringLiteral("Waiting for module 1 of 3"))
+            QTimer::singleShot(0, [r] { r->Stop(); });
+    };
+    ASSERT_TRUE(round->Prepare(Setup(WriteFile("list.csv", kByOrder))));
+    EXPECT_EQ(round->Run(), 1);
+    const TRoundSummary summary = round->Summary();
+    EXPECT_TRUE(summary.stopped);
+    EXPECT_EQ(summary.done, 0) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(summary.left, 3);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(round->Row(row).state, TRowState::Waiting) << row;
+    ASSERT_TRUE(journal.WaitIdle(10000));
+    EXPECT_EQ(HeldByte(1, 21), 1) << "module 1 keeps its factory address";
+    EXPECT_EQ(stack->Current(), 1) << "the module was never worked with";
+    EXPECT_TRUE(Records().isEmpty()) << "no operation was recorded";
 }
 
 constexpr TRowState kDone = TRowState::DoneBefore;
