@@ -1,0 +1,31 @@
+#pragma once
+// One seed's run: a random sequence of what engineers do with the program's command line,
+// against simulated modules with faults, a journal with faults and signals at random moments,
+// the invariants checked after every step by the harness's own reads. The seed alone chooses
+// every step, so a run is played again from its seed; the program's timing may still take
+// another path through a step.
+
+#include "ChaosChecks.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+struct TChaosEnvironment {
+    QString program;    // the built kvt-nbiot-config
+    TPgServer postgres; // invalid: no PostgreSQL steps
+    bool verbose = false;
+    bool root = false; // read-only files hold only for another user: such steps run as nobody
+};
+
+struct TChaosOutcome {
+    uint64_t seed = 0;
+    QString scenario;
+    QStringList steps;  // the plan of each step taken, numbered
+    QStringList breaks; // each broken invariant, with its step
+    QStringList notes;  // what is worth a look but breaks no invariant
+};
+
+// Runs the seed's scenario whole (its length is the seed's, not the time's).
+TChaosOutcome RunChaosSeed(uint64_t seed, const TChaosEnvironment& environment);
