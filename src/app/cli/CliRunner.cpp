@@ -570,7 +570,8 @@ int RunCli(const QStringList& arguments, const QString& defaultSettingsPath,
     try {
         const bool newSettings = !QFileInfo::exists(settingsPath);
         settings = std::make_unique<TMyXmlFile>(settingsPath, QString::fromLatin1(kSettingsAppTag),
-                                                QString::fromLatin1(kSettingsDocId), true);
+                                                QString::fromLatin1(kSettingsDocId), true,
+                                                TFileAccess::OwnerOnly);
         if (newSettings) MakeSettingsPrivate(settingsPath);
         language = std::make_unique<TLanguage>(
             QString::fromLatin1(kXmlAppTag),

@@ -134,9 +134,9 @@ TMainForm::TMainForm(const TMainFormOptions& options, QWidget* parent) : QMainWi
     // Construction: controls, application-wide filters, settings store and language.
     const bool newSettings = !QFileInfo::exists(options.settingsPath);
     debugMode = options.debugMode;
-    settings =
-        std::make_unique<TMyXmlFile>(options.settingsPath, QString::fromLatin1(kSettingsAppTag),
-                                     QString::fromLatin1(kSettingsDocId), true);
+    settings = std::make_unique<TMyXmlFile>(
+        options.settingsPath, QString::fromLatin1(kSettingsAppTag),
+        QString::fromLatin1(kSettingsDocId), true, TFileAccess::OwnerOnly);
     if (newSettings) MakeSettingsPrivate(options.settingsPath);
     BuildControls();
     qApp->installEventFilter(this);

@@ -310,8 +310,9 @@ TReportResult SaveConfigFile(TModuleSession& session, const QString& path) {
     const bool existed = QFileInfo::exists(path);
     TReportResult result;
     try {
+        // The file carries the access code and the cipher key: for its owner's eyes only.
         TMyXmlFile store(path, QString::fromLatin1(kXmlAppTag), QString::fromLatin1(kConfigDocId),
-                         true);
+                         true, TFileAccess::OwnerOnly);
         SaveConfigKeys(session, store, TXmlElement());
         store.Save();
         return TReportResult::Success();

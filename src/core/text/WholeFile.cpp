@@ -70,7 +70,11 @@ TFileWrite TWholeFileWriter::Open(const QString& path, TFileAccess access) {
     struct stat old {};
     const bool replacing = ::stat(targetName.constData(), &old) == 0 && S_ISREG(old.st_mode);
 
-    const mode_t created = access == TFileAccess::OwnerOnly ? mode_t(S_IRUSR | S_IWUSR) : 0666;
+    // A file that replaces another is made for its owner alone and then given the old file's
+    // permissions: made by the creation mask, a private file's replacement could be opened by
+    // anyone before it was narrowed, and read through that handle ever after.
+    const mode_t created =
+        access == TFileAccess::OwnerOnly || replacing ? mode_t(S_IRUSR | S_IWUSR) : 0666;
     int fd = -1;
     for (int attempt = 1; fd < 0; ++attempt) {
         temp = TemporaryName(target);

@@ -75,8 +75,8 @@ void TMyXmlFile::Raise(const char* prefix, int code, const QString& reason) cons
 }
 
 TMyXmlFile::TMyXmlFile(const QString& fileName, const QString& appTag, const QString& docId,
-                       bool createIfMissing)
-    : fileName(fileName), appTag(appTag), docId(docId) {
+                       bool createIfMissing, TFileAccess access)
+    : fileName(fileName), appTag(appTag), docId(docId), access(access) {
     try {
         doc = std::make_unique<pugi::xml_document>();
     } catch (const std::bad_alloc&) {
@@ -160,7 +160,7 @@ void TMyXmlFile::Save() {
 
     // Written beside the old file and renamed over it once every byte is on the disk: a crash
     // or a full disk leaves either the old file or the new one, never a truncated mix.
-    const TFileWrite written = WriteWholeFile(fileName, text);
+    const TFileWrite written = WriteWholeFile(fileName, text, access);
     if (!written.Ok()) Raise("Error saving XML file: ", XmlSaveFailed, written.reason);
 }
 

@@ -7,6 +7,8 @@
 // text of the element reached. Reads never fail (they fall back to the caller's default), writes
 // return 0 or -2, and only opening raises XmlStoreError.
 
+#include "core/text/WholeFile.h"
+
 #include <QByteArray>
 #include <QString>
 #include <exception>
@@ -52,9 +54,10 @@ using TXmlElement = pugi::xml_node;
 class TMyXmlFile {
 public:
     // Opens fileName, or creates it (saved at once) when it is missing and createIfMissing is
-    // set. Raises XmlStoreError with codes 1001 to 1005.
+    // set. Raises XmlStoreError with codes 1001 to 1005. `access`: who may read the file each
+    // save writes (OwnerOnly for a document that holds secrets).
     TMyXmlFile(const QString& fileName, const QString& appTag, const QString& docId,
-               bool createIfMissing);
+               bool createIfMissing, TFileAccess access = TFileAccess::Kept);
     // A store kept in memory only, from the text of a document (a new document when the text is
     // empty); Save raises, Text gives the document. Raises XmlStoreError like a file that does
     // not load.
@@ -105,6 +108,7 @@ private:
     pugi::xml_encoding encoding = pugi::encoding_utf8;
     bool writeBom = false;
     bool inMemory = false;
+    TFileAccess access = TFileAccess::Kept;
 };
 
 // Text-to-integer conversion of the store: the whole text, optional sign, decimal digits or
