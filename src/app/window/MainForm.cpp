@@ -8,6 +8,7 @@
 #include "core/files/CsvReport.h"
 #include "core/files/FileDialogStart.h"
 #include "core/files/LanguageFolder.h"
+#include "core/files/SaveFailure.h"
 #include "core/files/SettingsFile.h"
 #include "core/journal/JournalSettings.h"
 #include "core/journal/JournalTexts.h"
@@ -15,6 +16,7 @@
 #include "core/link/ModuleText.h"
 #include "core/session/ArchiveTexts.h"
 #include "core/session/NavigationTexts.h"
+#include "core/text/CommonTexts.h"
 #include "core/text/Language.h"
 #include "core/text/XmlFile.h"
 #include "views/archives/ArchiveGrid.h"
@@ -936,11 +938,8 @@ void TMainForm::WriteSettings() {
     w.height = normal.height();
     w.scale = scale;
     w.fileFolder = LastFileFolder(this);
-    settings->WriteString(TXmlElement(), QStringLiteral("Language/"), language->CurrentLanguage());
+    WriteChosenSettings();
     WriteWindowSettings(*settings, w);
-    TPortSettings port = portSettings;
-    if (!demoPortName.isEmpty() && port.portName == demoPortName) port.portName = savedPortName;
-    WritePortSettings(*settings, port);
     TakeAllPages(ConfigPages());
     SaveConfigKeys(session, *settings, TXmlElement());
     // The pages' module, for the next start to name; none when they came from elsewhere.
@@ -953,6 +952,22 @@ void TMainForm::WriteSettings() {
     WriteDefaultPassword(*settings, defaultPasswordText);
     WriteVerifyAfterWriting(*settings, VerifyCheck->isChecked());
     WriteCodePage(*settings, ModuleCodePage());
+}
+
+void TMainForm::WriteChosenSettings() {
+    settings->WriteString(TXmlElement(), QStringLiteral("Language/"), language->CurrentLanguage());
+    TPortSettings port = portSettings;
+    if (!demoPortName.isEmpty() && port.portName == demoPortName) port.portName = savedPortName;
+    WritePortSettings(*settings, port);
+}
+
+void TMainForm::KeepChosenSettings() {
+    WriteChosenSettings();
+    try {
+        settings->Save();
+    } catch (const XmlStoreError& error) {
+        ShowMessageBox(Tr(kCommonErrorText), XmlStoreErrorText(error), mkMessage);
+    }
 }
 
 void TMainForm::AttachTerminationSignals(TTerminationSignals& termination) {
@@ -1046,6 +1061,7 @@ void TMainForm::LanguageComboChange() {
     if (valuesSourceText) ShowValuesSource(*valuesSourceText, valuesSourceArgs);
     BuildPortCaption();
     ToolPanel->setFocus();
+    KeepChosenSettings();
 }
 
 void TMainForm::TimerTimer() {

@@ -289,6 +289,10 @@ private:
     void ReadWindowSettings();
     void ReadPortSettings();
     void WriteSettings();
+    // The language and the port as chosen, into the settings store; KeepChosenSettings saves the
+    // file as well, so that a choice outlives a crash.
+    void WriteChosenSettings();
+    void KeepChosenSettings();
     void SetControlsEnabled(bool enabled);
     void ReadActionExecute();
     void CommissionActionExecute();

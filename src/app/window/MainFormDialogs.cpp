@@ -12,7 +12,9 @@
 
 void TMainForm::ComBtnClick() {
     TakePortProposal();
-    if (RunPortDialog(this, portSettings)) BuildPortCaption();
+    if (!RunPortDialog(this, portSettings)) return;
+    BuildPortCaption();
+    KeepChosenSettings();
 }
 
 void TMainForm::PasswordBtnClick() {

@@ -16,11 +16,13 @@
 #include "views/config/CountersPage.h"
 #include "views/config/DevicePage.h"
 #include "views/config/TimePage.h"
+#include "views/dialogs/PortDialog.h"
 #include "views/traffic/TrafficPanel.h"
 #include "widgets/PageControl.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
@@ -119,6 +121,30 @@ TEST_F(MainFormTest, SettingsAreWrittenOnceAtClose) {
     TMainForm again(options);
     EXPECT_EQ(again.ComBtn->text(), QStringLiteral("ttyUSB7,8E1,921600"));
     EXPECT_EQ(again.scale, 60);
+}
+
+// The port and the language the user chooses are on disk as soon as they are chosen: a window
+// that never closes (a crash, a kill) leaves them for the next start all the same.
+TEST_F(MainFormTest, AChosenPortAndLanguageOutliveAWindowThatNeverCloses) {
+    options.languageFolder = SourceLanguageFolder();
+    TMainForm& f = Form();
+    f.portSettings.portName = QStringLiteral("ttyUSB7");
+    ModalAnswerer choose([](QWidget* modal) {
+        auto* dialog = qobject_cast<TComDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->BaudrateComboBox->setCurrentIndex(
+            dialog->BaudrateComboBox->findText(QStringLiteral("9600")));
+        dialog->OKBtn->click();
+    });
+    f.ComBtn->click();
+    ASSERT_EQ(choose.Count(), 1);
+    f.cbLanguage->setCurrentText(QStringLiteral("Русский"));
+    emit f.cbLanguage->activated(f.cbLanguage->currentIndex());
+
+    // Another start while this window still runs, as after a crash.
+    TMainForm again(options);
+    EXPECT_EQ(again.ComBtn->text(), QStringLiteral("ttyUSB7,8E1,9600"));
+    EXPECT_EQ(again.cbLanguage->currentText(), QStringLiteral("Русский"));
 }
 
 TEST_F(MainFormTest, DebugCommandsSendTheirFramesAndFillTheMemo) {
