@@ -128,6 +128,15 @@ bool TJournalSpool::Append(const QList<TJournalRecord>& records) {
     }
     QLockFile lock(LockPath());
     if (!Lock(lock)) return false;
+    return WriteLines(records);
+}
+
+bool TJournalSpool::AppendLocked(const QList<TJournalRecord>& records) {
+    error.clear();
+    return records.isEmpty() || WriteLines(records);
+}
+
+bool TJournalSpool::WriteLines(const QList<TJournalRecord>& records) {
     QByteArray lines;
     for (const TJournalRecord& record : records)
         lines += RecordJsonLine(record);

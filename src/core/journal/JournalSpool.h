@@ -21,6 +21,9 @@ public:
     // Adds the records at the end, each on a line of its own; false with Error() when they
     // cannot be kept.
     bool Append(const QList<TJournalRecord>& records);
+    // As Append, for a caller whose process holds the spool's lock already through a thread
+    // that will neither let it go nor touch the spool again.
+    bool AppendLocked(const QList<TJournalRecord>& records);
     // Hands the waiting records, oldest first, to `store` while holding the lock, and forgets
     // them once it returns true. True when nothing was waiting or they were stored. Lines that
     // are no record go to the side file first (SetAside tells how many).
@@ -41,6 +44,7 @@ private:
     // Takes the spool's lock, waiting a while for another process; false with Error() when it
     // stays held.
     bool Lock(QLockFile& lock);
+    bool WriteLines(const QList<TJournalRecord>& records);
 
     QString folder;
     QString key;

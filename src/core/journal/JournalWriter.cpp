@@ -9,14 +9,66 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #ifdef Q_OS_WIN
 #include <QSqlDatabase>
 #endif
 
+struct TJournalWriter::TShared {
+    using TClock = std::chrono::steady_clock;
+
+    TShared(TJournalLocation location, QString spoolFolder, TNoticeSink sink)
+        : location(std::move(location)), spoolFolder(std::move(spoolFolder)),
+          sink(std::move(sink)) {}
+
+    static bool Past(const std::atomic<TClock::rep>& deadline) {
+        return TClock::now().time_since_epoch().count() >= deadline.load();
+    }
+    // Keeps the notice for TakeNotices and hands it to the sink, unless Finish has given the
+    // thread up and told for it.
+    void Tell(TJournalNotice notice, bool fromLoop) {
+        notice.journal = location.Display();
+        {
+            const std::lock_guard lock(mutex);
+            if (fromLoop && abandoned) return;
+            notices << notice;
+        }
+        if (sink) sink(notice);
+    }
+
+    const TJournalLocation location;
+    const QString spoolFolder;
+    const TNoticeSink sink;
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable idle;
+    std::condition_variable ended;
+    QList<TJournalRecord> queue;
+    QList<TJournalNotice> notices;
+    bool busy = false;
+    bool stopping = false;
+    bool done = false; // the loop has ended
+    // While the thread waits on the journal: the records it holds that neither the journal nor
+    // the spool has, and whether it holds the spool's lock meanwhile (draining it).
+    bool inStore = false;
+    bool spoolHeld = false;
+    QList<TJournalRecord> inFlight;
+    // Finish gave up the thread and spooled its records: whatever the journal answers later,
+    // the thread only ends, without a word and without touching the spool.
+    bool abandoned = false;
+    // Set by Finish: when the journal is given up, and when the spool is.
+    std::atomic<TClock::rep> storeDeadline{TClock::time_point::max().time_since_epoch().count()};
+    std::atomic<TClock::rep> spoolDeadline{TClock::time_point::max().time_since_epoch().count()};
+};
+
 TJournalWriter::TJournalWriter(TJournalLocation location, QString spoolFolder, TNoticeSink sink)
-    : location(std::move(location)), spoolFolder(std::move(spoolFolder)), sink(std::move(sink)) {
+    : location(location), shared(std::make_shared<TShared>(
+                              std::move(location), std::move(spoolFolder), std::move(sink))) {
 #ifdef Q_OS_WIN
     // The SQLite driver's DLL is loaded here, before a serial port opens: under Wine its loading
     // in the writer's thread never ended while the port's receive thread ran.
@@ -26,13 +78,16 @@ TJournalWriter::TJournalWriter(TJournalLocation location, QString spoolFolder, T
         QSqlDatabase::removeDatabase(probe);
     }
 #endif
-    thread = std::thread([this] { Loop(); });
+    thread = std::thread([shared = shared] { Loop(shared); });
 }
 
 namespace {
 
 // Of the time Finish gives, this much is kept for the spool.
 constexpr int kSpoolReserveMs = 1000;
+// A thread still in the journal this long after the journal's deadline is held by a call that
+// does not give up (a server gone silent mid-statement): it is left to it.
+constexpr int kStuckGraceMs = 500;
 
 } // namespace
 
@@ -42,63 +97,96 @@ TJournalWriter::~TJournalWriter() {
 
 void TJournalWriter::Finish(int timeoutMs) {
     if (!thread.joinable()) return;
-    const TClock::time_point now = TClock::now();
-    spoolDeadline = (now + std::chrono::milliseconds(timeoutMs)).time_since_epoch().count();
-    storeDeadline = (now + std::chrono::milliseconds(std::max(0, timeoutMs - kSpoolReserveMs)))
-                        .time_since_epoch()
-                        .count();
+    TShared& s = *shared;
+    const auto now = TShared::TClock::now();
+    const int storeMs = std::max(0, timeoutMs - kSpoolReserveMs);
+    s.spoolDeadline = (now + std::chrono::milliseconds(timeoutMs)).time_since_epoch().count();
+    s.storeDeadline = (now + std::chrono::milliseconds(storeMs)).time_since_epoch().count();
+    // On the system clock, as WaitIdle says why.
+    const auto giveUpAt =
+        std::chrono::system_clock::now() + std::chrono::milliseconds(storeMs + kStuckGraceMs);
+    QList<TJournalRecord> stuck;
+    bool spoolHeld = false;
     {
-        const std::lock_guard lock(mutex);
-        stopping = true;
+        std::unique_lock lock(s.mutex);
+        s.stopping = true;
+        s.wake.notify_all();
+        // A thread past the journal's deadline outside the journal is spooling, which gives up
+        // at its own deadline; one in the journal is given up.
+        if (!s.ended.wait_until(lock, giveUpAt, [&s] { return s.done; }))
+            s.ended.wait(lock, [&s] { return s.done || s.inStore; });
+        if (!s.done) {
+            s.abandoned = true;
+            stuck = s.inFlight + std::exchange(s.queue, {});
+            spoolHeld = s.spoolHeld;
+        }
     }
-    wake.notify_all();
-    thread.join();
-}
-
-bool TJournalWriter::Past(const std::atomic<TClock::rep>& deadline) {
-    return TClock::now().time_since_epoch().count() >= deadline.load();
+    if (!s.abandoned) {
+        thread.join();
+        return;
+    }
+    thread.detach();
+    TJournalSpool spool(s.spoolFolder, s.location.Key());
+    spool.SetGiveUp([&s] { return TShared::Past(s.spoolDeadline); });
+    // The thread left holding the spool's lock is this process's own and never lets it go, nor
+    // rewrites the spool: the records go in under its lock.
+    const bool spooled = spoolHeld ? spool.AppendLocked(stuck) : spool.Append(stuck);
+    const QString reason =
+        spooled ? QStringLiteral("the journal did not answer in time")
+                : QStringLiteral("the journal did not answer in time; ") + spool.Error();
+    for (const TJournalRecord& record : stuck)
+        s.Tell({spooled ? TJournalNotice::Kind::Pending : TJournalNotice::Kind::Lost,
+                {},
+                reason,
+                {},
+                JournalRecordName(record)},
+               false);
+    {
+        const std::lock_guard lock(s.mutex);
+        s.busy = false;
+    }
+    s.idle.notify_all();
 }
 
 void TJournalWriter::Submit(TJournalRecord record) {
     {
-        const std::lock_guard lock(mutex);
-        queue << std::move(record);
+        const std::lock_guard lock(shared->mutex);
+        shared->queue << std::move(record);
     }
-    wake.notify_all();
+    shared->wake.notify_all();
 }
 
 bool TJournalWriter::WaitIdle(int timeoutMs) {
-    std::unique_lock lock(mutex);
+    TShared& s = *shared;
+    std::unique_lock lock(s.mutex);
     // A deadline on the system clock waits in pthread_cond_timedwait, which ThreadSanitizer
     // follows; a steady one goes through pthread_cond_clockwait, which its runtime here does not.
-    return idle.wait_until(lock,
-                           std::chrono::system_clock::now() + std::chrono::milliseconds(timeoutMs),
-                           [this] { return queue.isEmpty() && !busy; });
+    return s.idle.wait_until(
+        lock, std::chrono::system_clock::now() + std::chrono::milliseconds(timeoutMs),
+        [&s] { return s.queue.isEmpty() && !s.busy; });
 }
 
 QList<TJournalNotice> TJournalWriter::TakeNotices() {
-    const std::lock_guard lock(mutex);
-    return std::exchange(notices, {});
+    const std::lock_guard lock(shared->mutex);
+    return std::exchange(shared->notices, {});
 }
 
-void TJournalWriter::Loop() {
+void TJournalWriter::Loop(const std::shared_ptr<TShared>& shared) {
+    TShared& s = *shared;
+    const TJournalLocation& location = s.location;
+    const auto past = [](const std::atomic<TShared::TClock::rep>& deadline) {
+        return TShared::Past(deadline);
+    };
     // The store's connection belongs to this thread. It is made with the first record, which
     // may load it from its module; a store that cannot be had keeps the records in the spool.
     std::unique_ptr<TJournalDatabase> store;
     QString missing;
-    TJournalSpool spool(spoolFolder, location.Key());
-    spool.SetGiveUp([this] { return Past(spoolDeadline); });
+    TJournalSpool spool(s.spoolFolder, location.Key());
+    spool.SetGiveUp([&] { return past(s.spoolDeadline); });
     QList<TJournalRecord> unspooled; // records neither the journal nor the spool took
     QString lostReason;              // why, the last time
     QString toldMovedAside;
-    const auto tell = [this](TJournalNotice notice) {
-        notice.journal = location.Display();
-        {
-            const std::lock_guard lock(mutex);
-            notices << notice;
-        }
-        if (sink) sink(notice);
-    };
+    const auto tell = [&s](TJournalNotice notice) { s.Tell(std::move(notice), true); };
     // Each record by name, for the notices at the end.
     const auto tellEach = [&tell](TJournalNotice::Kind kind, const QList<TJournalRecord>& records,
                                   const QString& reason) {
@@ -113,19 +201,34 @@ void TJournalWriter::Loop() {
                   spool.SideFilePath(),
                   QString::number(spool.SetAside())});
     };
+    // Brackets each wait on the journal; false when Finish gave the thread up meanwhile.
+    const auto enterStore = [&s](const QList<TJournalRecord>& held, bool spoolHeld) {
+        const std::lock_guard lock(s.mutex);
+        s.inStore = true;
+        s.spoolHeld = spoolHeld;
+        s.inFlight = held;
+        return !s.abandoned;
+    };
+    const auto leaveStore = [&s] {
+        const std::lock_guard lock(s.mutex);
+        s.inStore = s.spoolHeld = false;
+        s.inFlight.clear();
+        s.ended.notify_all();
+        return !s.abandoned;
+    };
     for (;;) {
         QList<TJournalRecord> batch;
         {
-            std::unique_lock lock(mutex);
-            wake.wait(lock, [this] { return !queue.isEmpty() || stopping; });
-            if (queue.isEmpty()) break;
-            batch = std::exchange(queue, {});
-            busy = true;
+            std::unique_lock lock(s.mutex);
+            s.wake.wait(lock, [&s] { return !s.queue.isEmpty() || s.stopping; });
+            if (s.queue.isEmpty()) break;
+            batch = std::exchange(s.queue, {});
+            s.busy = true;
         }
         // Opening or any write may find the file damaged and move it aside: told once each.
-        if (!store && !Past(storeDeadline)) {
+        if (!store && !past(s.storeDeadline)) {
             store = NewJournalDatabase(&missing);
-            if (store) store->SetGiveUp([this] { return Past(storeDeadline); });
+            if (store) store->SetGiveUp([&] { return past(s.storeDeadline); });
         }
         const auto tellMovedAside = [&] {
             if (!store || store->MovedAside().isEmpty() || store->MovedAside() == toldMovedAside)
@@ -133,37 +236,45 @@ void TJournalWriter::Loop() {
             toldMovedAside = store->MovedAside();
             tell({TJournalNotice::Kind::MovedAside, {}, {}, toldMovedAside, {}});
         };
-        bool written = store && !Past(storeDeadline) && (store->IsOpen() || store->Open(location));
+        const QList<TJournalRecord> held = unspooled + batch;
+        bool written = store && !past(s.storeDeadline) && enterStore(held, false) &&
+                       (store->IsOpen() || store->Open(location));
+        if (!leaveStore()) return;
         QString reason = store ? store->Error() : missing;
         tellMovedAside();
         // What waited is older than this batch and goes in first.
+        bool left = false;
         if (written && !spool.Drain([&](const QList<TJournalRecord>& records) {
-                const bool added = store->Add(records);
+                // A false answer leaves the spool as it is, to whoever comes next.
+                const bool added = enterStore(held, true) && store->Add(records);
+                left = !leaveStore();
                 tellMovedAside();
-                return added;
+                return added && !left;
             })) {
             written = false;
             reason = spool.Error().isEmpty() ? store->Error() : spool.Error();
         }
+        if (left) return;
         tellSetAside();
-        if (written && !store->Add(unspooled + batch)) {
+        if (written && !(enterStore(held, false) && store->Add(held))) {
             written = false;
             reason = store->Error();
         }
+        if (!leaveStore()) return;
         tellMovedAside();
         // Finish may have come while the journal was tried: a journal that did not answer in
         // time then, and what it missed waits in the spool.
         bool finishing = false;
         {
-            const std::lock_guard lock(mutex);
-            finishing = stopping;
+            const std::lock_guard lock(s.mutex);
+            finishing = s.stopping;
         }
-        const bool late = finishing && Past(storeDeadline);
+        const bool late = finishing && past(s.storeDeadline);
         if (written) {
             unspooled.clear();
         } else {
             if (store) store->Close(); // opened afresh next time: the server may be back
-            const QList<TJournalRecord> missed = unspooled + batch;
+            const QList<TJournalRecord>& missed = held;
             if (spool.Append(missed)) {
                 unspooled.clear();
                 if (late)
@@ -178,10 +289,10 @@ void TJournalWriter::Loop() {
             }
         }
         {
-            const std::lock_guard lock(mutex);
-            busy = false;
+            const std::lock_guard lock(s.mutex);
+            s.busy = false;
         }
-        idle.notify_all();
+        s.idle.notify_all();
     }
     if (!unspooled.isEmpty()) {
         if (spool.Append(unspooled))
@@ -190,10 +301,12 @@ void TJournalWriter::Loop() {
             tellEach(TJournalNotice::Kind::Lost, unspooled, lostReason);
     }
     {
-        const std::lock_guard lock(mutex);
-        busy = false;
+        const std::lock_guard lock(s.mutex);
+        s.busy = false;
+        s.done = true;
     }
-    idle.notify_all();
+    s.idle.notify_all();
+    s.ended.notify_all();
 }
 
 QString JournalRecordName(const TJournalRecord& record) {

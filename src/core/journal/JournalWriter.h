@@ -10,11 +10,8 @@
 
 #include <QList>
 #include <QString>
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <thread>
 
 // How long the end of a run waits for its journal, in all.
@@ -37,7 +34,8 @@ struct TJournalNotice {
 
 class TJournalWriter {
 public:
-    // Called on the writer's thread with each notice; may be empty.
+    // Called with each notice, on the writer's thread, or on Finish's when it tells what it
+    // spooled for a journal that did not answer; may be empty.
     using TNoticeSink = std::function<void(const TJournalNotice&)>;
 
     TJournalWriter(TJournalLocation location, QString spoolFolder, TNoticeSink sink = {});
@@ -53,31 +51,22 @@ public:
     bool WaitIdle(int timeoutMs);
     // Writes what waits and stops the thread, within timeoutMs in all: what the journal has not
     // taken by then goes to the spool (a Pending notice each) or, when the spool cannot take
-    // it either, is lost (a Lost notice each). Records submitted later are never written.
+    // it either, is lost (a Lost notice each). Records submitted later are never written. A
+    // journal that does not answer at all (a server gone silent) does not hold it: the thread
+    // is left to its call and its records are spooled from here.
     void Finish(int timeoutMs = kJournalFinishMs);
     // The notices since the last call, oldest first.
     QList<TJournalNotice> TakeNotices();
     const TJournalLocation& Location() const { return location; }
 
 private:
-    void Loop();
-    using TClock = std::chrono::steady_clock;
-    static bool Past(const std::atomic<TClock::rep>& deadline);
+    struct TShared;
+    static void Loop(const std::shared_ptr<TShared>& shared);
 
     const TJournalLocation location;
-    const QString spoolFolder;
-    const TNoticeSink sink;
-
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::condition_variable idle;
-    QList<TJournalRecord> queue;
-    QList<TJournalNotice> notices;
-    bool busy = false;
-    bool stopping = false;
-    // Set by Finish: when the journal is given up, and when the spool is.
-    std::atomic<TClock::rep> storeDeadline{TClock::time_point::max().time_since_epoch().count()};
-    std::atomic<TClock::rep> spoolDeadline{TClock::time_point::max().time_since_epoch().count()};
+    // What the thread works on. It outlives the writer when Finish leaves a thread that the
+    // journal does not let go of.
+    const std::shared_ptr<TShared> shared;
     std::thread thread;
 };
 

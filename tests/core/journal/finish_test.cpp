@@ -4,13 +4,16 @@
 // can be written again, or told as lost at the end, never told as kept.
 
 #include "LockedJournal.h"
+#include "SilentProxy.h"
 #include "TestJournal.h"
 #include "core/journal/JournalSpool.h"
 #include "core/journal/JournalStore.h"
 #include "core/journal/JournalWriter.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 #include <future>
 #include <gtest/gtest.h>
 
@@ -144,6 +147,65 @@ TEST_F(JournalFinishTest, ARecordNeitherTookAtTheEndIsToldAsLost) {
     // Named as the platform writes paths (backslashes on Windows).
     EXPECT_TRUE(text.contains(QDir::toNativeSeparators(Path("spool/pending"))))
         << text.toStdString();
+}
+
+// The journal's server through a loopback proxy that goes silent at the record's INSERT: the
+// connection stays open, nothing answers, and nothing on the server's side ends the statement.
+// Finish still returns, the record waits in the spool, and once the server is back it goes in
+// with the next one, once.
+TEST_F(JournalFinishTest, AServerGoneSilentMidStatementLeavesTheRecordInTheSpool) {
+    TTestJournal journal(TBackend::Postgres);
+    if (!journal.Ready()) {
+        if (!TTestJournal::PostgresRequired()) GTEST_SKIP() << journal.SkipReason().constData();
+        FAIL() << journal.SkipReason().constData();
+    }
+    ASSERT_TRUE(journal.location.host.startsWith(u'/')) << "the test server listens on a socket";
+    TSilentProxy proxy(
+        QStringLiteral("%1/.s.PGSQL.%2").arg(journal.location.host).arg(journal.location.port),
+        "INSERT INTO journal_records");
+    ASSERT_NE(proxy.Port(), 0);
+    TJournalLocation through = journal.location;
+    through.host = QStringLiteral("127.0.0.1");
+    through.port = proxy.Port();
+    const QString spool = Path("spool");
+    TJournalRecord record = SampleRecord(kStart, QStringLiteral("SN1"));
+    record.operationName = QStringLiteral("Read config");
+    auto writer = std::make_unique<TJournalWriter>(through, spool);
+    writer->Submit(record);
+    QElapsedTimer waited;
+    waited.start();
+    while (!proxy.Silenced() && waited.elapsed() < 60000)
+        QThread::msleep(20);
+    ASSERT_TRUE(proxy.Silenced()) << "the record's statement never reached the proxy";
+
+    auto finished = std::async(std::launch::async, [&writer] { writer->Finish(); });
+    // Returned at all: a bound in minutes, not a measure of speed.
+    const bool returned = finished.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    EXPECT_TRUE(returned) << "Finish waits on a silent server";
+    if (!returned) proxy.Release(); // the server gone at last lets the old Finish end
+    finished.wait();
+    const QList<TJournalNotice> notices = writer->TakeNotices();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices.at(0).kind, TJournalNotice::Kind::Pending);
+    EXPECT_TRUE(JournalNoticeText(notices.at(0)).contains(QStringLiteral("Read config, SN1, ")))
+        << JournalNoticeText(notices.at(0)).toStdString();
+    EXPECT_EQ(TJournalSpool(spool, through.Key()).Count(), 1);
+    EXPECT_EQ(journal.RecordCount(), 0);
+
+    // The server answers again (the old connection dropped): the next record takes the
+    // spooled one along, and the thread left waiting adds nothing when its call ends.
+    proxy.Release();
+    writer.reset();
+    {
+        TJournalWriter next(through, spool);
+        next.Submit(SampleRecord(kStart + 1000, QStringLiteral("SN2")));
+        next.Finish();
+        for (const TJournalNotice& notice : next.TakeNotices())
+            ADD_FAILURE() << JournalNoticeText(notice).toStdString();
+    }
+    EXPECT_EQ(journal.RecordCount(), 2);
+    EXPECT_EQ(journal.RecordCount(QStringLiteral("WHERE uid = '%1'").arg(record.uid)), 1);
+    EXPECT_EQ(TJournalSpool(spool, through.Key()).Count(), 0);
 }
 
 } // namespace
