@@ -3,9 +3,11 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QUrl>
 #include <QUrlQuery>
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -55,11 +57,17 @@ QString TJournalLocation::Display() const {
     if (!user.isEmpty()) text += Escaped(user, QLatin1StringView("!$&'()*+,;=")) + QLatin1Char('@');
     const QString name = Escaped(database, QLatin1StringView("!$&'()*+,;=:@"));
     // A socket folder goes in the query, where it reads as the path it is.
-    if (!PlainHost(host))
-        return text + QLatin1Char('/') + name + QStringLiteral("?host=") +
-               Escaped(host, QLatin1StringView("!$'()*,;:@/?")) + QStringLiteral("&port=") +
-               QString::number(port);
-    return text + host + QLatin1Char(':') + QString::number(port) + QLatin1Char('/') + name;
+    QStringList query;
+    if (!PlainHost(host)) {
+        text += QLatin1Char('/') + name;
+        query << QStringLiteral("host=") + Escaped(host, QLatin1StringView("!$'()*,;:@/?"))
+              << QStringLiteral("port=") + QString::number(port);
+    } else {
+        text += host + QLatin1Char(':') + QString::number(port) + QLatin1Char('/') + name;
+    }
+    for (const auto& [key, value] : options)
+        query << key + QLatin1Char('=') + Escaped(value, QLatin1StringView("!$'()*,;:@/?"));
+    return query.isEmpty() ? text : text + QLatin1Char('?') + query.join(QLatin1Char('&'));
 }
 
 QString TJournalLocation::Key() const {
@@ -71,6 +79,38 @@ QString TJournalLocation::Key() const {
 namespace {
 
 const QString kPasswordMask = QStringLiteral("**");
+
+// The parameters of libpq a journal's name may give, sorted. The password and the key's
+// passphrase never stand in a name; the address's own parts (host, port, user, database) are
+// named in the address.
+constexpr const char* kPostgresParameters[] = {
+    "application_name",
+    "channel_binding",
+    "connect_timeout",
+    "gssencmode",
+    "hostaddr",
+    "keepalives",
+    "keepalives_count",
+    "keepalives_idle",
+    "keepalives_interval",
+    "krbsrvname",
+    "options",
+    "passfile",
+    "requirepeer",
+    "service",
+    "ssl_max_protocol_version",
+    "ssl_min_protocol_version",
+    "sslcert",
+    "sslcompression",
+    "sslcrl",
+    "sslcrldir",
+    "sslkey",
+    "sslmode",
+    "sslrootcert",
+    "sslsni",
+    "target_session_attrs",
+    "tcp_user_timeout",
+};
 
 // "scheme:" at the start of an address: a letter, then letters, digits, "+", "-" or "."; at
 // least two characters, so that a drive letter ("C:/journal.sqlite") stays a path.
@@ -97,30 +137,33 @@ QString MaskedJournalName(const QString& text) {
     QString name = text;
     const qsizetype scheme = SchemeLength(name);
     if (scheme == 0) return name;
-    // user:password@host
-    if (name.mid(scheme, 3) == QLatin1String("://")) {
-        const qsizetype from = scheme + 3;
-        const qsizetype end = AuthorityEnd(name, from);
-        const qsizetype at = name.lastIndexOf(u'@', end - 1);
-        if (at >= from) {
-            const qsizetype colon = name.indexOf(u':', from);
-            if (colon >= 0 && colon < at) name.replace(colon + 1, at - colon - 1, kPasswordMask);
-        }
-    }
-    // password=... among the query items. No regular expression: this runs in the journal
-    // writer's thread too, and a MinGW build frees the thread-local stack of Qt's regular
-    // expressions before its destructor runs at that thread's end, which crashed on Windows.
+    // user:password@host, with or without the slashes. A password may hold any character, "/",
+    // "?", "#" and "@" among them, so it runs from the first colon to the last "@": a name
+    // without a password loses at most a port and a path to the mask.
+    qsizetype from = scheme + 1;
+    while (from < name.size() && name[from] == u'/')
+        ++from;
+    const qsizetype at = name.lastIndexOf(u'@');
+    const qsizetype colon = name.indexOf(u':', from);
+    if (colon >= 0 && colon < at) name.replace(colon + 1, at - colon - 1, kPasswordMask);
+    // password=... (sslpassword= too) up to the next "&name=", or to the end: "#" and a lone "&"
+    // may be the password's own. No regular expression: this runs in the journal writer's
+    // thread too, and a MinGW build frees the thread-local stack of Qt's regular expressions
+    // before its destructor runs at that thread's end, which crashed on Windows.
     const QLatin1String key("password=");
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        if ((name[i] != u'?' && name[i] != u'&') ||
-            QStringView(name).mid(i + 1, key.size()).compare(key, Qt::CaseInsensitive) != 0)
-            continue;
-        const qsizetype from = i + 1 + key.size();
-        qsizetype end = from;
-        while (end < name.size() && name[end] != u'&' && name[end] != u'#')
-            ++end;
-        name.replace(from, end - from, kPasswordMask);
-        i = from + kPasswordMask.size() - 1;
+    for (qsizetype i = name.indexOf(key, 0, Qt::CaseInsensitive); i >= 0;
+         i = name.indexOf(key, i, Qt::CaseInsensitive)) {
+        const qsizetype start = i + key.size();
+        qsizetype end = start;
+        for (; end < name.size(); ++end) {
+            if (name[end] != u'&') continue;
+            qsizetype k = end + 1;
+            while (k < name.size() && (name[k].isLetterOrNumber() || name[k] == u'_'))
+                ++k;
+            if (k > end + 1 && k < name.size() && name[k] == u'=') break;
+        }
+        name.replace(start, end - start, kPasswordMask);
+        i = start + kPasswordMask.size();
     }
     return name;
 }
@@ -183,7 +226,8 @@ TJournalLocationParse ParseJournalLocation(const QString& text) {
         return parse;
     }
     const QUrlQuery query(url);
-    if (!url.password().isEmpty() || query.hasQueryItem(QStringLiteral("password"))) {
+    if (!url.password().isEmpty() || query.hasQueryItem(QStringLiteral("password")) ||
+        query.hasQueryItem(QStringLiteral("sslpassword"))) {
         parse.error = QStringLiteral("the journal's name must not hold a password: put it in the "
                                      "PostgreSQL password file or in PGPASSWORD");
         return parse;
@@ -210,6 +254,34 @@ TJournalLocationParse ParseJournalLocation(const QString& text) {
             return parse;
         }
         location.port = port;
+    }
+    // libpq's own parameters, each passed on as it is; the address's own parts are read above.
+    for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded)) {
+        if (key == QLatin1String("host") || key == QLatin1String("port")) continue;
+        if (key == QLatin1String("user") || key == QLatin1String("dbname")) {
+            parse.error = QStringLiteral("the journal's address gives \"%1\" as a parameter: name "
+                                         "it in the address itself (postgresql://user@host/"
+                                         "database)")
+                              .arg(key);
+            return parse;
+        }
+        const QByteArray known = key.toLatin1();
+        if (!std::binary_search(
+                std::begin(kPostgresParameters), std::end(kPostgresParameters), known.constData(),
+                [](const char* a, const char* b) { return std::strcmp(a, b) < 0; })) {
+            parse.error = QStringLiteral("the journal's address names the parameter \"%1\", "
+                                         "which this program does not pass on to PostgreSQL")
+                              .arg(key);
+            return parse;
+        }
+        // Qt hands the options to libpq split at semicolons.
+        if (value.contains(u';')) {
+            parse.error = QStringLiteral("the journal's parameter \"%1\" holds a semicolon, "
+                                         "which cannot be passed on to PostgreSQL")
+                              .arg(key);
+            return parse;
+        }
+        location.options.append({key, value});
     }
     location.database = url.path().mid(1);
     if (location.database.isEmpty() || location.database.contains(QLatin1Char('/'))) {

@@ -3,7 +3,9 @@
 // "postgresql://user@host:port/name". The password never stands in the name: libpq takes it
 // from the PostgreSQL password file or from the environment (PGPASSFILE, PGPASSWORD).
 
+#include <QList>
 #include <QString>
+#include <utility>
 
 struct TJournalLocation {
     enum class Kind { Off, Sqlite, Postgres };
@@ -14,6 +16,9 @@ struct TJournalLocation {
     int port = 5432;
     QString user;
     QString database;
+    // PostgreSQL: libpq's own parameters the name gives beside those above ("sslmode",
+    // "connect_timeout", ...), by name, in the name's order.
+    QList<std::pair<QString, QString>> options;
 
     bool IsOff() const { return kind == Kind::Off; }
     // The name as a user reads it in messages (no password: there never is one).
@@ -30,7 +35,8 @@ struct TJournalLocationParse {
 
 // The journal a setting or --journal names: empty turns it off; "postgresql://" or
 // "postgres://" names a server (a socket folder stands percent-encoded in the host part, or in
-// a "host" query item); another name that starts like an address ("postgresql:/team",
+// a "host" query item, libpq's other parameters as query items, an unknown one refused); another
+// name that starts like an address ("postgresql:/team",
 // "mysql://db") is refused; anything else is a SQLite file path, relative ones taken from the
 // current folder.
 TJournalLocationParse ParseJournalLocation(const QString& text);

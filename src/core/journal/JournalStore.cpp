@@ -11,6 +11,7 @@
 #include <QUuid>
 #include <QVariant>
 #include <QtEndian>
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -123,6 +124,38 @@ bool SaysBusy(const QSqlError& sqlError) {
 constexpr int kBusyTimeoutMs = 250;
 constexpr int kBusyAttempts = 40;
 constexpr auto kBusyPause = std::chrono::milliseconds(100);
+
+// libpq's parameters as Qt passes them on: the name's own over this program's defaults. A
+// server that is down is told within seconds, and a network gone quiet ends a connection
+// rather than holding it for good: nothing sent stays unacknowledged past the TCP timeout, and
+// an idle connection is probed.
+QString PostgresOptions(const TJournalLocation& location) {
+    QList<std::pair<QString, QString>> options = {
+        {QStringLiteral("connect_timeout"), QStringLiteral("5")},
+        {QStringLiteral("application_name"), QStringLiteral("kvt-nbiot-config")},
+        {QStringLiteral("keepalives"), QStringLiteral("1")},
+        {QStringLiteral("keepalives_idle"), QStringLiteral("5")},
+        {QStringLiteral("keepalives_interval"), QStringLiteral("2")},
+        {QStringLiteral("keepalives_count"), QStringLiteral("3")},
+        {QStringLiteral("tcp_user_timeout"), QStringLiteral("10000")},
+    };
+    for (const auto& option : location.options) {
+        const auto same = std::find_if(options.begin(), options.end(), [&option](const auto& o) {
+            return o.first == option.first;
+        });
+        if (same != options.end())
+            same->second = option.second;
+        else
+            options << option;
+    }
+    QStringList parts;
+    for (auto [key, value] : options) {
+        value.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+        value.replace(QLatin1Char('\''), QLatin1String("\\'"));
+        parts << key + QStringLiteral("='") + value + QLatin1Char('\'');
+    }
+    return parts.join(QLatin1Char(';'));
+}
 
 // What a file named as a SQLite journal holds, from its first bytes, before SQLite touches it.
 struct TFileLook {
@@ -332,9 +365,8 @@ bool TJournalStore::OpenConnection() {
         db.setPort(location.port);
         db.setUserName(location.user);
         db.setDatabaseName(location.database);
-        // A server that is down is told within seconds; the password comes from libpq's own
-        // sources (password file, environment).
-        db.setConnectOptions(QStringLiteral("connect_timeout=5;application_name=kvt-nbiot-config"));
+        // The password comes from libpq's own sources (password file, environment).
+        db.setConnectOptions(PostgresOptions(location));
     } else {
         if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"))) {
             error = QStringLiteral("the SQLite driver of Qt is not installed");

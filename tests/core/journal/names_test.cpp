@@ -1,12 +1,16 @@
 // Journal names: the forms a server's address takes, the names that are refused, and a
 // password that never shows in what the program says.
 
+#include "SilentProxy.h"
 #include "TestJournal.h"
 #include "core/journal/JournalLocation.h"
+#include "core/journal/JournalSpool.h"
 #include "core/journal/JournalStore.h"
+#include "core/journal/JournalWriter.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -122,6 +126,76 @@ TEST(JournalNameTest, APasswordNeverShowsInARefusal) {
               QStringLiteral("/home/bob:pw@x/j.sqlite"));
 }
 
+// libpq's parameters in a name are passed on, each by its name, and shown in the name the
+// messages give; a name libpq's parameters do not hold, or one given a second way, is refused
+// by its name.
+TEST(JournalNameTest, EachParameterIsPassedOnOrRefusedByItsName) {
+    const TJournalLocationParse parse = ParseJournalLocation(
+        QStringLiteral("postgresql://svc@db.example/journal?sslmode=require&connect_timeout=3"));
+    ASSERT_TRUE(parse.ok) << parse.error.toStdString();
+    EXPECT_EQ(parse.location.options, (QList<std::pair<QString, QString>>{
+                                          {"sslmode", "require"}, {"connect_timeout", "3"}}));
+    EXPECT_EQ(parse.location.Display(), QStringLiteral("postgresql://svc@db.example:5432/journal"
+                                                       "?sslmode=require&connect_timeout=3"));
+    EXPECT_EQ(ParseJournalLocation(parse.location.Display()).location.options,
+              parse.location.options);
+    // The parameters are part of which journal it is: a spool kept for one never goes to the
+    // other.
+    EXPECT_NE(
+        parse.location.Key(),
+        ParseJournalLocation(QStringLiteral("postgresql://svc@db.example/journal")).location.Key());
+
+    const struct {
+        const char* name;
+        const char* says; // the refusal names this
+    } refused[] = {
+        {"postgresql://db.example/journal?sslmod=require", "\"sslmod\""},
+        {"postgresql://db.example/journal?sslmode=require&frobnicate=1", "\"frobnicate\""},
+        {"postgresql://db.example/journal?user=bob", "\"user\""},
+        {"postgresql://db.example/journal?dbname=other", "\"dbname\""},
+        {"postgresql://db.example/journal?options=a;b", "\"options\""},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        const TJournalLocationParse r = ParseJournalLocation(QString::fromUtf8(c.name));
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.says))) << r.error.toStdString();
+    }
+}
+
+// A password stays masked whatever it holds: "/", "?", "#", "@", "&", with or without the
+// address's slashes, in the userinfo or as a parameter. Each name goes through every message
+// that shows one: the refusal, and the mask the messages use.
+TEST(JournalNameTest, APasswordStaysMaskedWhateverItHolds) {
+    const char* const names[] = {
+        "postgresql://bob:S3cr/et@db.example/journal",
+        "postgresql://bob:S3cr?et@db.example/journal",
+        "postgresql://bob:S3cr#et@db.example/journal",
+        "postgresql://bob:S3cr@et@db.example/journal",
+        "postgresql://bob:S3cr/?#@et@db.example",
+        "postgresql:bob:S3cr/et@db.example/journal",
+        "postgresql:/bob:S3cr/et@db.example/journal",
+        "postgres:bob:S3cr?et@db.example",
+        "postgresql://db.example/journal?password=S3cr&et",
+        "postgresql://db.example/journal?password=S3cr#et&sslmode=require",
+        "postgresql://db.example/journal?sslpassword=S3cr/et",
+        "postgresql://db.example/journal?sslmode=require&PASSWORD=S3cr@et",
+    };
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const QString text = QString::fromUtf8(name);
+        const TJournalLocationParse parse = ParseJournalLocation(text);
+        EXPECT_FALSE(parse.ok);
+        EXPECT_FALSE(parse.error.isEmpty());
+        for (const QString& shown : {parse.error, MaskedJournalName(text)}) {
+            EXPECT_FALSE(shown.contains(QStringLiteral("S3cr"))) << shown.toStdString();
+            EXPECT_FALSE(shown.contains(QStringLiteral("et@db"))) << shown.toStdString();
+            EXPECT_FALSE(shown.contains(QStringLiteral("et&"))) << shown.toStdString();
+        }
+        EXPECT_TRUE(MaskedJournalName(text).contains(QStringLiteral("**")));
+    }
+}
+
 // The percent-encoded socket form reaches a real server: the one the tests run, named by its
 // socket folder written as libpq writes it.
 TEST(JournalNameTest, APercentEncodedSocketFolderReachesTheServer) {
@@ -143,6 +217,56 @@ TEST(JournalNameTest, APercentEncodedSocketFolderReachesTheServer) {
     ASSERT_TRUE(store.Open(parse.location)) << store.Error().toStdString();
     ASSERT_TRUE(store.Add({SampleRecord(1'780'000'000'000LL, QStringLiteral("SN1"))}));
     EXPECT_EQ(store.Find({})->size(), 1);
+}
+
+// "sslmode=require" against the test server, which has no TLS, reached over TCP (libpq never
+// uses TLS on a Unix socket): the connection is refused, the record waits in the spool and the
+// user is told why; never written in clear. The same name without it writes, through the same
+// port.
+TEST(JournalNameTest, RequiredTlsThatTheServerLacksKeepsTheRecordOutOfTheJournal) {
+    TTestJournal journal(TBackend::Postgres);
+    if (!journal.Ready()) {
+        if (!TTestJournal::PostgresRequired()) GTEST_SKIP() << journal.SkipReason().constData();
+        FAIL() << journal.SkipReason().constData();
+    }
+    ASSERT_TRUE(journal.location.host.startsWith(u'/')) << "the test server listens on a socket";
+    TSilentProxy proxy(
+        QStringLiteral("%1/.s.PGSQL.%2").arg(journal.location.host).arg(journal.location.port),
+        "never sent");
+    ASSERT_NE(proxy.Port(), 0);
+    const QString address = QStringLiteral("postgresql://%1@127.0.0.1:%2/%3")
+                                .arg(journal.location.user)
+                                .arg(proxy.Port())
+                                .arg(journal.location.database);
+    QTemporaryDir spool;
+    ASSERT_TRUE(spool.isValid());
+    {
+        TJournalStore made; // the journal there already, so that its records can be counted
+        ASSERT_TRUE(made.Open(journal.location)) << made.Error().toStdString();
+    }
+
+    const TJournalLocationParse tls = ParseJournalLocation(address + "?sslmode=require");
+    ASSERT_TRUE(tls.ok) << tls.error.toStdString();
+    {
+        TJournalWriter writer(tls.location, spool.path());
+        writer.Submit(SampleRecord(1'780'000'000'000LL, QStringLiteral("SN1")));
+        writer.Finish();
+        const QList<TJournalNotice> notices = writer.TakeNotices();
+        ASSERT_EQ(notices.size(), 1);
+        EXPECT_EQ(notices.at(0).kind, TJournalNotice::Kind::NotWritten);
+        const QString text = JournalNoticeText(notices.at(0));
+        EXPECT_TRUE(text.contains(QStringLiteral("SSL"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("sslmode=require"))) << text.toStdString();
+    }
+    EXPECT_EQ(TJournalSpool(spool.path(), tls.location.Key()).Count(), 1);
+    EXPECT_EQ(journal.RecordCount(), 0);
+
+    const TJournalLocationParse clear = ParseJournalLocation(address + "?sslmode=disable");
+    ASSERT_TRUE(clear.ok) << clear.error.toStdString();
+    TJournalStore store;
+    ASSERT_TRUE(store.Open(clear.location)) << store.Error().toStdString();
+    ASSERT_TRUE(store.Add({SampleRecord(1'780'000'001'000LL, QStringLiteral("SN2"))}));
+    EXPECT_EQ(journal.RecordCount(), 1);
 }
 
 } // namespace
