@@ -4,14 +4,10 @@
 // new file take the target's name. On any failure the new file is removed and the old one is left
 // as it was, byte for byte; the caller learns the system's reason ("No space left on device").
 
+#include "core/text/FileAccess.h"
+
 #include <QByteArray>
 #include <QString>
-
-// Who may read a file once it is written.
-enum class TFileAccess {
-    Kept,      // as the old file was; a new file as the user's file creation mask allows
-    OwnerOnly, // read and write for the owner alone (files that hold passwords)
-};
 
 struct TFileWrite {
     enum class Failure {

@@ -7,7 +7,7 @@
 // text of the element reached. Reads never fail (they fall back to the caller's default), writes
 // return 0 or -2, and only opening raises XmlStoreError.
 
-#include "core/text/WholeFile.h"
+#include "core/text/FileAccess.h"
 
 #include <QByteArray>
 #include <QString>
