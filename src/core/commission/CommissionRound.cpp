@@ -229,6 +229,14 @@ void TCommissionRound::MarkJournalDone() {
     }
     store->Close();
     if (!idle) warning = Tr(kCommissionJournalPendingText);
+    // Each write by its digest: the serial number before it and the one the module holds since.
+    QHash<QString, QList<std::pair<QString, QString>>> writes;
+    for (auto it = digests->cbegin(); it != digests->cend(); ++it) {
+        const TRoundWrite write = RoundWriteOf(it.key());
+        for (const QString& before : it.value())
+            writes[write.digest].append(
+                {before, write.identityKnown ? write.serialNumber : QString()});
+    }
     for (qsizetype r = 0; r < list.rows.size(); ++r) {
         const TListRow& row = list.rows.at(r);
         const bool any = std::any_of(row.values.cbegin(), row.values.cend(),
@@ -236,12 +244,14 @@ void TCommissionRound::MarkJournalDone() {
         if (!any) continue;
         for (const bool verified : {true, false}) {
             if (!verified && setup.verify) break;
-            const auto found = digests->find(RowDigest(row, verified));
-            if (found == digests->end() || found->isEmpty()) continue;
-            const QString serial = found->takeFirst();
+            const auto found = writes.find(RowDigest(row, verified));
+            if (found == writes.end() || found->isEmpty()) continue;
+            const auto [before, after] = found->takeFirst();
             rows[r].state = TRowState::DoneBefore;
-            rows[r].serial = serial;
-            if (!serial.isEmpty()) doneSerials.insert(serial);
+            rows[r].serial = before;
+            // Known as a module done in this run would be: by either serial number.
+            for (const QString& serial : {before, after})
+                if (!serial.isEmpty()) doneSerials.insert(serial);
             ++journalDone;
             break;
         }

@@ -8,8 +8,10 @@
 // A row counts as done (and a later run of the same list skips it) when the journal holds a
 // successful whole write of the same template and row, read back when the round verifies: each
 // write's record carries a digest of what it wrote, and each such record marks one row. A row
-// that gives no value never counts as done before. A module already done in this round is
-// recognised by its serial number, or by its match value, and never written twice.
+// that gives no value never counts as done before. Each such record keeps the module's identity
+// before the write (the record's own) and after it (beside the digest). A module already done,
+// in this run or in an earlier one, is recognised by either serial number, or by its match
+// value, and never written twice.
 
 #include "core/commission/ModuleList.h"
 #include "core/files/ConfigCompare.h"

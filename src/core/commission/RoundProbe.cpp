@@ -332,8 +332,10 @@ void TRoundProbe::Commission(int row, const QString& serial, qint64 startMs) {
 
     round.SetState(row, TRowState::Writing);
     const QString digest = round.RowDigest(list.rows.at(row), round.setup.verify);
-    run->amendRecord = [&digest, &serial](TJournalRecord& record) {
-        record.roundDigest = digest;
+    run->amendRecord = [this, &digest, &serial](TJournalRecord& record) {
+        // The identity the module holds since the write: the one a later run finds it by.
+        const TDeviceData& device = session.pages.device;
+        record.roundDigest = RoundWriteText(digest, device.serialNumber, device.netAddress);
         // A module that did not answer the write's read of its serial number: the look's.
         if (record.serialNumber.isEmpty()) record.serialNumber = serial;
     };
@@ -351,12 +353,12 @@ void TRoundProbe::Commission(int row, const QString& serial, qint64 startMs) {
     {
         std::lock_guard lock(round.mutex);
         round.rows[row].differences = run->Differences();
+        // A write that failed may have changed the serial number all the same: the module
+        // coming back with it takes its own row again, never another.
+        if (!newSerial.isEmpty()) round.rowOfSerial.insert(newSerial, row);
         if (result == 0) {
             round.doneSerials.insert(serial);
-            if (!newSerial.isEmpty()) {
-                round.doneSerials.insert(newSerial);
-                round.rowOfSerial.insert(newSerial, row);
-            }
+            if (!newSerial.isEmpty()) round.doneSerials.insert(newSerial);
         }
     }
     Finish(row, result, text, startMs);

@@ -3,6 +3,7 @@
 
 #include "core/files/ConfigFile.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -34,4 +35,37 @@ inline QString RoundMatchForm(const QString& text) {
 
 inline bool SameRoundText(const QString& a, const QString& b) {
     return a == b || RoundMatchForm(a) == RoundMatchForm(b);
+}
+
+// What a round's write keeps in its record beside the digest of what it wrote: the identity the
+// module holds after the write (its serial number and network address), so that a later run
+// knows the module by the identity it holds now. The record's own identity is the one read before
+// the write. "DIGEST;SERIAL;ADDRESS", the last two percent-encoded; a record of a version before
+// holds the digest alone.
+struct TRoundWrite {
+    QString digest;
+    bool identityKnown = false;
+    QString serialNumber;
+    QString netAddress;
+};
+
+inline QString RoundWriteText(const QString& digest, const QString& serialNumber,
+                              const QString& netAddress) {
+    return digest + QLatin1Char(';') +
+           QString::fromLatin1(serialNumber.toUtf8().toPercentEncoding()) + QLatin1Char(';') +
+           QString::fromLatin1(netAddress.toUtf8().toPercentEncoding());
+}
+
+inline TRoundWrite RoundWriteOf(const QString& text) {
+    TRoundWrite write;
+    const QStringList parts = text.split(QLatin1Char(';'));
+    write.digest = parts.first();
+    if (parts.size() == 3) {
+        write.identityKnown = true;
+        write.serialNumber =
+            QString::fromUtf8(QByteArray::fromPercentEncoding(parts.at(1).toLatin1()));
+        write.netAddress =
+            QString::fromUtf8(QByteArray::fromPercentEncoding(parts.at(2).toLatin1()));
+    }
+    return write;
 }

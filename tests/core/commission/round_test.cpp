@@ -111,8 +111,8 @@ TEST_F(RoundTest, ByOrderEachModuleGetsTheTemplateAndTheNextRowAndIsRecorded) {
             .size() == 1)
         << lines.join(QLatin1Char('\n')).toStdString();
 
-    // Per module: the read (the state before, with the module's old address), the write with
-    // its outcome, the read-back.
+    // Per module: the read (the state before, with the module's old address), and the write
+    // carrying its outcome and its read-back.
     const QList<TJournalRecord> writes = Records(OpWriteConfig);
     ASSERT_EQ(writes.size(), 3);
     for (int m = 1; m <= 3; ++m) {
@@ -120,7 +120,7 @@ TEST_F(RoundTest, ByOrderEachModuleGetsTheTemplateAndTheNextRowAndIsRecorded) {
         EXPECT_EQ(writes[m - 1].resultCode, 0);
     }
     const QList<TJournalRecord> all = Records();
-    ASSERT_EQ(all.size(), 9);
+    ASSERT_EQ(all.size(), 6);
     EXPECT_EQ(all[0].operation, OpReadConfig);
     EXPECT_EQ(all[0].serialNumber, QStringLiteral("10000001"));
     TJournalStore store;
@@ -258,6 +258,57 @@ TEST_F(RoundTest, StopEndsAfterTheCurrentModuleAndTheNextRunFinishesTheList) {
     EXPECT_EQ(writes[0].serialNumber, QStringLiteral("10000001"));
     EXPECT_EQ(writes[1].serialNumber, QStringLiteral("10000002"));
     EXPECT_EQ(writes[2].serialNumber, QStringLiteral("10000003"));
+}
+
+// A list that gives each module its serial number, stopped once the first module is written
+// and still on the probe: the next run knows that module by the serial number it was given and
+// leaves it, and the next modules take the next rows. Each module holds one row's serial number.
+TEST_F(RoundTest, ARestartedRoundKnowsTheModuleItGaveASerialNumber) {
+    sim::TStackOptions options;
+    options.modules = 3;
+    // Module 1 stays on the probe from the first run into the second.
+    options.quietBeforeRemoval = std::chrono::milliseconds(3000);
+    options.absence = std::chrono::milliseconds(120);
+    stack = std::make_unique<sim::TModuleStack>(simulator.Model(), options);
+    const QString list = WriteFile("list.csv", "Device/Setting/SerialNumber,Device/Setting/NetAdr\n"
+                                               "20000001,11\n"
+                                               "20000002,12\n"
+                                               "20000003,13\n");
+    {
+        TJournalWriter journal(journalLocation, Path("spool"));
+        auto round = NewRound(&journal);
+        TCommissionRound* r = round.get();
+        round->onLine = [this, r](const QString& line) {
+            lines << line;
+            if (line.startsWith(QStringLiteral("Take module "))) r->Stop();
+        };
+        ASSERT_TRUE(round->Prepare(Setup(list))) << round->Error().toStdString();
+        EXPECT_EQ(round->Run(), 1);
+        EXPECT_EQ(round->Summary().done, 1) << lines.join(QLatin1Char('\n')).toStdString();
+        ASSERT_TRUE(journal.WaitIdle(10000));
+    }
+    ASSERT_EQ(stack->Removed(), 0) << "module 1 is on the probe as the second run begins";
+    lines.clear();
+    {
+        TJournalWriter journal(journalLocation, Path("spool"));
+        auto round = NewRound(&journal);
+        ASSERT_TRUE(round->Prepare(Setup(list)));
+        EXPECT_EQ(round->Row(0).state, TRowState::DoneBefore);
+        EXPECT_EQ(round->Run(), 0) << lines.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(lines.contains(
+            QStringLiteral("Module 20000001 is done already: take it off the probe")))
+            << lines.join(QLatin1Char('\n')).toStdString();
+        ASSERT_TRUE(journal.WaitIdle(10000));
+    }
+    for (int m = 1; m <= 3; ++m) {
+        EXPECT_EQ(HeldText(m, 18), "2000000" + std::to_string(m)) << "module " << m;
+        EXPECT_EQ(HeldByte(m, 21), 10 + m) << "module " << m;
+    }
+    // One write per module, each recorded with the serial number it had before.
+    const QList<TJournalRecord> writes = Records(OpWriteConfig);
+    ASSERT_EQ(writes.size(), 3);
+    for (int m = 1; m <= 3; ++m)
+        EXPECT_EQ(writes[m - 1].serialNumber.toStdString(), stack->SerialOf(m));
 }
 
 // Stop while the round's first look is on the line (the look keeps this thread's events
