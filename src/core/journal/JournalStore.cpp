@@ -178,6 +178,29 @@ TFileLook LookAtFile(const QString& path) {
     return {TFileLook::Kind::Sqlite, id};
 }
 
+// Opens `path` as `connection`, takes it exclusively and checks it: empty when it is damaged
+// (the connection then holds the lock until it is closed), else why it is not known to be.
+QString CheckDamage(const QString& connection, const QString& path) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+    db.setDatabaseName(path);
+    // No wait: a lock held elsewhere is the answer.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+    if (!db.open()) return db.lastError().text();
+    QSqlQuery q(db);
+    // Exclusive locking keeps the file's lock from the first read to the close, and in
+    // write-ahead logging is refused while any other connection has the file open.
+    if (!q.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"))) return q.lastError().text();
+    if (!q.exec(QStringLiteral("BEGIN EXCLUSIVE")))
+        return SaysBusy(q.lastError()) ? QStringLiteral("another process holds it")
+                                       : q.lastError().text();
+    if (!q.exec(QStringLiteral("PRAGMA quick_check")))
+        return SaysDamaged(q.lastError()) ? QString() : q.lastError().text();
+    if (!q.next()) return SaysDamaged(q.lastError()) ? QString() : q.lastError().text();
+    if (q.value(0).toString() == QLatin1String("ok"))
+        return QStringLiteral("a check of the whole file found it sound");
+    return QString();
+}
+
 } // namespace
 
 TJournalStore::TJournalStore()
@@ -526,11 +549,39 @@ bool TJournalStore::MoveAsideDamaged() {
         damaged = false;
         return false;
     }
+    // An error of a moment (another process switching the journal's mode, a read cut short) is
+    // no damage, and renaming a file that another connection holds damages it for real: the
+    // file goes aside only when a check of its own finds it damaged under an exclusive lock,
+    // which no other connection to it lets this one have. The lock is held through the rename.
+    const QString checkConnection = connection + QStringLiteral("-check");
+    const auto dropCheck = [&checkConnection] {
+        {
+            QSqlDatabase db = QSqlDatabase::database(checkConnection, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(checkConnection);
+    };
+    const QString why = error;
+    const QString doubt = CheckDamage(checkConnection, location.path);
+    if (!doubt.isEmpty()) {
+        dropCheck();
+        error = QStringLiteral("%1 could not be read (%2) and was left as it is: %3")
+                    .arg(QDir::toNativeSeparators(location.path), why, doubt);
+        damaged = false;
+        return false;
+    }
+#ifdef Q_OS_WIN
+    dropCheck(); // an open file cannot be renamed there
+#endif
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString target = location.path + QStringLiteral(".damaged-") + stamp;
     for (int n = 2; QFileInfo::exists(target); ++n)
         target = location.path + QStringLiteral(".damaged-%1-%2").arg(stamp).arg(n);
-    if (!QFile::rename(location.path, target)) {
+    const bool renamed = QFile::rename(location.path, target);
+#ifndef Q_OS_WIN
+    dropCheck();
+#endif
+    if (!renamed) {
         error = QStringLiteral("the damaged journal %1 cannot be moved aside")
                     .arg(QDir::toNativeSeparators(location.path));
         return false;

@@ -2,6 +2,7 @@
 // schema's version, several processes at once, a damaged file and a journal that cannot be
 // written.
 
+#include "LockedJournal.h"
 #include "TestJournal.h"
 #include "core/journal/JournalSpool.h"
 #include "core/journal/JournalStore.h"
@@ -285,6 +286,74 @@ TEST(JournalSqliteTest, ADamagedFileIsMovedAsideAndANewJournalStarted) {
     TJournalStore store;
     ASSERT_TRUE(store.Open(location));
     EXPECT_EQ(store.Find({})->size(), 1);
+}
+
+// A damaged journal that another process holds is never renamed (renaming a file another
+// connection holds corrupts it): the record waits in the spool and the user is told. Once
+// nobody holds it, the file goes aside and both records go into the new journal.
+TEST(JournalSqliteTest, AJournalAnotherProcessHoldsIsNeverMovedAside) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("journal.sqlite"));
+    const QByteArray damaged = DamagedJournal(path);
+    const TJournalLocation location = ParseJournalLocation(path).location;
+    const QString spool = dir.filePath(QStringLiteral("spool"));
+    const TJournalRecord first = SampleRecord(kStart, QStringLiteral("SN1"));
+    {
+        TLockedJournal held(path);
+        ASSERT_TRUE(held.Locked());
+        TWriterOnHeap heap(location, spool);
+        heap->Submit(first);
+        ASSERT_TRUE(heap->WaitIdle(60000));
+        const QList<TJournalNotice> notices = heap->TakeNotices();
+        ASSERT_EQ(notices.size(), 1);
+        EXPECT_EQ(notices.at(0).kind, TJournalNotice::Kind::NotWritten);
+        heap->Finish();
+        EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.damaged-*")}, QDir::Files),
+                  QStringList());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), damaged);
+        EXPECT_EQ(TJournalSpool(spool, location.Key()).Count(), 1);
+    }
+    {
+        TWriterOnHeap heap(location, spool);
+        heap->Submit(SampleRecord(kStart + 1000, QStringLiteral("SN2")));
+        ASSERT_TRUE(heap->WaitIdle(60000));
+        const QList<TJournalNotice> notices = heap->TakeNotices();
+        ASSERT_EQ(notices.size(), 1);
+        EXPECT_EQ(notices.at(0).kind, TJournalNotice::Kind::MovedAside);
+    }
+    TJournalStore store;
+    ASSERT_TRUE(store.Open(location));
+    EXPECT_EQ(store.Find({})->size(), 2);
+    EXPECT_EQ(TJournalSpool(spool, location.Key()).Count(), 0);
+}
+
+// An intact journal is never moved aside, however its writers meet: the check under the
+// exclusive lock finds it sound, or cannot have the lock while another process holds it.
+TEST(JournalSqliteTest, AnIntactJournalHeldByAnotherProcessKeepsEveryRecord) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("journal.sqlite"));
+    const TJournalLocation location = ParseJournalLocation(path).location;
+    {
+        TJournalStore store;
+        ASSERT_TRUE(store.Open(location));
+        QList<TJournalRecord> records;
+        for (int i = 0; i < 20; ++i)
+            records << SampleRecord(kStart + i, QStringLiteral("SN%1").arg(i));
+        ASSERT_TRUE(store.Add(records));
+    }
+    TLockedJournal held(path);
+    ASSERT_TRUE(held.Locked());
+    TWriterOnHeap heap(location, dir.filePath(QStringLiteral("spool")));
+    heap->Submit(SampleRecord(kStart + 100, QStringLiteral("SN100")));
+    heap->Finish();
+    held.Release();
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.damaged-*")}, QDir::Files),
+              QStringList());
+    TJournalStore store;
+    ASSERT_TRUE(store.Open(location));
+    EXPECT_GE(store.Find({})->size(), 20);
 }
 
 // Damage found by a write, the journal held open: told once, not again with the next record.
