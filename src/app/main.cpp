@@ -17,7 +17,9 @@
 #include "core/files/SettingsFile.h"
 
 #include <QCoreApplication>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -26,7 +28,12 @@
 int main(int argc, char* argv[]) {
     StartupMark("main");
     if (IsVersionRequest(argc, argv)) {
-        std::printf("kvt-nbiot-config %s\n", ProgramVersion());
+        if (std::printf("kvt-nbiot-config %s\n", ProgramVersion()) < 0 ||
+            std::fflush(stdout) != 0) {
+            std::fprintf(stderr, "kvt-nbiot-config: standard output could not be written: %s\n",
+                         std::strerror(errno));
+            return CliFailed;
+        }
         return 0;
     }
     if (IsCliInvocation(argc, argv)) {

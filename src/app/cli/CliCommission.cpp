@@ -11,13 +11,16 @@
 #include "core/session/ModuleSession.h"
 
 #include <QDir>
+#include <cerrno>
 #include <cstdio>
 
 namespace {
 
 void PrintLine(std::FILE* stream, const QString& line) {
-    std::fputs((line + QLatin1Char('\n')).toLocal8Bit().constData(), stream);
-    std::fflush(stream);
+    const bool whole =
+        std::fputs((line + QLatin1Char('\n')).toLocal8Bit().constData(), stream) >= 0 &&
+        std::fflush(stream) == 0;
+    if (!whole && stream == stdout) NoteStandardOutputFailure(errno);
 }
 
 } // namespace

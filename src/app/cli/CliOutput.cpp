@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 
 #ifdef _WIN32
@@ -13,6 +15,13 @@
 #include <unistd.h>
 #endif
 
+namespace {
+
+// The first failed write's error number; 0 while all went out. Probes' threads print too.
+std::atomic<int> outputError{0};
+
+} // namespace
+
 bool WriteStandardOutput(const QByteArray& bytes) {
 #ifdef _WIN32
     // The C runtime would turn each LF into CR LF.
@@ -20,7 +29,24 @@ bool WriteStandardOutput(const QByteArray& bytes) {
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
     const size_t written = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    return std::fflush(stdout) == 0 && written == size_t(bytes.size());
+    const bool whole = std::fflush(stdout) == 0 && written == size_t(bytes.size());
+    if (!whole) NoteStandardOutputFailure(errno);
+    return whole;
+}
+
+void NoteStandardOutputFailure(int error) {
+    int none = 0;
+    outputError.compare_exchange_strong(none, error != 0 ? error : EIO);
+}
+
+QString StandardOutputFailure() {
+    // The stream's error mark stays once any write failed, whoever wrote.
+    if (std::fflush(stdout) != 0)
+        NoteStandardOutputFailure(errno);
+    else if (std::ferror(stdout))
+        NoteStandardOutputFailure(EIO);
+    const int error = outputError.load();
+    return error == 0 ? QString() : qt_error_string(error);
 }
 
 bool StandardOutputIsTerminal() {

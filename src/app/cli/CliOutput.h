@@ -11,6 +11,14 @@
 // Writes the bytes as they are (no line-end translation); false when not all of them went out.
 bool WriteStandardOutput(const QByteArray& bytes);
 
+// Keeps the system's error number of a write to standard output that failed; the first one
+// counts.
+void NoteStandardOutputFailure(int error);
+// After flushing what is still buffered: the system's words for the first write to standard
+// output that failed, empty when every byte went out. A run whose output was lost (a full disk,
+// /dev/full) has failed, whatever else went well.
+QString StandardOutputFailure();
+
 bool StandardOutputIsTerminal();
 
 // True for the kinds that are no text (.xls, .xlsx, .png), told by the name's extension: a

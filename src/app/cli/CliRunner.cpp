@@ -37,6 +37,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -51,8 +52,10 @@ QString NothingToWrite(const TextDef& box) {
 }
 
 void Print(std::FILE* stream, const QString& line) {
-    std::fputs((line + QLatin1Char('\n')).toLocal8Bit().constData(), stream);
-    std::fflush(stream);
+    const bool whole =
+        std::fputs((line + QLatin1Char('\n')).toLocal8Bit().constData(), stream) >= 0 &&
+        std::fflush(stream) == 0;
+    if (!whole && stream == stdout) NoteStandardOutputFailure(errno);
 }
 
 void Out(const QString& line) {
@@ -80,11 +83,9 @@ QString AbsolutePath(const QString& path) {
     return QDir::current().absoluteFilePath(path);
 }
 
-// The document on standard output.
+// The document on standard output; the run's end says when it did not go out.
 int PrintJson(const QByteArray& document) {
-    if (WriteStandardOutput(document)) return CliSuccess;
-    Err(QStringLiteral("kvt-nbiot-config: standard output could not be written"));
-    return CliFailed;
+    return WriteStandardOutput(document) ? CliSuccess : CliFailed;
 }
 
 // Writes the file --out names (standard output for "-"); "File not saved" when it fails.
@@ -528,11 +529,14 @@ void QuietQtMessages() {
     });
 }
 
-int RunCli(const QStringList& arguments, const QString& defaultSettingsPath,
-           TChartFileWriter chartWriter) {
+namespace {
+
+int RunCliCommand(const QStringList& arguments, const QString& defaultSettingsPath,
+                  TChartFileWriter chartWriter) {
     const TCliParse parse = ParseCliArguments(arguments.mid(1));
     if (parse.ok && parse.options.help) {
-        std::fputs(CliUsage().toLocal8Bit().constData(), stdout);
+        if (std::fputs(CliUsage().toLocal8Bit().constData(), stdout) < 0)
+            NoteStandardOutputFailure(errno);
         return CliSuccess;
     }
     if (!parse.ok) {
@@ -622,4 +626,15 @@ int RunCli(const QStringList& arguments, const QString& defaultSettingsPath,
             Err(JournalNoticeText(notice));
     }
     return ExitStatusAfterSignals(exit);
+}
+
+} // namespace
+
+int RunCli(const QStringList& arguments, const QString& defaultSettingsPath,
+           TChartFileWriter chartWriter) {
+    const int exit = RunCliCommand(arguments, defaultSettingsPath, chartWriter);
+    const QString lost = StandardOutputFailure();
+    if (lost.isEmpty()) return exit;
+    Err(QStringLiteral("kvt-nbiot-config: standard output could not be written: ") + lost);
+    return exit == CliSuccess ? CliFailed : exit;
 }
