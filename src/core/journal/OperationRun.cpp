@@ -1,5 +1,6 @@
 #include "core/journal/OperationRun.h"
 
+#include "core/files/ConfigFile.h"
 #include "core/journal/JournalCaptions.h"
 #include "core/journal/JournalEntry.h"
 #include "core/journal/JournalTexts.h"
@@ -51,11 +52,15 @@ int TOperationRun::Run(int operation) {
     }
 
     // A verified write is one record: it waits for the read-back and carries the outcome of
-    // both, so that a search by the module finds the verification with the write.
+    // both, so that a search by the module finds the verification with the write. A whole
+    // read-back gives the record what the module holds now, which is what was written unless
+    // the verification failed.
     QString readBackRecordText;
     const TVerification verification =
         VerifyWrite(session, *this, operation, [&](const TVerification& outcome) {
             readBackRecordText = ReadBackEnded(outcome);
+            if (outcome.result == 0 || outcome.result == VerificationFailed)
+                record.configuration = ConfigTextWithoutSecrets(session.pages, session.config);
         });
     differences = verification.differences;
     readBack = verification.compared != 0 || verification.result != 0;

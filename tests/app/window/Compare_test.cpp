@@ -114,22 +114,24 @@ TEST_F(CompareTest, WriteTheModuleDidNotTakeEndsRedWithTheValueListedAndJournall
     ASSERT_TRUE(store.Open(f.JournalLocation())) << store.Error().toStdString();
     const auto records = store.Find({});
     ASSERT_TRUE(records.has_value());
-    // Newest first: the page write's read-back and write, the failed read-back, the write, the
-    // first read.
-    ASSERT_EQ(records->size(), 5);
-    const TJournalRecord& readBack = records->at(2);
-    EXPECT_EQ(readBack.operation, OpReadConfig);
-    EXPECT_EQ(readBack.resultCode, VerificationFailed);
-    EXPECT_EQ(ShownResultText(readBack),
+    // Newest first: each verified write one record with its read-back (the page's, then the
+    // whole one that failed), the first read.
+    ASSERT_EQ(records->size(), 3);
+    const TJournalRecord& failed = records->at(1);
+    EXPECT_EQ(failed.operation, OpWriteConfig);
+    EXPECT_EQ(failed.resultCode, VerificationFailed);
+    EXPECT_EQ(ShownResultText(failed),
               QStringLiteral("Verification failed: 1 value differs (Setting/Operator/APN)"));
-    EXPECT_EQ(records->at(3).operation, OpWriteConfig);
-    EXPECT_EQ(records->at(3).resultCode, 0);
-    // What the module held is kept with the read-back.
-    const auto whole = store.Record(readBack.id);
+    // What the module held after it, as read back.
+    const auto whole = store.Record(failed.id);
     ASSERT_TRUE(whole.has_value());
     EXPECT_TRUE(whole->configuration.contains("nbiot"));
+    EXPECT_FALSE(whole->configuration.contains("internet"));
+    EXPECT_EQ(records->at(0).operation, OpSetProtocol);
     EXPECT_EQ(records->at(0).resultCode, 0);
-    EXPECT_EQ(records->at(1).operation, OpSetProtocol);
+    EXPECT_TRUE(ShownResultText(records->at(0))
+                    .startsWith(QStringLiteral("Writing complete and verified")));
+    EXPECT_EQ(records->at(2).operation, OpReadConfig);
 }
 
 TEST_F(CompareTest, CompareWithFileMarksTheDifferingControlsAndListsThemMasked) {

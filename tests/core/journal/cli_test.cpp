@@ -221,6 +221,7 @@ TEST_P(JournalCliTest, AVerifiedWriteKeepsTheReadBacksOutcomeAndNoSecret) {
     const QString cipherKey = QStringLiteral("00112233445566778899AABBCCDDEEFF");
     TModuleSession session;
     ASSERT_TRUE(LoadConfigFile(session, Path("a.cfg")));
+    const QString apn = session.pages.protocol.apn;
     session.pages.protocol.apn = QStringLiteral("iot.example");
     session.pages.protocol.cipher = true;
     session.pages.protocol.cipherKey = cipherKey;
@@ -242,8 +243,9 @@ TEST_P(JournalCliTest, AVerifiedWriteKeepsTheReadBacksOutcomeAndNoSecret) {
     // Found by the module's serial number, as every record of it.
     EXPECT_EQ(written.serialNumber, Whole(records.at(1)).serialNumber);
     EXPECT_FALSE(written.serialNumber.isEmpty());
-    // What was written.
-    EXPECT_TRUE(written.configuration.contains("iot.example"));
+    // What the module held after the write, as read back.
+    EXPECT_TRUE(written.configuration.contains(apn.toUtf8()));
+    EXPECT_FALSE(written.configuration.contains("iot.example"));
     EXPECT_FALSE(journal.Everything().contains(cipherKey.toUtf8()));
 
     // A write read back as written: one record that says so.
