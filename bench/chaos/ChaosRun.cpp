@@ -79,7 +79,8 @@ struct TChild {
 };
 
 struct TChildEnd {
-    int exitCode = -1; // -1: ended by a signal
+    bool started = false; // false: the program could not be started (being built again?)
+    int exitCode = -1;    // -1: ended by a signal
     int signalSent = 0;
     qint64 endedAfterSignalMs = -1;
     bool stillRanAtDeadline = false;
@@ -104,6 +105,7 @@ TChildEnd RunChild(const TChaosEnvironment& env, const QString& folder,
         end.err = QStringLiteral("did not start: ") + process.errorString();
         return end;
     }
+    end.started = true;
     process.closeWriteChannel();
     const pid_t pid = pid_t(process.processId());
     const auto sendAndWait = [&](int signal, int limitMs) {
@@ -377,7 +379,7 @@ struct TSignalPlan {
 TSignalPlan PlanSignal(TRandom& random, int percent, int maxMs) {
     TSignalPlan plan;
     const int pick = random.Between(0, 2);
-    plan.atMs = random.Between(50, maxMs);
+    plan.atMs = random.Between(20, maxMs);
     if (random.Chance(percent)) plan.signal = pick == 0 ? SIGINT : pick == 1 ? SIGTERM : SIGKILL;
     return plan;
 }
@@ -414,7 +416,7 @@ public:
         }
     }
 
-    bool Ok() const { return outcome.breaks.isEmpty(); }
+    bool Ok() const { return outcome.breaks.isEmpty() && !unstartable; }
 
 protected:
     QString Path(const QString& name) const { return QDir(work).filePath(name); }
@@ -423,11 +425,8 @@ protected:
     // says so.
     void ChoosePostgres(bool wanted) {
         if (!wanted || !env.postgres.Valid()) return;
-        const QString database = QStringLiteral("kvt_chaos_%1").arg(seed);
+        const QString database = QStringLiteral("kvt_chaos_%1_%2").arg(seed).arg(getpid());
         QString error;
-        PostgresAdmin(env.postgres,
-                      QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database),
-                      &error);
         if (!PostgresAdmin(env.postgres, QStringLiteral("CREATE DATABASE ") + database, &error)) {
             outcome.notes << QStringLiteral("PostgreSQL not used: ") + error;
             return;
@@ -449,8 +448,12 @@ protected:
     TJournalFaultPlan PlanJournalFault(bool damageAllowed) {
         TJournalFaultPlan plan;
         const int pick = random.Between(0, 99);
-        plan.atMs = random.Between(0, 1500);
+        plan.atMs = random.Between(0, 1200);
         plan.forMs = random.Between(300, 7000);
+        // A server that stopped answering stays silent long beside a command's few seconds.
+        const bool longSilence = random.Chance(50);
+        const int longFor = random.Between(8000, 30000);
+        if (Postgres() && longSilence) plan.forMs = longFor;
         plan.count = random.Between(1, 20);
         plan.damageHead = random.Chance(30);
         if (Postgres()) {
@@ -489,7 +492,8 @@ protected:
         journalFault = plan;
         readOnlyMode = -1;
         if (plan.fault == TJournalFault::Damaged && QFileInfo::exists(journalPath)) {
-            DamageFile(journalPath, plan.damageHead, random);
+            TRandom garbage(seed * 1000 + uint64_t(step));
+            DamageFile(journalPath, plan.damageHead, garbage);
             // What the file held is gone by the harness's own hand.
             committed.clear();
             spooled = SpoolUids(data);
@@ -546,6 +550,13 @@ protected:
         openedUp.clear();
     }
 
+    // A program that cannot be started ends the run without judging it.
+    bool Started(int step, const TChildEnd& end) {
+        if (end.started) return true;
+        unstartable = true;
+        Note(step, QStringLiteral("the program could not be started, the run ends: ") + end.err);
+        return false;
+    }
     void Break(int step, const QString& what) {
         outcome.breaks << QStringLiteral("step %1: %2").arg(step).arg(what);
     }
@@ -564,6 +575,25 @@ protected:
         else if (end.signalSent == SIGTERM && end.endedAfterSignalMs > kTermLimitMs)
             Break(step, QStringLiteral("the program ended %1 ms after SIGTERM")
                             .arg(end.endedAfterSignalMs));
+
+        // An intact journal is never moved aside. One the harness damaged is, and takes the
+        // records it held along.
+        bool damageMovedAside = false;
+        if (!Postgres()) {
+            const int aside = int(MovedAside(journalPath).size());
+            if (aside > asideBefore) {
+                if (damagePending)
+                    damageMovedAside = true;
+                else
+                    Break(step, QStringLiteral("an intact journal was moved aside (%1)")
+                                    .arg(MovedAside(journalPath).join(QStringLiteral(", "))));
+            }
+        }
+        if (damageMovedAside) {
+            damagePending = false;
+            committed.clear();
+            spooled.clear();
+        }
 
         // Records: none committed disappears; every write is kept or told lost.
         const TJournalRead read = ReadJournal();
@@ -608,18 +638,6 @@ protected:
         }
         spooled = spool;
 
-        // An intact journal is never moved aside.
-        if (!Postgres()) {
-            const int aside = int(MovedAside(journalPath).size());
-            if (aside > asideBefore) {
-                if (damagePending)
-                    damagePending = false;
-                else
-                    Break(step, QStringLiteral("an intact journal was moved aside (%1)")
-                                    .arg(MovedAside(journalPath).join(QStringLiteral(", "))));
-            }
-        }
-
         // Whole files, and no temporary beside them; a killed process may leave its temporary
         // (nothing can remove it), never a half file.
         for (const QString& path : HalfWritten(dir.path()))
@@ -655,6 +673,7 @@ protected:
     QSet<QString> harness;   // the second writer's records
     QSet<QString> knownTemporaries;
     bool damagePending = false;
+    bool unstartable = false;
     int asideBefore = 0;
     TJournalFaultPlan journalFault;
     int readOnlyMode = -1;
@@ -767,6 +786,7 @@ public:
             RunChild(env, work, environment,
                      {Command({QStringLiteral("read-config"), QStringLiteral("--out"),
                                Path(QStringLiteral("base.cfg"))})});
+        if (!Started(0, first)) return;
         QFile base(Path(QStringLiteral("base.cfg")));
         if (first.exitCode != 0 || !base.open(QIODevice::ReadOnly)) {
             Break(0, QStringLiteral("the first read of a healthy module failed: ") + first.err);
@@ -865,7 +885,7 @@ private:
         p.pullForMs = random.Between(200, 3000);
         p.line = PlanLineFault(random, true);
         p.journal = PlanJournalFault(true);
-        p.signal = PlanSignal(random, 25, 2500);
+        p.signal = PlanSignal(random, 30, 1800);
         return p;
     }
 
@@ -961,6 +981,7 @@ private:
         simulator.ClearFaults();
         EndStep();
         const bool swapped = onProbe != probeBefore;
+        if (!Started(step, end)) return;
 
         if (env.verbose)
             std::fprintf(stderr, "    exit %d%s: %s\n", end.exitCode,
@@ -1077,11 +1098,15 @@ public:
             this->probes.push_back(std::move(probe));
         }
         MakeList(probes * perProbe);
+        verify = random.Chance(50);
 
         const int rounds = random.Between(3, 7);
         for (int step = 1; step <= rounds && Ok(); ++step) {
             TRoundPlan plan = Plan(probes);
-            if (step == rounds) plan = {}; // the last round undisturbed: it has to end the list
+            if (step == rounds) {
+                plan = {}; // the last round undisturbed: it has to end the list
+                plan.verify = verify;
+            }
             outcome.steps << QStringLiteral("%1. %2").arg(step).arg(PlanText(plan));
             if (env.verbose) std::fprintf(stderr, "  %s\n", qPrintable(outcome.steps.last()));
             Execute(step, plan, step == rounds);
@@ -1103,6 +1128,7 @@ private:
              << QStringLiteral("--settings") << Path(QStringLiteral("settings.xml"))
              << QStringLiteral("--no-journal");
         const TChildEnd end = RunChild(env, work, environment, {args});
+        if (!Started(0, end)) return false;
         if (end.exitCode != 0) {
             Break(0, QStringLiteral("the template could not be read: ") + end.err);
             return false;
@@ -1126,7 +1152,9 @@ private:
 
     TRoundPlan Plan(int probeCount) {
         TRoundPlan p;
-        p.verify = random.Chance(50);
+        // Started again the same way: a round that verifies rightly takes no unverified write
+        // for done.
+        p.verify = verify;
         p.faultProbe = random.Between(0, probeCount - 1);
         p.line = PlanLineFault(random, false);
         // A damaged journal is the harness's own loss of the done rows: rounds would rightly
@@ -1175,6 +1203,7 @@ private:
         for (auto& probe : probes)
             probe->simulator.ClearFaults();
         EndStep();
+        if (!Started(step, end)) return;
         if (env.verbose)
             std::fprintf(stderr, "    exit %d%s: %s\n", end.exitCode,
                          end.signalSent
@@ -1281,6 +1310,7 @@ private:
     QSet<QString> listSerials;
     QSet<int> listNets;
     int factoryNet = 0;
+    bool verify = false;
     std::map<TModuleId, QString> givenSerial;
     std::map<TModuleId, int> givenNet;
 };
