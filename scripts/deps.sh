@@ -5,7 +5,7 @@
 #                              readers and JSON schema checker, clang with its sanitizer and
 #                              libFuzzer runtimes, and for the Debian package lintian,
 #                              dpkg-shlibdeps with file (CPack), man and groff (the manual pages'
-#                              checks) (./test.sh)
+#                              checks), the locales' sources (./test.sh)
 KVT_PACKAGES=(
     cmake g++ ninja-build pkg-config
     qt6-base-dev qt6-serialport-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
@@ -17,6 +17,8 @@ KVT_PACKAGES=(
 KVT_TEST_PACKAGES=(
     libgtest-dev libgmock-dev zlib1g-dev libgsf-1-dev
     python3 python3-xlrd python3-jsonschema gnumeric
+    # the locales' sources: the writers' suites make ru_RU and en_US with localedef
+    locales
     clang libclang-rt-14-dev clang-format
     postgresql
     lintian dpkg-dev file man-db groff-base

@@ -8,13 +8,65 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <map>
+#include <string>
 #include <vector>
+
+#ifndef Q_OS_WIN
+#include <locale.h>
+#endif
 
 #include <xlsxwriter.h>
 
 namespace {
+
+// libxlsxwriter writes every number (cell values, widths, heights, margins, font sizes) with the
+// C library's printf, in whatever numeric locale the process has: Qt takes the user's at start,
+// and a Russian one gives "522,907", which a spreadsheet reads as 522. While a workbook is made,
+// its thread formats numbers the C way; the rest of the program keeps its locale.
+class TCNumbers {
+public:
+    TCNumbers() {
+#ifndef Q_OS_WIN
+        if (const locale_t base = ::duplocale(::uselocale(locale_t(nullptr)))) {
+            own = ::newlocale(LC_NUMERIC_MASK, "C", base);
+            if (own == locale_t(nullptr))
+                ::freelocale(base);
+            else
+                previous = ::uselocale(own);
+        }
+#else
+        previousMode = _configthreadlocale(_ENABLE_PER_THREAD_LOCALE);
+        const char* current = std::setlocale(LC_NUMERIC, nullptr);
+        saved = current != nullptr ? current : "C";
+        std::setlocale(LC_NUMERIC, "C");
+#endif
+    }
+    ~TCNumbers() {
+#ifndef Q_OS_WIN
+        if (own != locale_t(nullptr)) {
+            ::uselocale(previous);
+            ::freelocale(own);
+        }
+#else
+        std::setlocale(LC_NUMERIC, saved.c_str());
+        _configthreadlocale(previousMode);
+#endif
+    }
+    TCNumbers(const TCNumbers&) = delete;
+    TCNumbers& operator=(const TCNumbers&) = delete;
+
+private:
+#ifndef Q_OS_WIN
+    locale_t own = locale_t(nullptr);
+    locale_t previous = locale_t(nullptr);
+#else
+    int previousMode = 0;
+    std::string saved;
+#endif
+};
 
 uint8_t AlignOf(THorAlign align) {
     switch (align) {
@@ -121,11 +173,14 @@ TReportResult BuildXlsxWorkbook(const TSheet& sheet, QByteArray* file) {
         return Fail(TReportStatus::CannotCreate, QStringLiteral("no scratch folder"));
     const QString scratchPath = scratch.filePath(QStringLiteral("report.xlsx"));
 
-    lxw_workbook* book = workbook_new(QFile::encodeName(scratchPath).constData());
-    if (book == nullptr)
-        return Fail(TReportStatus::BuildFailed, QStringLiteral("cannot start the workbook"));
-    const TReportResult closed = CloseWorkbook(book, FillWorkbook(book, sheet));
-    if (!closed.Ok()) return closed;
+    {
+        const TCNumbers numbers;
+        lxw_workbook* book = workbook_new(QFile::encodeName(scratchPath).constData());
+        if (book == nullptr)
+            return Fail(TReportStatus::BuildFailed, QStringLiteral("cannot start the workbook"));
+        const TReportResult closed = CloseWorkbook(book, FillWorkbook(book, sheet));
+        if (!closed.Ok()) return closed;
+    }
 
     QFile written(scratchPath);
     if (!written.open(QIODevice::ReadOnly))
@@ -265,11 +320,15 @@ TReportResult WriteXlsxReportStream(const TReportSource& source, const QString& 
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     options.tmpdir = const_cast<char*>(scratchFolder.constData());
-    lxw_workbook* book = workbook_new_opt(QFile::encodeName(scratchPath).constData(), &options);
-    if (book == nullptr)
-        return Fail(TReportStatus::BuildFailed, QStringLiteral("cannot start the workbook"));
-    const TReportResult closed = CloseWorkbook(book, FillReportStream(book, source));
-    if (!closed.Ok()) return closed;
+    {
+        // The rows' source runs meanwhile; its numbers come out alike in either locale.
+        const TCNumbers numbers;
+        lxw_workbook* book = workbook_new_opt(QFile::encodeName(scratchPath).constData(), &options);
+        if (book == nullptr)
+            return Fail(TReportStatus::BuildFailed, QStringLiteral("cannot start the workbook"));
+        const TReportResult closed = CloseWorkbook(book, FillReportStream(book, source));
+        if (!closed.Ok()) return closed;
+    }
 
     // The scratch copy goes to the target's place piece by piece, whole or not at all.
     QFile written(scratchPath);
