@@ -3,11 +3,13 @@
 // process killed half-way, and journals that cannot be written.
 
 #include "LockedJournal.h"
+#include "SilentProxy.h"
 #include "TestJournal.h"
 #include "core/files/ConfigCodec.h"
 #include "core/files/ConfigFile.h"
 #include "core/journal/JournalCaptions.h"
 #include "core/journal/JournalExport.h"
+#include "core/journal/JournalSpool.h"
 #include "core/journal/JournalStore.h"
 #include "core/session/ModuleSession.h"
 #include "sim/DemoModule.h"
@@ -520,6 +522,54 @@ TEST_P(JournalCliTest, ASignalEndsTheOperationInterruptedAndRecordsIt) {
     }
 }
 
+// The journal's server goes silent as the record's INSERT goes out, after "Reading complete":
+// the connection stays open and nothing answers. SIGTERM then still ends the program within
+// the journal's few seconds, and the record waits in the spool, named on standard error.
+TEST_P(JournalCliTest, SigtermEndsTheProgramWhileTheJournalsServerIsSilent) {
+    if (GetParam() != TBackend::Postgres) GTEST_SKIP() << "a server's journal";
+    KVT_NEED_JOURNAL(journal);
+    ASSERT_TRUE(journal.location.host.startsWith(u'/')) << "the test server listens on a socket";
+    TSilentProxy proxy(
+        QStringLiteral("%1/.s.PGSQL.%2").arg(journal.location.host).arg(journal.location.port),
+        "INSERT INTO journal_records");
+    ASSERT_NE(proxy.Port(), 0);
+    TJournalLocation through = journal.location;
+    through.host = QStringLiteral("127.0.0.1");
+    through.port = proxy.Port();
+    journalName = through.Display();
+    QProcess* program =
+        Start({QStringLiteral("read-config"), QStringLiteral("--out"), Path("a.cfg")});
+    QElapsedTimer waited;
+    waited.start();
+    while (!proxy.Silenced() && program->state() != QProcess::NotRunning &&
+           waited.elapsed() < 60000)
+        program->waitForFinished(50);
+    ASSERT_TRUE(proxy.Silenced()) << program->readAllStandardError().toStdString();
+    ::kill(pid_t(program->processId()), SIGTERM);
+    // Ended at all: a bound in minutes, not a measure of speed.
+    const bool ended = program->waitForFinished(30000);
+    EXPECT_TRUE(ended) << "SIGTERM did not end the program";
+    if (!ended) {
+        proxy.Release(); // the server gone at last lets the old program end
+        program->waitForFinished(60000);
+    }
+    TRun run;
+    run.exitCode = program->exitStatus() == QProcess::NormalExit ? program->exitCode() : -1;
+    run.out = QString::fromLocal8Bit(program->readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(program->readAllStandardError());
+    EXPECT_EQ(run.exitCode, 128 + SIGTERM) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Reading complete")) ||
+                run.err.contains(QStringLiteral("Reading complete")))
+        << run.out.toStdString() << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("did not answer in time")))
+        << run.err.toStdString();
+    EXPECT_EQ(TJournalSpool(dataHome.filePath(QStringLiteral("kvt-nbiot-config/journal-pending")),
+                            through.Key())
+                  .Count(),
+              1);
+    EXPECT_EQ(journal.RecordCount(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, JournalCliTest,
                          ::testing::Values(TBackend::Sqlite, TBackend::Postgres),
                          [](const auto& info) { return std::string(BackendName(info.param)); });
@@ -758,6 +808,33 @@ TEST_P(JournalFaultTest, AReadOnlyJournalIsListed) {
     EXPECT_EQ(listed.exitCode, 0) << listed.err.toStdString();
     EXPECT_TRUE(listed.out.contains(QStringLiteral("Device status"))) << listed.out.toStdString();
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), files);
+}
+
+// A password stays masked in what the command line says, whatever it holds: "/", "?", "#",
+// "@", "&", with or without the address's slashes, in the userinfo or as a parameter.
+TEST_P(JournalFaultTest, APasswordInANameStaysMaskedWhateverItHolds) {
+    const char* const names[] = {
+        "postgresql://bob:S3cr/et@db.example/journal",
+        "postgresql://bob:S3cr?et@db.example/journal",
+        "postgresql://bob:S3cr#et@db.example/journal",
+        "postgresql://bob:S3cr@et@db.example",
+        "postgresql:bob:S3cr/et@db.example/journal",
+        "postgres:/bob:S3cr?et@db.example/journal",
+        "postgresql://db.example/journal?password=S3cr&et",
+        "postgresql://db.example/journal?sslpassword=S3cr#et",
+    };
+    ASSERT_EQ(Run({QStringLiteral("status")}).exitCode, 0); // the settings file made
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        journalName = QString::fromLatin1(name);
+        for (const char* command : {"status", "journal"}) {
+            const TRun run = Run({QString::fromLatin1(command)});
+            EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains(QStringLiteral("the journal's"))) << run.err.toStdString();
+            EXPECT_FALSE(run.err.contains(QStringLiteral("S3cr"))) << run.err.toStdString();
+            EXPECT_FALSE(run.out.contains(QStringLiteral("S3cr"))) << run.out.toStdString();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, JournalFaultTest, ::testing::Values(TBackend::Sqlite),
