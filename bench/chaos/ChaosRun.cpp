@@ -74,6 +74,7 @@ struct TChild {
     QStringList args;
     int signal = 0; // SIGINT, SIGTERM or SIGKILL at signalAtMs; 0 none
     int signalAtMs = 0;
+    int againAfterMs = -1; // the same signal once more this long after the first; -1 not
     bool asNobody = false;
     int deadlineMs = 45000; // unsignalled: then the harness stops it
 };
@@ -108,12 +109,17 @@ TChildEnd RunChild(const TChaosEnvironment& env, const QString& folder,
     end.started = true;
     process.closeWriteChannel();
     const pid_t pid = pid_t(process.processId());
-    const auto sendAndWait = [&](int signal, int limitMs) {
+    const auto sendAndWait = [&](int signal, int limitMs, int againAfterMs = -1) {
         end.signalSent = signal;
         QElapsedTimer since;
         since.start();
         ::kill(pid, signal);
-        const bool ended = process.waitForFinished(limitMs);
+        bool ended = false;
+        if (againAfterMs >= 0 && againAfterMs < limitMs &&
+            !(ended = process.waitForFinished(againAfterMs)))
+            ::kill(pid, signal);
+        if (!ended)
+            ended = process.waitForFinished(int(std::max<qint64>(0, limitMs - since.elapsed())));
         end.endedAfterSignalMs = ended ? since.elapsed() : -1;
         return ended;
     };
@@ -122,7 +128,7 @@ TChildEnd RunChild(const TChaosEnvironment& env, const QString& folder,
         const int limit = child.signal == SIGTERM  ? kTermLimitMs
                           : child.signal == SIGINT ? 30000
                                                    : 10000;
-        if (!sendAndWait(child.signal, limit)) {
+        if (!sendAndWait(child.signal, limit, child.signal == SIGKILL ? -1 : child.againAfterMs)) {
             ::kill(pid, SIGKILL);
             process.waitForFinished(10000);
         }
@@ -370,9 +376,13 @@ TLineFaultPlan PlanLineFault(TRandom& random, bool identityReads) {
 struct TSignalPlan {
     int signal = 0;
     int atMs = 0;
+    int againAfterMs = -1; // an impatient engineer presses Ctrl+C twice
     QString Text() const {
-        return signal == 0 ? QStringLiteral("no signal")
-                           : QStringLiteral("%1 at %2 ms").arg(SignalName(signal)).arg(atMs);
+        if (signal == 0) return QStringLiteral("no signal");
+        QString text = QStringLiteral("%1 at %2 ms").arg(SignalName(signal)).arg(atMs);
+        if (againAfterMs >= 0 && signal != SIGKILL)
+            text += QStringLiteral(", again %1 ms later").arg(againAfterMs);
+        return text;
     }
 };
 
@@ -380,6 +390,8 @@ TSignalPlan PlanSignal(TRandom& random, int percent, int maxMs) {
     TSignalPlan plan;
     const int pick = random.Between(0, 2);
     plan.atMs = random.Between(20, maxMs);
+    const int again = random.Between(20, 1500);
+    if (random.Chance(30)) plan.againAfterMs = again;
     if (random.Chance(percent)) plan.signal = pick == 0 ? SIGINT : pick == 1 ? SIGTERM : SIGKILL;
     return plan;
 }
@@ -884,6 +896,12 @@ private:
         p.disturbAtMs = random.Between(20, 1500);
         p.pullForMs = random.Between(200, 3000);
         p.line = PlanLineFault(random, true);
+        // The identity guard is worth most where the module does not tell its identity.
+        const bool unanswered = random.Chance(40);
+        if (p.operation == TOperation::Write && p.identity != 0 && !p.allowIdentity && unanswered) {
+            p.line.kind = kIdentityReadsUnanswered;
+            p.line.times = std::max(p.line.times, 3);
+        }
         p.journal = PlanJournalFault(true);
         p.signal = PlanSignal(random, 30, 1800);
         return p;
@@ -972,6 +990,7 @@ private:
         child.args = Command(words);
         child.signal = p.signal.signal;
         child.signalAtMs = p.signal.atMs;
+        child.againAfterMs = p.signal.againAfterMs;
         child.asNobody = RunAsNobody();
         const TChildEnd end = RunChild(env, work, environment, child);
         stop = true;
@@ -1197,6 +1216,7 @@ private:
         child.args = args;
         child.signal = p.signal.signal;
         child.signalAtMs = p.signal.atMs;
+        child.againAfterMs = p.signal.againAfterMs;
         child.asNobody = RunAsNobody();
         child.deadlineMs = 40000;
         const TChildEnd end = RunChild(env, work, environment, child);
@@ -1209,8 +1229,10 @@ private:
                          end.signalSent
                              ? qPrintable(QStringLiteral(" after ") + SignalName(end.signalSent))
                              : "",
-                         qPrintable(end.err.trimmed().right(400).replace(QLatin1Char('\n'),
-                                                                         QStringLiteral(" | "))));
+                         qPrintable((end.out + end.err)
+                                        .trimmed()
+                                        .right(700)
+                                        .replace(QLatin1Char('\n'), QStringLiteral(" | "))));
 
         bool wrote = false;
         for (size_t i = 0; i < probes.size(); ++i) {
