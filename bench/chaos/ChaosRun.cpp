@@ -429,6 +429,13 @@ public:
     }
 
     bool Ok() const { return outcome.breaks.isEmpty() && !unstartable; }
+    // A timed run starts no step after its deadline; the seed's later steps are left out (said).
+    bool PastDeadline() {
+        if (!env.deadline || !env.deadline->hasExpired()) return false;
+        if (!cutShort) outcome.notes << QStringLiteral("cut short by the time limit");
+        cutShort = true;
+        return true;
+    }
 
 protected:
     QString Path(const QString& name) const { return QDir(work).filePath(name); }
@@ -569,6 +576,10 @@ protected:
         Note(step, QStringLiteral("the program could not be started, the run ends: ") + end.err);
         return false;
     }
+    void NoteSlowInterrupt(int step, const TChildEnd& end) {
+        if (end.signalSent == SIGINT && end.endedAfterSignalMs < 0)
+            Note(step, QStringLiteral("SIGINT had not ended the program after 30 s: killed"));
+    }
     void Break(int step, const QString& what) {
         outcome.breaks << QStringLiteral("step %1: %2").arg(step).arg(what);
     }
@@ -686,6 +697,7 @@ protected:
     QSet<QString> knownTemporaries;
     bool damagePending = false;
     bool unstartable = false;
+    bool cutShort = false;
     int asideBefore = 0;
     TJournalFaultPlan journalFault;
     int readOnlyMode = -1;
@@ -808,7 +820,7 @@ public:
         CheckAfter(0, false, first);
 
         const int steps = random.Between(6, 14);
-        for (int step = 1; step <= steps && Ok(); ++step) {
+        for (int step = 1; step <= steps && Ok() && !PastDeadline(); ++step) {
             const TModulePlan plan = Plan();
             outcome.steps << QStringLiteral("%1. %2").arg(step).arg(PlanText(plan));
             if (env.verbose) std::fprintf(stderr, "  %s\n", qPrintable(outcome.steps.last()));
@@ -993,6 +1005,7 @@ private:
         child.againAfterMs = p.signal.againAfterMs;
         child.asNobody = RunAsNobody();
         const TChildEnd end = RunChild(env, work, environment, child);
+        NoteSlowInterrupt(step, end);
         stop = true;
         if (disturber.joinable()) disturber.join();
         pulled = false;
@@ -1120,7 +1133,7 @@ public:
         verify = random.Chance(50);
 
         const int rounds = random.Between(3, 7);
-        for (int step = 1; step <= rounds && Ok(); ++step) {
+        for (int step = 1; step <= rounds && Ok() && !PastDeadline(); ++step) {
             TRoundPlan plan = Plan(probes);
             if (step == rounds) {
                 plan = {}; // the last round undisturbed: it has to end the list
@@ -1220,6 +1233,7 @@ private:
         child.asNobody = RunAsNobody();
         child.deadlineMs = 40000;
         const TChildEnd end = RunChild(env, work, environment, child);
+        NoteSlowInterrupt(step, end);
         for (auto& probe : probes)
             probe->simulator.ClearFaults();
         EndStep();

@@ -7,6 +7,7 @@
 
 #include "ChaosChecks.h"
 
+#include <QDeadlineTimer>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -17,6 +18,8 @@ struct TChaosEnvironment {
     TPgServer postgres; // invalid: no PostgreSQL steps
     bool verbose = false;
     bool root = false; // read-only files hold only for another user: such steps run as nobody
+    // No step starts after it (a timed run); null: every step of the seed.
+    const QDeadlineTimer* deadline = nullptr;
 };
 
 struct TChaosOutcome {

@@ -134,8 +134,16 @@ void TPgProxy::Run() {
                 const ssize_t n = ::recv(source, buffer, sizeof buffer, 0);
                 if (n <= 0) return false;
                 for (ssize_t sent = 0; sent < n;) {
-                    const ssize_t m = ::send(target, buffer + sent, size_t(n - sent), MSG_NOSIGNAL);
+                    const ssize_t m = ::send(target, buffer + sent, size_t(n - sent),
+                                             MSG_NOSIGNAL | MSG_DONTWAIT);
                     if (m < 0 && errno == EINTR) continue;
+                    if (m < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                        // A peer that reads nothing for long loses its connection; the proxy
+                        // never waits for good.
+                        pollfd out{target, POLLOUT, 0};
+                        if (::poll(&out, 1, 2000) <= 0) return false;
+                        continue;
+                    }
                     if (m <= 0) return false;
                     sent += m;
                 }

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <cstdio>
@@ -95,6 +96,10 @@ int main(int argc, char* argv[]) {
     std::mt19937_64 clockSeeds(uint64_t(QDateTime::currentMSecsSinceEpoch()));
     QElapsedTimer clock;
     clock.start();
+    // The seed running when the time is up finishes the step it is in, and starts no other
+    // after a grace of a minute and a half.
+    const QDeadlineTimer stepDeadline(budgetMs + 90 * 1000);
+    if (!replay) environment.deadline = &stepDeadline;
     int runs = 0;
     int broken = 0;
     qint64 steps = 0;
