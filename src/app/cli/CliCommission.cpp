@@ -17,9 +17,9 @@
 namespace {
 
 void PrintLine(std::FILE* stream, const QString& line) {
-    const bool whole =
-        std::fputs((line + QLatin1Char('\n')).toLocal8Bit().constData(), stream) >= 0 &&
-        std::fflush(stream) == 0;
+    // A line may hold a module's or the journal's texts: no control character goes out as it is.
+    const QByteArray text = (TerminalText(line) + QLatin1Char('\n')).toLocal8Bit();
+    const bool whole = std::fputs(text.constData(), stream) >= 0 && std::fflush(stream) == 0;
     if (!whole && stream == stdout) NoteStandardOutputFailure(errno);
 }
 

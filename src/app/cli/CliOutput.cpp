@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -57,6 +59,68 @@ bool StandardOutputIsTerminal() {
 #endif
 }
 
+namespace {
+
+bool IsControl(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c < 0xA0);
+}
+
+QString Escaped(char32_t c) {
+    return QStringLiteral("\\x") +
+           QStringLiteral("%1").arg(uint(c), 2, 16, QLatin1Char('0')).toUpper();
+}
+
+// A UTF-8 file's bytes on their way to a terminal, in pieces: its control characters escaped
+// as TerminalText does, line ends (LF, CR LF) and tabs kept. A piece may end inside a character
+// or a line end.
+class TTerminalBytes {
+public:
+    QByteArray Take(const QByteArray& piece) {
+        QByteArray out;
+        QByteArray bytes = pending + piece;
+        pending.clear();
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            const uchar c = uchar(bytes[i]);
+            // What the next byte tells waits for the next piece.
+            if ((c == 0xC2 || c == '\r') && i + 1 == bytes.size()) {
+                pending = bytes.right(1);
+                break;
+            }
+            const bool lineEnd = c == '\n' || (c == '\r' && bytes[i + 1] == '\n');
+            if (c == 0xC2 && uchar(bytes[i + 1]) >= 0x80 && uchar(bytes[i + 1]) < 0xA0) {
+                out += Escaped(uchar(bytes[i + 1])).toLatin1();
+                ++i;
+            } else if ((c < 0x20 && c != '\t' && !lineEnd) || c == 0x7F) {
+                out += Escaped(c).toLatin1();
+            } else {
+                out += char(c);
+            }
+        }
+        return out;
+    }
+    QByteArray Rest() {
+        const QByteArray rest = std::exchange(pending, QByteArray());
+        return rest == "\r" ? Escaped(u'\r').toLatin1() : rest;
+    }
+
+private:
+    QByteArray pending;
+};
+
+} // namespace
+
+QString TerminalText(const QString& text) {
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        if (IsControl(c.unicode()) && c != u'\t')
+            shown += Escaped(c.unicode());
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 bool IsBinaryKind(const QString& kindName) {
     const QString suffix = QFileInfo(kindName).suffix().toLower();
     return suffix == QLatin1String("xls") || suffix == QLatin1String("xlsx") ||
@@ -75,14 +139,23 @@ TReportResult WriteOut(const QString& out, const QString& kindName, const TFileW
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return TReportResult::Failure(TReportStatus::WriteFailed, file.errorString());
+    // A text file for a terminal shows no control character as it is; a UTF-16 text report is
+    // no text a terminal shows anyway, and goes as it is.
+    std::optional<TTerminalBytes> terminal;
+    if (!IsBinaryKind(kindName) && StandardOutputIsTerminal() &&
+        !file.peek(2).startsWith("\xFF\xFE"))
+        terminal.emplace();
     // In pieces: a journal's report may be larger than memory holds at ease.
     while (!file.atEnd()) {
         const QByteArray piece = file.read(1 << 16);
         if (piece.isEmpty() && file.error() != QFileDevice::NoError)
             return TReportResult::Failure(TReportStatus::WriteFailed, file.errorString());
-        if (!WriteStandardOutput(piece))
+        if (!WriteStandardOutput(terminal ? terminal->Take(piece) : piece))
             return TReportResult::Failure(TReportStatus::WriteFailed,
                                           QStringLiteral("standard output could not be written"));
     }
+    if (terminal && !WriteStandardOutput(terminal->Rest()))
+        return TReportResult::Failure(TReportStatus::WriteFailed,
+                                      QStringLiteral("standard output could not be written"));
     return written;
 }

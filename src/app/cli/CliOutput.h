@@ -21,6 +21,11 @@ QString StandardOutputFailure();
 
 bool StandardOutputIsTerminal();
 
+// The text as a terminal may be given it: every control character but the tab (C0, DEL and C1,
+// a line end among them) as \xNN. Module texts (a user ID, a debug answer) and the journal's may
+// hold escape sequences that a terminal would obey.
+QString TerminalText(const QString& text);
+
 // True for the kinds that are no text (.xls, .xlsx, .png), told by the name's extension: a
 // terminal is not the place for them.
 bool IsBinaryKind(const QString& kindName);

@@ -52,9 +52,9 @@ QString NothingToWrite(const TextDef& box) {
 }
 
 void Print(std::FILE* stream, const QString& line) {
-    const bool whole =
-        std::fputs((line + QLatin1Char('\n')).toLocal8Bit().constData(), stream) >= 0 &&
-        std::fflush(stream) == 0;
+    // A line may hold a module's or the journal's texts: no control character goes out as it is.
+    const QByteArray text = (TerminalText(line) + QLatin1Char('\n')).toLocal8Bit();
+    const bool whole = std::fputs(text.constData(), stream) >= 0 && std::fflush(stream) == 0;
     if (!whole && stream == stdout) NoteStandardOutputFailure(errno);
 }
 
@@ -420,7 +420,8 @@ int TCliCommand::Debug() {
                           : o.argument == QLatin1String("off") ? OpDebugOff
                                                                : OpDebugBuf;
     host.RunOperation(operation);
-    if (!host.DebugLines().isEmpty()) Out(host.DebugLines().join(QLatin1Char('\n')));
+    for (const QString& line : host.DebugLines())
+        Out(line);
     return Result();
 }
 
