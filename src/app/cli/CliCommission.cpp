@@ -49,8 +49,12 @@ int RunCommission(TModuleSession& session, const TCliOptions& o,
     setup.listPath = QDir::current().absoluteFilePath(o.list);
     setup.matchKey = o.matchKey;
     setup.verify = o.verify;
+    setup.ignoreJournal = o.ignoreJournal;
     if (!round.Prepare(setup)) {
-        PrintLine(stderr, QStringLiteral("kvt-nbiot-config: ") + round.Error());
+        PrintLine(stderr, QStringLiteral("kvt-nbiot-config: ") + round.Error() +
+                              (round.RefusedForJournal()
+                                   ? QStringLiteral(" (--ignore-journal goes on all the same)")
+                                   : QString()));
         return CliUsageError;
     }
     if (!round.Warning().isEmpty())

@@ -64,6 +64,7 @@ const std::map<QString, std::set<QString>>& FlagOptions() {
           QStringLiteral("diff-config"), QStringLiteral("read-archive"), QStringLiteral("journal"),
           QStringLiteral("commission")}},
         {QStringLiteral("--change-identity"), {QStringLiteral("write-config")}},
+        {QStringLiteral("--ignore-journal"), {QStringLiteral("commission")}},
     };
     return options;
 }
@@ -280,6 +281,8 @@ TCliParse ParseCliArguments(const QStringList& arguments) {
                 o.json = true;
             else if (arg == QLatin1String("--change-identity"))
                 o.changeIdentity = true;
+            else if (arg == QLatin1String("--ignore-journal"))
+                o.ignoreJournal = true;
             else
                 o.noWeight = true;
         } else {

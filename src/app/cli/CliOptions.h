@@ -48,6 +48,7 @@ struct TCliOptions {
     QString page;                      // write-config: a single page's Write button
     bool verify = false; // write-config, commission: read the configuration back and compare
     bool changeIdentity = false; // write-config: may give the module another serial number
+    bool ignoreJournal = false;  // commission: go on when the journal cannot show the rows done
     QString against;             // diff-config: a second file in place of the module
     int polls = 1;
     int interval = 0; // status: seconds between two polls

@@ -55,6 +55,12 @@ const THelpTable& CliHelpTable() {
                   "probe that fails is told and the others go on. Exit 0\n"
                   "when every row is done, 1 when not, 2 for a bad\n"
                   "template, list or key"},
+                 {15, "[--ignore-journal]",
+                  "goes on when the journal cannot be read (or still\n"
+                  "waits for records) though the list gives serial\n"
+                  "numbers or network addresses; without it such a round\n"
+                  "is refused before anything is sent (exit 2), as a\n"
+                  "module given its identity before would get another"},
                  {2, "status [--polls N] [--interval SECONDS] [--json]",
                   "polls the device status N times (1 to 1000000, default\n"
                   "1) and prints each snapshot, one \"caption: value\" line\n"

@@ -74,6 +74,9 @@ bool TCommissionRound::Prepare(const TRoundSetup& roundSetup) {
     stopRequested = false;
 
     warning.clear();
+    journalGap = false;
+    journalGapReason.clear();
+    refusedForJournal = false;
     journalDone = 0;
     timedOut = false;
     // The template is kept as read now: a file changed during the round changes nothing.
@@ -99,7 +102,24 @@ bool TCommissionRound::Prepare(const TRoundSetup& roundSetup) {
     if (!CheckRows()) return false;
     DigestTemplate();
     MarkJournalDone();
+    if (journalGap && !setup.ignoreJournal && GivesIdentity()) {
+        error = Tr(kCommissionJournalRefusedText).arg(journalGapReason);
+        refusedForJournal = true;
+        return false;
+    }
     return true;
+}
+
+bool TCommissionRound::GivesIdentity() const {
+    for (qsizetype c = 0; c < list.keys.size(); ++c) {
+        const QString& key = list.keys.at(c);
+        if (int(c) == list.matchColumn || (key != QLatin1String("Device/Setting/SerialNumber") &&
+                                           key != QLatin1String("Device/Setting/NetAdr")))
+            continue;
+        for (const TListRow& row : list.rows)
+            if (!row.values.at(c).isEmpty()) return true;
+    }
+    return false;
 }
 
 // Each row applied to the template as the round will apply it: a value the module's code page
@@ -224,11 +244,17 @@ void TCommissionRound::MarkJournalDone() {
     std::optional<QHash<QString, QStringList>> digests;
     if (store && store->Open(journal->Location())) digests = store->RoundDigests();
     if (!digests) {
-        warning = Tr(kCommissionJournalUnreadText).arg(store ? store->Error() : missing);
+        journalGap = true;
+        journalGapReason = store ? store->Error() : missing;
+        warning = Tr(kCommissionJournalUnreadText).arg(journalGapReason);
         return;
     }
     store->Close();
-    if (!idle) warning = Tr(kCommissionJournalPendingText);
+    if (!idle) {
+        journalGap = true;
+        journalGapReason = Tr(kCommissionJournalPendingReasonText);
+        warning = Tr(kCommissionJournalPendingText);
+    }
     // Each write by its digest: the serial number before it and the one the module holds since.
     QHash<QString, QList<std::pair<QString, QString>>> writes;
     for (auto it = digests->cbegin(); it != digests->cend(); ++it) {

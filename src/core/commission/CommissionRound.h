@@ -62,6 +62,10 @@ struct TRoundSetup {
     QString listPath;
     QString matchKey; // empty: each new module takes the next row
     bool verify = false;
+    // A list that gives serial numbers or network addresses is refused when the journal cannot
+    // show which rows are done (a module given its own before would get another), unless this
+    // says to go on.
+    bool ignoreJournal = false;
 };
 
 struct TRoundSummary {
@@ -117,11 +121,15 @@ public:
     std::function<void(int row)> onModuleDone;
 
     // Loads the template and the list and checks every row's values against the template; the
-    // journal's done rows are marked. False with Error() when anything is wrong: nothing has
-    // been sent then. Tells nothing and touches no port: it may run on a thread of its own
-    // while nothing else uses the round or its session.
+    // journal's done rows are marked. False with Error() when anything is wrong, or when the
+    // list gives identities and the journal cannot show the rows done (see ignoreJournal):
+    // nothing has been sent then. Tells nothing and touches no port: it may run on a thread of its
+    // own while nothing else uses the round or its session.
     bool Prepare(const TRoundSetup& setup);
     const QString& Error() const { return error; }
+    // Prepare refused only because the journal cannot show the rows done: ignoreJournal would
+    // go on.
+    bool RefusedForJournal() const { return refusedForJournal; }
     // Why the journal could not show which rows are done before (no row is skipped then); empty
     // when it could.
     const QString& Warning() const { return warning; }
@@ -148,6 +156,8 @@ private:
     void DigestTemplate();
     QString RowDigest(const TListRow& row, bool verified) const;
     void MarkJournalDone();
+    // A row gives a serial number or a network address.
+    bool GivesIdentity() const;
 
     // Runs one probe on the calling thread, several each on a thread of its own.
     void RunProbes();
@@ -177,6 +187,9 @@ private:
     QByteArray templateText;
     QByteArray templateDigest; // the template's values, stretched: see DigestTemplate
     int journalDone = 0;       // rows the journal showed as done before
+    bool journalGap = false;   // the journal may not show every row done
+    bool refusedForJournal = false;
+    QString journalGapReason; // why
 
     // What the probes share, under the lock: the rows; the serial numbers of modules written in
     // this round (before and after) and of those on a probe now; which row each module took; the

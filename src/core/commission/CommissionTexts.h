@@ -54,6 +54,12 @@ inline constexpr TextDef kCommissionJournalDoneText{
 inline constexpr TextDef kCommissionJournalUnreadText{
     "Commission/JournalUnreadText",
     "The journal cannot be read (%1): no row counts as done before, and every module is written"};
+inline constexpr TextDef kCommissionJournalRefusedText{
+    "Commission/JournalRefusedText",
+    "The journal cannot show which modules are done (%1), and the list gives serial numbers or "
+    "network addresses: a module given its own before would not be known and would get another"};
+inline constexpr TextDef kCommissionJournalPendingReasonText{
+    "Commission/JournalPendingReasonText", "records are still on their way to it"};
 inline constexpr TextDef kCommissionJournalPendingText{
     "Commission/JournalPendingText",
     "Records are still on their way to the journal: the rows they record are written again"};
@@ -101,6 +107,8 @@ inline constexpr TextDef kCommissionMatchNoneItem{"Commission/MatchNoneItem",
                                                   "(each module takes the next row)"};
 inline constexpr TextDef kCommissionVerifyCaption{"Commission/VerifyCaption",
                                                   "Verify after writing"};
+inline constexpr TextDef kCommissionIgnoreJournalCaption{
+    "Commission/IgnoreJournalCaption", "Go on when the journal cannot show the modules done"};
 inline constexpr TextDef kCommissionStartCaption{"Commission/StartCaption", "Start"};
 inline constexpr TextDef kCommissionStopCaption{"Commission/StopCaption", "Stop"};
 inline constexpr TextDef kCommissionCloseCaption{"Commission/CloseCaption", "Close"};

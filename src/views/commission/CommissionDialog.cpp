@@ -105,6 +105,8 @@ TCommissionDialog::TCommissionDialog(const TModuleSession& window, TJournalWrite
     VerifyBox = new QCheckBox(Tr(kCommissionVerifyCaption), this);
     VerifyBox->setObjectName(QStringLiteral("VerifyBox"));
     VerifyBox->setChecked(true);
+    IgnoreJournalBox = new QCheckBox(Tr(kCommissionIgnoreJournalCaption), this);
+    IgnoreJournalBox->setObjectName(QStringLiteral("IgnoreJournalBox"));
 
     auto* form = new QFormLayout;
     form->addRow(Tr(kCommissionProbesCaption), PortList);
@@ -113,6 +115,7 @@ TCommissionDialog::TCommissionDialog(const TModuleSession& window, TJournalWrite
     form->addRow(Tr(kCommissionListCaption), WithBrowse(ListEdit, listBrowse));
     form->addRow(Tr(kCommissionMatchCaption), MatchBox);
     form->addRow(QString(), VerifyBox);
+    form->addRow(QString(), IgnoreJournalBox);
 
     RowGrid = new QTableWidget(this);
     RowGrid->setObjectName(QStringLiteral("RowGrid"));
@@ -310,10 +313,11 @@ void TCommissionDialog::SetRunning(bool on) {
     running = on;
     StartBtn->setEnabled(!on);
     StopBtn->setEnabled(on);
-    for (QWidget* field : {static_cast<QWidget*>(PortList), static_cast<QWidget*>(PortEdit),
-                           static_cast<QWidget*>(AddPortBtn), static_cast<QWidget*>(TemplateEdit),
-                           static_cast<QWidget*>(ListEdit), static_cast<QWidget*>(MatchBox),
-                           static_cast<QWidget*>(VerifyBox)})
+    for (QWidget* field :
+         {static_cast<QWidget*>(PortList), static_cast<QWidget*>(PortEdit),
+          static_cast<QWidget*>(AddPortBtn), static_cast<QWidget*>(TemplateEdit),
+          static_cast<QWidget*>(ListEdit), static_cast<QWidget*>(MatchBox),
+          static_cast<QWidget*>(VerifyBox), static_cast<QWidget*>(IgnoreJournalBox)})
         field->setEnabled(!on);
 }
 
@@ -347,6 +351,7 @@ void TCommissionDialog::Start() {
     setup.listPath = ListEdit->text();
     setup.matchKey = MatchBox->currentData().toString();
     setup.verify = VerifyBox->isChecked();
+    setup.ignoreJournal = IgnoreJournalBox->isChecked();
     SetRunning(true);
     stopWhenChecked = false;
     const bool prepared = PrepareRound(setup);

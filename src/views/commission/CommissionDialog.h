@@ -45,6 +45,8 @@ public:
     QLineEdit* ListEdit = nullptr;
     QComboBox* MatchBox = nullptr;
     QCheckBox* VerifyBox = nullptr;
+    // Goes on when the journal cannot show the modules done, though the list gives identities.
+    QCheckBox* IgnoreJournalBox = nullptr;
     QPushButton* StartBtn = nullptr;
     QPushButton* StopBtn = nullptr;
     QPushButton* CloseBtn = nullptr;

@@ -170,6 +170,32 @@ TEST_F(CommissionCliTest, BadListExitsTwoWithTheLineAndSendsNothing) {
     EXPECT_EQ(simulator.RequestCount(), 0u);
 }
 
+// A journal that cannot be read: a list of network addresses is refused (exit 2, the reason and
+// the way on said) before anything is sent; --ignore-journal goes on.
+TEST_F(CommissionCliTest, AJournalThatCannotBeReadRefusesIdentitiesUnlessIgnored) {
+    StartQuickStack(3);
+    WriteFile("plain-file", "not a folder");
+    const QString unreadable = Path("plain-file") + QStringLiteral("/journal.sqlite");
+    const QString list = WriteFile("list.csv", kList);
+    const TRun refused = Run(Arguments(list).replaceInStrings(Path("journal.sqlite"), unreadable));
+    EXPECT_EQ(refused.exitCode, 2) << refused.out.toStdString() << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(
+        QStringLiteral("kvt-nbiot-config: The journal cannot show which modules are done (")))
+        << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("--ignore-journal")))
+        << refused.err.toStdString();
+    EXPECT_EQ(simulator.RequestCount(), 0u);
+
+    const TRun ignored = Run(Arguments(list, {QStringLiteral("--ignore-journal")})
+                                 .replaceInStrings(Path("journal.sqlite"), unreadable));
+    EXPECT_EQ(ignored.exitCode, 0) << ignored.out.toStdString() << ignored.err.toStdString();
+    EXPECT_TRUE(ignored.err.contains(QStringLiteral("The journal cannot be read (")))
+        << ignored.err.toStdString();
+    EXPECT_TRUE(
+        ignored.out.contains(QStringLiteral("Round ended: 3 of 3 rows done, 0 failed, 0 left")))
+        << ignored.out.toStdString();
+}
+
 // SIGTERM (as Ctrl+C) ends the round after the module in hand and the process with 143; the
 // same list run again skips the row the journal shows as done and finishes the others.
 TEST_F(CommissionCliTest, TerminatedRoundEndsWithASummaryAndTheNextRunFinishes) {

@@ -111,6 +111,8 @@ TEST(CliOptionsTest, UsageErrors) {
         {"--cli", "read-archive", "daily", "--out", "-", "--format", "CSV"},
         {"--cli", "read-config", "--out", "-", "--format", "txt"},
         {"--cli", "journal", "--out", "-", "--format", "svg"},
+        // Only a round reads the journal for the rows done.
+        {"--cli", "write-config", "--in", "a.cfg", "--ignore-journal"},
         // Only a round drives several probes, and each port once.
         {"--cli", "status", "--port", "ttyUSB0", "--port", "ttyUSB1"},
         {"--cli", "commission", "--in", "t.cfg", "--list", "l.csv", "--port", "ttyUSB0", "--port",

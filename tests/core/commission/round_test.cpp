@@ -416,20 +416,52 @@ TEST_F(RoundTest, AJournalFromBeforeTheDigestKeepsItsRecordsAndMarksNoRow) {
     EXPECT_TRUE(whole->roundDigest.isEmpty());
 }
 
-// A journal that cannot be opened shows no row as done, and the round says so before it starts.
-TEST_F(RoundTest, AJournalThatCannotBeReadIsToldAndNoRowIsSkipped) {
+// A journal that cannot be opened shows no row as done. A list that gives serial numbers or
+// network addresses is refused then (a module given its own before would get another), unless
+// the round is told to go on; any other list is told and goes on.
+TEST_F(RoundTest, AJournalThatCannotBeReadRefusesAListOfIdentitiesUnlessToldToGoOn) {
     StartStack(1);
     WriteFile("plain-file", "not a folder");
     const TJournalLocation unreadable =
         ParseJournalLocation(Path("plain-file") + QStringLiteral("/journal.sqlite")).location;
-    TJournalWriter journal(unreadable, Path("spool"));
-    auto round = NewRound(&journal);
-    ASSERT_TRUE(round->Prepare(Setup(WriteFile("list.csv", kByOrder))))
-        << round->Error().toStdString();
-    EXPECT_TRUE(round->Warning().startsWith(QStringLiteral("The journal cannot be read (")))
-        << round->Warning().toStdString();
-    for (int r = 0; r < 3; ++r)
-        EXPECT_EQ(round->Row(r).state, TRowState::Waiting);
+    const struct {
+        const char* name;
+        QByteArray list;
+        const char* match;
+        bool ignoreJournal;
+        bool refused;
+    } cases[] = {
+        {"addresses", kByOrder, "", false, true},
+        {"addresses, told to go on", kByOrder, "", true, false},
+        {"serial numbers",
+         "Device/Setting/SerialNumber,Device/Setting/UserID\n20000001,a\n20000002,b\n", "", false,
+         true},
+        {"user IDs only", "Device/Setting/UserID\nflat 1\nflat 2\n", "", false, false},
+        // Matched by serial number, the modules keep theirs.
+        {"serial numbers matched", "Device/Setting/SerialNumber,Device/Setting/UserID\n1,a\n2,b\n",
+         "Device/Setting/SerialNumber", false, false},
+        // A column of addresses that gives none.
+        {"addresses empty", "Device/Setting/NetAdr,Device/Setting/UserID\n,a\n,b\n", "", false,
+         false},
+    };
+    for (const auto& c : cases) {
+        TJournalWriter journal(unreadable, Path("spool"));
+        auto round = NewRound(&journal);
+        TRoundSetup setup = Setup(WriteFile("list.csv", c.list), c.match);
+        setup.ignoreJournal = c.ignoreJournal;
+        const bool prepared = round->Prepare(setup);
+        EXPECT_EQ(prepared, !c.refused) << c.name << ": " << round->Error().toStdString();
+        if (c.refused) {
+            EXPECT_TRUE(round->Error().startsWith(
+                QStringLiteral("The journal cannot show which modules are done (")))
+                << c.name << ": " << round->Error().toStdString();
+            continue;
+        }
+        EXPECT_TRUE(round->Warning().startsWith(QStringLiteral("The journal cannot be read (")))
+            << c.name << ": " << round->Warning().toStdString();
+        for (int r = 0; r < int(round->List().rows.size()); ++r)
+            EXPECT_EQ(round->Row(r).state, TRowState::Waiting) << c.name;
+    }
     EXPECT_EQ(simulator.RequestCount(), 0u);
 }
 

@@ -2,6 +2,7 @@
 // the rows' states, the count and the progress bar, Stop in the middle, and a window that keeps
 // processing its events meanwhile.
 
+#include "core/journal/JournalWriter.h"
 #include "core/text/Language.h"
 #include "core/text/TextDef.h"
 #include "core/text/XmlFile.h"
@@ -160,6 +161,42 @@ TEST_F(CommissionDialogTest, BadListIsShownAndNothingIsSent) {
     dialog->StartBtn->click();
     EXPECT_TRUE(dialog->LineLabel->text().startsWith(QStringLiteral("Line 1, column 2")));
     EXPECT_EQ(simulator.RequestCount(), 0u);
+}
+
+// A journal that cannot be read: a list of network addresses is refused with the reason and
+// nothing is sent; with the box ticked the round goes on, after the warning.
+TEST_F(CommissionDialogTest, AJournalThatCannotBeReadStopsAListOfAddressesUntilTheBoxSaysGoOn) {
+    StartStack(3);
+    WriteFile("plain-file", "not a folder");
+    TJournalWriter journal(
+        ParseJournalLocation(Path("plain-file") + QStringLiteral("/journal.sqlite")).location,
+        Path("spool"));
+    QuickPort(window, simulator);
+    TCommissionDialog dialog(window, &journal);
+    dialog.Round().probeIntervalMs = 150;
+    dialog.Round().moduleWaitMs = kTestWaitMs;
+    dialog.Round().removalWaitMs = kTestWaitMs;
+    dialog.Round().probeTimeoutMs = kTestProbeTimeoutMs;
+    dialog.TemplateEdit->setText(Path("template.cfg"));
+    dialog.ListEdit->setText(WriteFile("list.csv", "Device/Setting/NetAdr,Device/Setting/UserID\n"
+                                                   "11,one\n12,two\n13,three\n"));
+    dialog.show();
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    closer.start(50);
+    EXPECT_FALSE(dialog.IgnoreJournalBox->isChecked());
+    dialog.StartBtn->click();
+    EXPECT_TRUE(dialog.LineLabel->text().startsWith(
+        QStringLiteral("The journal cannot show which modules are done (")))
+        << dialog.LineLabel->text().toStdString();
+    EXPECT_EQ(simulator.RequestCount(), 0u);
+
+    dialog.IgnoreJournalBox->setChecked(true);
+    dialog.StartBtn->click();
+    EXPECT_EQ(dialog.CountLabel->text(), QStringLiteral("3 of 3 done"));
+    EXPECT_EQ(StateText(dialog, 2), QStringLiteral("10000003: verified"));
 }
 
 // A long list is checked on a thread of its own: the window's events keep flowing meanwhile. The
