@@ -56,12 +56,14 @@ TJournalRead ListRecords(QSqlDatabase& db, bool postgres) {
         read.readable = true;
         return read;
     }
-    if (!query.exec(QStringLiteral("SELECT uid, operation FROM journal_records"))) {
+    if (!query.exec(QStringLiteral("SELECT uid, operation, port FROM journal_records"))) {
         read.error = query.lastError().text();
         return read;
     }
-    while (query.next())
+    while (query.next()) {
         read.operations[query.value(0).toString()] = query.value(1).toInt();
+        read.ports[query.value(0).toString()] = query.value(2).toString();
+    }
     read.readable = true;
     return read;
 }
@@ -129,6 +131,13 @@ bool PostgresAdmin(const TPgServer& server, const QString& statement, QString* e
 
 QSet<QString> SpoolUids(const QString& folder) {
     QSet<QString> uids;
+    for (const auto& [uid, port] : SpoolPorts(folder))
+        uids.insert(uid);
+    return uids;
+}
+
+std::map<QString, QString> SpoolPorts(const QString& folder) {
+    std::map<QString, QString> uids;
     QDirIterator it(folder, {QStringLiteral("*.jsonl")}, QDir::Files | QDir::Hidden,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -137,7 +146,7 @@ QSet<QString> SpoolUids(const QString& folder) {
         for (const QByteArray& line : file.readAll().split('\n')) {
             const QJsonObject object = QJsonDocument::fromJson(line).object();
             const QString uid = object.value(QStringLiteral("uid")).toString();
-            if (!uid.isEmpty()) uids.insert(uid);
+            if (!uid.isEmpty()) uids[uid] = object.value(QStringLiteral("port")).toString();
         }
     }
     return uids;

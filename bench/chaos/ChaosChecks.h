@@ -15,6 +15,7 @@ struct TJournalRead {
     bool readable = false; // listed; a missing file or table counts as readable and empty
     QString error;
     std::map<QString, int> operations; // uid: operation number
+    std::map<QString, QString> ports;  // uid: the port it was made on
 };
 
 // The SQLite journal at `path`, waiting a few seconds at most for a lock.
@@ -35,6 +36,8 @@ bool PostgresAdmin(const TPgServer& server, const QString& statement, QString* e
 
 // Every record uid waiting in a spool (side files of unreadable lines included) under `folder`.
 QSet<QString> SpoolUids(const QString& folder);
+// The same with the port each was made on.
+std::map<QString, QString> SpoolPorts(const QString& folder);
 
 // Temporaries of whole-file writes (".NAME.XXXXXXXX.part") under `folder`.
 QStringList Temporaries(const QString& folder);

@@ -172,7 +172,7 @@ bool ToldLost(const QString& err) {
 // ---------------------------------------------------------------------------------------------
 // Faults of the journal, each on a thread of its own beside the program.
 
-enum class TJournalFault { None, Lock, Writer, ReadOnly, Damaged, Silent };
+enum class TJournalFault { None, Lock, Writer, ReadOnly, Damaged, Silent, SecondProgram };
 
 QString JournalFaultName(TJournalFault fault) {
     switch (fault) {
@@ -188,6 +188,8 @@ QString JournalFaultName(TJournalFault fault) {
         return QStringLiteral("damaged");
     case TJournalFault::Silent:
         return QStringLiteral("server silent");
+    case TJournalFault::SecondProgram:
+        return QStringLiteral("shared with a second program");
     }
     return {};
 }
@@ -205,6 +207,8 @@ struct TJournalFaultPlan {
             text += QStringLiteral(" at %1 ms for %2 ms").arg(atMs).arg(forMs);
         if (fault == TJournalFault::Writer)
             text += QStringLiteral(" (%1 records from %2 ms)").arg(count).arg(atMs);
+        if (fault == TJournalFault::SecondProgram)
+            text += QStringLiteral(" (status --polls %1 from %2 ms)").arg(count % 4 + 1).arg(atMs);
         if (fault == TJournalFault::Damaged)
             text += damageHead ? QStringLiteral(" (header)") : QStringLiteral(" (a middle page)");
         return text;
@@ -476,7 +480,12 @@ protected:
         plan.count = random.Between(1, 20);
         plan.damageHead = random.Chance(30);
         if (Postgres()) {
-            if (pick < 20) plan.fault = TJournalFault::Silent;
+            if (pick < 20)
+                plan.fault = TJournalFault::Silent;
+            else if (pick < 35)
+                plan.fault = TJournalFault::SecondProgram;
+        } else if (pick >= 40 && pick < 52) {
+            plan.fault = TJournalFault::SecondProgram;
         } else if (pick < 15) {
             plan.fault = TJournalFault::Lock;
         } else if (pick < 27) {
@@ -530,6 +539,26 @@ protected:
                             std::chrono::milliseconds(plan.forMs));
         if (!Postgres())
             neighbour = std::make_unique<TJournalNeighbour>(journalPath, plan, seed, step);
+        if (plan.fault == TJournalFault::SecondProgram) StartSecondProgram(plan);
+    }
+
+    // The program once more, on a module of its own, recording in the same journal at once.
+    void StartSecondProgram(const TJournalFaultPlan& plan) {
+        if (!secondModule) {
+            secondModule = std::make_unique<sim::TModuleSimulator>();
+            secondDemo = std::make_unique<sim::TDemoModule>(secondModule->Model(), kFrozenClock);
+        }
+        TChild child;
+        child.args = QStringList{QStringLiteral("--cli"), QStringLiteral("status"),
+                                 QStringLiteral("--polls"), QString::number(plan.count % 4 + 1)}
+                     << LineArgs(QString::fromStdString(secondModule->DevicePath()))
+                     << JournalArgs();
+        const int atMs = plan.atMs;
+        secondProgram = std::thread([this, child, atMs] {
+            std::atomic<bool> never{false};
+            SleepUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(atMs), never);
+            RunChild(env, work, environment, child);
+        });
     }
 
     // Whether the step's child has to run as another user for the read-only file to hold.
@@ -556,6 +585,7 @@ protected:
     }
 
     void EndStep() {
+        if (secondProgram.joinable()) secondProgram.join();
         if (neighbour) {
             neighbour->Stop();
             harness += neighbour->Added();
@@ -573,6 +603,7 @@ protected:
     bool Started(int step, const TChildEnd& end) {
         if (end.started) return true;
         unstartable = true;
+        outcome.unstartable = true;
         Note(step, QStringLiteral("the program could not be started, the run ends: ") + end.err);
         return false;
     }
@@ -589,7 +620,7 @@ protected:
 
     // The invariants of the journal, the spool and the files after a step. `wrote`: the step
     // sent the module a write; `end`: how its program ended.
-    void CheckAfter(int step, bool wrote, const TChildEnd& end) {
+    void CheckAfter(int step, bool wrote, const TChildEnd& end, const QStringList& ports) {
         const bool killed = end.signalSent == SIGKILL;
         if (end.signalSent == SIGTERM && end.endedAfterSignalMs < 0)
             Break(
@@ -620,7 +651,10 @@ protected:
 
         // Records: none committed disappears; every write is kept or told lost.
         const TJournalRead read = ReadJournal();
-        const QSet<QString> spool = SpoolUids(data);
+        const std::map<QString, QString> spoolPorts = SpoolPorts(data);
+        QSet<QString> spool;
+        for (const auto& [uid, port] : spoolPorts)
+            spool.insert(uid);
         if (read.readable) {
             QStringList gone;
             for (const QString& uid : committed)
@@ -642,13 +676,15 @@ protected:
         } else if (!damagePending) {
             Note(step, QStringLiteral("the journal could not be read: ") + read.error);
         }
+        // The step's own new records: made on its ports.
         int added = 0;
-        for (const auto& [uid, operation] : read.operations)
-            if (!committed.contains(uid) && !harness.contains(uid) && !spooled.contains(uid))
+        for (const auto& [uid, port] : read.ports)
+            if (!committed.contains(uid) && !harness.contains(uid) && !spooled.contains(uid) &&
+                ports.contains(port))
                 ++added;
-        for (const QString& uid : spool)
+        for (const auto& [uid, port] : spoolPorts)
             if (!spooled.contains(uid) && !committed.contains(uid) &&
-                read.operations.find(uid) == read.operations.end())
+                read.operations.find(uid) == read.operations.end() && ports.contains(port))
                 ++added;
         if (wrote && added == 0 && !killed && !ToldLost(end.err) && read.readable)
             Break(step, QStringLiteral("a write was sent but its operation is in no journal, no "
@@ -703,6 +739,9 @@ protected:
     int readOnlyMode = -1;
     std::unique_ptr<TJournalNeighbour> neighbour;
     std::vector<std::pair<QByteArray, mode_t>> openedUp;
+    std::unique_ptr<sim::TModuleSimulator> secondModule;
+    std::unique_ptr<sim::TDemoModule> secondDemo; // before its module goes
+    std::thread secondProgram;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -817,7 +856,7 @@ public:
             return;
         }
         baseText = QString::fromUtf8(base.readAll());
-        CheckAfter(0, false, first);
+        CheckAfter(0, false, first, {QString::fromStdString(simulator.DevicePath())});
 
         const int steps = random.Between(6, 14);
         for (int step = 1; step <= steps && Ok() && !PastDeadline(); ++step) {
@@ -1034,7 +1073,7 @@ private:
                 function == kFunctionIdentityWrite)
                 wrote = true;
         }
-        CheckAfter(step, wrote, end);
+        CheckAfter(step, wrote, end, {QString::fromStdString(simulator.DevicePath())});
 
         // No identity changes without --change-identity; with it, only to the file's.
         for (int module = 0; module < 2; ++module) {
@@ -1101,7 +1140,7 @@ public:
     void Run() {
         ChoosePostgres(random.Chance(40));
         const int probes = random.Between(1, 3);
-        const int perProbe = random.Between(1, 3);
+        const int perProbe = random.Between(2, 5);
         outcome.scenario =
             QStringLiteral("commissioning, %1 probe(s) of %2 module(s), journal %3")
                 .arg(probes)
@@ -1192,7 +1231,8 @@ private:
         // A damaged journal is the harness's own loss of the done rows: rounds would rightly
         // give them again.
         p.journal = PlanJournalFault(false);
-        p.signal = PlanSignal(random, 75, 8000);
+        // A module takes a few tenths of a second: a stop finds a round at work.
+        p.signal = PlanSignal(random, 75, 4000);
         return p;
     }
 
@@ -1256,7 +1296,7 @@ private:
                 if (function == kFunctionWrite || function == kFunctionIdentityWrite) wrote = true;
             }
         }
-        CheckAfter(step, wrote, end);
+        CheckAfter(step, wrote, end, ports);
 
         // Identities: each row's to one module, each module at most one row, none unknown.
         std::map<QString, std::vector<TModuleId>> serialHolders;

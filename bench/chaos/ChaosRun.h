@@ -25,9 +25,10 @@ struct TChaosEnvironment {
 struct TChaosOutcome {
     uint64_t seed = 0;
     QString scenario;
-    QStringList steps;  // the plan of each step taken, numbered
-    QStringList breaks; // each broken invariant, with its step
-    QStringList notes;  // what is worth a look but breaks no invariant
+    QStringList steps;        // the plan of each step taken, numbered
+    QStringList breaks;       // each broken invariant, with its step
+    QStringList notes;        // what is worth a look but breaks no invariant
+    bool unstartable = false; // the program could not be started: nothing was judged
 };
 
 // Runs the seed's scenario whole (its length is the seed's, not the time's).

@@ -15,6 +15,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QSqlDatabase>
+#include <QThread>
 #include <cstdio>
 #include <random>
 #include <unistd.h>
@@ -112,6 +113,8 @@ int main(int argc, char* argv[]) {
         steps += outcome.steps.size();
         if (!outcome.breaks.isEmpty()) ++broken;
         Print(outcome, replay || environment.verbose);
+        // A program being linked again is back in a moment.
+        if (outcome.unstartable && !fixed) QThread::sleep(5);
     }
     std::printf("chaos: %d seed(s), %lld step(s) in %.1f min, %d broken\n", runs,
                 static_cast<long long>(steps), double(clock.elapsed()) / 60000.0, broken);
