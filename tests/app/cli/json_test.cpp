@@ -3,6 +3,7 @@
 // docs/json by python3-jsonschema, and its values against the module's known state and the
 // files the same run wrote, read by readers of their own.
 
+#include "sim/ArchiveItems.h"
 #include "sim/DemoModule.h"
 #include "sim/ModuleSimulator.h"
 #include "support/ProgramRun.h"
@@ -310,6 +311,25 @@ TEST_F(CliJsonTest, ArchivesGiveTheirRecords) {
     EXPECT_EQ(opto.value(QStringLiteral("event")), QJsonValue(QStringLiteral("Opto")));
     EXPECT_EQ(opto.value(QStringLiteral("marked")), QJsonValue(false));
     EXPECT_EQ(events.at(2).toObject().value(QStringLiteral("marked")), QJsonValue(true));
+}
+
+// A record whose event code the program does not know: the code as it came, the event null (the
+// grid's "???" is no event's name); the schema allows both a name and null, so only the value
+// tells.
+TEST_F(CliJsonTest, AnUnknownEventIsNull) {
+    sim::TArchiveItems archives(simulator.Model());
+    const sim::TDateTime time{7, 45, 13, 29, 2, 24};
+    archives.SetEventArchive({{99, false, time, 2}, {5, false, time, 1}});
+    const TProgramRun run = Run(QStringLiteral("read-archive event-archive --json"));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(SchemaFaults(run.out, "read-archive.schema.json"), QString());
+    const QJsonArray records = Document(run).value(QStringLiteral("records")).toArray();
+    ASSERT_EQ(records.size(), 2);
+    const QJsonObject unknown = records.at(0).toObject();
+    EXPECT_EQ(unknown.value(QStringLiteral("code")), QJsonValue(99));
+    EXPECT_EQ(unknown.value(QStringLiteral("event")), QJsonValue(QJsonValue::Null));
+    EXPECT_EQ(records.at(1).toObject().value(QStringLiteral("event")),
+              QJsonValue(QStringLiteral("Opto")));
 }
 
 // That a secret differs is told; the secret never shows, neither in the document nor anywhere
