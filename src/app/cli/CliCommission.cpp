@@ -8,6 +8,7 @@
 #include "app/cli/StopSignals.h"
 #include "core/commission/CommissionRound.h"
 #include "core/files/ConfigVerify.h"
+#include "core/journal/JournalWriter.h"
 #include "core/session/ModuleSession.h"
 
 #include <QDir>
@@ -15,6 +16,10 @@
 #include <cstdio>
 
 namespace {
+
+// After a stop signal, the journal is given this long: half a second for the journal itself (one
+// that answers takes the last records at once), the rest for the spool.
+constexpr int kStoppedJournalFinishMs = 1500;
 
 void PrintLine(std::FILE* stream, const QString& line) {
     // A line may hold a module's or the journal's texts: no control character goes out as it is.
@@ -60,5 +65,11 @@ int RunCommission(TModuleSession& session, const TCliOptions& o,
     if (!round.Warning().isEmpty())
         PrintLine(stderr, QStringLiteral("kvt-nbiot-config: ") + round.Warning());
     TStopSignals stopSignals([&round] { round.Stop(); });
-    return round.Run() == 0 ? CliSuccess : CliFailed;
+    const int exit = round.Run() == 0 ? CliSuccess : CliFailed;
+    // The round's records are kept (in the journal or the spool) while the signals are still
+    // taken here: a second Ctrl+C while the journal is busy would otherwise end the process with
+    // them. After a stop signal a busy journal is not waited for: they go to the spool.
+    if (journal != nullptr)
+        journal->Finish(TCliSignals::Received() != 0 ? kStoppedJournalFinishMs : kJournalFinishMs);
+    return exit;
 }

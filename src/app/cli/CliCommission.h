@@ -1,7 +1,8 @@
 #pragma once
 // The commission command: a round of modules on the probe, one line each on standard output,
 // the differences a verification finds and the round's summary on standard error. Ctrl+C and
-// SIGTERM end the round after the current module.
+// SIGTERM end the round after the current module; they stay taken until the journal's writer
+// has finished, so that the round's records are kept or told lost.
 
 #include <QString>
 #include <optional>

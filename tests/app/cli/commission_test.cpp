@@ -4,9 +4,15 @@
 #include "support/ProgramRun.h"
 #include "support/RoundFixture.h"
 
+#include <QDirIterator>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMultiMap>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <csignal>
 #include <set>
 
 namespace {
@@ -194,6 +200,73 @@ TEST_F(CommissionCliTest, AJournalThatCannotBeReadRefusesIdentitiesUnlessIgnored
     EXPECT_TRUE(
         ignored.out.contains(QStringLiteral("Round ended: 3 of 3 rows done, 0 failed, 0 left")))
         << ignored.out.toStdString();
+}
+
+// Ctrl+C twice while another program holds the journal: the first ends the round after its
+// module, the second comes while the round's records wait for the journal and is taken too. The
+// records are kept in the spool, each told, and the exit status tells the signal.
+TEST_F(CommissionCliTest, ASecondCtrlCWhileTheJournalIsBusyLosesNoRecord) {
+    StartQuickStack(3);
+    QTemporaryDir dataHome; // the user's data folder: the spool lies there
+    ASSERT_TRUE(dataHome.isValid());
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.path());
+    process.setProcessEnvironment(environment);
+    Start(process,
+          Arguments(WriteFile("list.csv", "Device/Setting/UserID\nfirst\nsecond\nthird\n")));
+    TRun run;
+    const auto readUntil = [&](const QString& text) {
+        while (!run.out.contains(text) && process.state() == QProcess::Running) {
+            process.waitForReadyRead(10000);
+            run.out += QString::fromLocal8Bit(process.readAllStandardOutput());
+        }
+        return run.out.contains(text);
+    };
+    // The journal is made and read as the round starts; then another program takes it.
+    ASSERT_TRUE(readUntil(QStringLiteral("Waiting for module 1 of 3"))) << run.out.toStdString();
+    QSqlDatabase locker =
+        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
+    locker.setDatabaseName(Path("journal.sqlite"));
+    ASSERT_TRUE(locker.open());
+    {
+        QSqlQuery lock(locker);
+        ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    }
+    ASSERT_TRUE(readUntil(QStringLiteral("1/3 10000001 written"))) << run.out.toStdString();
+    ASSERT_EQ(::kill(pid_t(process.processId()), SIGINT), 0);
+    ASSERT_TRUE(readUntil(QStringLiteral("Round ended: "))) << run.out.toStdString();
+    ASSERT_EQ(::kill(pid_t(process.processId()), SIGINT), 0);
+    run = FinishProgram(process, 60000, run);
+    {
+        QSqlQuery unlock(locker);
+        unlock.exec(QStringLiteral("ROLLBACK"));
+    }
+    locker.close();
+    locker = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("locker"));
+    EXPECT_EQ(run.exitCode, 128 + SIGINT) << run.out.toStdString() << run.err.toStdString();
+
+    // Module 1's read and write, in the journal or in the spool.
+    QMultiMap<int, QString> records; // operation, serial number
+    QDirIterator files(dataHome.path(), {QStringLiteral("*.jsonl")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QJsonObject record = QJsonDocument::fromJson(line).object();
+            if (!record.isEmpty())
+                records.insert(record.value(QStringLiteral("operation")).toInt(),
+                               record.value(QStringLiteral("serialNumber")).toString());
+        }
+    }
+    for (const TJournalRecord& record : Records())
+        records.insert(record.operation, record.serialNumber);
+    EXPECT_EQ(records.values(OpWriteConfig), QStringList{QStringLiteral("10000001")})
+        << run.err.toStdString();
+    EXPECT_EQ(records.values(OpReadConfig), QStringList{QStringLiteral("10000001")})
+        << run.err.toStdString();
 }
 
 // SIGTERM (as Ctrl+C) ends the round after the module in hand and the process with 143; the
