@@ -103,6 +103,44 @@ TEST(FieldRulesTest, ValuesTheModuleCannotHoldAreRefused) {
     EXPECT_FALSE(FieldAllows(FieldRule(DeviceUserId), QString(60, u'x')));
 }
 
+// Each text's bounds as the page's write sees them: the last length the module's item holds is
+// sent, one more is refused, and the refusal names the field and the value it stopped at (the
+// wording is another test's).
+TEST(FieldRulesTest, TextsAreRefusedJustPastTheirBounds) {
+    struct Case {
+        TField field;
+        QString value;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {ProtocolApn, QString(), true},
+        {ProtocolApn, QString(99, u'a'), true},
+        {ProtocolApn, QString(100, u'a'), false},
+        {ProtocolOperatorCode, QStringLiteral("2500"), false},
+        {ProtocolOperatorCode, QStringLiteral("25001"), true},
+        {ProtocolOperatorCode, QStringLiteral("250099"), true},
+        {ProtocolOperatorCode, QStringLiteral("2500991"), false},
+        {ProtocolAccessCode, QString(16, u'k'), true},
+        {ProtocolAccessCode, QString(17, u'k'), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << FieldCaption(FieldRule(c.field)).toStdString() << ", "
+                                        << c.value.size() << " characters");
+        TPageData pages;
+        pages.protocol.password = true; // the access code is written
+        if (c.field == ProtocolApn) pages.protocol.apn = c.value;
+        if (c.field == ProtocolOperatorCode) pages.protocol.operatorCode = c.value;
+        if (c.field == ProtocolAccessCode) pages.protocol.accessCode = c.value;
+        for (const auto& refusal : {CheckPage(pages, TPage::Protocol), CheckAllPages(pages)}) {
+            EXPECT_EQ(refusal.has_value(), !c.allowed);
+            if (refusal) {
+                EXPECT_EQ(refusal->field, c.field);
+                EXPECT_EQ(refusal->value, c.value);
+            }
+        }
+    }
+}
+
 // The module's texts end at their first zero byte: a text with a zero character inside would
 // arrive cut short, "inter" for "inter\0net".
 TEST(FieldRulesTest, ATextWithAZeroCharacterIsRefused) {
