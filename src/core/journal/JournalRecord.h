@@ -28,7 +28,9 @@ struct TJournalRecord {
     // Archive reads: the records as a JSON report table (title, headers, rows).
     QByteArray archive;
     // A commissioning round's write: what it wrote (the template and the row) and whether it read
-    // it back, as a digest that a later round compares; empty for every other record.
+    // it back, as a digest that a later round compares, followed by the serial number and network
+    // address the module holds after the write (the round's own text); empty for every other
+    // record.
     QString roundDigest;
 
     qint64 DurationMs() const { return endedMs - startedMs; }
