@@ -123,6 +123,34 @@ TEST_F(WholeFileTest, EachFailingCallKeepsTheOldFileAndLeavesNothingBeside) {
     EXPECT_EQ(Entries(), QStringList{QStringLiteral("file.txt")});
 }
 
+// The XML store (settings, configuration files) says the same failure as its own: code 1005 with
+// the system's reason, the old document whole.
+TEST_F(WholeFileTest, AStoreWhoseSyncFailsSaysSoAndKeepsTheOldDocument) {
+    {
+        TMyXmlFile store(Path("store.xml"), QStringLiteral("kvt-nbiot"), QStringLiteral("setting"),
+                         true);
+        store.WriteString(TXmlElement(), QStringLiteral("Port/Name"), QStringLiteral("old"));
+        store.Save();
+    }
+    const QByteArray old = Read("store.xml");
+    TMyXmlFile store(Path("store.xml"), QStringLiteral("kvt-nbiot"), QStringLiteral("setting"),
+                     false);
+    store.WriteString(TXmlElement(), QStringLiteral("Port/Name"), QStringLiteral("new"));
+    FailNextCall(TFailingCall::Fsync, EIO);
+    int code = 0;
+    QString reason;
+    try {
+        store.Save();
+    } catch (const XmlStoreError& error) {
+        code = error.Code();
+        reason = error.Reason();
+    }
+    EXPECT_EQ(code, XmlSaveFailed);
+    EXPECT_EQ(reason, qt_error_string(EIO));
+    EXPECT_EQ(Read("store.xml"), old);
+    EXPECT_EQ(Entries(), QStringList{QStringLiteral("store.xml")});
+}
+
 // A file system that cannot sync at all is no failure: the file is written.
 TEST_F(WholeFileTest, AFileSystemThatCannotSyncIsExcused) {
     Put("file.txt", kOld);
