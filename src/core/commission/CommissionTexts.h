@@ -107,8 +107,8 @@ inline constexpr TextDef kCommissionMatchNoneItem{"Commission/MatchNoneItem",
                                                   "(each module takes the next row)"};
 inline constexpr TextDef kCommissionVerifyCaption{"Commission/VerifyCaption",
                                                   "Verify after writing"};
-inline constexpr TextDef kCommissionIgnoreJournalCaption{
-    "Commission/IgnoreJournalCaption", "Go on when the journal cannot show the modules done"};
+inline constexpr TextDef kCommissionIgnoreJournalCaption{"Commission/IgnoreJournalCaption",
+                                                         "Go on if the journal cannot be read"};
 inline constexpr TextDef kCommissionStartCaption{"Commission/StartCaption", "Start"};
 inline constexpr TextDef kCommissionStopCaption{"Commission/StopCaption", "Stop"};
 inline constexpr TextDef kCommissionCloseCaption{"Commission/CloseCaption", "Close"};
