@@ -1391,6 +1391,119 @@ private:
     std::map<TModuleId, int> givenNet;
 };
 
+// ---------------------------------------------------------------------------------------------
+// Faults the harness plants itself, each of which its checks must report: a check that cannot
+// fail would find nothing.
+
+class TSelfTest : public TWorld {
+public:
+    using TWorld::TWorld;
+
+    // The planted faults that no check reported.
+    QStringList Run() {
+        QStringList missed;
+        if (!simulator.IsValid()) return {QStringLiteral("no pseudo-terminal")};
+        sim::TDemoModule demo(simulator.Model(), kFrozenClock);
+        const QString port = QString::fromStdString(simulator.DevicePath());
+        TChildEnd quiet;
+        quiet.started = true;
+        quiet.exitCode = 0;
+        int step = 0;
+        // Plants a fault, checks, and expects a break that says `expected`.
+        const auto expect = [&](const QString& what, const QString& expected,
+                                const std::function<TChildEnd()>& plant, bool wrote = false) {
+            ++step;
+            outcome.breaks.clear();
+            BeginStep({}, step);
+            const TChildEnd end = plant();
+            EndStep();
+            CheckAfter(step, wrote, end, {port});
+            bool caught = false;
+            for (const QString& line : outcome.breaks)
+                caught = caught || line.contains(expected);
+            if (!caught)
+                missed << QStringLiteral("%1 (breaks: %2)")
+                              .arg(what, outcome.breaks.join(QStringLiteral("; ")));
+        };
+        const auto program = [&](QStringList words, const QStringList& journal) {
+            words.prepend(QStringLiteral("--cli"));
+            words << LineArgs(port) << journal;
+            return RunChild(env, work, environment, {words});
+        };
+
+        // A healthy read breaks nothing, and leaves a record and a file to plant faults in.
+        const QString read = Path(QStringLiteral("read.cfg"));
+        ++step;
+        BeginStep({}, step);
+        const TChildEnd first =
+            program({QStringLiteral("read-config"), QStringLiteral("--out"), read}, JournalArgs());
+        EndStep();
+        CheckAfter(step, false, first, {port});
+        if (first.exitCode != 0 || !outcome.breaks.isEmpty())
+            return {QStringLiteral("a healthy read: exit %1, %2")
+                        .arg(first.exitCode)
+                        .arg(outcome.breaks.join(QStringLiteral("; ")) + first.err)};
+        QFile file(read);
+        const QByteArray whole = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        file.close();
+
+        expect(QStringLiteral("a committed record deleted"), QStringLiteral("disappeared"), [&] {
+            QSqlDatabase db =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("self-test"));
+            db.setDatabaseName(journalPath);
+            if (db.open())
+                QSqlQuery(db).exec(QStringLiteral("DELETE FROM journal_records WHERE id = (SELECT "
+                                                  "MIN(id) FROM journal_records)"));
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("self-test"));
+            return quiet;
+        });
+        expect(QStringLiteral("a temporary left"), QStringLiteral("temporary left"), [&] {
+            QFile temporary(Path(QStringLiteral(".read.cfg.0123abcd.part")));
+            if (temporary.open(QIODevice::WriteOnly)) temporary.write(whole.left(40));
+            return quiet;
+        });
+        QFile::remove(Path(QStringLiteral(".read.cfg.0123abcd.part")));
+        expect(QStringLiteral("a file cut short"), QStringLiteral("half-written"), [&] {
+            QFile cut(read);
+            if (cut.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                cut.write(whole.left(whole.size() / 2));
+            return quiet;
+        });
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(whole);
+        file.close();
+        expect(QStringLiteral("an intact journal moved aside"), QStringLiteral("moved aside"), [&] {
+            QFile::copy(journalPath, journalPath + QStringLiteral(".damaged-20260101-000000"));
+            return quiet;
+        });
+        expect(
+            QStringLiteral("a write recorded in another journal"), QStringLiteral("no journal"),
+            [&] {
+                return program({QStringLiteral("write-config"), QStringLiteral("--in"), read,
+                                QStringLiteral("--page"), QStringLiteral("time")},
+                               {QStringLiteral("--settings"), Path(QStringLiteral("settings.xml")),
+                                QStringLiteral("--journal"),
+                                Path(QStringLiteral("elsewhere.sqlite"))});
+            },
+            true);
+        expect(QStringLiteral("SIGTERM ignored"), QStringLiteral("after SIGTERM"), [&] {
+            TChaosEnvironment shell = env;
+            shell.program = QStringLiteral("/bin/sh");
+            TChild deaf;
+            deaf.args = {QStringLiteral("-c"), QStringLiteral("trap '' TERM; sleep 8")};
+            deaf.signal = SIGTERM;
+            deaf.signalAtMs = 200;
+            return RunChild(shell, work, environment, deaf);
+        });
+        outcome.breaks.clear();
+        return missed;
+    }
+
+private:
+    sim::TModuleSimulator simulator;
+};
+
 } // namespace
 
 TChaosOutcome RunChaosSeed(uint64_t seed, const TChaosEnvironment& environment) {
@@ -1405,4 +1518,12 @@ TChaosOutcome RunChaosSeed(uint64_t seed, const TChaosEnvironment& environment) 
         world.Run();
     }
     return outcome;
+}
+
+QStringList RunChaosSelfTest(const TChaosEnvironment& environment) {
+    TChaosOutcome outcome;
+    TChaosEnvironment sqlite = environment;
+    sqlite.postgres = {};
+    TSelfTest test(0, sqlite, outcome);
+    return test.Run();
 }

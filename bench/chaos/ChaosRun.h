@@ -33,3 +33,8 @@ struct TChaosOutcome {
 
 // Runs the seed's scenario whole (its length is the seed's, not the time's).
 TChaosOutcome RunChaosSeed(uint64_t seed, const TChaosEnvironment& environment);
+
+// Plants a fault for each check the harness makes on every run (a record deleted, a temporary
+// left, a file cut short, an intact journal moved aside, a write recorded elsewhere, SIGTERM
+// ignored) and gives those no check reported; empty when every one was caught.
+QStringList RunChaosSelfTest(const TChaosEnvironment& environment);

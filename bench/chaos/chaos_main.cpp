@@ -3,10 +3,11 @@
 // journal and from signals, the invariants checked after every step. A broken invariant prints
 // the seed and its steps; --replay SEED plays them again.
 //
-//   chaos [--seconds N | --minutes N] [--seeds A,B,C] [--replay SEED] [--verbose]
+//   chaos [--seconds N | --minutes N] [--seeds A,B,C] [--replay SEED] [--self-test] [--verbose]
 //
 // Without --seeds the seeds are drawn from the clock and printed. With them, each is run once, in
-// order, while the time lasts. Exit 0 when nothing broke, 1 on a break, 2 on a usage error.
+// order, while the time lasts. --self-test first plants a fault for each check and fails
+// unless every one is reported. Exit 0 when nothing broke, 1 on a break, 2 on a usage error.
 
 #include "ChaosRun.h"
 
@@ -24,7 +25,7 @@ namespace {
 
 void Usage() {
     std::fprintf(stderr, "usage: chaos [--seconds N | --minutes N] [--seeds A,B,C] [--replay SEED] "
-                         "[--verbose]\n");
+                         "[--self-test] [--verbose]\n");
 }
 
 void Print(const TChaosOutcome& outcome, bool all) {
@@ -55,6 +56,7 @@ int main(int argc, char* argv[]) {
     std::vector<uint64_t> seeds;
     bool fixed = false;
     bool replay = false;
+    bool selfTest = false;
     TChaosEnvironment environment;
     environment.program = QStringLiteral(KVT_PROGRAM);
     environment.root = geteuid() == 0;
@@ -75,6 +77,8 @@ int main(int argc, char* argv[]) {
         } else if (arg == QLatin1String("--replay") && hasValue) {
             seeds = {args.at(++i).toULongLong(&ok)};
             fixed = replay = true;
+        } else if (arg == QLatin1String("--self-test")) {
+            selfTest = true;
         } else if (arg == QLatin1String("--verbose")) {
             environment.verbose = true;
         } else {
@@ -92,6 +96,16 @@ int main(int argc, char* argv[]) {
     else if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
         std::printf("PostgreSQL steps skipped: no QPSQL driver\n");
         environment.postgres = {};
+    }
+
+    // The checks first catch faults planted on purpose, or their silence means nothing.
+    if (selfTest) {
+        const QStringList missed = RunChaosSelfTest(environment);
+        for (const QString& what : missed)
+            std::printf("self-test: NOT CAUGHT %s\n", qPrintable(what));
+        std::printf("self-test: %s\n", missed.isEmpty() ? "every planted fault caught" : "FAILED");
+        std::fflush(stdout);
+        if (!missed.isEmpty()) return 1;
     }
 
     std::mt19937_64 clockSeeds(uint64_t(QDateTime::currentMSecsSinceEpoch()));
