@@ -153,7 +153,10 @@ TEST_F(LocaleTest, WhatTheProgramWritesIsTheSameInEveryLocale) {
         {"read-archive daily --json", nullptr},
         {"read-archive event-archive --out events.xlsx", "events.xlsx"},
         {"read-config --json", nullptr},
+        {"status --json", nullptr},
+        {"journal --out journal.txt", "journal.txt"},
         {"journal --out journal.csv", "journal.csv"},
+        {"journal --out journal.xls", "journal.xls"},
         {"journal --out journal.xlsx", "journal.xlsx"},
         {"journal --json", nullptr},
     };
