@@ -35,6 +35,7 @@ public:
     virtual std::optional<qint64> LastId() = 0;
     virtual std::optional<QHash<QString, QStringList>> RoundDigests() = 0;
     virtual void SetGiveUp(std::function<bool()> giveUp) = 0;
+    virtual void Interrupt() = 0;
     virtual const QString& Error() const = 0;
     virtual const QString& MovedAside() const = 0;
     virtual const TJournalLocation& Location() const = 0;

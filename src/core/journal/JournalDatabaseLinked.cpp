@@ -28,6 +28,7 @@ public:
         return store.RoundDigests();
     }
     void SetGiveUp(std::function<bool()> giveUp) override { store.SetGiveUp(std::move(giveUp)); }
+    void Interrupt() override { store.Interrupt(); }
     const QString& Error() const override { return store.Error(); }
     const QString& MovedAside() const override { return store.MovedAside(); }
     const TJournalLocation& Location() const override { return store.Location(); }

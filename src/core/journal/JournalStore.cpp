@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
@@ -14,6 +15,11 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+
+#ifndef Q_OS_WIN
+#include <dlfcn.h>
+#include <sys/socket.h>
+#endif
 
 namespace {
 
@@ -178,6 +184,29 @@ TFileLook LookAtFile(const QString& path) {
     return {TFileLook::Kind::Sqlite, id};
 }
 
+// The socket of an open PostgreSQL connection, from libpq, which Qt's driver has loaded
+// already; -1 where it cannot be had. Windows builds have no PostgreSQL client.
+int PostgresSocket(const QSqlDatabase& db) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(db);
+    return -1;
+#else
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    // PGconn is libpq's name for its struct pg_conn.
+    if (!handle.isValid() ||
+        (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+        return -1;
+    void* const connection = *static_cast<void* const*>(handle.constData());
+    void* const libpq = ::dlopen("libpq.so.5", RTLD_LAZY | RTLD_NOLOAD);
+    if (!connection || !libpq) return -1;
+    using TSocketOf = int (*)(const void*);
+    const auto socketOf = reinterpret_cast<TSocketOf>(::dlsym(libpq, "PQsocket"));
+    const int socket = socketOf ? socketOf(connection) : -1;
+    ::dlclose(libpq); // only what the NOLOAD open added
+    return socket;
+#endif
+}
+
 // Opens `path` as `connection`, takes it exclusively and checks it: empty when it is damaged
 // (the connection then holds the lock until it is closed), else why it is not known to be.
 QString CheckDamage(const QString& connection, const QString& path) {
@@ -212,6 +241,10 @@ TJournalStore::~TJournalStore() {
 }
 
 void TJournalStore::Close() {
+    {
+        const std::lock_guard lock(socketMutex);
+        socket = -1;
+    }
     if (QSqlDatabase::contains(connection)) {
         {
             QSqlDatabase db = QSqlDatabase::database(connection, false);
@@ -220,6 +253,14 @@ void TJournalStore::Close() {
         QSqlDatabase::removeDatabase(connection);
     }
     open = false;
+}
+
+void TJournalStore::Interrupt() {
+    const std::lock_guard lock(socketMutex);
+    // The socket stays open (the store's thread closes it), so its number is never another's.
+#ifndef Q_OS_WIN
+    if (socket >= 0) ::shutdown(socket, SHUT_RDWR);
+#endif
 }
 
 bool TJournalStore::Failed(const QSqlError& sqlError) {
@@ -408,6 +449,10 @@ bool TJournalStore::OpenConnection() {
         db.setConnectOptions(options);
     }
     if (!db.open()) return Failed(db.lastError());
+    if (IsPostgres()) {
+        const std::lock_guard lock(socketMutex);
+        socket = PostgresSocket(db);
+    }
     if (readOnly && IsPostgres())
         return Exec(QStringLiteral("SET default_transaction_read_only TO on")) &&
                Exec(QStringLiteral("SET statement_timeout TO 15000"));

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <mutex>
 #include <optional>
 
 // The schema this program writes; a journal made by a newer one is only read.
@@ -79,6 +80,11 @@ public:
     // (the call fails as busy). Empty: the wait runs its course.
     void SetGiveUp(std::function<bool()> giveUp) { this->giveUp = std::move(giveUp); }
 
+    // Ends the call another thread is waiting in on a PostgreSQL server, as if the server had
+    // closed the connection: that call fails, and the next opens the journal afresh. Any thread
+    // may call it; nothing happens on SQLite or when no call waits.
+    void Interrupt();
+
     // Why the last call failed, as the database said it.
     const QString& Error() const { return error; }
     // Where the last Open or Add moved a damaged journal file; empty when it moved none.
@@ -117,4 +123,7 @@ private:
     bool damaged = false;   // the last error said the SQLite file is not a sound database
     int schemaVersion = 0;  // what the open journal's schema says; 0: no journal in it yet
     bool busy = false;      // the last error said another connection holds the SQLite file
+    // PostgreSQL: the connection's socket while it is open, for Interrupt; -1: none.
+    std::mutex socketMutex;
+    int socket = -1;
 };

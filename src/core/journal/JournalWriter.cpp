@@ -61,6 +61,12 @@ struct TJournalWriter::TShared {
     // Finish gave up the thread and spooled its records: whatever the journal answers later,
     // the thread only ends, without a word and without touching the spool.
     bool abandoned = false;
+    // For the watchdog: the store the thread waits in, since when, and whether the wait was
+    // ended already.
+    std::condition_variable watch;
+    TJournalDatabase* store = nullptr;
+    TClock::time_point enteredAt;
+    bool interrupted = false;
     // Set by Finish: when the journal is given up, and when the spool is.
     std::atomic<TClock::rep> storeDeadline{TClock::time_point::max().time_since_epoch().count()};
     std::atomic<TClock::rep> spoolDeadline{TClock::time_point::max().time_since_epoch().count()};
@@ -79,6 +85,32 @@ TJournalWriter::TJournalWriter(TJournalLocation location, QString spoolFolder, T
     }
 #endif
     thread = std::thread([shared = shared] { Loop(shared); });
+    watchdog = std::thread([shared = shared] { Watch(shared); });
+}
+
+void TJournalWriter::Watch(const std::shared_ptr<TShared>& shared) {
+    TShared& s = *shared;
+    std::unique_lock lock(s.mutex);
+    while (!s.done && !s.abandoned) {
+        if (!s.inStore || s.interrupted) {
+            s.watch.wait(lock);
+            continue;
+        }
+        const auto now = TShared::TClock::now();
+        const auto limit =
+            std::min(s.enteredAt + std::chrono::milliseconds(kJournalExchangeMs),
+                     TShared::TClock::time_point(TShared::TClock::duration(s.storeDeadline)));
+        if (now >= limit) {
+            s.interrupted = true;
+            if (s.store) s.store->Interrupt();
+            continue;
+        }
+        // In short steps, so that a deadline Finish sets meanwhile is heard; on the system
+        // clock, as WaitIdle says why.
+        s.watch.wait_until(lock, std::chrono::system_clock::now() +
+                                     std::min<std::chrono::steady_clock::duration>(
+                                         limit - now, std::chrono::milliseconds(100)));
+    }
 }
 
 namespace {
@@ -121,6 +153,8 @@ void TJournalWriter::Finish(int timeoutMs) {
             spoolHeld = s.spoolHeld;
         }
     }
+    s.watch.notify_all();
+    watchdog.join();
     if (!s.abandoned) {
         thread.join();
         return;
@@ -180,6 +214,14 @@ void TJournalWriter::Loop(const std::shared_ptr<TShared>& shared) {
     // The store's connection belongs to this thread. It is made with the first record, which
     // may load it from its module; a store that cannot be had keeps the records in the spool.
     std::unique_ptr<TJournalDatabase> store;
+    // The watchdog lets go of the store before it goes, however the loop ends.
+    struct TForget {
+        TShared& s;
+        ~TForget() {
+            const std::lock_guard lock(s.mutex);
+            s.store = nullptr;
+        }
+    } forget{s};
     QString missing;
     TJournalSpool spool(s.spoolFolder, location.Key());
     spool.SetGiveUp([&] { return past(s.spoolDeadline); });
@@ -207,6 +249,9 @@ void TJournalWriter::Loop(const std::shared_ptr<TShared>& shared) {
         s.inStore = true;
         s.spoolHeld = spoolHeld;
         s.inFlight = held;
+        s.enteredAt = TShared::TClock::now();
+        s.interrupted = false;
+        s.watch.notify_all();
         return !s.abandoned;
     };
     const auto leaveStore = [&s] {
@@ -229,6 +274,8 @@ void TJournalWriter::Loop(const std::shared_ptr<TShared>& shared) {
         if (!store && !past(s.storeDeadline)) {
             store = NewJournalDatabase(&missing);
             if (store) store->SetGiveUp([&] { return past(s.storeDeadline); });
+            const std::lock_guard lock(s.mutex);
+            s.store = store.get();
         }
         const auto tellMovedAside = [&] {
             if (!store || store->MovedAside().isEmpty() || store->MovedAside() == toldMovedAside)
@@ -307,6 +354,7 @@ void TJournalWriter::Loop(const std::shared_ptr<TShared>& shared) {
     }
     s.idle.notify_all();
     s.ended.notify_all();
+    s.watch.notify_all();
 }
 
 QString JournalRecordName(const TJournalRecord& record) {

@@ -16,6 +16,9 @@
 
 // How long the end of a run waits for its journal, in all.
 inline constexpr int kJournalFinishMs = 5000;
+// How long one exchange with the journal may take before it is ended and its records spooled:
+// past the server's own statement timeout.
+inline constexpr int kJournalExchangeMs = 20000;
 
 struct TJournalNotice {
     enum class Kind {
@@ -62,12 +65,16 @@ public:
 private:
     struct TShared;
     static void Loop(const std::shared_ptr<TShared>& shared);
+    // Ends an exchange with the journal that outlasts its deadline (kJournalExchangeMs, or
+    // Finish's) where the store can end it: a server gone silent mid-statement.
+    static void Watch(const std::shared_ptr<TShared>& shared);
 
     const TJournalLocation location;
     // What the thread works on. It outlives the writer when Finish leaves a thread that the
     // journal does not let go of.
     const std::shared_ptr<TShared> shared;
     std::thread thread;
+    std::thread watchdog;
 };
 
 // The notice as the information line and standard error show it, in the current language.

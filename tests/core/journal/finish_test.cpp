@@ -208,4 +208,88 @@ TEST_F(JournalFinishTest, AServerGoneSilentMidStatementLeavesTheRecordInTheSpool
     EXPECT_EQ(TJournalSpool(spool, through.Key()).Count(), 0);
 }
 
+// Long before any end, an exchange with a server gone silent ends at its own deadline: the
+// record waits in the spool (not in memory, where it would be lost with the process), the user
+// is told, and the records after it are tried afresh.
+TEST_F(JournalFinishTest, AnExchangeWithASilentServerEndsAtItsDeadline) {
+    TTestJournal journal(TBackend::Postgres);
+    if (!journal.Ready()) {
+        if (!TTestJournal::PostgresRequired()) GTEST_SKIP() << journal.SkipReason().constData();
+        FAIL() << journal.SkipReason().constData();
+    }
+    ASSERT_TRUE(journal.location.host.startsWith(u'/')) << "the test server listens on a socket";
+    TSilentProxy proxy(
+        QStringLiteral("%1/.s.PGSQL.%2").arg(journal.location.host).arg(journal.location.port),
+        "INSERT INTO journal_records");
+    ASSERT_NE(proxy.Port(), 0);
+    TJournalLocation through = journal.location;
+    through.host = QStringLiteral("127.0.0.1");
+    through.port = proxy.Port();
+    const QString spool = Path("spool");
+    TJournalWriter writer(through, spool);
+    writer.Submit(SampleRecord(kStart, QStringLiteral("SN1")));
+    // Returned at all: a bound in minutes, not a measure of speed.
+    const bool idle = writer.WaitIdle(120000);
+    EXPECT_TRUE(idle) << "the exchange with a silent server has no end";
+    if (!idle) proxy.Release();
+    ASSERT_TRUE(proxy.Silenced());
+    const QList<TJournalNotice> notices = writer.TakeNotices();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices.at(0).kind, TJournalNotice::Kind::NotWritten);
+    EXPECT_EQ(TJournalSpool(spool, through.Key()).Count(), 1);
+
+    proxy.Release();
+    writer.Submit(SampleRecord(kStart + 1000, QStringLiteral("SN2")));
+    ASSERT_TRUE(writer.WaitIdle(120000));
+    for (const TJournalNotice& notice : writer.TakeNotices())
+        ADD_FAILURE() << JournalNoticeText(notice).toStdString();
+    writer.Finish();
+    EXPECT_EQ(journal.RecordCount(), 2);
+    EXPECT_EQ(TJournalSpool(spool, through.Key()).Count(), 0);
+}
+
+// A server silent from the first byte, and a name that lets the connection wait a minute for
+// it: nothing can end that wait early, so Finish leaves the thread to it, keeps the record in
+// the spool itself and returns.
+TEST_F(JournalFinishTest, FinishLeavesAConnectionThatCannotBeEndedToItself) {
+    TTestJournal journal(TBackend::Postgres);
+    if (!journal.Ready()) {
+        if (!TTestJournal::PostgresRequired()) GTEST_SKIP() << journal.SkipReason().constData();
+        FAIL() << journal.SkipReason().constData();
+    }
+    ASSERT_TRUE(journal.location.host.startsWith(u'/')) << "the test server listens on a socket";
+    TSilentProxy proxy(
+        QStringLiteral("%1/.s.PGSQL.%2").arg(journal.location.host).arg(journal.location.port),
+        QByteArray());
+    ASSERT_NE(proxy.Port(), 0);
+    TJournalLocation through = journal.location;
+    through.host = QStringLiteral("127.0.0.1");
+    through.port = proxy.Port();
+    through.options = {{QStringLiteral("connect_timeout"), QStringLiteral("120")}};
+    const QString spool = Path("spool");
+    auto writer = std::make_unique<TJournalWriter>(through, spool);
+    writer->Submit(SampleRecord(kStart, QStringLiteral("SN1")));
+    QElapsedTimer waited;
+    waited.start();
+    while (!proxy.Silenced() && waited.elapsed() < 60000)
+        QThread::msleep(20);
+    ASSERT_TRUE(proxy.Silenced()) << "the writer never connected";
+    auto finished = std::async(std::launch::async, [&writer] { writer->Finish(); });
+    // Returned at all: a bound in minutes, not a measure of speed.
+    // (The server itself gives up a connection that never starts after a minute.)
+    const bool returned = finished.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    EXPECT_TRUE(returned) << "Finish waits on a connection that cannot be ended";
+    if (!returned) proxy.Release();
+    finished.wait();
+    const QList<TJournalNotice> notices = writer->TakeNotices();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices.at(0).kind, TJournalNotice::Kind::Pending);
+    EXPECT_EQ(TJournalSpool(spool, through.Key()).Count(), 1);
+    // The thread left waiting ends quietly once the server goes, and leaves the spool alone.
+    proxy.Release();
+    writer.reset();
+    QThread::msleep(200);
+    EXPECT_EQ(TJournalSpool(spool, through.Key()).Count(), 1);
+}
+
 } // namespace
