@@ -25,6 +25,18 @@
 #include <windows.h>
 #endif
 
+namespace {
+
+// The arguments after the program's name, as the command line reads them.
+QStringList ProgramArguments(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
     StartupMark("main");
     if (IsVersionRequest(argc, argv)) {
@@ -50,6 +62,21 @@ int main(int argc, char* argv[]) {
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("kvt-nbiot-config"));
         return RunCli(QCoreApplication::arguments(), DefaultSettingsPath());
+    }
+    // Help and refusals need no display: told before the window module is loaded.
+    const TWindowArguments verdict = CheckWindowArguments(ProgramArguments(argc, argv));
+    if (verdict.kind == TWindowArguments::Kind::Help) {
+        if (std::fputs(ProgramUsage().toLocal8Bit().constData(), stdout) < 0 ||
+            std::fflush(stdout) != 0) {
+            std::fprintf(stderr, "kvt-nbiot-config: standard output could not be written: %s\n",
+                         std::strerror(errno));
+            return CliFailed;
+        }
+        return CliSuccess;
+    }
+    if (verdict.kind != TWindowArguments::Kind::Window) {
+        std::fputs(WindowArgumentsRefusal(verdict).toLocal8Bit().constData(), stderr);
+        return CliUsageError;
     }
 #ifdef Q_OS_WIN
     // Started from Explorer, the program has a console of its own that the window does without;

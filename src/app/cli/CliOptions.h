@@ -90,6 +90,8 @@ QStringList OutputFormats(const QString& command, const QString& argument);
 
 // The --help text.
 QString CliUsage();
+// The program's --help without --cli: the command line's and the window's options.
+QString ProgramUsage();
 
 // Every option the parser takes, with --help and --version, and every command.
 QStringList CliOptionNames();
@@ -104,3 +106,23 @@ const char* ProgramVersion();
 
 // True when the parser takes `option` with `command`.
 bool CliOptionBelongsTo(const QString& option, const QString& command);
+
+// What the program's arguments ask for when --cli is not among them, told before the window
+// module (and with it any widget library) is loaded.
+struct TWindowArguments {
+    enum class Kind {
+        Window,            // the window's own options only (and Qt's): open it
+        Help,              // --help or -h: the help text on standard output
+        UnknownOption,     // `word` is no option of the window's
+        CommandWithoutCli, // `word` is a command of the command line, given without --cli
+    };
+    Kind kind = Kind::Window;
+    QString word;
+};
+
+// The arguments after the program name. The window's options are those of the help table's
+// window section; Qt's own (-platform NAME, -style NAME, -reverse, ...) pass as well.
+TWindowArguments CheckWindowArguments(const QStringList& arguments);
+
+// The line a refusal of CheckWindowArguments prints on standard error (empty for the others).
+QString WindowArgumentsRefusal(const TWindowArguments& verdict);

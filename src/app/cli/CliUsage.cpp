@@ -242,3 +242,110 @@ const THelpTable& CliHelpTable() {
 QString CliUsage() {
     return HelpText(CliHelpTable());
 }
+
+namespace {
+
+// Qt's own options, which QGuiApplication and QApplication take from the arguments: those that
+// take a value, then those that stand alone. Qt reads them with one dash or two.
+constexpr const char* kQtValueOptions[] = {
+    "platform",        "platformpluginpath", "platformtheme", "plugin",
+    "qwindowgeometry", "qwindowicon",        "qwindowtitle",  "session",
+    "display",         "geometry",           "style",         "stylesheet",
+};
+constexpr const char* kQtFlagOptions[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+bool IsQtOption(const QString& arg, bool& takesValue) {
+    if (!arg.startsWith(u'-')) return false;
+    QString name = arg.mid(arg.startsWith(QLatin1String("--")) ? 2 : 1);
+    const qsizetype eq = name.indexOf(u'=');
+    if (eq >= 0) name.truncate(eq);
+    for (const char* option : kQtValueOptions)
+        if (name == QLatin1String(option)) {
+            takesValue = eq < 0;
+            return true;
+        }
+    for (const char* option : kQtFlagOptions)
+        if (name == QLatin1String(option) && eq < 0) {
+            takesValue = false;
+            return true;
+        }
+    return false;
+}
+
+} // namespace
+
+TWindowArguments CheckWindowArguments(const QStringList& arguments) {
+    using Kind = TWindowArguments::Kind;
+    if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h")))
+        return {Kind::Help, QString()};
+    // The window's options as its section of the help table names them: "--modules N" takes a
+    // value, "--demo" none; a word without dashes ("DEBUG") stands alone.
+    QStringList valueOptions;
+    QStringList flagOptions;
+    for (const THelpSection& section : CliHelpTable().sections) {
+        if (!QLatin1String(section.title).startsWith(QLatin1String("Window"))) continue;
+        for (const THelpItem& item : section.items) {
+            const QString term = QString::fromLatin1(item.term);
+            const qsizetype space = term.indexOf(u' ');
+            if (space > 0)
+                valueOptions << term.left(space);
+            else
+                flagOptions << term;
+        }
+    }
+#ifdef Q_OS_WIN // the screenshots read a module on a COM port
+    valueOptions << QStringLiteral("--port");
+#endif
+    const QStringList commands = CliCommandNames();
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& arg = arguments.at(i);
+        bool qtValue = false;
+        if (valueOptions.contains(arg)) {
+            ++i;
+        } else if (flagOptions.contains(arg, Qt::CaseInsensitive) && !arg.startsWith(u'-')) {
+            continue; // DEBUG, in any case
+        } else if (flagOptions.contains(arg)) {
+            continue;
+        } else if (IsQtOption(arg, qtValue)) {
+            if (qtValue) ++i;
+        } else if (commands.contains(arg)) {
+            return {Kind::CommandWithoutCli, arg};
+        } else {
+            return {Kind::UnknownOption, arg};
+        }
+    }
+    return {Kind::Window, QString()};
+}
+
+QString WindowArgumentsRefusal(const TWindowArguments& verdict) {
+    using Kind = TWindowArguments::Kind;
+    switch (verdict.kind) {
+    case Kind::UnknownOption:
+        return QStringLiteral("kvt-nbiot-config: %1 %2\nTry 'kvt-nbiot-config --help'.\n")
+            .arg(verdict.word.startsWith(u'-') ? QStringLiteral("unknown option")
+                                               : QStringLiteral("unexpected argument"),
+                 verdict.word);
+    case Kind::CommandWithoutCli:
+        return QStringLiteral("kvt-nbiot-config: %1 is a command of the command line: add --cli "
+                              "(kvt-nbiot-config --cli %1 ...)\n")
+            .arg(verdict.word);
+    case Kind::Window:
+    case Kind::Help:
+        break;
+    }
+    return QString();
+}
+
+QString ProgramUsage() {
+    // The command line's help with the window's section and synopsis, which only the manual
+    // page shows beside --cli --help.
+    THelpTable table = CliHelpTable();
+    for (THelpSection& section : table.sections)
+        section.manualOnly = false;
+    QString usage = QString::fromUtf8(table.usage);
+    for (const QString& line : QString::fromUtf8(table.manualUsage).split(u'\n'))
+        usage += (line.startsWith(u'[') ? QStringLiteral(" ") : QStringLiteral("\n       ")) + line;
+    static const QByteArray usageText = usage.toUtf8();
+    table.usage = usageText.constData();
+    return HelpText(table);
+}

@@ -597,6 +597,54 @@ TEST_F(CliProgramTest, UsageErrorsExitWithTwoAndHelpListsTheCommands) {
         EXPECT_TRUE(help.out.contains(QString::fromLatin1(word))) << word;
 }
 
+// Without --cli, help and refusals come before any display is asked for: with none at all, a
+// program that opened the window would abort instead.
+TEST_F(CliProgramTest, WithoutCliHelpAndRefusalsNeedNoDisplay) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    struct TCase {
+        QStringList words;
+        int exit;
+        const char* out; // in standard output, or nothing there when empty
+        const char* err; // in standard error, or nothing there when empty
+    };
+    const TCase cases[] = {
+        {{QStringLiteral("--help")}, 0, "--demo", ""},
+        {{QStringLiteral("-h")}, 0, "read-config", ""},
+        {{QStringLiteral("--demo"), QStringLiteral("--help")}, 0, "Exit status", ""},
+        {{QStringLiteral("--version")}, 0, "kvt-nbiot-config ", ""},
+        {{QStringLiteral("--bogus")}, 2, "", "unknown option --bogus"},
+        {{QStringLiteral("--demo"), QStringLiteral("-x")}, 2, "", "unknown option -x"},
+        {{QStringLiteral("status")}, 2, "", "add --cli"},
+        {{QStringLiteral("read-config"), QStringLiteral("--out"), QStringLiteral("a.cfg")},
+         2,
+         "",
+         "--cli read-config"},
+    };
+    for (const TCase& c : cases) {
+        QProcess process;
+        process.setWorkingDirectory(dir.path());
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(KVT_PROGRAM), c.words);
+        ASSERT_TRUE(process.waitForStarted(10000));
+        const TRun run = FinishProgram(process);
+        const std::string shown = c.words.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(run.exitCode, c.exit) << shown << "\n" << run.err.toStdString();
+        if (*c.out) {
+            EXPECT_TRUE(run.out.contains(QString::fromLatin1(c.out))) << shown;
+        } else {
+            EXPECT_TRUE(run.out.isEmpty()) << shown;
+        }
+        if (*c.err) {
+            EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.err)))
+                << shown << run.err.toStdString();
+        } else {
+            EXPECT_TRUE(run.err.isEmpty()) << shown;
+        }
+    }
+}
+
 TEST_F(CliProgramTest, PasswordsGoInTheModulesCodePageOrAreRefused) {
     // Windows-1251 by default: a Cyrillic password reaches the module as its bytes.
     const TRun changed = Run({QStringLiteral("change-password"), QStringLiteral("main"),
