@@ -92,6 +92,18 @@ TComDialog::TComDialog(QWidget* owner) : QDialog(owner) {
     PortLabel = new QLabel(this);
     PortComboBox = new QComboBox(this);
     PortComboBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // Any port can be named: a pseudo-terminal, /dev/serial/by-id/…, rfcomm0, ttyAMA0. No
+    // completer: it would put an item's description into the name, and pop up while typing.
+    PortComboBox->setEditable(true);
+    PortComboBox->setInsertPolicy(QComboBox::NoInsert);
+    PortComboBox->setCompleter(nullptr);
+    PortNoteLabel = new QLabel(this);
+    PortNoteLabel->setObjectName(QStringLiteral("PortNoteLabel"));
+    // Its room stays when hidden, so the dialog keeps its size while a name is typed.
+    QSizePolicy notePolicy = PortNoteLabel->sizePolicy();
+    notePolicy.setRetainSizeWhenHidden(true);
+    PortNoteLabel->setSizePolicy(notePolicy);
+    PortNoteLabel->hide();
     DatabitsLabel = new QLabel(this);
     DatabitsComboBox = NewList(DataBitsTexts(), this);
     ParityLabel = new QLabel(this);
@@ -128,6 +140,8 @@ TComDialog::TComDialog(QWidget* owner) : QDialog(owner) {
     grid->addWidget(cbFrameEnd, int(rows.size()), 0, 1, 2);
     grid->setColumnMinimumWidth(1, 120);
     auto* buttons = new QHBoxLayout;
+    // Beside the buttons, whose row is there anyway.
+    buttons->addWidget(PortNoteLabel);
     buttons->addStretch();
     buttons->addWidget(OKBtn);
     buttons->addWidget(CancelBtn);
@@ -144,6 +158,11 @@ TComDialog::TComDialog(QWidget* owner) : QDialog(owner) {
     connect(ReadTimeoutEdit, &QLineEdit::textChanged, this, &TComDialog::MarkTimeouts);
     connect(BreakTimeoutEdit, &QLineEdit::textChanged, this, &TComDialog::MarkTimeouts);
     connect(CancelBtn, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    // A picked item puts its port's name into the edit, without what the port is.
+    connect(PortComboBox, &QComboBox::activated, this, [this](int index) {
+        PortComboBox->setEditText(PortComboBox->itemData(index).toString());
+    });
+    connect(PortComboBox, &QComboBox::editTextChanged, this, &TComDialog::MarkMissingPort);
 
     ApplyTexts();
     setFixedSize(sizeHint());
@@ -153,6 +172,7 @@ void TComDialog::ApplyTexts() {
     setWindowTitle(Tr(kPortFormCaption));
     PortLabel->setText(TrColon(kPortFormPortLabelCaption));
     PortComboBox->setToolTip(Tr(kPortFormPortComboBoxHint));
+    PortNoteLabel->setText(Tr(kPortFormNoSuchPort));
     DatabitsLabel->setText(TrColon(kPortFormDatabitsLabelCaption));
     DatabitsComboBox->setToolTip(Tr(kPortFormDatabitsComboBoxHint));
     ParityLabel->setText(TrColon(kPortFormParityLabelCaption));
@@ -205,8 +225,8 @@ TPortDialogChoice TComDialog::Choice() const {
 }
 
 void TComDialog::FormShow() {
-    FillPortList(PortComboBox, portSource ? portSource() : QList<TPortEntry>(), currentPortName,
-                 Tr(kPortFormNoSuchPort));
+    FillPortList(PortComboBox, portSource ? portSource() : QList<TPortEntry>(), currentPortName);
+    MarkMissingPort();
     // The items say what each port is: the dialog grows to show them whole.
     FitToPorts();
     CentreOnOwner(this, parentWidget());
@@ -222,10 +242,15 @@ void TComDialog::FormShow() {
 
 void TComDialog::RefreshPorts() {
     if (!isVisible()) return;
-    const QString selected = SelectedPortName(PortComboBox);
+    // What the box names stays, typed or picked.
     FillPortList(PortComboBox, portSource ? portSource() : QList<TPortEntry>(),
-                 selected.isEmpty() ? currentPortName : selected, Tr(kPortFormNoSuchPort));
+                 SelectedPortName(PortComboBox));
+    MarkMissingPort();
     FitToPorts();
+}
+
+void TComDialog::MarkMissingPort() {
+    PortNoteLabel->setVisible(PortMissing(SelectedPortName(PortComboBox)));
 }
 
 void TComDialog::FitToPorts() {

@@ -16,7 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// What the dialog holds when OK is pressed: the port list's text and the lists' item indexes
+// What the dialog holds when OK is pressed: the port the port box names and the lists' item indexes
 // (-1 when nothing is selected), and the timeout edits' texts.
 struct TPortDialogChoice {
     QString portName;
@@ -72,11 +72,14 @@ public:
     // The folder whose changes (an adapter plugged in or pulled out) fill the list anew while
     // the dialog is shown; tests replace it.
     QString deviceFolder = QStringLiteral("/dev");
-    // Fills the port list anew, keeping the port the user has selected.
+    // Fills the port list anew, keeping the port the box names.
     void RefreshPorts();
+    // Says under the box when the port it names has no device (it may be plugged in later).
+    void MarkMissingPort();
 
     QLabel* PortLabel = nullptr;
     QComboBox* PortComboBox = nullptr;
+    QLabel* PortNoteLabel = nullptr;
     QLabel* DatabitsLabel = nullptr;
     QComboBox* DatabitsComboBox = nullptr;
     QLabel* ParityLabel = nullptr;

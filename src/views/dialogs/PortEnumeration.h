@@ -5,13 +5,17 @@
 
 class QComboBox;
 
-// Fills the list with the ports, each shown with what it is ("ttyUSB0 — FTDI FT232R") and
-// holding its name as item data, and selects the item of the current name. Ports the system
-// does not report (pseudo-terminals, a probe pulled out since it was chosen) would otherwise be
-// lost on OK, so a non-empty current name that is not among them is appended as the last item;
-// `missingText` describes it when its device does not exist.
-void FillPortList(QComboBox* list, QList<TPortEntry> ports, const QString& currentName,
-                  const QString& missingText = QString());
+// Fills the editable port box with the ports present, each shown with what it is
+// ("ttyUSB0 — FTDI FT232R") and holding its name as item data, and puts the current name into
+// its edit. The item of the same device is selected ("COM1" is ttyS0 on Linux); a name that is
+// not in the list (a pseudo-terminal, /dev/serial/by-id/…, rfcomm0, a probe pulled out) stays in
+// the edit only, so the list never offers a port that is not there.
+void FillPortList(QComboBox* list, const QList<TPortEntry>& ports, const QString& currentName);
 
-// The name of the list's current port; empty when none is selected.
+// The port the box names: what its edit holds, or the name of the item shown there whole;
+// empty when nothing is named.
 QString SelectedPortName(const QComboBox* list);
+
+// True when the named port has no device on this computer (a name with no file to look for, a
+// Windows COM name, never has).
+bool PortMissing(const QString& name);

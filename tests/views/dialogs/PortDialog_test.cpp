@@ -7,6 +7,7 @@
 #include "widgets/DialogFrame.h"
 #include "widgets/ModalResult.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
@@ -32,6 +33,16 @@ template <typename F> bool WaitFor(F done) {
     while (!done() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
     return done();
+}
+
+// Types `text` key by key, as the user does.
+void TypeKeys(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(widget, &release);
+    }
 }
 
 TPortSettings Settings(QString name, int data, int parity, int stop, int baud, uint16_t read,
@@ -166,32 +177,80 @@ TEST_F(PortListTest, CurrentPortPresentIsSelected) {
     ShowWith("COM7");
     EXPECT_EQ(Items(), (QStringList{"COM3 \u2014 USB serial", "COM7 \u2014 Optical probe"}));
     EXPECT_EQ(dialog.PortComboBox->currentIndex(), 1);
+    // The edit names the port, without what it is.
+    EXPECT_EQ(dialog.PortComboBox->currentText(), QStringLiteral("COM7"));
     EXPECT_EQ(dialog.PortComboBox->itemData(0, Qt::ToolTipRole).toString(), "USB serial");
     EXPECT_EQ(dialog.Choice().portName, QStringLiteral("COM7"));
 }
 
-TEST_F(PortListTest, CurrentPortNotReportedStaysSelectable) {
-    // A device that exists but that the system does not list, as a pseudo-terminal.
-    ShowWith("/dev/null");
-    EXPECT_EQ(Items(),
-              (QStringList{"COM3 \u2014 USB serial", "COM7 \u2014 Optical probe", "/dev/null"}));
-    EXPECT_EQ(dialog.PortComboBox->currentIndex(), 2);
-    EXPECT_EQ(dialog.Choice().portName, QStringLiteral("/dev/null"));
-}
-
-TEST_F(PortListTest, CurrentPortWithoutDeviceSaysSoAtOnce) {
-    ShowWith("ttyUSB7");
-    ASSERT_EQ(dialog.PortComboBox->count(), 3);
-    EXPECT_EQ(dialog.PortComboBox->itemText(2), QStringLiteral("ttyUSB7 \u2014 No such port"));
-    EXPECT_EQ(dialog.Choice().portName, QStringLiteral("ttyUSB7"));
+// A port the system does not list is named in the edit, never offered as an item: the list
+// holds only what is there.
+TEST_F(PortListTest, CurrentPortNotReportedStaysNamedNotListed) {
+    const struct {
+        const char* name;
+        bool missing;
+    } cases[] = {
+        {"/dev/null", false}, // a device that exists, as a pseudo-terminal does
+        {"ttyUSB7", true},
+        {"/dev/serial/by-id/usb-FTDI_FT232R-if00-port0", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialog.hide();
+        ShowWith(QString::fromLatin1(c.name));
+        EXPECT_EQ(Items(), (QStringList{"COM3 \u2014 USB serial", "COM7 \u2014 Optical probe"}));
+        EXPECT_EQ(dialog.PortComboBox->currentIndex(), -1);
+        EXPECT_EQ(dialog.PortComboBox->currentText(), QString::fromLatin1(c.name));
+        EXPECT_EQ(dialog.Choice().portName, QString::fromLatin1(c.name));
+        // Said under the box, and OK still takes it: the probe may be plugged in later.
+        EXPECT_EQ(dialog.PortNoteLabel->isVisible(), c.missing);
+        EXPECT_EQ(dialog.PortNoteLabel->text(), QStringLiteral("No such port"));
+        EXPECT_TRUE(dialog.OKBtn->isEnabled());
+    }
 }
 
 TEST_F(PortListTest, NoCurrentPortLeavesNothingSelected) {
     ShowWith("");
     EXPECT_EQ(Items(), (QStringList{"COM3 \u2014 USB serial", "COM7 \u2014 Optical probe"}));
     EXPECT_EQ(dialog.PortComboBox->currentIndex(), -1);
+    EXPECT_FALSE(dialog.PortNoteLabel->isVisible());
     EXPECT_EQ(ApplyPortDialogChoice(TPortSettings{}, dialog.Choice()).portName, QString());
 }
+
+// Any port can be typed; typing keeps the list shut and leaves what is typed as it is.
+TEST_F(PortListTest, ThePortBoxTakesATypedName) {
+    ShowWith("COM7");
+    ASSERT_TRUE(dialog.PortComboBox->isEditable());
+    QLineEdit* edit = dialog.PortComboBox->lineEdit();
+    edit->selectAll();
+    TypeKeys(edit, QStringLiteral("rfcomm0"));
+    EXPECT_EQ(dialog.PortComboBox->currentText(), QStringLiteral("rfcomm0"));
+    EXPECT_FALSE(dialog.PortComboBox->view()->isVisible());
+    EXPECT_TRUE(dialog.PortNoteLabel->isVisible());
+    edit->selectAll();
+    TypeKeys(edit, QStringLiteral(" /dev/null "));
+    EXPECT_FALSE(dialog.PortNoteLabel->isVisible());
+    EXPECT_EQ(dialog.Choice().portName, QStringLiteral("/dev/null"));
+    // A picked item names its port, without what it is.
+    dialog.PortComboBox->setCurrentIndex(0);
+    emit dialog.PortComboBox->activated(0);
+    EXPECT_EQ(dialog.PortComboBox->currentText(), QStringLiteral("COM3"));
+    EXPECT_EQ(dialog.Choice().portName, QStringLiteral("COM3"));
+}
+
+#ifndef Q_OS_WIN
+// On Linux COM1 is the first on-board port: the list offers ttyS0 once, not COM1 beside it.
+TEST(PortListOnLinux, ComNameSelectsItsDevice) {
+    TComDialog dialog(nullptr);
+    dialog.deviceFolder.clear();
+    dialog.portSource = [] { return QList<TPortEntry>{{"ttyS0", QString(), false}}; };
+    dialog.SetSettings(Settings("COM1", 0, 2, 0, 4, 4000, 40));
+    dialog.show();
+    ASSERT_EQ(dialog.PortComboBox->count(), 1);
+    EXPECT_EQ(dialog.PortComboBox->currentIndex(), 0);
+    EXPECT_EQ(dialog.Choice().portName, QStringLiteral("ttyS0"));
+}
+#endif
 
 // The list follows adapters plugged in and pulled out while the dialog is open, keeping the
 // user's selection.
@@ -214,12 +273,19 @@ TEST(PortListFollowsDevices, ANewDeviceNodeFillsTheListAnew) {
     EXPECT_EQ(dialog.PortComboBox->itemText(0), QStringLiteral("ttyACM0 \u2014 Optical probe"));
     EXPECT_EQ(dialog.Choice().portName, QStringLiteral("ttyUSB0"));
 
-    // The selected adapter pulled out: it stays chosen, marked as missing.
+    // The selected adapter pulled out: it stays named, and leaves the list.
     present.removeAt(2);
     ASSERT_TRUE(node.remove());
-    EXPECT_TRUE(WaitFor(
-        [&] { return dialog.PortComboBox->itemText(2).contains(QStringLiteral("No such port")); }));
+    EXPECT_TRUE(WaitFor([&] { return dialog.PortComboBox->count() == 2; }));
     EXPECT_EQ(dialog.Choice().portName, QStringLiteral("ttyUSB0"));
+
+    // A name being typed stays as typed when the list is filled anew.
+    dialog.PortComboBox->setEditText(QStringLiteral("ttyAMA"));
+    ASSERT_TRUE(node.open(QIODevice::WriteOnly));
+    node.close();
+    present.append({"ttyUSB1", QString(), true});
+    EXPECT_TRUE(WaitFor([&] { return dialog.PortComboBox->count() == 3; }));
+    EXPECT_EQ(dialog.PortComboBox->currentText(), QStringLiteral("ttyAMA"));
 }
 
 TEST(PortListFollowsDevices, TheDialogGrowsToShowALongItemWhole) {
