@@ -10,6 +10,6 @@ class TMyXmlFile;
 
 inline constexpr char kJournalDatabaseKey[] = "Journal/Database";
 
-// given: --journal's name; off: --no-journal.
+// given: --journal's name, a SQLite file in a folder that exists; off: --no-journal.
 TJournalLocationParse ChooseJournal(const TMyXmlFile& settings, const std::optional<QString>& given,
                                     bool off);

@@ -12,6 +12,7 @@
 #include "views/config/DevicePage.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -643,6 +644,23 @@ TEST_F(CliProgramTest, WithoutCliHelpAndRefusalsNeedNoDisplay) {
             EXPECT_TRUE(run.err.isEmpty()) << shown;
         }
     }
+}
+
+// A journal in a folder that does not exist is refused before anything is sent, and no folder
+// is made for it; one in a folder that exists is made as before.
+TEST_F(CliProgramTest, JournalInAMissingFolderIsRefusedAndNoFolderMade) {
+    const QString missing = Path("missing/deeper");
+    const TRun refused = Run({QStringLiteral("status"), QStringLiteral("--journal"),
+                              missing + QStringLiteral("/journal.sqlite")});
+    EXPECT_EQ(refused.exitCode, 2) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(missing)) << refused.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Path("missing")));
+    EXPECT_TRUE(simulator.Requests().empty());
+
+    const TRun made =
+        Run({QStringLiteral("status"), QStringLiteral("--journal"), Path("journal.sqlite")});
+    EXPECT_EQ(made.exitCode, 0) << made.err.toStdString();
+    EXPECT_TRUE(QFileInfo(Path("journal.sqlite")).isFile());
 }
 
 TEST_F(CliProgramTest, PasswordsGoInTheModulesCodePageOrAreRefused) {
