@@ -663,7 +663,9 @@ QWidget* TMainForm::MakePage(int index) {
         break;
     }
     ApplyFieldRules(only);
-    ReportWrongValues(page, [this](const QString& text) { ShowNotice(text); });
+    ReportTypedValues(page, [this](TField field, const QString& complaint) {
+        ValueTyped(int(field), complaint);
+    });
     if (built) {
         ApplyAllPageTexts(only);
         AddAllowedHints(page);

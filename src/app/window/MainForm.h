@@ -118,6 +118,8 @@ public:
     void CancelWrite(int operation) override;
     void RefuseValue(const TFieldRefusal& refusal) override;
     void ShowNotice(const QString& text) override;
+    // What typing left in a page's edit: why its field cannot hold it, or empty when it can.
+    void ValueTyped(int field, const QString& complaint);
     // The seven configuration pages, each made where not yet (see MakePage).
     TConfigPages ConfigPages();
     // The pages made so far; the others are null.
@@ -344,7 +346,11 @@ private:
     std::unique_ptr<TJournalWriter> journalWriter;
     TOpenFailure openFailure; // why the last operation's port could not be opened
     int lastResult = 0;
-    QString refusalText;                // why the last write refused a page value (ValueNotHeld)
+    QString refusalText; // why the last write refused a page value (ValueNotHeld)
+    // The field the information line complains about and the line as shown, so that mending
+    // the value takes a complaint still shown back; -1 when it shows none.
+    int complaintField = -1;
+    QString complaintText;
     std::unique_ptr<TOperationRun> run; // the operations' results, records and read-backs
     bool running = false;
     bool closePending = false; // a close that waits for the running operation to end

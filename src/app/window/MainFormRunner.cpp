@@ -163,6 +163,21 @@ void TMainForm::CancelWrite(int operation) {
 void TMainForm::RefuseValue(const TFieldRefusal& refusal) {
     refusalText = RefusalText(refusal);
     RefuseWrite(ValueNotHeld);
+    complaintField = int(refusal.field);
+    complaintText = InfoPanel->text();
+}
+
+void TMainForm::ValueTyped(int field, const QString& complaint) {
+    if (!complaint.isEmpty()) {
+        ShowNotice(complaint);
+        complaintField = field;
+        complaintText = InfoPanel->text();
+        return;
+    }
+    // Mended: a complaint about it still shown would be stale; anything shown since stays.
+    if (field != complaintField || InfoPanel->text() != complaintText) return;
+    complaintField = -1;
+    ShowNotice(QString());
 }
 
 void TMainForm::ShowNotice(const QString& text) {

@@ -132,20 +132,30 @@ void ApplyFieldRule(QLineEdit* edit, TField field) {
     MarkValue(edit);
 }
 
-void ReportWrongValues(QWidget* root, const std::function<void(const QString&)>& notify) {
+void ReportTypedValues(QWidget* root, const std::function<void(TField, const QString&)>& notify) {
     for (QLineEdit* edit : root->findChildren<QLineEdit*>()) {
         if (!RuleOf(edit)) continue;
         // Said once, when typing makes the value wrong; a read that shows one marks it only.
         QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, notify](const QString& text) {
             const TFieldRule& rule = *RuleOf(edit);
-            if (FieldAllows(rule, text)) return;
+            const TField field = TField(edit->property(kFieldProperty).toInt());
+            if (FieldAllows(rule, text)) {
+                notify(field, QString());
+                return;
+            }
             const QString shown = rule.secret ? QStringLiteral("**") : text;
             QString line = Tr(kWrongValueText).arg(FieldCaption(rule), shown, AllowedText(rule));
             const QString problem = CharacterProblem(rule, text);
             if (!problem.isEmpty()) line += QStringLiteral(": ") + problem;
-            notify(line);
+            notify(field, line);
         });
     }
+}
+
+void ReportWrongValues(QWidget* root, const std::function<void(const QString&)>& notify) {
+    ReportTypedValues(root, [notify](TField, const QString& line) {
+        if (!line.isEmpty()) notify(line);
+    });
 }
 
 void AddAllowedHints(QWidget* root) {

@@ -22,6 +22,9 @@ void ApplyFieldRules(const TConfigPages& pages);
 // Calls `notify` with why the value is wrong (for the information line) whenever typing in a
 // marked edit below `root` leaves a value its module item cannot hold.
 void ReportWrongValues(QWidget* root, const std::function<void(const QString&)>& notify);
+// The same with the edit's field, and also when typing leaves a value its item can hold (an
+// empty text then), so that a complaint shown about the field can be taken back.
+void ReportTypedValues(QWidget* root, const std::function<void(TField, const QString&)>& notify);
 
 // Adds the allowed values to the hint of every marked edit below `root`, on a line of its own
 // ("Allowed: 1–65535"), and why the value is wrong when it is; called after the hints are set in

@@ -164,4 +164,27 @@ TEST_F(PageWriteTest, TypingAWrongValueSaysSoOnTheInformationLine) {
     EXPECT_TRUE(simulator.Requests().empty());
 }
 
+// A complaint the information line still shows goes once its value is mended; typing another
+// field's value leaves it.
+TEST_F(PageWriteTest, AMendedValueTakesItsComplaintBack) {
+    TMainForm& f = Form();
+    Typed(f.protocolPage->ServerAddressEdit, QStringLiteral("10.20.30."));
+    ASSERT_TRUE(Info().contains(QStringLiteral("\"10.20.30.\" cannot be held")))
+        << Info().toStdString();
+    Typed(f.protocolPage->ServerPortEdit, QStringLiteral("5683"));
+    EXPECT_TRUE(Info().contains(QStringLiteral("\"10.20.30.\" cannot be held")))
+        << Info().toStdString();
+    Typed(f.protocolPage->ServerAddressEdit, QStringLiteral("10.20.30.4"));
+    EXPECT_EQ(Info(), QString());
+
+    // A write's refusal, the same.
+    f.protocolPage->ServerPortEdit->setText(QStringLiteral("99999"));
+    f.protocolPage->ProtocolBtn->click();
+    ASSERT_EQ(f.LastResult(), ValueNotHeld);
+    ASSERT_TRUE(Info().contains(QStringLiteral("Protocol / Server port"))) << Info().toStdString();
+    Typed(f.protocolPage->ServerPortEdit, QStringLiteral("5683"));
+    EXPECT_EQ(Info(), QString());
+    EXPECT_TRUE(simulator.Requests().empty());
+}
+
 } // namespace
