@@ -135,7 +135,15 @@ TPortResult TComPort::OpenChannel() {
     handle = serial::OpenDevice(path);
     if (!IsOpen()) {
         openFailure.error = errno;
-        if (openFailure.error == EACCES) openFailure.group = serial::DeviceGroup(path);
+        if (openFailure.error == EACCES) {
+            openFailure.group = serial::DeviceGroup(path);
+            // Joining a group that may not use the device (root's, or tty's write-only) helps
+            // nobody.
+            if (!openFailure.group.empty() && !serial::GroupMayUseDevice(path)) {
+                openFailure.group.clear();
+                openFailure.closedToUsers = true;
+            }
+        }
         return PortCreateFailed;
     }
     TPortResult r = ApplyLineSettings();

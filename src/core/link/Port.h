@@ -27,10 +27,12 @@ enum class TPortResult : int {
 };
 
 // Why the device could not be opened: errno of the failed call (0 when the open failed for
-// another reason, or did not fail) and, when access was denied, the group that owns the device.
+// another reason, or did not fail) and, when access was denied, the group that owns the device
+// if joining it lets a user in, or else whether the device is closed to every user but its owner.
 struct TOpenFailure {
     int error = 0;
     std::string group;
+    bool closedToUsers = false;
 };
 
 class TPort {

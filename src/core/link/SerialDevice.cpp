@@ -89,6 +89,12 @@ std::string DeviceGroup(const std::string& path) {
     return std::to_string(info.st_gid);
 }
 
+bool GroupMayUseDevice(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return false;
+    return info.st_gid != 0 && (info.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP);
+}
+
 void CloseDevice(int fd) {
     if (fd < 0) return;
     // The exclusive mode stays on the device otherwise and would lock out the next open.

@@ -44,6 +44,9 @@ TComHandle OpenDevice(const std::string& path);
 // The name of the group that owns the device (its number when it has no name), empty when the
 // device cannot be examined.
 std::string DeviceGroup(const std::string& path);
+// True when the device's group may read and write it and is not the superuser's own: a user
+// who joins that group can open it.
+bool GroupMayUseDevice(const std::string& path);
 void CloseDevice(TComHandle fd);
 
 // Raw mode with the given line settings and modem lines. Returns 0, GetStateFailed or

@@ -89,6 +89,8 @@ QString OpenFailureReason(const TOpenFailure& failure) {
         reason += QStringLiteral(" (") +
                   Tr(kMainFormOpenDeniedText).arg(QString::fromStdString(failure.group)) +
                   QLatin1Char(')');
+    else if (failure.error == EACCES && failure.closedToUsers)
+        reason += QStringLiteral(" (") + Tr(kMainFormOpenClosedText) + QLatin1Char(')');
     else if (failure.error == EBUSY)
         reason += QStringLiteral(" (") + Tr(kMainFormOpenBusyText) + QLatin1Char(')');
     return reason;

@@ -60,6 +60,10 @@ inline constexpr TextDef kMainFormErrorOpenPortText{"MainForm/ErrorOpenPortText"
 inline constexpr TextDef kMainFormOpenDeniedText{
     "MainForm/OpenDeniedText",
     "the device belongs to the group %1: add your user to it and log in again"};
+// The way out when the device's group may not use it either (root:root 0600).
+inline constexpr TextDef kMainFormOpenClosedText{
+    "MainForm/OpenClosedText",
+    "the device is not open to users: only the administrator can give access to it"};
 inline constexpr TextDef kMainFormOpenBusyText{"MainForm/OpenBusyText",
                                                "another program uses the port"};
 // The reason when the port's device does not exist (a probe unplugged, a name mistyped).

@@ -272,37 +272,60 @@ TEST_F(ComPortTest, SecondPortOnTheSameDeviceIsRefused) {
 }
 
 // A user outside the device's group. Root passes every permission check, so the open runs in a
-// child process under the unprivileged "nobody" user; any other user finds a device it cannot
-// read or write by taking its own rights away.
-TEST_F(ComPortTest, DeviceWithoutAccessRightsIsDeniedAndNamesItsGroup) {
+// child process under the unprivileged "nobody" user, on the device given the owner, group and
+// mode of each case; any other user finds a device it cannot read or write by taking its own
+// rights away (the group's too), the closed case alone.
+TEST_F(ComPortTest, DeniedDeviceNamesItsGroupOnlyWhenJoiningItHelps) {
     struct stat info {};
     ASSERT_EQ(::stat(line.DevicePath().c_str(), &info), 0);
-    const struct group* owner = ::getgrgid(info.st_gid);
-    const std::string group = owner ? owner->gr_name : std::to_string(info.st_gid);
     const bool root = ::geteuid() == 0;
-    if (!root) {
-        ASSERT_EQ(::chmod(line.DevicePath().c_str(), 0), 0);
+    const struct group* dialout = ::getgrnam("dialout");
+    struct TCase {
+        const char* name;
+        gid_t gid;
+        mode_t mode;
+        const char* group; // named in the failure; empty: the device is closed to users
+    };
+    std::vector<TCase> cases;
+    if (root && dialout) cases.push_back({"root:dialout 0660", dialout->gr_gid, 0660, "dialout"});
+    if (root) {
+        cases.push_back({"root:root 0600", 0, 0600, ""});
+        cases.push_back({"root:root 0660", 0, 0660, ""});
+        if (dialout) cases.push_back({"root:dialout 0620", dialout->gr_gid, 0620, ""});
+    } else {
+        cases.push_back({"mode 0", info.st_gid, 0, ""});
     }
     ASSERT_EQ(port.SetSettings(BaseSettings()), TPortResult::PortOk);
 
     enum Outcome { Denied = 0, Opened = 1, OtherError = 2, OtherGroup = 3, NoUserChange = 4 };
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (root && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
-            ::_exit(NoUserChange);
-        if (port.Open() != TPortResult::PortCreateFailed) ::_exit(Opened);
-        if (port.OpenFailure().error != EACCES) ::_exit(OtherError);
-        ::_exit(port.OpenFailure().group == group ? Denied : OtherGroup);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (root) {
+            ASSERT_EQ(::chown(line.DevicePath().c_str(), 0, c.gid), 0);
+        }
+        ASSERT_EQ(::chmod(line.DevicePath().c_str(), c.mode), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (root &&
+                (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+                ::_exit(NoUserChange);
+            if (port.Open() != TPortResult::PortCreateFailed) ::_exit(Opened);
+            const TOpenFailure& failure = port.OpenFailure();
+            if (failure.error != EACCES) ::_exit(OtherError);
+            const bool named = failure.group == c.group && failure.closedToUsers == !*c.group;
+            ::_exit(named ? Denied : OtherGroup);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (root) ::chown(line.DevicePath().c_str(), info.st_uid, info.st_gid);
+        ::chmod(line.DevicePath().c_str(), info.st_mode & 07777);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == NoUserChange) {
+            GTEST_SKIP() << "cannot run as another user";
+        }
+        EXPECT_EQ(WEXITSTATUS(status), Denied);
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    if (!root) ::chmod(line.DevicePath().c_str(), info.st_mode & 07777);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == NoUserChange) {
-        GTEST_SKIP() << "cannot run as another user";
-    }
-    EXPECT_EQ(WEXITSTATUS(status), Denied);
 }
 
 TEST(ComPortClosed, OperationsNeedAnOpenPort) {

@@ -58,6 +58,9 @@ TEST(ResultMessage, PortThatCannotBeOpenedSaysTheSystemsReasonAndTheWayOut) {
          "Error opening port ttyUSB0: Permission denied (the device belongs to the group dialout: "
          "add your user to it and log in again)"},
         {{EACCES, ""}, "Error opening port ttyUSB0: Permission denied"},
+        {{EACCES, "", true},
+         "Error opening port ttyUSB0: Permission denied (the device is not open to users: only "
+         "the administrator can give access to it)"},
         {{EBUSY, ""},
          "Error opening port ttyUSB0: Device or resource busy (another program uses the port)"},
         {{ENOENT, ""}, "Error opening port ttyUSB0: No such port"},

@@ -52,6 +52,10 @@ std::string DeviceGroup(const std::string& /*path*/) {
     return std::string(); // no device groups on Windows
 }
 
+bool GroupMayUseDevice(const std::string& /*path*/) {
+    return false;
+}
+
 void CloseDevice(TComHandle fd) {
     ::CloseHandle(H(fd));
 }
