@@ -7,6 +7,8 @@
 #include "core/files/ConfigVerify.h"
 #include "core/journal/JournalDatabase.h"
 #include "core/journal/JournalEntry.h"
+#include "core/journal/JournalLocation.h"
+#include "core/journal/JournalSpool.h"
 #include "core/journal/JournalWriter.h"
 #include "core/journal/OperationRun.h"
 #include "core/link/Access.h"
@@ -250,6 +252,23 @@ void TCommissionRound::MarkJournalDone() {
         return;
     }
     store->Close();
+    // What waits in the spool is the journal's too: a round stopped while the journal was busy
+    // left its writes there. Looked at only, and left for the writer.
+    TJournalSpool spool(spoolFolder.isEmpty() ? DefaultJournalSpoolFolder() : spoolFolder,
+                        journal->Location().Key());
+    bool spoolSeen = false;
+    const bool spoolRead = spool.Drain([&](const QList<TJournalRecord>& records) {
+        spoolSeen = true;
+        for (const TJournalRecord& record : records)
+            if (record.resultCode == 0 && !record.roundDigest.isEmpty())
+                (*digests)[record.roundDigest] << record.serialNumber;
+        return false;
+    });
+    if (!spoolRead && !spoolSeen) {
+        journalGap = true;
+        journalGapReason = spool.Error();
+        warning = Tr(kCommissionJournalPendingText);
+    }
     if (!idle) {
         journalGap = true;
         journalGapReason = Tr(kCommissionJournalPendingReasonText);

@@ -97,6 +97,9 @@ public:
     // Where each operation's record goes; null: nowhere, and no row is known as done before.
     TJournalWriter* journal = nullptr;
     TJournalOrigin origin = TJournalOrigin::CommandLine;
+    // Where the journal's writer keeps the records the journal has not taken yet (a busy or
+    // absent journal): they count as the journal's. Empty: the default spool folder.
+    QString spoolFolder;
     // Offered to the module's password prompt, once per operation; none: the prompt counts as
     // cancelled.
     std::optional<QString> password;

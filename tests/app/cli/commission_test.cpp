@@ -4,6 +4,7 @@
 #include "support/ProgramRun.h"
 #include "support/RoundFixture.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -180,8 +181,9 @@ TEST_F(CommissionCliTest, BadListExitsTwoWithTheLineAndSendsNothing) {
 // the way on said) before anything is sent; --ignore-journal goes on.
 TEST_F(CommissionCliTest, AJournalThatCannotBeReadRefusesIdentitiesUnlessIgnored) {
     StartQuickStack(3);
-    WriteFile("plain-file", "not a folder");
-    const QString unreadable = Path("plain-file") + QStringLiteral("/journal.sqlite");
+    // A folder where the journal's file would be.
+    const QString unreadable = Path("folder.sqlite");
+    ASSERT_TRUE(QDir().mkpath(unreadable));
     const QString list = WriteFile("list.csv", kList);
     const TRun refused = Run(Arguments(list).replaceInStrings(Path("journal.sqlite"), unreadable));
     EXPECT_EQ(refused.exitCode, 2) << refused.out.toStdString() << refused.err.toStdString();

@@ -311,6 +311,63 @@ TEST_F(RoundTest, ARestartedRoundKnowsTheModuleItGaveASerialNumber) {
         EXPECT_EQ(writes[m - 1].serialNumber.toStdString(), stack->SerialOf(m));
 }
 
+// A round stopped while another program held the journal: its writes wait in the spool. The
+// next run, the journal free again, takes them as the journal's: the module still on the probe
+// is known by the serial number it was given, and no serial number goes to two modules.
+TEST_F(RoundTest, WritesWaitingInTheSpoolCountAsDone) {
+    sim::TStackOptions options;
+    options.modules = 3;
+    // Module 2 stays on the probe from the first run into the second.
+    options.quietBeforeRemoval = std::chrono::milliseconds(5000);
+    options.absence = std::chrono::milliseconds(120);
+    stack = std::make_unique<sim::TModuleStack>(simulator.Model(), options);
+    const QString list = WriteFile("list.csv", "Device/Setting/SerialNumber,Device/Setting/NetAdr\n"
+                                               "20000001,11\n"
+                                               "20000002,12\n"
+                                               "20000003,13\n");
+    {
+        TJournalWriter journal(journalLocation, Path("spool"));
+        auto round = NewRound(&journal);
+        TCommissionRound* r = round.get();
+        round->onLine = [this, r](const QString& line) {
+            lines << line;
+            if (line.startsWith(QStringLiteral("Take module 10000002 "))) r->Stop();
+        };
+        ASSERT_TRUE(round->Prepare(Setup(list))) << round->Error().toStdString();
+        // Another program takes the journal once the round has read it.
+        QSqlDatabase locker =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
+        locker.setDatabaseName(journalLocation.path);
+        ASSERT_TRUE(locker.open());
+        QSqlQuery(locker).exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        EXPECT_EQ(round->Run(), 1);
+        EXPECT_EQ(round->Summary().done, 2) << lines.join(QLatin1Char('\n')).toStdString();
+        // The run ends: what the journal has not taken goes to the spool.
+        journal.Finish(1500);
+        QSqlQuery(locker).exec(QStringLiteral("ROLLBACK"));
+        locker.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("locker"));
+    ASSERT_TRUE(Records(OpWriteConfig).isEmpty()) << "the writes wait in the spool";
+    ASSERT_EQ(stack->Removed(), 1) << "module 2 is on the probe as the second run begins";
+    lines.clear();
+    {
+        TJournalWriter journal(journalLocation, Path("spool"));
+        auto round = NewRound(&journal);
+        round->spoolFolder = Path("spool");
+        ASSERT_TRUE(round->Prepare(Setup(list)));
+        EXPECT_TRUE(round->Warning().isEmpty()) << round->Warning().toStdString();
+        EXPECT_EQ(round->Row(0).state, TRowState::DoneBefore);
+        EXPECT_EQ(round->Row(1).state, TRowState::DoneBefore);
+        EXPECT_EQ(round->Run(), 0) << lines.join(QLatin1Char('\n')).toStdString();
+        ASSERT_TRUE(journal.WaitIdle(10000));
+    }
+    for (int m = 1; m <= 3; ++m)
+        EXPECT_EQ(HeldText(m, 18), "2000000" + std::to_string(m)) << "module " << m;
+    // The spool went into the journal with the second run's first record.
+    EXPECT_EQ(Records(OpWriteConfig).size(), 3);
+}
+
 // Stop while the round's first look is on the line (the look keeps this thread's events
 // flowing): the module it finds is left as it is, and nothing is read, written or recorded.
 TEST_F(RoundTest, StopDuringTheFirstLookEndsTheRoundBeforeAnythingIsWritten) {
