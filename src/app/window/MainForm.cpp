@@ -308,6 +308,10 @@ void TMainForm::BuildControls() {
     InfoPanel->setFrameShape(QFrame::Panel);
     InfoPanel->setFrameShadow(QFrame::Sunken);
     InfoPanel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // A long message wraps onto more lines: as one line it widened the window past the screen,
+    // and the next start came back at that size.
+    InfoPanel->setWordWrap(true);
+    InfoPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     status->addWidget(RxTxPanel);
     status->addWidget(InfoPanel, 1);
     status->setSizeGripEnabled(true);

@@ -137,4 +137,28 @@ TEST_F(WindowLayoutTest, TheValuesNoteTakesNoHeightFromThePages) {
         QRect(f.SourceLabel->mapTo(f.ButtonsPanel, QPoint(0, 0)), f.SourceLabel->size())));
 }
 
+// A long message wraps in the information line: the window keeps its width (a long refusal
+// once made it as wide as the screen) and the message shows whole.
+TEST_F(WindowLayoutTest, ALongMessageWrapsInsteadOfWideningTheWindow) {
+    TMainForm& f = Form();
+    f.show();
+    QApplication::processEvents();
+    const int width = f.width();
+    const int minimum = f.minimumWidth();
+    QString message = QStringLiteral("Nothing written: Protocol / APN = \"");
+    for (int i = 0; i < 12; ++i)
+        message += QStringLiteral("internet.nb-iot.operator-%1.example ").arg(i);
+    message += QStringLiteral("\" cannot be held by the module (allowed: Latin letters, digits, "
+                              "dots and hyphens, at most 99 characters)");
+    f.ShowInfo(message, Qt::red);
+    QApplication::processEvents();
+    EXPECT_EQ(f.width(), width);
+    EXPECT_LE(f.minimumWidth(), minimum);
+    EXPECT_LE(f.width(), f.screen()->availableGeometry().width());
+    EXPECT_EQ(f.InfoPanel->text(), message);
+    EXPECT_GT(f.InfoPanel->height(), 2 * f.InfoPanel->fontMetrics().lineSpacing());
+    EXPECT_GE(f.InfoPanel->height(), f.InfoPanel->heightForWidth(f.InfoPanel->width()));
+    EXPECT_TRUE(f.rect().contains(f.statusBar()->geometry()));
+}
+
 } // namespace
