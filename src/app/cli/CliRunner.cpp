@@ -37,6 +37,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <cerrno>
 #include <cstdio>
 #include <iostream>
@@ -508,11 +509,15 @@ int PrintJournal(const TCliOptions& o, const TJournalLocation& location) {
     return exit;
 }
 
-// What the window reads from its settings file at start: the language, the port, the code page,
-// the default password and the pages as they were left.
+// What the window reads from its settings file at start: the language (the system's until one
+// is chosen), the port, the code page, the default password and the pages as they were left.
 void ApplySettings(const TMyXmlFile& settings, TLanguage& language, TModuleSession& session) {
-    language.SelectLanguage(
-        settings.ReadString(TXmlElement(), QStringLiteral("Language/"), QString()));
+    // Until a language is chosen, the system's (LANG) as in the window.
+    QString languageName =
+        settings.ReadString(TXmlElement(), QStringLiteral("Language/"), QString());
+    if (languageName.isEmpty())
+        languageName = LanguageForLocale(language, QLocale::system().name());
+    language.SelectLanguage(languageName);
     SetTextLookup(
         [&language](const QString& key, const QString& def) { return language.GetText(key, def); });
     session.portSettings = ReadPortSettings(settings);

@@ -210,9 +210,9 @@ const THelpTable& CliHelpTable() {
                  {2, "PGPASSWORD", "the PostgreSQL journal's password"},
                  {2, "PGPASSFILE", "the PostgreSQL password file in place of ~/.pgpass"},
                  {2, "LANG, LC_ALL",
-                  "the character set of file names and arguments; the\n"
-                  "program's own language is chosen in the window and kept\n"
-                  "in the settings file"},
+                  "the character set of file names and arguments, and\n"
+                  "the program's own language until one is chosen in the\n"
+                  "window (then kept in the settings file)"},
                  {2, "TZ", "local time of the journal's dates and --since/--until"},
              }},
             {"Examples",

@@ -119,6 +119,17 @@ TProgramRun ReadWorkbook(const QString& path) {
     return FinishProgram(reader);
 }
 
+// A settings file that holds the language chosen, or none when `language` is empty.
+void WriteSettings(const QString& path, const char* language) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<doc app=\"kvt-nbiot\" "
+                     "id=\"setting\" ver=\"1.0\">";
+    if (*language) xml += QByteArray("<Language>") + language + "</Language>";
+    xml += "</doc>\n";
+    ASSERT_EQ(file.write(xml), xml.size());
+}
+
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
@@ -170,6 +181,9 @@ TEST_F(LocaleTest, WhatTheProgramWritesIsTheSameInEveryLocale) {
             ASSERT_TRUE(QDir().mkpath(folder));
             QStringList words = QString::fromLatin1(c.words).split(QLatin1Char(' '));
             const bool journalCommand = words.first() == QLatin1String("journal");
+            // The program's language is English in every locale: this holds the C library's
+            // locale to account, not the choice of language.
+            WriteSettings(folder + QStringLiteral("/s.xml"), "English");
             QStringList extra = {QStringLiteral("--settings"), folder + QStringLiteral("/s.xml")};
             if (journalCommand)
                 extra << QStringLiteral("--journal") << journal;
@@ -199,3 +213,32 @@ TEST_F(LocaleTest, WhatTheProgramWritesIsTheSameInEveryLocale) {
 }
 
 } // namespace
+
+// Until a language is chosen the command line speaks LANG's language, as the window does; a
+// chosen one holds whatever LANG says.
+TEST_F(LocaleTest, WithoutAChosenLanguageTheCommandLineFollowsLang) {
+    const QString missing = Path(QStringLiteral("no-such-port"));
+    const struct {
+        const char* locale;
+        const char* chosen;
+        const char* said; // from the language files
+    } cases[] = {
+        {"ru_RU.UTF-8", "", "Ошибка открытия порта"},
+        {"en_US.UTF-8", "", "Error opening port"},
+        {"C.UTF-8", "", "Error opening port"},
+        {"ru_RU.UTF-8", "English", "Error opening port"},
+        {"en_US.UTF-8", "Русский", "Ошибка открытия порта"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.chosen);
+        const QString settings = Path(QStringLiteral("lang-%1.xml").arg(++n));
+        if (*c.chosen) WriteSettings(settings, c.chosen);
+        const TProgramRun run = RunCliOnPort(
+            QStringLiteral(KVT_PROGRAM), missing, dir.path(), {QStringLiteral("status")},
+            {QStringLiteral("--settings"), settings, QStringLiteral("--no-journal")},
+            Environment(c.locale));
+        EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.startsWith(QString::fromUtf8(c.said))) << run.err.toStdString();
+    }
+}
