@@ -198,12 +198,15 @@ TMainForm::TMainForm(const TMainFormOptions& options, QWidget* parent) : QMainWi
         settings->ReadString(TXmlElement(), QStringLiteral("PagesModule/Serial"), QString());
     const QString lastId =
         settings->ReadString(TXmlElement(), QStringLiteral("PagesModule/DeviceId"), QString());
-    if (newSettings)
+    // Pages a first start left alone were not kept: this start is a first one for them too.
+    if (newSettings || !HoldsConfigKeys(*settings))
         ShowValuesSource(kMainFormFirstStartText);
     else if (!lastSerial.isEmpty() || !lastId.isEmpty())
         ShowValuesSource(kMainFormLastSessionModuleText, {lastSerial, lastId});
     else
         ShowValuesSource(kMainFormLastSessionValuesText);
+    if (valuesSourceText == &kMainFormFirstStartText)
+        firstStartValues = ConfigValues(session.pages, session.config);
     PageControlChange();
     OpenJournal(options);
     // A language file that could not be used is told, and the program runs without it.
@@ -212,6 +215,14 @@ TMainForm::TMainForm(const TMainFormOptions& options, QWidget* parent) : QMainWi
             std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
         ShowInfo(skipped.join(QStringLiteral("; ")), QColor(0xFF, 0xFF, 0x00));
     }
+}
+
+bool TMainForm::HoldsConfigKeys(const TMyXmlFile& store) {
+    for (const TConfigField& field : ConfigFields())
+        if (!store.FindElement(TXmlElement(), ConfigKeyName(field).section(u'/', 0, 0) + u'/')
+                 .empty())
+            return true;
+    return false;
 }
 
 void TMainForm::FillLanguageBox() {
@@ -947,7 +958,14 @@ void TMainForm::WriteSettings() {
     WriteChosenSettings();
     WriteWindowSettings(*settings, w);
     TakeAllPages(ConfigPages());
-    SaveConfigKeys(session, *settings, TXmlElement());
+    // Pages that hold nothing yet (a first start left alone) are not kept, so that the next
+    // start does not call the defaults the last session's values.
+    // (The clocks run on by themselves.)
+    if (valuesSourceText != &kMainFormFirstStartText ||
+        !CompareConfigValues(firstStartValues, ConfigValues(session.pages, session.config),
+                             KeysNotComparedBetweenFiles())
+             .isEmpty())
+        SaveConfigKeys(session, *settings, TXmlElement());
     // The pages' module, for the next start to name; none when they came from elsewhere.
     const bool fromModule = valuesSourceText == &kMainFormModuleValuesText ||
                             valuesSourceText == &kMainFormLastSessionModuleText;

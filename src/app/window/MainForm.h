@@ -169,6 +169,8 @@ public:
     const TextDef* valuesSourceText = nullptr; // what ShowValuesSource shows, when a TextDef
     QStringList valuesSourceArgs;
     void FillLanguageBox();
+    // True when the store holds a configuration's keys (the pages of a session kept).
+    static bool HoldsConfigKeys(const TMyXmlFile& store);
 
     // Password change (`OpChangePassword`).
     std::string& newPassword = session.newPassword; // exactly 8 characters
@@ -350,6 +352,8 @@ private:
     // The field the information line complains about and the line as shown, so that mending
     // the value takes a complaint still shown back; -1 when it shows none.
     int complaintField = -1;
+    // What a first start's pages show, to tell at the close whether they took any values since.
+    QList<TConfigValue> firstStartValues;
     QString complaintText;
     std::unique_ptr<TOperationRun> run; // the operations' results, records and read-backs
     bool running = false;

@@ -10,6 +10,7 @@
 #include "views/archives/ArchiveGrid.h"
 #include "views/archives/ArchiveTabs.h"
 #include "views/config/BatteryPage.h"
+#include "views/config/DevicePage.h"
 #include "views/config/ProtocolPage.h"
 #include "views/config/TimePage.h"
 #include "views/dialogs/PortDialog.h"
@@ -322,8 +323,18 @@ TEST_F(NoLanguageNamedTest, AFirstStartSaysWhatToDoAndProposesTheUsbAdapter) {
     again.show();
     EXPECT_TRUE(again.ComBtn->text().startsWith(QStringLiteral("ttyS0,")))
         << again.ComBtn->text().toStdString();
-    EXPECT_EQ(again.SourceLabel->text(),
+    // Nothing was read, loaded or typed: no values of a last session to speak of.
+    EXPECT_EQ(again.SourceLabel->text(), QStringLiteral("Choose the probe's port, then Read"));
+    EXPECT_EQ(again.devicePage->DeviceAssemblyDataEdit->text(), QString());
+
+    // A value typed is one.
+    again.devicePage->DeviceUserIDEdit->setText(QStringLiteral("Flat 12"));
+    again.close();
+    form.reset();
+    TMainForm& third = Form();
+    EXPECT_EQ(third.SourceLabel->text(),
               QStringLiteral("Values from the last session: read the module to see its own"));
+    EXPECT_EQ(third.devicePage->DeviceUserIDEdit->text(), QStringLiteral("Flat 12"));
 }
 
 } // namespace
