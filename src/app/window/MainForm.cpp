@@ -41,6 +41,7 @@
 #include "widgets/PageControl.h"
 #include "widgets/ScaleWidgets.h"
 #include "widgets/ToolIcons.h"
+#include "widgets/WrapLabel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -546,9 +547,9 @@ void TMainForm::BuildConfigTab() {
     // Under the page buttons, in the room the list leaves: where the pages' values came from (a
     // module, a file, a journal record, the last session). A line above the pages would take
     // their height and make them scroll.
-    SourceLabel = new QLabel(ButtonsPanel);
+    // A file name wider than the panel wraps inside itself rather than being cut.
+    SourceLabel = new TWrapLabel(ButtonsPanel);
     SourceLabel->setObjectName(QStringLiteral("SourceLabel"));
-    SourceLabel->setWordWrap(true);
     SourceLabel->setAutoFillBackground(true);
     SourceLabel->setBackgroundRole(QPalette::ToolTipBase);
     SourceLabel->setForegroundRole(QPalette::ToolTipText);

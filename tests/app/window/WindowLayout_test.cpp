@@ -161,4 +161,37 @@ TEST_F(WindowLayoutTest, ALongMessageWrapsInsteadOfWideningTheWindow) {
     EXPECT_TRUE(f.rect().contains(f.statusBar()->geometry()));
 }
 
+// A file name wider than the note wraps inside itself: nothing is painted past the note's
+// margins, and the note is as high as its lines.
+TEST_F(WindowLayoutTest, ALongFileNameInTheValuesNoteIsShownWhole) {
+    TMainForm& f = Form();
+    f.show();
+    QApplication::processEvents();
+    const QString name = QStringLiteral("SN00000001_gui_configuration_backup_2026.cfg");
+    f.ShowValuesSource(
+        QStringLiteral("Values from the file %1: read the module to see its own").arg(name));
+    QApplication::processEvents();
+    QLabel* note = f.SourceLabel;
+    const QRect text = note->contentsRect();
+    const int advance = note->fontMetrics().horizontalAdvance(name);
+    ASSERT_GT(advance, text.width()); // else there is nothing to show here
+    const int nameLines = (advance + text.width() - 1) / text.width();
+    EXPECT_GE(text.height(), (nameLines + 2) * note->fontMetrics().height());
+    EXPECT_TRUE(f.ButtonsPanel->rect().contains(
+        QRect(note->mapTo(f.ButtonsPanel, QPoint(0, 0)), note->size())));
+    const QImage shot = note->grab().toImage();
+    const QColor paper = note->palette().color(note->backgroundRole());
+    const int ratio = int(note->devicePixelRatioF());
+    int inked = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const bool ink = std::abs(qGray(shot.pixel(x, y)) - qGray(paper.rgb())) > 60;
+            if (!ink) continue;
+            ++inked;
+            EXPECT_TRUE(text.contains(QPoint(x / ratio, y / ratio))) << x << "," << y;
+            if (!text.contains(QPoint(x / ratio, y / ratio))) return;
+        }
+    EXPECT_GT(inked, 0);
+}
+
 } // namespace
