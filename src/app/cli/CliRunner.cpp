@@ -111,6 +111,28 @@ int PrintOrWriteReport(const TReportTable& table, const TCliOptions& o) {
 
 } // namespace
 
+std::optional<QString> OnlyUsbPort(const QList<TPortEntry>& ports, QString& refusal) {
+    QStringList usb;
+    QStringList all;
+    for (const TPortEntry& port : ports) {
+        all << port.name;
+        if (port.usb) usb << port.name;
+    }
+    if (usb.size() == 1) return usb.first();
+    if (usb.size() > 1)
+        refusal = QStringLiteral("no port given and none saved, and there are several USB "
+                                 "adapters: give --port NAME (%1)")
+                      .arg(usb.join(QStringLiteral(", ")));
+    else if (!all.isEmpty())
+        refusal = QStringLiteral("no port given and none saved, and no USB adapter is there: give "
+                                 "--port NAME (the ports there are: %1)")
+                      .arg(all.join(QStringLiteral(", ")));
+    else
+        refusal = QStringLiteral("no port given and none saved, and this computer has no serial "
+                                 "port: plug the probe in or give --port NAME");
+    return std::nullopt;
+}
+
 void ApplyPortOptions(const TCliOptions& o, TPortSettings& port) {
     if (o.port) port.portName = *o.port;
     if (o.baudIndex) port.baudIndex = *o.baudIndex;
@@ -608,6 +630,17 @@ int RunCliCommand(const QStringList& arguments, const QString& defaultSettingsPa
         return CliUsageError;
     }
     if (o.command == QLatin1String("journal")) return PrintJournal(o, journal.location);
+    if (!o.port && o.against.isEmpty() && !HasPortName(*settings)) {
+        // No port given and none saved: the settings' default (COM1, ttyS0 here) is seldom the
+        // probe and would only time out. The only USB adapter there is is; else ask.
+        QString refusal;
+        const std::optional<QString> port = OnlyUsbPort(AvailablePorts(), refusal);
+        if (!port) {
+            Err(QStringLiteral("kvt-nbiot-config: ") + refusal);
+            return CliUsageError;
+        }
+        session->portSettings.portName = *port;
+    }
 
     std::unique_ptr<TJournalWriter> writer;
     if (!journal.location.IsOff())

@@ -5,10 +5,13 @@
 
 #include "core/files/ReportResult.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 struct TArchiveRecords;
+struct TPortEntry;
 
 // Exit statuses.
 enum CliExit : int { CliSuccess = 0, CliFailed = 1, CliUsageError = 2 };
@@ -29,3 +32,7 @@ using TChartFileWriter = TReportResult (*)(const TArchiveRecords& records, int k
 // a chart writer a chart export ends with "File not saved".
 int RunCli(const QStringList& arguments, const QString& defaultSettingsPath,
            TChartFileWriter chartWriter = nullptr);
+
+// The port a command takes when none is given and none saved: the only USB adapter of `ports`;
+// none when there is no USB adapter or more than one, with `refusal` saying so and naming them.
+std::optional<QString> OnlyUsbPort(const QList<TPortEntry>& ports, QString& refusal);

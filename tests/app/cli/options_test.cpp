@@ -1,6 +1,8 @@
 // The command line's parser: what each command accepts and what is a usage error.
 
 #include "app/cli/CliOptions.h"
+#include "app/cli/CliRunner.h"
+#include "core/link/PortList.h"
 
 #include <gtest/gtest.h>
 
@@ -214,4 +216,38 @@ TEST(CliOptionsTest, IntervalCsvSeparatorAndTheExtensionsOut) {
                                       ".txt .xls .xlsx .csv .png .svg"));
     // read-config writes a configuration file under any name.
     EXPECT_TRUE(Parse({"read-config", "--out", "meter.xml"}).ok);
+}
+
+// No port given and none saved: the only USB adapter is taken; otherwise the refusal names the
+// ports there are.
+TEST(CliDefaultPort, TheOnlyUsbAdapterOrARefusalNamingThePorts) {
+    const TPortEntry s0{QStringLiteral("ttyS0"), QString(), false};
+    const TPortEntry s1{QStringLiteral("ttyS1"), QString(), false};
+    const TPortEntry usb0{QStringLiteral("ttyUSB0"), QStringLiteral("FTDI FT232R"), true};
+    const TPortEntry acm0{QStringLiteral("ttyACM0"), QString(), true};
+    const struct {
+        QList<TPortEntry> ports;
+        const char* taken;              // empty: refused
+        std::vector<const char*> named; // in the refusal
+    } cases[] = {
+        {{usb0}, "ttyUSB0", {}},
+        {{usb0, s0, s1}, "ttyUSB0", {}},
+        {{acm0, usb0, s0}, "", {"ttyACM0", "ttyUSB0"}},
+        {{s0, s1}, "", {"ttyS0", "ttyS1"}},
+        {{}, "", {"--port"}},
+    };
+    for (const auto& c : cases) {
+        QString refusal;
+        const std::optional<QString> port = OnlyUsbPort(c.ports, refusal);
+        if (*c.taken) {
+            ASSERT_TRUE(port.has_value());
+            EXPECT_EQ(*port, QString::fromLatin1(c.taken));
+            continue;
+        }
+        EXPECT_FALSE(port.has_value());
+        for (const char* name : c.named)
+            EXPECT_TRUE(refusal.contains(QString::fromLatin1(name))) << refusal.toStdString();
+        EXPECT_FALSE(refusal.contains(QStringLiteral("ttyS0")) && c.ports.size() == 3)
+            << "only the adapters are named when there are several";
+    }
 }

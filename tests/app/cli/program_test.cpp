@@ -11,6 +11,7 @@
 #include "support/ProgramRun.h"
 #include "views/config/DevicePage.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -516,7 +517,8 @@ TEST_F(CliProgramTest, DiffConfigAgainstTheModuleAndBetweenTwoFiles) {
     EXPECT_EQ(itself.exitCode, 0) << itself.err.toStdString();
     const TRun missing =
         RunProgram({QStringLiteral("--cli"), QStringLiteral("diff-config"), QStringLiteral("--in"),
-                    Path("none.cfg"), QStringLiteral("--settings"), Path("settings.xml")});
+                    Path("none.cfg"), QStringLiteral("--settings"), Path("settings.xml"),
+                    QStringLiteral("--port"), QString::fromStdString(simulator.DevicePath())});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.err.contains(QStringLiteral("File not loaded")))
         << missing.err.toStdString();
@@ -661,6 +663,25 @@ TEST_F(CliProgramTest, JournalInAMissingFolderIsRefusedAndNoFolderMade) {
         Run({QStringLiteral("status"), QStringLiteral("--journal"), Path("journal.sqlite")});
     EXPECT_EQ(made.exitCode, 0) << made.err.toStdString();
     EXPECT_TRUE(QFileInfo(Path("journal.sqlite")).isFile());
+}
+
+// With no port given and none saved a command never waits on the settings' default port: here,
+// with no USB adapter, it is refused at once and names the ports there are.
+TEST_F(CliProgramTest, NoPortGivenNorSavedIsRefusedWithThePortsThereAre) {
+    const QDir dev(QStringLiteral("/dev"));
+    if (!dev.entryList({QStringLiteral("ttyUSB*"), QStringLiteral("ttyACM*")}, QDir::System)
+             .isEmpty())
+        GTEST_SKIP() << "a USB serial adapter is plugged in here";
+    const TRun ports = RunProgram({QStringLiteral("--cli"), QStringLiteral("ports")});
+    ASSERT_EQ(ports.exitCode, 0);
+    const TRun run =
+        RunProgram({QStringLiteral("--cli"), QStringLiteral("status"), QStringLiteral("--settings"),
+                    Path("fresh.xml"), QStringLiteral("--no-journal")});
+    EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("--port"))) << run.err.toStdString();
+    for (const QString& port : ports.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        EXPECT_TRUE(run.err.contains(port)) << port.toStdString();
+    EXPECT_FALSE(run.err.contains(QStringLiteral("timeout"), Qt::CaseInsensitive));
 }
 
 TEST_F(CliProgramTest, PasswordsGoInTheModulesCodePageOrAreRefused) {
