@@ -3,11 +3,13 @@
 #include "app/window/MainForm.h"
 #include "app/window/Report.h"
 #include "core/files/CompareTexts.h"
+#include "core/files/ConfigCaptions.h"
 #include "core/files/ConfigFile.h"
 #include "core/files/ConfigVerify.h"
 #include "core/files/FileDialogStart.h"
 #include "core/files/FileTexts.h"
 #include "core/files/SaveFailure.h"
+#include "core/session/FieldRules.h"
 #include "core/session/ModuleSession.h"
 #include "core/text/XmlFile.h"
 #include "views/archives/ArchiveTabs.h"
@@ -25,7 +27,28 @@ QColor ButtonFace(const TMainForm& form) {
     return form.palette().color(QPalette::Button);
 }
 
+// What Compare with file leaves out: what the module changes by itself or only reports, and the
+// boxes that only say what a write sends, as a comparison with the module does. The access code
+// and cipher key stay: the pages hold what was typed there, and the file its own.
+const QSet<QString>& KeysNotComparedWithFile() {
+    static const QSet<QString> keys = [] {
+        QSet<QString> left = KeysNotCompared();
+        left.removeIf([](const QString& key) { return IsSecretConfigKey(key); });
+        return left;
+    }();
+    return keys;
+}
+
 } // namespace
+
+QString DifferenceCaption(const QString& key) {
+    const QString caption = ConfigKeyCaption(key);
+    if (caption != key) return caption;
+    // The secrets, which the journal's tables leave out, have their field's caption.
+    const TConfigField* field = ConfigFieldOfKey(key);
+    if (!field || FieldCaption(field->rule).isEmpty()) return key;
+    return PageCaption(field->rule.page) + QStringLiteral(" / ") + FieldCaption(field->rule);
+}
 
 QString ProposedFileName(const TMainForm& form) {
     return ProposedFileName(form.session.pages.device.serialNumber, QDate::currentDate());
@@ -102,12 +125,13 @@ void CompareActionExecute(TMainForm& form) {
     TakeAllPages(form.ConfigPages());
     const QList<TConfigDifference> differences =
         CompareConfigValues(ConfigValues(form.session.pages, form.session.config),
-                            ConfigValues(file.pages, file.config), KeysNotComparedBetweenFiles());
+                            ConfigValues(file.pages, file.config), KeysNotComparedWithFile());
     QSet<QString> keys;
     QList<QStringList> rows;
     for (const TConfigDifference& difference : differences) {
         keys.insert(difference.key);
-        rows.push_back({difference.key, ShownConfigValue(difference.key, difference.expected),
+        rows.push_back({DifferenceCaption(difference.key),
+                        ShownConfigValue(difference.key, difference.expected),
                         ShownConfigValue(difference.key, difference.actual)});
     }
     form.MarkDifferences(keys);

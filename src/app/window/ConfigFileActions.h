@@ -18,3 +18,7 @@ void LoadActionExecute(TMainForm& form);
 // Config tab: compares the pages with a configuration file (nothing is read from the module),
 // marks the controls whose values differ and lists them; any other tab: nothing.
 void CompareActionExecute(TMainForm& form);
+
+// A differing value's row heading: its page and field in the user's language ("Protocol /
+// Server port"), the file key only for a key the program does not know.
+QString DifferenceCaption(const QString& key);

@@ -3,6 +3,7 @@
 
 #include "app/window/MainForm.h"
 
+#include "app/window/ConfigFileActions.h"
 #include "core/files/CompareTexts.h"
 #include "core/files/ConfigVerify.h"
 #include "core/files/SaveFailure.h"
@@ -136,7 +137,8 @@ void TMainForm::ShowVerificationDifferences(const QList<TConfigDifference>& diff
     verification.differences = differences;
     QList<QStringList> rows;
     for (const TConfigDifference& difference : verification.differences)
-        rows.push_back({difference.key, ShownConfigValue(difference.key, difference.expected),
+        rows.push_back({DifferenceCaption(difference.key),
+                        ShownConfigValue(difference.key, difference.expected),
                         ShownConfigValue(difference.key, difference.actual)});
     ShowDifferences(Tr(kDifferencesFormVerifyCaption), VerificationText(verification),
                     {Tr(kDifferencesFormKeyCaption), Tr(kDifferencesFormWrittenCaption),

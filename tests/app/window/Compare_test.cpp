@@ -12,7 +12,9 @@
 #include "sim/ConfigItems.h"
 #include "support/FormFixture.h"
 #include "views/config/ConfigKeyControls.h"
+#include "views/config/CountersPage.h"
 #include "views/config/ProtocolPage.h"
+#include "views/config/TimePage.h"
 #include "views/dialogs/DifferencesDlg.h"
 
 #include <QCheckBox>
@@ -92,8 +94,8 @@ TEST_F(CompareTest, WriteTheModuleDidNotTakeEndsRedWithTheValueListedAndJournall
     EXPECT_EQ(InfoColour(), QColor(0xFF, 0x00, 0x00));
     EXPECT_EQ(dialogs, QStringList({QStringLiteral("TDifferencesDlg")}));
     EXPECT_EQ(shownRows,
-              QList<QStringList>({{QStringLiteral("Setting/Operator/APN"),
-                                   QStringLiteral("internet"), QStringLiteral("nbiot")}}));
+              QList<QStringList>({{QStringLiteral("Protocol / APN"), QStringLiteral("internet"),
+                                   QStringLiteral("nbiot")}}));
     // The written value stays on its page, to be written again.
     EXPECT_EQ(f.protocolPage->OperatorAPNEdit->text(), QStringLiteral("internet"));
 
@@ -144,15 +146,21 @@ TEST_F(CompareTest, CompareWithFileMarksTheDifferingControlsAndListsThemMasked) 
     TProtocolPage& protocol = *f.protocolPage;
     protocol.ServerPortEdit->setText(QStringLiteral("7001"));
     protocol.PasswordEdit->setText(QStringLiteral("12345678"));
+    // Neither a "Set ..." box nor what the module changes by itself is a difference.
+    f.timePage->cbCurrentPCTime->setChecked(!f.timePage->cbCurrentPCTime->isChecked());
+    f.countersPage->cbCounters->setChecked(!f.countersPage->cbCounters->isChecked());
+    f.countersPage->Counter1Edit->setText(QStringLiteral("123456"));
+    f.countersPage->DifferenceEdit->setText(QStringLiteral("17"));
     {
         const ModalAnswerer answerer = Answerer();
         CompareActionExecute(f);
         QApplication::processEvents();
         EXPECT_EQ(answerer.Count(), 1);
     }
-    EXPECT_EQ(shownRows, QList<QStringList>({{QStringLiteral("Setting/Password/Hex"),
+    // Each value under its page's and field's captions, in the user's language.
+    EXPECT_EQ(shownRows, QList<QStringList>({{QStringLiteral("Protocol / Access code"),
                                               QStringLiteral("**"), QString()},
-                                             {QStringLiteral("Setting/Server/Port"),
+                                             {QStringLiteral("Protocol / Server port"),
                                               QStringLiteral("7001"), QStringLiteral("9999")}}));
     EXPECT_EQ(Info(), QStringLiteral("Compared with template.cfg: 2 values differ"));
     EXPECT_TRUE(Marked(protocol.ServerPortEdit));
