@@ -607,7 +607,26 @@ protected:
         Note(step, QStringLiteral("the program could not be started, the run ends: ") + end.err);
         return false;
     }
+    // What the program said in a step that broke an invariant, to read beside the steps.
+    class TSaidOnBreak {
+    public:
+        TSaidOnBreak(TWorld& world, int step)
+            : world(world), step(step), before(world.outcome.breaks.size()) {}
+        ~TSaidOnBreak() {
+            if (world.outcome.breaks.size() == before) return;
+            const QString said = (world.lastEnd.out + world.lastEnd.err).trimmed();
+            world.Note(step, QStringLiteral("the program said: ") +
+                                 said.right(600).replace(QLatin1Char('\n'), QStringLiteral(" | ")));
+        }
+
+    private:
+        TWorld& world;
+        const int step;
+        const qsizetype before;
+    };
+
     void NoteSlowInterrupt(int step, const TChildEnd& end) {
+        lastEnd = end;
         if (end.signalSent == SIGINT && end.endedAfterSignalMs < 0)
             Note(step, QStringLiteral("SIGINT had not ended the program after 30 s: killed"));
     }
@@ -734,6 +753,7 @@ protected:
     bool damagePending = false;
     bool unstartable = false;
     bool cutShort = false;
+    TChildEnd lastEnd;
     int asideBefore = 0;
     TJournalFaultPlan journalFault;
     int readOnlyMode = -1;
@@ -984,6 +1004,7 @@ private:
     }
 
     void Execute(int step, const TModulePlan& p) {
+        const TSaidOnBreak said(*this, step);
         QStringList words;
         switch (p.operation) {
         case TOperation::Read:
@@ -1251,6 +1272,7 @@ private:
     };
 
     void Execute(int step, const TRoundPlan& p, bool last) {
+        const TSaidOnBreak said(*this, step);
         QStringList args = {QStringLiteral("--cli"),  QStringLiteral("commission"),
                             QStringLiteral("--in"),   Path(QStringLiteral("template.cfg")),
                             QStringLiteral("--list"), Path(QStringLiteral("list.csv"))};
