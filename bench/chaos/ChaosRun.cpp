@@ -641,6 +641,8 @@ protected:
     // sent the module a write; `end`: how its program ended.
     void CheckAfter(int step, bool wrote, const TChildEnd& end, const QStringList& ports) {
         const bool killed = end.signalSent == SIGKILL;
+        if (end.started && end.exitCode == -1 && end.signalSent == 0)
+            Break(step, QStringLiteral("the program crashed (ended by a signal nobody sent)"));
         if (end.signalSent == SIGTERM && end.endedAfterSignalMs < 0)
             Break(
                 step,
