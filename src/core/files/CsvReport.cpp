@@ -3,6 +3,8 @@
 #include "core/files/AtomicFile.h"
 #include "core/files/SpreadsheetReport.h"
 
+#include <QDate>
+
 namespace {
 
 TCsvStyle& CsvStyleInUse() {
@@ -17,6 +19,7 @@ TCsvStyle CsvStyleFor(const QString& languageCode, QChar separator) {
     TCsvStyle style;
     style.separator = !separator.isNull() ? separator : russian ? u';' : u',';
     style.decimal = russian && style.separator != u',' ? u',' : u'.';
+    style.isoDates = !russian;
     return style;
 }
 
@@ -51,13 +54,32 @@ QString CsvCellText(const QString& text) {
     return QLatin1Char('\'') + text;
 }
 
-QString CsvRecord(const QStringList& cells, int columns, const TCsvStyle& style) {
+QString CsvDateText(const QString& text, const TCsvStyle& style) {
+    // dd-MM-yyyy or dd.MM.yyyy, then " HH:mm:ss" or nothing.
+    if (text.size() != 10 && text.size() != 19) return text;
+    if (text.size() == 19 && (text[10] != u' ' || text[13] != u':' || text[16] != u':'))
+        return text;
+    const QChar mark = text[2];
+    if ((mark != u'-' && mark != u'.') || text[5] != mark) return text;
+    for (int i : {0, 1, 3, 4, 6, 7, 8, 9})
+        if (!text[i].isDigit()) return text;
+    const QDate date = QDate::fromString(
+        text.left(10), mark == u'-' ? QStringLiteral("dd-MM-yyyy") : QStringLiteral("dd.MM.yyyy"));
+    if (!date.isValid()) return text;
+    return date.toString(style.isoDates ? QStringLiteral("yyyy-MM-dd")
+                                        : QStringLiteral("dd.MM.yyyy")) +
+           text.mid(10);
+}
+
+QString CsvRecord(const QStringList& cells, int columns, const TCsvStyle& style,
+                  const QList<int>& textColumns) {
     QString line;
     for (int c = 0; c < columns; ++c) {
         if (c > 0) line += style.separator;
-        const QString cell = c < cells.size() ? cells[c].trimmed() : QString();
+        const QString cell = CsvDateText(c < cells.size() ? cells[c].trimmed() : QString(), style);
         QString text = cell;
-        if (style.decimal == u'.' || !SheetNumber(cell))
+        // A text column's "1.04" keeps its point: it is a version, not a number.
+        if (textColumns.contains(c) || style.decimal == u'.' || !SheetNumber(cell))
             text = CsvCellText(cell);
         else
             text.replace(u'.', style.decimal);
@@ -74,9 +96,12 @@ QByteArray BuildCsvReport(const TReportTable& table, const TCsvStyle& style) {
     QString text = CsvRecord(headers, columns, style);
     for (int r = 0; r < table.rows.size(); ++r) {
         QStringList cells;
-        for (int c = 0; c < columns; ++c)
+        bool blank = true;
+        for (int c = 0; c < columns; ++c) {
             cells << table.Cell(r, c);
-        text += CsvRecord(cells, columns, style);
+            blank = blank && cells.last().isEmpty();
+        }
+        if (!blank) text += CsvRecord(cells, columns, style, table.textColumns);
     }
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }

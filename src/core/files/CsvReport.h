@@ -18,9 +18,13 @@
 struct TCsvStyle {
     QChar separator = u',';
     QChar decimal = u'.'; // in the numbers' cells
+    // Dates as ISO 8601 ("2026-12-01 13:45:07"), which no spreadsheet reads as another day;
+    // else as Russian spreadsheets read dates ("01.12.2026 13:45:07").
+    bool isoDates = true;
 };
 
-// The style for a language code ("en", "ru"): Russian takes ";" and a decimal comma. A
+// The style for a language code ("en", "ru"): Russian takes ";", a decimal comma and its own
+// dates, the others ISO 8601 dates. A
 // separator chosen by the user (null: none) replaces the language's; a comma chosen keeps the
 // decimal point, so that numbers stay whole fields.
 TCsvStyle CsvStyleFor(const QString& languageCode, QChar separator = QChar());
@@ -39,8 +43,15 @@ QString CsvField(const QString& text, QChar separator = u',');
 // a tab or a carriage return gets a leading "'"; a plain decimal number ("-3.5", the grids'
 // numbers) is left as it is.
 QString CsvCellText(const QString& text);
-// One line of the file, with its line end: `columns` fields, the cells a short row lacks empty.
-QString CsvRecord(const QStringList& cells, int columns, const TCsvStyle& style);
+// A date as the grids and the journal write it ("29-02-2024", "29.02.2024 13:45:07") in the
+// style's form; any other text as it is.
+QString CsvDateText(const QString& text, const TCsvStyle& style);
+// One line of the file, with its line end: `columns` fields, the cells a short row lacks empty;
+// the cells of `textColumns` never taken for numbers.
+QString CsvRecord(const QStringList& cells, int columns, const TCsvStyle& style,
+                  const QList<int>& textColumns = {});
+// The report: the header row, then each data row; a row without any text (an empty grid's) is
+// left out.
 QByteArray BuildCsvReport(const TReportTable& table, const TCsvStyle& style = TCsvStyle());
 TReportResult WriteCsvReport(const TReportTable& table, const QString& path,
                              const TCsvStyle& style = TCsvStyle());

@@ -84,7 +84,9 @@ TReportResult WriteCsvStream(const TReportSource& source, const QString& path,
     out.pending = QByteArray("\xEF\xBB\xBF");
     out.Add(CsvRecord(source.headers, columns, style).toUtf8());
     if (!source.rows([&](const QStringList& row) {
-            return out.Add(CsvRecord(row, std::max(columns, int(row.size())), style).toUtf8());
+            return out.Add(
+                CsvRecord(row, std::max(columns, int(row.size())), style, source.textColumns)
+                    .toUtf8());
         }))
         return out.failure.Ok() ? SourceStopped() : FromWrite(out.failure);
     if (!out.Flush()) return FromWrite(out.failure);
@@ -97,6 +99,7 @@ TReportResult WriteXlsStream(const TReportSource& source, const QString& path) {
     TReportTable table;
     table.title = source.title;
     table.headers = source.headers;
+    table.textColumns = source.textColumns;
     bool tooLarge = false;
     const bool whole = source.rows([&](const QStringList& row) {
         if (table.rows.size() >= kXlsMaxRows - kReportFirstDataRow) return !(tooLarge = true);

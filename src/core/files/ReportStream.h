@@ -15,6 +15,7 @@
 struct TReportSource {
     QString title;
     QStringList headers;
+    QList<int> textColumns; // as TReportTable's
     // Hands every row to `take`, in order, and returns true; false when it stopped before its
     // end. `take` answering false (the file could not take the row) stops it too. Called once
     // for each pass the format needs (ReportPasses).

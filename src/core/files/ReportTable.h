@@ -9,6 +9,9 @@ struct TReportTable {
     QString title;
     QStringList headers;     // grid row 0
     QList<QStringList> rows; // grid rows 1 to last, in order
+    // Columns whose cells stay texts in every file, however they look: a firmware version
+    // "1.04" is no number, and a Russian .csv must not make it "1,04".
+    QList<int> textColumns;
 
     // Columns 0 to last: the widest of the header row and the data rows, so no text is lost
     // when a row is longer than the header.

@@ -94,10 +94,10 @@ TSheet BuildReportSheet(const TReportTable& table, TSheetValues values) {
     for (int r = 0; r < table.rows.size(); ++r)
         for (int c = 0; c < columns; ++c) {
             const QString text = table.Cell(r, c);
-            const std::optional<double> number =
-                values == TSheetValues::Numbers ? SheetNumber(text) : std::nullopt;
+            const bool numbers = values == TSheetValues::Numbers && !table.textColumns.contains(c);
+            const std::optional<double> number = numbers ? SheetNumber(text) : std::nullopt;
             const std::optional<TSheetDate> date =
-                values == TSheetValues::Numbers && !number ? SheetDate(text) : std::nullopt;
+                numbers && !number ? SheetDate(text) : std::nullopt;
             if (!number && !date) {
                 sheet.SetCell(kReportFirstDataRow + r, c, text, dataStyle);
                 continue;

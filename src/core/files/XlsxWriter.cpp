@@ -271,8 +271,9 @@ TReportResult FillReportStream(lxw_workbook* book, const TReportSource& source) 
         const int count = std::max(columns, int(cells.size()));
         for (int c = 0; c < count; ++c) {
             const QString text = c < cells.size() ? cells[c].trimmed() : QString();
-            const std::optional<double> number = SheetNumber(text);
-            const std::optional<TSheetDate> date = number ? std::nullopt : SheetDate(text);
+            const bool texts = source.textColumns.contains(c);
+            const std::optional<double> number = texts ? std::nullopt : SheetNumber(text);
+            const std::optional<TSheetDate> date = number || texts ? std::nullopt : SheetDate(text);
             lxw_error e = LXW_NO_ERROR;
             if (number)
                 e = worksheet_write_number(ws, lxw_row_t(row), lxw_col_t(c), *number,

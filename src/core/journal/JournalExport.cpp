@@ -38,6 +38,7 @@ TReportResult ExportJournal(TJournalDatabase& store, TJournalFilter filter, cons
     TReportSource source;
     source.title = head.title;
     source.headers = head.headers;
+    source.textColumns = head.textColumns;
     source.rows = [&](const std::function<bool(const QStringList&)>& take) {
         TJournalFilter page = filter;
         for (;;) {

@@ -117,6 +117,7 @@ TReportTable JournalReport(const QList<TJournalRecord>& records) {
         serial.isEmpty() ? QString() : Tr(kMainFormReportModuleText).arg(serial), QString());
     for (const TJournalField column : JournalReportColumns())
         table.headers << Tr(JournalFieldCaption(column));
+    table.textColumns << int(JournalReportColumns().indexOf(TJournalField::Firmware));
     for (const TJournalRecord& r : records)
         table.rows << JournalReportRow(r);
     return table;

@@ -1,6 +1,7 @@
 // The journal's export names the module in its title when every record exported is of one
 // module, as a filter by serial number leaves them.
 
+#include "core/files/CsvReport.h"
 #include "core/files/ReportFile.h"
 #include "core/journal/JournalReport.h"
 
@@ -45,6 +46,20 @@ TEST(JournalReportTitle, NamesTheModuleOfAOneModuleExport) {
                                                 (bytes.size() - 2) / 2);
         EXPECT_EQ(text.section(QStringLiteral("\r\n"), 0, 0), QString::fromUtf8(c.title));
     }
+}
+
+// A firmware version is a text: the Russian file, whose numbers take the decimal comma, keeps
+// "1.04" as the module reported it.
+TEST(JournalReportCsv, FirmwareVersionStaysTextInTheRussianFile) {
+    TJournalRecord r = Record("10000001");
+    r.firmwareVersion = QStringLiteral("1.04");
+    const TReportTable table = JournalReport({r});
+    const QString text =
+        QString::fromUtf8(BuildCsvReport(table, CsvStyleFor(QStringLiteral("ru"))).mid(3));
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[1].split(u';').contains(QStringLiteral("1.04"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("1,04"))) << text.toStdString();
 }
 
 } // namespace
