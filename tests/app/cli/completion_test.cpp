@@ -4,11 +4,13 @@
 #include "app/cli/CliOptions.h"
 #include "core/link/PortSettings.h"
 #include "sim/ModuleSimulator.h"
+#include "sim/SimHelp.h"
 #include "support/ProgramRun.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -158,27 +160,43 @@ TEST_F(CliCompletionTest, OffersFilesByTheirExtensions) {
 }
 
 TEST_F(CliCompletionTest, OffersSerialPortsFromDev) {
+    // A pseudo-terminal is there (this one's), but every terminal window has one: --port offers
+    // serial devices only, until "/dev/pts/" is typed.
+    sim::TModuleSimulator simulator;
+    ASSERT_TRUE(simulator.IsValid());
+    const QString pts = QString::fromStdString(simulator.DevicePath());
     const TWords ports = Complete(QStringLiteral("kvt-nbiot-config --cli ports --port "));
     for (const QString& port : ports) {
         EXPECT_TRUE(port.startsWith(QStringLiteral("/dev/"))) << port.toStdString();
+        EXPECT_FALSE(port.startsWith(QStringLiteral("/dev/pts/"))) << port.toStdString();
         EXPECT_TRUE(QFile::exists(port)) << port.toStdString();
+        // A ttyS is offered only for a UART that is there (its type is not 0).
+        if (port.startsWith(QStringLiteral("/dev/ttyS"))) {
+            QFile type(QStringLiteral("/sys/class/tty/") + port.mid(5) + QStringLiteral("/type"));
+            if (type.open(QIODevice::ReadOnly)) {
+                EXPECT_NE(type.readAll().trimmed(), QByteArray("0")) << port.toStdString();
+            }
+        }
     }
+    EXPECT_TRUE(
+        Complete(QStringLiteral("kvt-nbiot-config --cli ports --port /dev/pts/")).contains(pts));
     // The window's own options until --cli.
     EXPECT_TRUE(Complete(QStringLiteral("kvt-nbiot-config --")).contains(QStringLiteral("--demo")));
     EXPECT_TRUE(Complete(QStringLiteral("kvt-nbiot-config --")).contains(QStringLiteral("--cli")));
 }
 
 // A round takes a --port per probe: each further --port offers the ports not named yet, in
-// either form of the option.
+// either form of the option (the simulators' pseudo-terminals, once "/dev/pts/" is typed).
 TEST_F(CliCompletionTest, ARepeatedPortOffersThePortsNotNamedYet) {
     sim::TModuleSimulator first, second;
     ASSERT_TRUE(first.IsValid() && second.IsValid());
     const QString a = QString::fromStdString(first.DevicePath());
     const QString b = QString::fromStdString(second.DevicePath());
-    ASSERT_TRUE(Complete(QStringLiteral("kvt-nbiot-config --cli commission --port ")).contains(a));
+    ASSERT_TRUE(
+        Complete(QStringLiteral("kvt-nbiot-config --cli commission --port /dev/pts/")).contains(a));
     for (const QString& named : {QStringLiteral("--port ") + a, QStringLiteral("--port=") + a}) {
         const TWords offered = Complete(QStringLiteral("kvt-nbiot-config --cli commission ") +
-                                        named + QStringLiteral(" --port "));
+                                        named + QStringLiteral(" --port /dev/pts/"));
         EXPECT_FALSE(offered.contains(a)) << named.toStdString();
         EXPECT_TRUE(offered.contains(b)) << named.toStdString();
         // What is offered, the parser takes after the first.
@@ -191,6 +209,33 @@ TEST_F(CliCompletionTest, ARepeatedPortOffersThePortsNotNamedYet) {
                     .ok)
                 << port.toStdString();
     }
+}
+
+} // namespace
+
+namespace {
+
+// The simulator's completion offers every option its help names.
+TEST_F(CliCompletionTest, SimulatorCompletionOffersEveryOptionOfItsHelp) {
+    QProcess bash;
+    bash.start(QStringLiteral("bash"),
+               {QStringLiteral("--norc"), QStringLiteral("-c"),
+                QStringLiteral("source \"$1\"; COMP_WORDS=(kvt-nbiot-sim --); COMP_CWORD=1; "
+                               "_kvt_nbiot_sim; printf '%s\\n' \"${COMPREPLY[@]}\""),
+                QStringLiteral("bash"),
+                QStringLiteral(KVT_SOURCE_DIR "/data/completion/kvt-nbiot-sim")});
+    ASSERT_TRUE(bash.waitForStarted(10000));
+    const TProgramRun run = FinishProgram(bash);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const TWords offered = SetOf(run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+    static const QRegularExpression option(QStringLiteral("--[a-z][a-z-]*"));
+    int options = 0;
+    for (const auto& match : option.globalMatch(HelpText(SimHelpTable()))) {
+        ++options;
+        EXPECT_TRUE(offered.contains(match.captured())) << match.captured().toStdString();
+    }
+    EXPECT_TRUE(offered.contains(QStringLiteral("--first-serial")));
+    EXPECT_GE(options, 5);
 }
 
 } // namespace
