@@ -56,6 +56,12 @@ bool ParseKeepOld(const char* text, TKeepOld& keep) {
     return true;
 }
 
+bool TakesValue(const char* option) {
+    for (const char* name : {"--baud", "--modules", "--first-serial", "--fault-keep-old"})
+        if (std::strcmp(option, name) == 0) return true;
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -101,7 +107,13 @@ int main(int argc, char** argv) {
             PrintUsage();
             return 0;
         } else {
-            PrintUsage();
+            // A usage error, --version among them: the help goes to standard output only when
+            // asked for.
+            if (i + 1 == argc && TakesValue(argv[i]))
+                std::fprintf(stderr, "kvt-nbiot-sim: %s needs a value\n", argv[i]);
+            else
+                std::fprintf(stderr, "kvt-nbiot-sim: unknown option %s\n", argv[i]);
+            std::fputs("Try 'kvt-nbiot-sim --help'.\n", stderr);
             return 2;
         }
     }

@@ -89,6 +89,21 @@ TEST(CliManualTest, SimulatorPageNamesEveryOptionOfItsHelp) {
     EXPECT_GE(options, 4);
 }
 
+// The simulator's usage errors, --version among them (it has none), go to standard error with
+// the exit status its page gives them; standard output stays empty.
+TEST(CliManualTest, SimulatorUsageErrorsGoToStandardErrorWithTwo) {
+    for (const QStringList& words :
+         {QStringList{QStringLiteral("--version")}, QStringList{QStringLiteral("--bogus")},
+          QStringList{QStringLiteral("--baud")},
+          QStringList{QStringLiteral("--modules"), QStringLiteral("0")}}) {
+        const TProgramRun run = RunProgram(QStringLiteral(KVT_SIM_PROGRAM), words);
+        EXPECT_EQ(run.exitCode, 2) << words.join(u' ').toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << words.join(u' ').toStdString();
+        EXPECT_FALSE(run.err.isEmpty()) << words.join(u' ').toStdString();
+    }
+    EXPECT_TRUE(ReadFile(ManualPath("kvt-nbiot-sim.1")).contains(QStringLiteral("2 usage error")));
+}
+
 // groff reads both pages without a warning and lays them out with their sections.
 TEST(CliManualTest, PagesFormatWithoutWarnings) {
     for (const char* name : {"kvt-nbiot-config.1", "kvt-nbiot-sim.1"}) {
