@@ -18,14 +18,17 @@
 #include "core/session/ReadSteps.h"
 #include "core/session/ReplyData.h"
 #include "core/session/ResultMessage.h"
+#include "core/text/WholeFile.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QThread>
 #include <QTimer>
+#include <QUuid>
 #include <algorithm>
 
 namespace {
@@ -110,6 +113,21 @@ bool TCommissionRound::Prepare(const TRoundSetup& roundSetup) {
         return false;
     }
     return true;
+}
+
+QString TCommissionRound::NotesFolder() const {
+    return QDir(spoolFolder.isEmpty() ? DefaultJournalSpoolFolder() : spoolFolder)
+        .filePath(journal->Location().Key() + QStringLiteral(".round"));
+}
+
+void TCommissionRound::KeepNote(const QString& roundDigest, const QString& serialBefore) const {
+    if (journal == nullptr || journal->Location().IsOff() || !GivesIdentity()) return;
+    const QString folder = NotesFolder();
+    if (!QDir().mkpath(folder)) return;
+    WriteWholeFile(QDir(folder).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) +
+                                         QStringLiteral(".note")),
+                   (roundDigest + QLatin1Char('\n') + serialBefore + QLatin1Char('\n')).toUtf8(),
+                   TFileAccess::OwnerOnly);
 }
 
 bool TCommissionRound::GivesIdentity() const {
@@ -264,6 +282,22 @@ void TCommissionRound::MarkJournalDone() {
                 (*digests)[record.roundDigest] << record.serialNumber;
         return false;
     });
+    // The notes of identities given whose write neither shows: the process ended before its
+    // record was kept. Each counts as that write; a note the journal or the spool shows is
+    // done with.
+    const QDir notes(NotesFolder());
+    for (const QString& name : notes.entryList({QStringLiteral("*.note")}, QDir::Files)) {
+        QFile file(notes.filePath(name));
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        file.close();
+        if (lines.size() < 2 || lines.at(0).isEmpty()) continue;
+        QStringList& serials = (*digests)[lines.at(0)];
+        if (serials.contains(lines.at(1)))
+            QFile::remove(notes.filePath(name));
+        else
+            serials << lines.at(1);
+    }
     if (!spoolRead && !spoolSeen) {
         journalGap = true;
         journalGapReason = spool.Error();

@@ -98,7 +98,9 @@ public:
     TJournalWriter* journal = nullptr;
     TJournalOrigin origin = TJournalOrigin::CommandLine;
     // Where the journal's writer keeps the records the journal has not taken yet (a busy or
-    // absent journal): they count as the journal's. Empty: the default spool folder.
+    // absent journal): they count as the journal's. Empty: the default spool folder. The round
+    // keeps a note there of each identity it gave, until the journal or the spool shows its
+    // write: a process killed before its record was kept still knows the identity given.
     QString spoolFolder;
     // Offered to the module's password prompt, once per operation; none: the prompt counts as
     // cancelled.
@@ -161,6 +163,10 @@ private:
     void MarkJournalDone();
     // A row gives a serial number or a network address.
     bool GivesIdentity() const;
+    // The notes of identities given (see spoolFolder): one file each, the write's round digest
+    // text and the serial number before it.
+    QString NotesFolder() const;
+    void KeepNote(const QString& roundDigest, const QString& serialBefore) const;
 
     // Runs one probe on the calling thread, several each on a thread of its own.
     void RunProbes();

@@ -332,10 +332,12 @@ void TRoundProbe::Commission(int row, const QString& serial, qint64 startMs) {
 
     round.SetState(row, TRowState::Writing);
     const QString digest = round.RowDigest(list.rows.at(row), round.setup.verify);
-    run->amendRecord = [this, &digest, &serial](TJournalRecord& record) {
+    QString recorded;
+    run->amendRecord = [this, &digest, &serial, &recorded](TJournalRecord& record) {
         // The identity the module holds since the write: the one a later run finds it by.
         const TDeviceData& device = session.pages.device;
         record.roundDigest = RoundWriteText(digest, device.serialNumber, device.netAddress);
+        recorded = record.roundDigest;
         // A module that did not answer the write's read of its serial number: the look's.
         if (record.serialNumber.isEmpty()) record.serialNumber = serial;
     };
@@ -346,6 +348,8 @@ void TRoundProbe::Commission(int row, const QString& serial, qint64 startMs) {
     };
     result = RunOperation(OpWriteConfig);
     run->amendRecord = nullptr;
+    // Before anything else: the record may yet wait for a busy journal.
+    if (result == 0) round.KeepNote(recorded, serial);
     host->ended = nullptr;
     const QString text = run->Text();
     const QString newSerial = session.pages.device.serialNumber;

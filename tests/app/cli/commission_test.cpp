@@ -271,6 +271,60 @@ TEST_F(CommissionCliTest, ASecondCtrlCWhileTheJournalIsBusyLosesNoRecord) {
         << run.err.toStdString();
 }
 
+// The program killed while another program holds the journal, its first module written and
+// recorded: the record never reached the journal nor the spool, but the next run, the journal
+// free again, still knows the serial number given and gives the next module the next row.
+TEST_F(CommissionCliTest, AKilledRoundWhoseRecordWaitedForTheJournalGivesNoSerialTwice) {
+    StartQuickStack(3);
+    QTemporaryDir dataHome; // the user's data folder: the spool lies there
+    ASSERT_TRUE(dataHome.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.path());
+    const QString list = WriteFile("list.csv", "Device/Setting/SerialNumber;Device/Setting/NetAdr\n"
+                                               "51000001;31\n"
+                                               "51000002;32\n"
+                                               "51000003;33\n");
+    QSqlDatabase locker =
+        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        Start(process, Arguments(list));
+        TRun run;
+        const auto readUntil = [&](const QString& text) {
+            while (!run.out.contains(text) && process.state() == QProcess::Running) {
+                process.waitForReadyRead(10000);
+                run.out += QString::fromLocal8Bit(process.readAllStandardOutput());
+            }
+            return run.out.contains(text);
+        };
+        ASSERT_TRUE(readUntil(QStringLiteral("Waiting for module 1 of 3")))
+            << run.out.toStdString();
+        locker.setDatabaseName(Path("journal.sqlite"));
+        ASSERT_TRUE(locker.open());
+        ASSERT_TRUE(QSqlQuery(locker).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        ASSERT_TRUE(readUntil(QStringLiteral("1/3 10000001 written"))) << run.out.toStdString();
+        // Killed once the module is taken off, before the next one is put on.
+        ASSERT_TRUE(stack->WaitRemoved(1, std::chrono::seconds(30))) << run.out.toStdString();
+        ::kill(pid_t(process.processId()), SIGKILL);
+        FinishProgram(process, 60000, run);
+        QSqlQuery(locker).exec(QStringLiteral("ROLLBACK"));
+        locker.close();
+    }
+    locker = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("locker"));
+    ASSERT_TRUE(Records(OpWriteConfig).isEmpty()) << "the record was lost with the program";
+
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    Start(second, Arguments(list));
+    const TRun run = FinishProgram(second, 120000);
+    EXPECT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+    ASSERT_TRUE(stack->WaitRemoved(2, std::chrono::seconds(10))) << run.out.toStdString();
+    for (int m = 1; m <= 3; ++m)
+        EXPECT_EQ(HeldText(m, 18), "5100000" + std::to_string(m)) << "module " << m;
+}
+
 // SIGTERM (as Ctrl+C) ends the round after the module in hand and the process with 143; the
 // same list run again skips the row the journal shows as done and finishes the others.
 TEST_F(CommissionCliTest, TerminatedRoundEndsWithASummaryAndTheNextRunFinishes) {

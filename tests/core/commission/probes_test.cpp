@@ -54,6 +54,7 @@ protected:
         auto round = std::make_unique<TCommissionRound>(*session);
         round->SetPorts(ports);
         round->journal = journal;
+        round->spoolFolder = Path("spool");
         round->probeIntervalMs = 150;
         round->moduleWaitMs = kTestWaitMs;
         round->removalWaitMs = kTestWaitMs;

@@ -7,6 +7,7 @@
 #include "core/link/PacketLink.h"
 #include "support/RoundFixture.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -21,6 +22,7 @@ protected:
         QuickPort(*session, simulator);
         auto round = std::make_unique<TCommissionRound>(*session);
         round->journal = journal;
+        round->spoolFolder = Path("spool");
         round->probeIntervalMs = 150;
         round->moduleWaitMs = kTestWaitMs;
         round->removalWaitMs = kTestWaitMs;
@@ -450,6 +452,8 @@ TEST_F(RoundTest, AJournalFromBeforeTheDigestKeepsItsRecordsAndMarksNoRow) {
     const QString list = WriteFile("list.csv", kByOrder);
     RunRound(Setup(list));
     ASSERT_EQ(Records(OpWriteConfig).size(), 3);
+    // The version before kept no notes of the identities its rounds gave.
+    ASSERT_TRUE(QDir(Path("spool")).removeRecursively());
     {
         QSqlDatabase db =
             QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));

@@ -173,6 +173,7 @@ TEST_F(CommissionDialogTest, AJournalThatCannotBeReadStopsAListOfAddressesUntilT
         Path("spool"));
     QuickPort(window, simulator);
     TCommissionDialog dialog(window, &journal);
+    dialog.Round().spoolFolder = Path("spool");
     dialog.Round().probeIntervalMs = 150;
     dialog.Round().moduleWaitMs = kTestWaitMs;
     dialog.Round().removalWaitMs = kTestWaitMs;
