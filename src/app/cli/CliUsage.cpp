@@ -6,7 +6,12 @@ const THelpTable& CliHelpTable() {
         "kvt-nbiot-config",
         "configure KVT NB-IoT water meter modules over a serial port",
         "kvt-nbiot-config --cli COMMAND [ARGUMENT] [OPTIONS]",
-        "Runs one command of the main window against the module without showing the window.",
+        "Reads and writes the configuration of KVT NB-IoT modules, battery-powered pulse\n"
+        "counters on water meters, over a serial port or optical probe; shows their status,\n"
+        "reads and clears their archives, keeps configurations as files, writes reports,\n"
+        "commissions boxes of modules and records every operation in a service journal.\n"
+        "Without --cli it opens its window; with --cli it runs one command of the window\n"
+        "against the module without showing the window.",
         {
             {"Commands",
              {
@@ -75,10 +80,11 @@ const THelpTable& CliHelpTable() {
                   ".csv by its extension; daily, monthly and yearly also\n"
                   ".png and .svg, the consumption chart; another extension\n"
                   "is refused); --no-weight reads the accumulations without\n"
-                  "pulse weight. A .csv file has the separator and decimal\n"
-                  "mark of the language (English \",\" and \".\", Russian \";\"\n"
-                  "and \",\"); --csv-separator or the setting\n"
-                  "Reports/CsvSeparator choose the separator"},
+                  "pulse weight. A .csv file has the separator, decimal\n"
+                  "mark and dates of the language (English \",\", \".\" and\n"
+                  "2026-12-01, Russian \";\", \",\" and 01.12.2026);\n"
+                  "--csv-separator or the setting Reports/CsvSeparator\n"
+                  "choose the separator"},
                  {2, "clear-archive accumulations|events", "clears the archives (only with --yes)"},
                  {2, "write-event-mask --mask HEX",
                   "the 8 mask bytes as 16 hexadecimal digits, first byte\n"
@@ -178,6 +184,17 @@ const THelpTable& CliHelpTable() {
         "included), 2 usage error, 130 and 143 after SIGINT and SIGTERM, which end the\n"
         "operation at its next exchange as Interrupted.",
         {
+            {"Serial ports",
+             {},
+             "A port is named as the system names it: ttyUSB0 or ttyACM0 for a USB adapter such "
+             "as the optical probe, ttyS0 for a port of the computer, or a whole path such as "
+             "/dev/serial/by-id/... or a simulator's /dev/pts/3. On Debian the serial devices "
+             "belong to the group dialout: a user outside it is refused with \"Permission "
+             "denied\" and the advice to join it (sudo adduser USER dialout, then log in again). "
+             "A device no group may use (root:root 0600) is not open to users at all; the "
+             "administrator gives access to it, for instance with a udev rule that gives it to "
+             "dialout.\n\nWithout --port and without a port in the settings, a command takes the "
+             "only USB adapter there is, or is refused (exit 2) with the ports there are."},
             {"Exit status",
              {},
              "0 done.\n\n1 failed: the operation ended with any other result, or diff-config found "
@@ -201,9 +218,10 @@ const THelpTable& CliHelpTable() {
                   "the language files (.xml); the setting\n"
                   "Texts/LanguageFolder names another, or lang beside the\n"
                   "program"},
-                 {2, "/usr/lib/kvt-nbiot-config/",
-                  "the window and chart modules, loaded only from there\n"
-                  "(beside the program in a build)"},
+                 {2, "/usr/lib/x86_64-linux-gnu/kvt-nbiot-config/",
+                  "the window, chart, journal and sheets modules, loaded\n"
+                  "only from there (the library folder of the program's\n"
+                  "architecture; beside the program in a build)"},
              }},
             {"Environment",
              {
@@ -214,6 +232,10 @@ const THelpTable& CliHelpTable() {
                   "the program's own language until one is chosen in the\n"
                   "window (then kept in the settings file)"},
                  {2, "TZ", "local time of the journal's dates and --since/--until"},
+                 {2, "XDG_CONFIG_HOME", "the folder of the settings file in place of ~/.config"},
+                 {2, "XDG_DATA_HOME",
+                  "the folder of the journal and its waiting records in\n"
+                  "place of ~/.local/share"},
              }},
             {"Examples",
              {},
