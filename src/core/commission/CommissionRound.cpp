@@ -69,6 +69,55 @@ TCommissionRound::TCommissionRound(TModuleSession& session) : session(session) {
 TCommissionRound::~TCommissionRound() = default;
 
 bool TCommissionRound::Prepare(const TRoundSetup& roundSetup) {
+    return Install(Check(roundSetup, journal, spoolFolder));
+}
+
+TPreparedRound TCommissionRound::Check(TRoundSetup setup, TJournalWriter* journal,
+                                       QString spoolFolder) {
+    TModuleSession own;
+    TCommissionRound checker(own);
+    checker.journal = journal;
+    checker.spoolFolder = std::move(spoolFolder);
+    TPreparedRound prepared;
+    prepared.ok = checker.PrepareHere(setup);
+    prepared.error = std::move(checker.error);
+    prepared.refusedForJournal = checker.refusedForJournal;
+    prepared.warning = std::move(checker.warning);
+    prepared.setup = std::move(checker.setup);
+    prepared.list = std::move(checker.list);
+    prepared.templateText = std::move(checker.templateText);
+    prepared.templateDigest = std::move(checker.templateDigest);
+    prepared.journalDone = checker.journalDone;
+    prepared.journalGap = checker.journalGap;
+    prepared.journalGapReason = std::move(checker.journalGapReason);
+    prepared.rows = std::move(checker.rows);
+    prepared.doneSerials = std::move(checker.doneSerials);
+    return prepared;
+}
+
+bool TCommissionRound::Install(TPreparedRound prepared) {
+    std::lock_guard lock(mutex);
+    setup = std::move(prepared.setup);
+    error = std::move(prepared.error);
+    refusedForJournal = prepared.refusedForJournal;
+    warning = std::move(prepared.warning);
+    list = std::move(prepared.list);
+    templateText = std::move(prepared.templateText);
+    templateDigest = std::move(prepared.templateDigest);
+    journalDone = prepared.journalDone;
+    journalGap = prepared.journalGap;
+    journalGapReason = std::move(prepared.journalGapReason);
+    rows = std::move(prepared.rows);
+    doneSerials = std::move(prepared.doneSerials);
+    busySerials.clear();
+    rowOfSerial.clear();
+    probesFailed = 0;
+    stopRequested = false;
+    timedOut = false;
+    return prepared.ok;
+}
+
+bool TCommissionRound::PrepareHere(const TRoundSetup& roundSetup) {
     setup = roundSetup;
     error.clear();
     rows.clear();

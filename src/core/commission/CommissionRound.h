@@ -81,6 +81,24 @@ struct TRoundSummary {
 // A row's state as the round's lines and the dialog's table show it.
 QString RowStateText(const TRowStatus& status);
 
+// What the check of a template and a list finds, by value: made on any thread by
+// TCommissionRound::Check, installed by the thread that runs the round.
+struct TPreparedRound {
+    bool ok = false;
+    QString error;
+    bool refusedForJournal = false;
+    QString warning;
+    TRoundSetup setup;
+    TModuleList list;
+    QByteArray templateText;
+    QByteArray templateDigest;
+    int journalDone = 0;
+    bool journalGap = false;
+    QString journalGapReason;
+    QList<TRowStatus> rows;
+    QSet<QString> doneSerials;
+};
+
 class TCommissionRound {
 public:
     // The round works on its own session: the caller sets its port settings and password.
@@ -131,6 +149,12 @@ public:
     // nothing has been sent then. Tells nothing and touches no port: it may run on a thread of its
     // own while nothing else uses the round or its session.
     bool Prepare(const TRoundSetup& setup);
+    // Prepare in two halves. Check shares nothing with a round: it takes its inputs by value,
+    // works on a session of its own and leaves no Qt object or database connection behind on
+    // its thread; the journal's writer is only waited for and asked where it writes. Install
+    // takes the result on the thread that runs the round, under the lock the rows are read with.
+    static TPreparedRound Check(TRoundSetup setup, TJournalWriter* journal, QString spoolFolder);
+    bool Install(TPreparedRound prepared);
     const QString& Error() const { return error; }
     // Prepare refused only because the journal cannot show the rows done: ignoreJournal would
     // go on.
@@ -156,6 +180,8 @@ public:
 private:
     friend class TRoundProbe;
 
+    // Prepare's body, on this round alone: Check runs it on a round of its own.
+    bool PrepareHere(const TRoundSetup& setup);
     bool LoadTemplate();
     bool CheckRows();
     void DigestTemplate();

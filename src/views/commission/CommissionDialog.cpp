@@ -24,9 +24,9 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTableWidget>
+#include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <thread>
 
 namespace {
 
@@ -322,19 +322,23 @@ void TCommissionDialog::SetRunning(bool on) {
 }
 
 // The check of a long list takes a while: it runs on a thread of its own while the window keeps
-// answering, and nothing else touches the round or its session meanwhile.
+// answering. It is given copies of what it needs and shares nothing with the round, which takes
+// its result here, on the window's thread, once the thread has ended.
 bool TCommissionDialog::PrepareRound(const TRoundSetup& setup) {
     QEventLoop loop;
-    bool prepared = false;
+    TPreparedRound prepared;
     checking = true;
-    std::thread worker([&] {
-        prepared = round->Prepare(setup);
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
+    const std::unique_ptr<QThread> worker(QThread::create(
+        [&prepared, setup, journal = round->journal, spoolFolder = round->spoolFolder]() mutable {
+            prepared = TCommissionRound::Check(std::move(setup), journal, std::move(spoolFolder));
+        }));
+    worker->setObjectName(QStringLiteral("CommissionCheck"));
+    connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    worker->start();
     loop.exec();
-    worker.join();
+    worker->wait();
     checking = false;
-    return prepared;
+    return round->Install(std::move(prepared));
 }
 
 void TCommissionDialog::Start() {
