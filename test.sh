@@ -80,11 +80,16 @@ TSAN_TESTS=(core/link/link_comport_test core/link/link_packetlink_test core/link
     core/link/link_wrapedthread_test core/link/link_traffic_test app/window/window_MainForm_test
     app/window/window_FaultInjection_test core/session/session_headless_sim_test sim/sim_stack_test
     core/commission/commission_round_test core/commission/commission_probes_test
-    core/commission/commission_frames_test)
+    core/commission/commission_frames_test
+    "views/commission/commissionview_CommissionDialog_test:*ALongListIsChecked*")
 cmake -S . -B "$TSAN_DIR" -G Ninja -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS=-g1 -DKVT_BUILD_TESTS=ON \
     -DKVT_BUILD_BENCH=OFF -DKVT_SANITIZE=thread
-cmake --build "$TSAN_DIR" -j"$JOBS" --target "${TSAN_TESTS[@]##*/}"
+# An entry may name the tests of its suite to run after a colon.
+tsan_targets=("${TSAN_TESTS[@]%%:*}")
+cmake --build "$TSAN_DIR" -j"$JOBS" --target "${tsan_targets[@]##*/}"
 for t in "${TSAN_TESTS[@]}"; do
     echo "ThreadSanitizer: $t"
-    "$TSAN_DIR/tests/$t" --gtest_brief=1
+    filter=()
+    [[ $t == *:* ]] && filter=(--gtest_filter="${t#*:}")
+    "$TSAN_DIR/tests/${t%%:*}" --gtest_brief=1 "${filter[@]}"
 done
