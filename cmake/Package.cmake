@@ -12,6 +12,13 @@ configure_file(${CMAKE_SOURCE_DIR}/data/debian/changelog.in ${CMAKE_BINARY_DIR}/
 execute_process(COMMAND gzip -9nf ${CMAKE_BINARY_DIR}/debian/changelog)
 install(FILES ${CMAKE_BINARY_DIR}/debian/changelog.gz ${CMAKE_SOURCE_DIR}/data/debian/copyright
         DESTINATION ${KVT_DOC_DIR})
+# The README and the documents beside it as the repository holds them, so that their links (the
+# guide's pictures, json.md's schemas) lead where they point.
+install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${KVT_DOC_DIR})
+install(FILES ${CMAKE_SOURCE_DIR}/docs/guide.md ${CMAKE_SOURCE_DIR}/docs/json.md
+        DESTINATION ${KVT_DOC_DIR}/docs)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/json ${CMAKE_SOURCE_DIR}/docs/pictures
+        DESTINATION ${KVT_DOC_DIR}/docs)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kvt-nbiot-config)

@@ -67,6 +67,9 @@ as_user() {
 version=$(dpkg-query -W -f='${Version}' kvt-nbiot-config)
 [ "$(as_user kvt-nbiot-config --version)" = "kvt-nbiot-config $version" ] ||
     fail "--version does not say $version"
+# Help without --cli needs no display: without QT_QPA_PLATFORM it would open none anyway.
+help=$(as_user env -u QT_QPA_PLATFORM kvt-nbiot-config --help) || fail "--help without a display"
+grep -q -- '--demo' <<<"$help" || fail "--help names not the window's options"
 # Outputs are taken whole before they are searched: grep -q ending early would fail the pipe.
 help=$(as_user kvt-nbiot-config --cli --help) || fail "--cli --help"
 grep -q '^Usage: kvt-nbiot-config --cli' <<<"$help" || fail "--cli --help"
@@ -77,6 +80,37 @@ done
 as_user bash --norc -c 'source /usr/share/bash-completion/completions/kvt-nbiot-config
     COMP_WORDS=(kvt-nbiot-config --cli read-ar); COMP_CWORD=2; _kvt_nbiot_config
     [ "${COMPREPLY[*]}" = read-archive ]' || fail "bash completion"
+
+# Built as Debian builds: every ELF file with relro and bind-now, the program and simulator as
+# PIE, fortified calls and the stack protector where the code has them.
+for file in $(dpkg -L kvt-nbiot-config | grep -E '^/usr/(bin|lib)/' || true); do
+    [ -f "$file" ] && head -c4 "$file" | grep -q ELF || continue
+    headers=$(readelf -lW "$file") dynamic=$(readelf -dW "$file")
+    grep -q GNU_RELRO <<<"$headers" || fail "$file is not built with relro"
+    grep -qE 'BIND_NOW|FLAGS.*NOW' <<<"$dynamic" || fail "$file is not built with bind-now"
+done
+for program in /usr/bin/kvt-nbiot-config /usr/bin/kvt-nbiot-sim; do
+    readelf -hW "$program" | grep -q 'Type: *DYN' || fail "$program is not PIE"
+    symbols=$(readelf -sW --dyn-syms "$program")
+    grep -q '__stack_chk_fail' <<<"$symbols" || fail "$program has no stack protector"
+done
+symbols=$(for file in $(dpkg -L kvt-nbiot-config | grep -E '^/usr/(bin|lib)/.*'); do
+    [ -f "$file" ] && readelf -sW --dyn-syms "$file" 2>/dev/null; done)
+grep -q '__[a-z]*_chk@' <<<"$symbols" || fail "no fortified call in any binary"
+# The modules are private (loaded by path): no ldconfig, no maintainer script at all.
+for script in preinst postinst prerm postrm; do
+    [ ! -e "/var/lib/dpkg/info/kvt-nbiot-config.$script" ] || fail "the package has a $script"
+done
+# The documents beside the changelog and copyright, their links intact.
+doc=/usr/share/doc/kvt-nbiot-config
+for file in README.md docs/guide.md docs/json.md docs/json/status.schema.json changelog.gz copyright; do
+    [ -s "$doc/$file" ] || fail "$doc/$file is not installed"
+done
+for picture in $(grep -o 'pictures/[a-z0-9-]*\.png' "$doc/docs/guide.md" | sort -u); do
+    [ -s "$doc/docs/$picture" ] || fail "the guide's $picture is not installed"
+done
+[ "$(zcat "$doc/changelog.gz" | grep -c '^  \* ')" -ge 1 ] &&
+    ! zcat "$doc/changelog.gz" | grep -qx '  \* Release [0-9.]*\.' || fail "the changelog says nothing"
 
 # A read of the simulator: the configuration, the status, a chart through the chart module.
 "${user[@]}" kvt-nbiot-sim --quiet >"$work/sim.out" &
