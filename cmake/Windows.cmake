@@ -19,4 +19,4 @@ endif()
 # Every library builds for Windows; the charts as a stand-in that says the build has none.
 # The test folders built for Windows; each leaves out the suites that need the simulator, which
 # runs on the Linux side of the line.
-set(KVT_WIN_TEST_DIRS core/link core/session core/files core/journal app/cli)
+set(KVT_WIN_TEST_DIRS core/link core/session core/files core/journal app/cli views/commission)
