@@ -1,5 +1,7 @@
 #include "core/journal/JournalSpool.h"
 
+#include "core/text/WholeFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -131,11 +133,6 @@ bool TJournalSpool::Append(const QList<TJournalRecord>& records) {
     return WriteLines(records);
 }
 
-bool TJournalSpool::AppendLocked(const QList<TJournalRecord>& records) {
-    error.clear();
-    return records.isEmpty() || WriteLines(records);
-}
-
 bool TJournalSpool::WriteLines(const QList<TJournalRecord>& records) {
     QByteArray lines;
     for (const TJournalRecord& record : records)
@@ -146,47 +143,77 @@ bool TJournalSpool::WriteLines(const QList<TJournalRecord>& records) {
     return false;
 }
 
-bool TJournalSpool::Drain(const std::function<bool(const QList<TJournalRecord>&)>& store) {
+bool TJournalSpool::Drain(const std::function<bool(const QList<TJournalRecord>&)>& store,
+                          const QSet<QString>& own) {
     error.clear();
     setAside = 0;
     if (!QFile::exists(FilePath())) return true;
-    QLockFile lock(LockPath());
-    if (!Lock(lock)) return false;
-    QFile file(FilePath());
-    if (!file.exists()) return true;
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = file.errorString();
-        return false;
-    }
     QList<TJournalRecord> records;
+    {
+        QLockFile lock(LockPath());
+        if (!Lock(lock)) return false;
+        QFile file(FilePath());
+        if (!file.exists()) return true;
+        if (!file.open(QIODevice::ReadOnly)) {
+            error = file.errorString();
+            return false;
+        }
+        while (!file.atEnd()) {
+            const QByteArray line = file.readLine().trimmed();
+            if (line.isEmpty()) continue;
+            TJournalRecord record = RecordOfJsonLine(line);
+            if (!record.uid.isEmpty() && !own.contains(record.uid)) records << std::move(record);
+        }
+    }
+    // The journal may keep this waiting for long: the lock is not held meanwhile.
+    if (!store(records)) return false;
+    QSet<QString> taken = own;
+    for (const TJournalRecord& record : std::as_const(records))
+        taken.insert(record.uid);
+    return Forget(taken);
+}
+
+bool TJournalSpool::Forget(const QSet<QString>& taken) {
+    QLockFile lock(LockPath());
+    if (!Lock(lock)) {
+        // Stored already: a second store of them is skipped by their uid.
+        return true;
+    }
+    QFile file(FilePath());
+    if (!file.open(QIODevice::ReadOnly)) return true;
+    QByteArray kept;
     QByteArray unreadable;
+    int unread = 0;
+    bool changed = false;
     while (!file.atEnd()) {
         const QByteArray line = file.readLine().trimmed();
         if (line.isEmpty()) continue;
-        TJournalRecord record = RecordOfJsonLine(line);
-        if (!record.uid.isEmpty()) {
-            records << std::move(record);
-        } else {
+        const QString uid = RecordOfJsonLine(line).uid;
+        if (uid.isEmpty()) {
             unreadable += line + '\n';
-            ++setAside;
+            ++unread;
+            changed = true;
+        } else if (taken.contains(uid)) {
+            changed = true;
+        } else {
+            kept += line + '\n';
         }
     }
     file.close();
-    if (!records.isEmpty() && !store(records)) {
-        setAside = 0;
-        return false;
-    }
-    // Kept for whoever can mend them, before the spool goes; when they cannot be, the spool
-    // stays, and its records, stored already, are skipped by their uid next time.
+    if (!changed) return true;
+    // Kept for whoever can mend them, before they leave the spool; when they cannot be, the
+    // spool stays as it is, and its records, stored already, are skipped by their uid next
+    // time.
     if (!unreadable.isEmpty() && !AppendLines(SideFilePath(), unreadable, &error)) {
         error = QStringLiteral("the spool's unreadable lines cannot be moved to %1: %2")
                     .arg(QDir::toNativeSeparators(SideFilePath()), error);
-        setAside = 0;
         return false;
     }
-    if (!QFile::remove(FilePath())) {
+    setAside = unread;
+    if (kept.isEmpty() ? !QFile::remove(FilePath())
+                       : !WriteWholeFile(FilePath(), kept, TFileAccess::OwnerOnly).Ok()) {
         // Stored already: a second store of them is skipped by their uid.
-        error = QStringLiteral("the spool %1 cannot be removed")
+        error = QStringLiteral("the spool %1 cannot be rewritten")
                     .arg(QDir::toNativeSeparators(FilePath()));
     }
     return true;

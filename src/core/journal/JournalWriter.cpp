@@ -7,6 +7,7 @@
 #include "core/journal/JournalTexts.h"
 #include "core/text/TextDef.h"
 
+#include <QSet>
 #include <QStringList>
 #include <algorithm>
 #include <atomic>
@@ -48,16 +49,21 @@ struct TJournalWriter::TShared {
     std::condition_variable wake;
     std::condition_variable idle;
     std::condition_variable ended;
-    QList<TJournalRecord> queue;
+    // Submitted, not yet taken by the thread; `spooled`: the spool has them already.
+    struct TQueued {
+        TJournalRecord record;
+        bool spooled = false;
+    };
+    QList<TQueued> queue;
     QList<TJournalNotice> notices;
     bool busy = false;
     bool stopping = false;
     bool done = false; // the loop has ended
-    // While the thread waits on the journal: the records it holds that neither the journal nor
-    // the spool has, and whether it holds the spool's lock meanwhile (draining it).
+    // While the thread waits on the journal: the records it holds, and those of them the spool
+    // has already.
     bool inStore = false;
-    bool spoolHeld = false;
     QList<TJournalRecord> inFlight;
+    QSet<QString> inFlightSpooled;
     // Finish gave up the thread and spooled its records: whatever the journal answers later,
     // the thread only ends, without a word and without touching the spool.
     bool abandoned = false;
@@ -117,6 +123,8 @@ namespace {
 
 // Of the time Finish gives, this much is kept for the spool.
 constexpr int kSpoolReserveMs = 1000;
+// How long Submit waits for the spool's lock before it leaves the record to the thread.
+constexpr int kSubmitSpoolMs = 300;
 // A thread still in the journal this long after the journal's deadline is held by a call that
 // does not give up (a server gone silent mid-statement): it is left to it.
 constexpr int kStuckGraceMs = 500;
@@ -138,7 +146,7 @@ void TJournalWriter::Finish(int timeoutMs) {
     const auto giveUpAt =
         std::chrono::system_clock::now() + std::chrono::milliseconds(storeMs + kStuckGraceMs);
     QList<TJournalRecord> stuck;
-    bool spoolHeld = false;
+    QSet<QString> spooledAlready;
     {
         std::unique_lock lock(s.mutex);
         s.stopping = true;
@@ -149,8 +157,12 @@ void TJournalWriter::Finish(int timeoutMs) {
             s.ended.wait(lock, [&s] { return s.done || s.inStore; });
         if (!s.done) {
             s.abandoned = true;
-            stuck = s.inFlight + std::exchange(s.queue, {});
-            spoolHeld = s.spoolHeld;
+            stuck = s.inFlight;
+            spooledAlready = s.inFlightSpooled;
+            for (const TShared::TQueued& queued : std::exchange(s.queue, {})) {
+                stuck << queued.record;
+                if (queued.spooled) spooledAlready.insert(queued.record.uid);
+            }
         }
     }
     s.watch.notify_all();
@@ -162,19 +174,20 @@ void TJournalWriter::Finish(int timeoutMs) {
     thread.detach();
     TJournalSpool spool(s.spoolFolder, s.location.Key());
     spool.SetGiveUp([&s] { return TShared::Past(s.spoolDeadline); });
-    // The thread left holding the spool's lock is this process's own and never lets it go, nor
-    // rewrites the spool: the records go in under its lock.
-    const bool spooled = spoolHeld ? spool.AppendLocked(stuck) : spool.Append(stuck);
-    const QString reason =
-        spooled ? QStringLiteral("the journal did not answer in time")
-                : QStringLiteral("the journal did not answer in time; ") + spool.Error();
-    for (const TJournalRecord& record : stuck)
-        s.Tell({spooled ? TJournalNotice::Kind::Pending : TJournalNotice::Kind::Lost,
+    QList<TJournalRecord> unspooled;
+    for (const TJournalRecord& record : std::as_const(stuck))
+        if (!spooledAlready.contains(record.uid)) unspooled << record;
+    const bool spooled = spool.Append(unspooled);
+    const QString reason = QStringLiteral("the journal did not answer in time");
+    for (const TJournalRecord& record : stuck) {
+        const bool kept = spooled || spooledAlready.contains(record.uid);
+        s.Tell({kept ? TJournalNotice::Kind::Pending : TJournalNotice::Kind::Lost,
                 {},
-                reason,
+                kept ? reason : reason + QStringLiteral("; ") + spool.Error(),
                 {},
                 JournalRecordName(record)},
                false);
+    }
     {
         const std::lock_guard lock(s.mutex);
         s.busy = false;
@@ -183,11 +196,27 @@ void TJournalWriter::Finish(int timeoutMs) {
 }
 
 void TJournalWriter::Submit(TJournalRecord record) {
+    TShared& s = *shared;
+    bool stopping = false;
     {
-        const std::lock_guard lock(shared->mutex);
-        shared->queue << std::move(record);
+        const std::lock_guard lock(s.mutex);
+        stopping = s.stopping;
     }
-    shared->wake.notify_all();
+    // On disk before anything waits on the journal: a process killed while the journal keeps
+    // it waiting loses nothing submitted. The spool's lock is held only briefly; when it stays
+    // held, the thread spools the record before it tries the journal.
+    bool spooled = false;
+    if (!stopping) {
+        TJournalSpool spool(s.spoolFolder, s.location.Key());
+        const auto giveUpAt = TShared::TClock::now() + std::chrono::milliseconds(kSubmitSpoolMs);
+        spool.SetGiveUp([giveUpAt] { return TShared::TClock::now() >= giveUpAt; });
+        spooled = spool.Append({record});
+    }
+    {
+        const std::lock_guard lock(s.mutex);
+        s.queue << TShared::TQueued{std::move(record), spooled};
+    }
+    s.wake.notify_all();
 }
 
 bool TJournalWriter::WaitIdle(int timeoutMs) {
@@ -244,11 +273,11 @@ void TJournalWriter::Loop(const std::shared_ptr<TShared>& shared) {
                   QString::number(spool.SetAside())});
     };
     // Brackets each wait on the journal; false when Finish gave the thread up meanwhile.
-    const auto enterStore = [&s](const QList<TJournalRecord>& held, bool spoolHeld) {
+    const auto enterStore = [&s](const QList<TJournalRecord>& held, const QSet<QString>& spooled) {
         const std::lock_guard lock(s.mutex);
         s.inStore = true;
-        s.spoolHeld = spoolHeld;
         s.inFlight = held;
+        s.inFlightSpooled = spooled;
         s.enteredAt = TShared::TClock::now();
         s.interrupted = false;
         s.watch.notify_all();
@@ -256,18 +285,27 @@ void TJournalWriter::Loop(const std::shared_ptr<TShared>& shared) {
     };
     const auto leaveStore = [&s] {
         const std::lock_guard lock(s.mutex);
-        s.inStore = s.spoolHeld = false;
+        s.inStore = false;
         s.inFlight.clear();
+        s.inFlightSpooled.clear();
         s.ended.notify_all();
         return !s.abandoned;
     };
     for (;;) {
         QList<TJournalRecord> batch;
+        QSet<QString> own; // of the batch, those the spool has
+        QList<TJournalRecord> unspooledNew;
         {
             std::unique_lock lock(s.mutex);
             s.wake.wait(lock, [&s] { return !s.queue.isEmpty() || s.stopping; });
             if (s.queue.isEmpty()) break;
-            batch = std::exchange(s.queue, {});
+            for (TShared::TQueued& queued : std::exchange(s.queue, {})) {
+                if (queued.spooled)
+                    own.insert(queued.record.uid);
+                else
+                    unspooledNew << queued.record;
+                batch << std::move(queued.record);
+            }
             s.busy = true;
         }
         // Opening or any write may find the file damaged and move it aside: told once each.
@@ -284,26 +322,39 @@ void TJournalWriter::Loop(const std::shared_ptr<TShared>& shared) {
             tell({TJournalNotice::Kind::MovedAside, {}, {}, toldMovedAside, {}});
         };
         const QList<TJournalRecord> held = unspooled + batch;
-        bool written = store && !past(s.storeDeadline) && enterStore(held, false) &&
+        // What Submit could not spool goes there before the journal is waited for.
+        if (const QList<TJournalRecord> toSpool = unspooled + unspooledNew;
+            !toSpool.isEmpty() && spool.Append(toSpool)) {
+            for (const TJournalRecord& record : toSpool)
+                own.insert(record.uid);
+            unspooled.clear();
+        }
+        bool written = store && !past(s.storeDeadline) && enterStore(held, own) &&
                        (store->IsOpen() || store->Open(location));
         if (!leaveStore()) return;
         QString reason = store ? store->Error() : missing;
         tellMovedAside();
-        // What waited is older than this batch and goes in first.
+        // What waited is older than this batch and goes in first, in one transaction with it;
+        // the batch's own lines leave the spool with them.
         bool left = false;
-        if (written && !spool.Drain([&](const QList<TJournalRecord>& records) {
-                // A false answer leaves the spool as it is, to whoever comes next.
-                const bool added = enterStore(held, true) && store->Add(records);
-                left = !leaveStore();
-                tellMovedAside();
-                return added && !left;
-            })) {
+        bool heldAdded = false;
+        if (written && !spool.Drain(
+                           [&](const QList<TJournalRecord>& records) {
+                               // A false answer leaves the spool as it is, to whoever comes next.
+                               const bool added =
+                                   enterStore(held, own) && store->Add(records + held);
+                               left = !leaveStore();
+                               tellMovedAside();
+                               heldAdded = added && !left;
+                               return heldAdded;
+                           },
+                           own)) {
             written = false;
             reason = spool.Error().isEmpty() ? store->Error() : spool.Error();
         }
         if (left) return;
         tellSetAside();
-        if (written && !(enterStore(held, false) && store->Add(held))) {
+        if (written && !heldAdded && !(enterStore(held, own) && store->Add(held))) {
             written = false;
             reason = store->Error();
         }
@@ -321,15 +372,17 @@ void TJournalWriter::Loop(const std::shared_ptr<TShared>& shared) {
             unspooled.clear();
         } else {
             if (store) store->Close(); // opened afresh next time: the server may be back
-            const QList<TJournalRecord>& missed = held;
+            QList<TJournalRecord> missed;
+            for (const TJournalRecord& record : held)
+                if (!own.contains(record.uid)) missed << record;
             if (spool.Append(missed)) {
                 unspooled.clear();
                 if (late)
-                    tellEach(TJournalNotice::Kind::Pending, missed, reason);
+                    tellEach(TJournalNotice::Kind::Pending, held, reason);
                 else
                     tell({TJournalNotice::Kind::NotWritten, {}, reason, {}, {}});
             } else {
-                unspooled += batch;
+                unspooled = missed;
                 lostReason = reason + QStringLiteral("; ") + spool.Error();
                 // Finishing: told as lost below, unless the spool takes them after all.
                 if (!finishing) tell({TJournalNotice::Kind::Held, {}, lostReason, {}, {}});

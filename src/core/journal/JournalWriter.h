@@ -1,9 +1,11 @@
 #pragma once
 // Writes journal records on a thread of its own, so that no operation ever waits for the
-// journal. A record that cannot be written is kept (in the spool, else in memory) and written
-// with the next one; each failure is told once through a notice. At the end the journal is
-// waited for a few seconds at most: what it has not taken by then waits in the spool, and a
-// record that neither takes is told as lost.
+// journal. Each record is in the spool before the journal is waited for, and leaves it once the
+// journal has it: a process killed while the journal keeps it waiting loses nothing submitted.
+// Only a record the spool cannot take is held in memory, and written with the next one; each
+// failure is told once through a notice. At the end the journal is waited for a few seconds at
+// most: what it has not taken by then waits in the spool, and a record that neither takes is
+// told as lost.
 
 #include "core/journal/JournalLocation.h"
 #include "core/journal/JournalRecord.h"
@@ -47,7 +49,8 @@ public:
     TJournalWriter(const TJournalWriter&) = delete;
     TJournalWriter& operator=(const TJournalWriter&) = delete;
 
-    // Queues the record and returns at once.
+    // Spools the record, queues it and returns: the spool is waited for briefly, the journal
+    // never.
     void Submit(TJournalRecord record);
     // Waits until every record submitted so far has been tried, at most timeoutMs; false when
     // the time ran out.

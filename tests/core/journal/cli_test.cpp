@@ -109,6 +109,9 @@ protected:
     void OpenUpForNobody() {
         chmod(journal.dir.path().toLocal8Bit().constData(), 0777);
         chmod(dataHome.path().toLocal8Bit().constData(), 0777);
+        // The spool's folders, which every record passes through, made by the runs before.
+        for (const char* folder : {"kvt-nbiot-config", "kvt-nbiot-config/journal-pending"})
+            chmod(dataHome.filePath(QLatin1String(folder)).toLocal8Bit().constData(), 0777);
         chmod(simulator.DevicePath().c_str(), 0666);
         // The settings file is made its owner's alone.
         chmod(Path("settings.xml").toLocal8Bit().constData(), 0644);

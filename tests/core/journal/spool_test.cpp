@@ -79,6 +79,41 @@ TEST_F(JournalSpoolTest, LinesThatAreNoRecordGoToTheSideFileAndAreKeptThere) {
     EXPECT_EQ(ReadAll(spool.SideFilePath()), noRecord + '\n' + noJson + "\n{\"cut\n");
 }
 
+// The journal may keep a drain waiting for long: meanwhile another writer (this process's or
+// another's) still spools at once, and what it spooled stays when the drained records go. The
+// caller's own records, which it holds whole, are not handed over, and go with the rest.
+TEST_F(JournalSpoolTest, ADrainWaitingOnTheJournalLetsOthersSpoolAndKeepsWhatTheyAdd) {
+    const TJournalRecord older = SampleRecord(kStart, QStringLiteral("SN1"));
+    const TJournalRecord mine = SampleRecord(kStart + 1, QStringLiteral("SN2"));
+    const TJournalRecord meanwhile = SampleRecord(kStart + 2, QStringLiteral("SN3"));
+    ASSERT_TRUE(spool.Append({older, mine}));
+    QStringList handed;
+    bool appended = false;
+    const bool drained = spool.Drain(
+        [&](const QList<TJournalRecord>& records) {
+            for (const TJournalRecord& r : records)
+                handed << r.uid;
+            TJournalSpool other(dir.path(), key);
+            other.SetGiveUp([] { return true; }); // no waiting for a lock held here
+            appended = other.Append({meanwhile});
+            return true;
+        },
+        {mine.uid});
+    EXPECT_TRUE(drained) << spool.Error().toStdString();
+    EXPECT_EQ(handed, QStringList{older.uid});
+    EXPECT_TRUE(appended);
+    EXPECT_EQ(ReadAll(SpoolPath()), RecordJsonLine(meanwhile));
+#ifndef Q_OS_WIN
+    EXPECT_EQ(QFile::permissions(SpoolPath()) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFileDevice::Permissions());
+#endif
+
+    // Not stored: everything stays, own records too.
+    ASSERT_TRUE(spool.Append({mine}));
+    EXPECT_FALSE(spool.Drain([](const QList<TJournalRecord>&) { return false; }, {mine.uid}));
+    EXPECT_EQ(ReadAll(SpoolPath()), RecordJsonLine(meanwhile) + RecordJsonLine(mine));
+}
+
 TEST_F(JournalSpoolTest, TheSpoolAndItsSideFileAreTheOwnersAlone) {
 #ifdef Q_OS_WIN
     GTEST_SKIP() << "Windows keeps a user's files from others by the profile folder's access list";

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSet>
 #include <QSqlRecord>
@@ -327,6 +329,70 @@ TEST(JournalSqliteTest, AJournalAnotherProcessHoldsIsNeverMovedAside) {
     ASSERT_TRUE(store.Open(location));
     EXPECT_EQ(store.Find({})->size(), 2);
     EXPECT_EQ(TJournalSpool(spool, location.Key()).Count(), 0);
+}
+
+// A writer killed while another process holds the journal loses nothing it had submitted:
+// each record is in the spool from the moment Submit returns, and once the journal is free a
+// later writer puts each into it exactly once.
+TEST(JournalSqliteTest, AWriterKilledWhileTheJournalIsHeldLosesNothingSubmitted) {
+    TTestJournal journal{TBackend::Sqlite};
+    const QString spool = journal.dir.filePath(QStringLiteral("spool"));
+    // There already, so that the writer waits on its lock rather than making it.
+    {
+        TJournalStore store;
+        ASSERT_TRUE(store.Open(journal.location)) << store.Error().toStdString();
+        ASSERT_TRUE(store.Add({SampleRecord(kStart, QStringLiteral("SN0"))}));
+    }
+    TLockedJournal held(journal.name);
+    ASSERT_TRUE(held.Locked());
+    QProcess writer;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KVT_SPOOL"), spool);
+    writer.setProcessEnvironment(environment);
+    writer.start(QStringLiteral(KVT_JOURNAL_WRITER),
+                 {journal.name, QStringLiteral("6"), QStringLiteral("KILLED"),
+                  QStringLiteral("--say-each")});
+    QStringList submitted;
+    bool all = false;
+    while (!all && writer.waitForReadyRead(30000)) {
+        while (writer.canReadLine()) {
+            const QString line = QString::fromUtf8(writer.readLine().trimmed());
+            if (line == QLatin1String("submitted"))
+                all = true;
+            else
+                submitted << line;
+        }
+    }
+    ASSERT_TRUE(all) << writer.readAllStandardError().toStdString();
+    ASSERT_EQ(submitted.size(), 6);
+    writer.kill();
+    ASSERT_TRUE(writer.waitForFinished(30000));
+
+    // The journal took none of them; the spool, as its file holds it, has every one.
+    QSet<QString> spooled;
+    QFile file(QDir(spool).filePath(journal.location.Key() + QStringLiteral(".jsonl")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine();
+        const auto uid = QJsonDocument::fromJson(line).object().value(QStringLiteral("uid"));
+        if (uid.isString()) spooled.insert(uid.toString());
+    }
+    file.close();
+    for (const QString& uid : std::as_const(submitted))
+        EXPECT_TRUE(spooled.contains(uid)) << uid.toStdString();
+
+    held.Release();
+    {
+        TWriterOnHeap next(journal.location, spool);
+        next->Submit(SampleRecord(kStart + 1000, QStringLiteral("SN1")));
+        ASSERT_TRUE(next->WaitIdle(60000));
+        EXPECT_TRUE(next->TakeNotices().isEmpty());
+    }
+    for (const QString& uid : std::as_const(submitted))
+        EXPECT_EQ(journal.RecordCount(QStringLiteral("WHERE uid = '%1'").arg(uid)), 1)
+            << uid.toStdString();
+    EXPECT_EQ(journal.RecordCount(), 2 + submitted.size());
+    EXPECT_FALSE(file.exists());
 }
 
 // An intact journal is never moved aside, however its writers meet: the check under the
