@@ -1,5 +1,6 @@
 #include "app/cli/CliOptions.h"
 
+#include "app/cli/CliTexts.h"
 #include "core/files/ChartFormat.h"
 #include "core/files/CsvReport.h"
 
@@ -124,32 +125,28 @@ std::optional<std::pair<qint64, qint64>> LocalTimeSpan(const QString& text) {
 QString Store(TCliOptions& o, const QString& name, const QString& value) {
     const auto number = [&](std::optional<int>& field, int low, int high) {
         field = Number(value, low, high);
-        return field ? QString()
-                     : QStringLiteral("%1 takes a whole number from %2 to %3")
-                           .arg(name)
-                           .arg(low)
-                           .arg(high);
+        return field ? QString() : Tr(kCliWholeNumberText).arg(name).arg(low).arg(high);
     };
     if (name == QLatin1String("--port")) {
-        if (value.isEmpty()) return QStringLiteral("--port takes a port name");
-        if (o.ports.contains(value)) return QStringLiteral("--port %1 stands twice").arg(value);
+        if (value.isEmpty()) return Tr(kCliPortNameText);
+        if (o.ports.contains(value)) return Tr(kCliPortTwiceText).arg(value);
         o.port = value;
         o.ports << value;
     } else if (name == QLatin1String("--baud")) {
         const qsizetype index = BaudRateTexts().indexOf(value);
         if (index < 0)
-            return QStringLiteral("--baud takes one of ") + BaudRateTexts().join(QLatin1Char(' '));
+            return Tr(kCliTakesOneOfText).arg(name, BaudRateTexts().join(QLatin1Char(' ')));
         o.baudIndex = int(index);
     } else if (name == QLatin1String("--parity")) {
         static const QStringList names = {QStringLiteral("no"), QStringLiteral("odd"),
                                           QStringLiteral("even"), QStringLiteral("mark"),
                                           QStringLiteral("space")};
         const qsizetype index = names.indexOf(value);
-        if (index < 0) return QStringLiteral("--parity takes no, odd, even, mark or space");
+        if (index < 0) return Tr(kCliParityText);
         o.parityIndex = int(index);
     } else if (name == QLatin1String("--stop")) {
         const qsizetype index = StopBitsTexts().indexOf(value);
-        if (index < 0) return QStringLiteral("--stop takes 1, 1.5 or 2");
+        if (index < 0) return Tr(kCliStopText);
         o.stopBitsIndex = int(index);
     } else if (name == QLatin1String("--read-timeout")) {
         return number(o.readTimeout, 100, 65535);
@@ -159,33 +156,33 @@ QString Store(TCliOptions& o, const QString& name, const QString& value) {
         return number(o.repeatCount, 1, 255);
     } else if (name == QLatin1String("--frame-end")) {
         if (value != QLatin1String("on") && value != QLatin1String("off"))
-            return QStringLiteral("--frame-end takes on or off");
+            return Tr(kCliFrameEndText);
         o.frameEnd = value == QLatin1String("on");
     } else if (name == QLatin1String("--settings")) {
-        if (value.isEmpty()) return QStringLiteral("--settings takes a file name");
+        if (value.isEmpty()) return Tr(kCliFileNameText).arg(name);
         o.settingsPath = value;
     } else if (name == QLatin1String("--password")) {
         o.password = value;
     } else if (name == QLatin1String("--out")) {
-        if (value.isEmpty()) return QStringLiteral("--out takes a file name");
+        if (value.isEmpty()) return Tr(kCliFileNameText).arg(name);
         o.out = value;
     } else if (name == QLatin1String("--format")) {
-        if (value.isEmpty()) return QStringLiteral("--format takes a kind of file");
+        if (value.isEmpty()) return Tr(kCliFormatKindText);
         o.format = value;
     } else if (name == QLatin1String("--csv-separator")) {
         o.csvSeparator = CsvSeparatorFromText(value);
-        if (!o.csvSeparator) return QStringLiteral("--csv-separator takes , ; or tab");
+        if (!o.csvSeparator) return Tr(kCliCsvSeparatorText);
     } else if (name == QLatin1String("--in")) {
-        if (value.isEmpty()) return QStringLiteral("--in takes a file name");
+        if (value.isEmpty()) return Tr(kCliFileNameText).arg(name);
         o.in = value;
     } else if (name == QLatin1String("--list")) {
-        if (value.isEmpty()) return QStringLiteral("--list takes a file name");
+        if (value.isEmpty()) return Tr(kCliFileNameText).arg(name);
         o.list = value;
     } else if (name == QLatin1String("--match")) {
-        if (value.isEmpty()) return QStringLiteral("--match takes a configuration key");
+        if (value.isEmpty()) return Tr(kCliMatchText);
         o.matchKey = value;
     } else if (name == QLatin1String("--against")) {
-        if (value.isEmpty()) return QStringLiteral("--against takes a file name");
+        if (value.isEmpty()) return Tr(kCliFileNameText).arg(name);
         o.against = value;
     } else if (name == QLatin1String("--page")) {
         static const QStringList pages = {QStringLiteral("device"),  QStringLiteral("protocol"),
@@ -193,7 +190,7 @@ QString Store(TCliOptions& o, const QString& name, const QString& value) {
                                           QStringLiteral("battery"), QStringLiteral("counters"),
                                           QStringLiteral("timeouts")};
         if (!pages.contains(value))
-            return QStringLiteral("--page takes one of ") + pages.join(QLatin1Char(' '));
+            return Tr(kCliTakesOneOfText).arg(name, pages.join(QLatin1Char(' ')));
         o.page = value;
     } else if (name == QLatin1String("--polls")) {
         std::optional<int> polls;
@@ -207,7 +204,7 @@ QString Store(TCliOptions& o, const QString& name, const QString& value) {
         static const QString hexDigits = QStringLiteral("0123456789abcdefABCDEF");
         if (value.size() != 16 ||
             !std::all_of(value.begin(), value.end(), [](QChar c) { return hexDigits.contains(c); }))
-            return QStringLiteral("--mask takes 16 hexadecimal digits");
+            return Tr(kCliMaskText);
         for (int i = 0; i < 8; ++i)
             o.mask[i] = uint8_t(value.mid(2 * i, 2).toUInt(nullptr, 16));
     } else if (name == QLatin1String("--new")) {
@@ -215,12 +212,11 @@ QString Store(TCliOptions& o, const QString& name, const QString& value) {
     } else if (name == QLatin1String("--journal")) {
         o.journal = value;
     } else if (name == QLatin1String("--serial")) {
-        if (value.isEmpty()) return QStringLiteral("--serial takes a serial number or device ID");
+        if (value.isEmpty()) return Tr(kCliSerialText);
         o.serial = value;
     } else if (name == QLatin1String("--since") || name == QLatin1String("--until")) {
         const auto span = LocalTimeSpan(value);
-        if (!span)
-            return name + QStringLiteral(" takes a date YYYY-MM-DD or a time YYYY-MM-DD HH:MM");
+        if (!span) return Tr(kCliDateText).arg(name);
         // --until names the last day or minute taken, so it ends where that one ends.
         if (name == QLatin1String("--since"))
             o.sinceMs = span->first;
@@ -264,7 +260,7 @@ TCliParse ParseCliArguments(const QStringList& arguments) {
         }
         if (ValueOptions().count(arg)) {
             if (!inlineValue) {
-                if (i + 1 >= arguments.size()) return Fail(arg + QStringLiteral(" needs a value"));
+                if (i + 1 >= arguments.size()) return Fail(Tr(kCliValueMissingText).arg(arg));
                 value = arguments.at(++i);
             }
             if (QString error = Store(o, arg, value); !error.isEmpty()) return Fail(error);
@@ -286,82 +282,75 @@ TCliParse ParseCliArguments(const QStringList& arguments) {
             else
                 o.noWeight = true;
         } else {
-            return Fail(QStringLiteral("unknown option ") + arguments.at(i));
+            return Fail(Tr(kCliUnknownOptionText).arg(arguments.at(i)));
         }
         options << arg;
     }
-    if (words.isEmpty()) return Fail(QStringLiteral("no command given"));
+    if (words.isEmpty()) return Fail(Tr(kCliNoCommandText));
     o.command = words.takeFirst();
     const auto command = Commands().find(o.command);
-    if (command == Commands().end()) return Fail(QStringLiteral("unknown command ") + o.command);
+    if (command == Commands().end()) return Fail(Tr(kCliUnknownCommandText).arg(o.command));
     const QStringList& kinds = command->second;
     if (!kinds.isEmpty()) {
         if (words.isEmpty() || !kinds.contains(words.first()))
-            return Fail(o.command + QStringLiteral(" takes one of ") +
-                        kinds.join(QLatin1Char(' ')));
+            return Fail(Tr(kCliTakesOneOfText).arg(o.command, kinds.join(QLatin1Char(' '))));
         o.argument = words.takeFirst();
     }
-    if (!words.isEmpty()) return Fail(QStringLiteral("unexpected argument ") + words.first());
+    if (!words.isEmpty()) return Fail(Tr(kCliUnexpectedArgumentText).arg(words.first()));
 
     for (const QString& option : options) {
         const auto value = ValueOptions().find(option);
         const std::set<QString>& owners =
             value != ValueOptions().end() ? value->second : FlagOptions().at(option);
         if (!owners.empty() && !owners.count(o.command))
-            return Fail(option + QStringLiteral(" does not belong to ") + o.command);
+            return Fail(Tr(kCliNotOfCommandText).arg(option, o.command));
     }
     // What each command cannot do without.
     if (o.command == QLatin1String("read-config") && o.out.isEmpty() && !o.json)
-        return Fail(QStringLiteral("read-config needs --out FILE"));
+        return Fail(Tr(kCliNeedsText).arg(o.command, QStringLiteral("--out FILE")));
     if (o.command == QLatin1String("write-config") && o.in.isEmpty())
-        return Fail(QStringLiteral("write-config needs --in FILE"));
+        return Fail(Tr(kCliNeedsText).arg(o.command, QStringLiteral("--in FILE")));
     if (o.command == QLatin1String("commission") && (o.in.isEmpty() || o.list.isEmpty()))
-        return Fail(QStringLiteral("commission needs --in TEMPLATE and --list FILE"));
+        return Fail(Tr(kCliNeedsText).arg(o.command, QStringLiteral("--in TEMPLATE --list FILE")));
     // One probe per port: only a round drives several.
     if (o.ports.size() > 1 && o.command != QLatin1String("commission"))
-        return Fail(o.command + QStringLiteral(" takes one --port"));
+        return Fail(Tr(kCliOnePortText).arg(o.command));
     if (o.command == QLatin1String("diff-config") && o.in.isEmpty())
-        return Fail(QStringLiteral("diff-config needs --in FILE"));
+        return Fail(Tr(kCliNeedsText).arg(o.command, QStringLiteral("--in FILE")));
     if (o.command == QLatin1String("write-event-mask") &&
         !options.contains(QStringLiteral("--mask")))
-        return Fail(QStringLiteral("write-event-mask needs --mask HEX"));
+        return Fail(Tr(kCliNeedsText).arg(o.command, QStringLiteral("--mask HEX")));
     if (o.command == QLatin1String("change-password") && !o.newPassword)
-        return Fail(QStringLiteral("change-password needs --new TEXT"));
-    if (o.journal && o.noJournal)
-        return Fail(QStringLiteral("--journal and --no-journal exclude each other"));
+        return Fail(Tr(kCliNeedsText).arg(o.command, QStringLiteral("--new TEXT")));
+    if (o.journal && o.noJournal) return Fail(Tr(kCliJournalExclusiveText));
     if (o.command == QLatin1String("journal") && o.noJournal)
-        return Fail(QStringLiteral("journal needs the journal: --no-journal does not belong to "
-                                   "it"));
+        return Fail(Tr(kCliJournalNeededText));
     if (o.sinceMs && o.untilMs && *o.untilMs <= *o.sinceMs)
-        return Fail(QStringLiteral("--until lies before --since"));
+        return Fail(Tr(kCliUntilBeforeSinceText));
     if (o.command == QLatin1String("read-archive")) {
         const bool accumulation = o.argument == QLatin1String("daily") ||
                                   o.argument == QLatin1String("monthly") ||
                                   o.argument == QLatin1String("yearly");
-        if (o.noWeight && !accumulation)
-            return Fail(QStringLiteral("--no-weight belongs to daily, monthly and yearly"));
+        if (o.noWeight && !accumulation) return Fail(Tr(kCliNoWeightText));
         if (!o.out.isEmpty() && o.argument == QLatin1String("event-mask"))
-            return Fail(QStringLiteral("event-mask has no report to write"));
+            return Fail(Tr(kCliEventMaskNoReportText));
     }
     // Standard output carries one thing: the document or the file.
-    if (o.json && o.out == QLatin1String("-"))
-        return Fail(QStringLiteral("--json and --out - both write standard output"));
+    if (o.json && o.out == QLatin1String("-")) return Fail(Tr(kCliJsonAndStdoutText));
     if (!o.format.isEmpty()) {
-        if (o.out != QLatin1String("-"))
-            return Fail(QStringLiteral("--format goes with --out -: a file's extension names "
-                                       "its kind"));
+        if (o.out != QLatin1String("-")) return Fail(Tr(kCliFormatWithStdoutText));
         const QStringList formats = OutputFormats(o.command, o.argument);
         if (!formats.contains(o.format))
-            return Fail(QStringLiteral("--format takes ") + formats.join(QLatin1Char(' ')));
+            return Fail(Tr(kCliFormatTakesText).arg(formats.join(QLatin1Char(' '))));
     }
     // A report is written in the format its extension names; a name the command cannot write
     // is refused rather than filled with text.
     if (const QStringList accepted = OutExtensions(o); !accepted.isEmpty() && !o.out.isEmpty()) {
         const QString suffix = QFileInfo(o.out).suffix().toLower();
         if (!suffix.isEmpty() && !accepted.contains(QLatin1Char('.') + suffix))
-            return Fail(o.command + (o.argument.isEmpty() ? QString() : u' ' + o.argument) +
-                        QStringLiteral(" cannot write .") + suffix +
-                        QStringLiteral(" files; --out takes ") + accepted.join(QLatin1Char(' ')));
+            return Fail(Tr(kCliCannotWriteText)
+                            .arg(o.command + (o.argument.isEmpty() ? QString() : u' ' + o.argument),
+                                 suffix, accepted.join(QLatin1Char(' '))));
     }
     parse.ok = true;
     return parse;

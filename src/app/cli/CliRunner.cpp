@@ -7,6 +7,7 @@
 #include "app/cli/CliOutput.h"
 #include "app/cli/CliSignals.h"
 #include "app/cli/CliText.h"
+#include "app/cli/CliTexts.h"
 #include "core/files/ArchiveReport.h"
 #include "core/files/ConfigFile.h"
 #include "core/files/ConfigVerify.h"
@@ -120,16 +121,11 @@ std::optional<QString> OnlyUsbPort(const QList<TPortEntry>& ports, QString& refu
     }
     if (usb.size() == 1) return usb.first();
     if (usb.size() > 1)
-        refusal = QStringLiteral("no port given and none saved, and there are several USB "
-                                 "adapters: give --port NAME (%1)")
-                      .arg(usb.join(QStringLiteral(", ")));
+        refusal = Tr(kCliSeveralAdaptersText).arg(usb.join(QStringLiteral(", ")));
     else if (!all.isEmpty())
-        refusal = QStringLiteral("no port given and none saved, and no USB adapter is there: give "
-                                 "--port NAME (the ports there are: %1)")
-                      .arg(all.join(QStringLiteral(", ")));
+        refusal = Tr(kCliNoAdapterText).arg(all.join(QStringLiteral(", ")));
     else
-        refusal = QStringLiteral("no port given and none saved, and this computer has no serial "
-                                 "port: plug the probe in or give --port NAME");
+        refusal = Tr(kCliNoPortText);
     return std::nullopt;
 }
 
@@ -531,10 +527,9 @@ int PrintJournal(const TCliOptions& o, const TJournalLocation& location) {
     return exit;
 }
 
-// What the window reads from its settings file at start: the language (the system's until one
-// is chosen), the port, the code page, the default password and the pages as they were left.
-void ApplySettings(const TMyXmlFile& settings, TLanguage& language, TModuleSession& session) {
-    // Until a language is chosen, the system's (LANG) as in the window.
+// The language of the settings, or until one is chosen the system's (LANG) as in the window;
+// the texts go through it from now on.
+void SelectStartLanguage(const TMyXmlFile& settings, TLanguage& language) {
     QString languageName =
         settings.ReadString(TXmlElement(), QStringLiteral("Language/"), QString());
     if (languageName.isEmpty())
@@ -542,6 +537,40 @@ void ApplySettings(const TMyXmlFile& settings, TLanguage& language, TModuleSessi
     language.SelectLanguage(languageName);
     SetTextLookup(
         [&language](const QString& key, const QString& def) { return language.GetText(key, def); });
+}
+
+// Usage errors come before the settings are taken up: the language they speak is read from the
+// settings file --settings names (else the default one), when it is there, never made here.
+std::unique_ptr<TLanguage> UsageLanguage(const QStringList& arguments,
+                                         const QString& defaultSettingsPath) {
+    QString path = defaultSettingsPath;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (arguments.at(i) == QLatin1String("--settings") && i + 1 < arguments.size())
+            path = arguments.at(i + 1);
+        else if (arguments.at(i).startsWith(QLatin1String("--settings=")))
+            path = arguments.at(i).mid(11);
+    }
+    try {
+        const QString appTag = QString::fromLatin1(kSettingsAppTag);
+        const QString docId = QString::fromLatin1(kSettingsDocId);
+        const auto settings = QFileInfo::exists(path)
+                                  ? std::make_unique<TMyXmlFile>(path, appTag, docId, false)
+                                  : std::make_unique<TMyXmlFile>(TMyXmlFile::TInMemory{},
+                                                                 QByteArray(), appTag, docId);
+        auto language = std::make_unique<TLanguage>(
+            QString::fromLatin1(kXmlAppTag),
+            LanguageFolder(*settings, QCoreApplication::applicationDirPath()));
+        SelectStartLanguage(*settings, *language);
+        return language;
+    } catch (const XmlStoreError&) {
+        return nullptr; // the command says what is wrong with the file once it reads it
+    }
+}
+
+// What the window reads from its settings file at start: the language (the system's until one
+// is chosen), the port, the code page, the default password and the pages as they were left.
+void ApplySettings(const TMyXmlFile& settings, TLanguage& language, TModuleSession& session) {
+    SelectStartLanguage(settings, language);
     session.portSettings = ReadPortSettings(settings);
     SetModuleCodePage(ReadCodePage(settings));
     session.access.defaultPassword =
@@ -561,6 +590,12 @@ namespace {
 
 int RunCliCommand(const QStringList& arguments, const QString& defaultSettingsPath,
                   TChartFileWriter chartWriter) {
+    // The usage errors' language lives while its lookup is in place.
+    const std::unique_ptr<TLanguage> usageLanguage =
+        UsageLanguage(arguments.mid(1), defaultSettingsPath);
+    struct TUsageLookupGuard {
+        ~TUsageLookupGuard() { SetTextLookup(nullptr); }
+    } usageLookupGuard;
     const TCliParse parse = ParseCliArguments(arguments.mid(1));
     if (parse.ok && parse.options.help) {
         if (std::fputs(CliUsage().toLocal8Bit().constData(), stdout) < 0)
@@ -569,16 +604,15 @@ int RunCliCommand(const QStringList& arguments, const QString& defaultSettingsPa
     }
     if (!parse.ok) {
         Err(QStringLiteral("kvt-nbiot-config: ") + parse.error);
-        Err(QStringLiteral("Try 'kvt-nbiot-config --cli --help'."));
+        Err(Tr(kCliTryHelpText));
         return CliUsageError;
     }
     const TCliOptions& o = parse.options;
     // Refused before anything is sent: a terminal shows no workbook or picture.
     if (o.out == QLatin1String("-") && IsBinaryKind(OutputKindName(o)) &&
         StandardOutputIsTerminal()) {
-        Err(QStringLiteral("kvt-nbiot-config: --out - writes a %1 file, which a terminal cannot "
-                           "show: redirect standard output or name a file")
-                .arg(QFileInfo(OutputKindName(o)).suffix()));
+        Err(QStringLiteral("kvt-nbiot-config: ") +
+            Tr(kCliTerminalText).arg(QFileInfo(OutputKindName(o)).suffix()));
         return CliUsageError;
     }
     if (o.command == QLatin1String("ports")) {
@@ -619,9 +653,8 @@ int RunCliCommand(const QStringList& arguments, const QString& defaultSettingsPa
         Err(line);
     // The code page is a setting, known once the settings are read.
     if (password && !ModuleCanHold(*password)) {
-        Err(QStringLiteral("kvt-nbiot-config: the password holds a character that the code page "
-                           "%1 cannot hold")
-                .arg(CodePageName(ModuleCodePage())));
+        Err(QStringLiteral("kvt-nbiot-config: ") +
+            Tr(kCliPasswordCodePageText).arg(CodePageName(ModuleCodePage())));
         return CliUsageError;
     }
     const TJournalLocationParse journal = ChooseJournal(*settings, o.journal, o.noJournal);

@@ -16,6 +16,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdlib>
@@ -241,4 +242,49 @@ TEST_F(LocaleTest, WithoutAChosenLanguageTheCommandLineFollowsLang) {
         EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
         EXPECT_TRUE(run.err.startsWith(QString::fromUtf8(c.said))) << run.err.toStdString();
     }
+}
+
+// A usage error speaks the language the results would: LANG's until one is chosen, else the
+// chosen one, read from the settings --settings names (in either form); no settings file is made
+// for it.
+TEST_F(LocaleTest, UsageErrorsSpeakTheLanguageOfTheResults) {
+    const QString chosen = Path(QStringLiteral("russian.xml"));
+    WriteSettings(chosen, "Русский");
+    const QString fresh = Path(QStringLiteral("fresh.xml"));
+    const struct {
+        const char* locale;
+        QStringList words;
+        const char* said; // from the language files
+    } cases[] = {
+        {"ru_RU.UTF-8",
+         {QStringLiteral("status"), QStringLiteral("--baud"), QStringLiteral("12345"),
+          QStringLiteral("--settings"), fresh},
+         "допустимо одно из значений"},
+        {"en_US.UTF-8",
+         {QStringLiteral("status"), QStringLiteral("--baud"), QStringLiteral("12345"),
+          QStringLiteral("--settings"), fresh},
+         "--baud takes one of"},
+        {"en_US.UTF-8",
+         {QStringLiteral("nonsense"), QStringLiteral("--settings=") + chosen},
+         "неизвестная команда nonsense"},
+        {"C.UTF-8",
+         {QStringLiteral("status"), QStringLiteral("--settings"), chosen,
+          QStringLiteral("--parity"), QStringLiteral("x")},
+         "--parity: допустимо no, odd, even, mark или space"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale + (u' ' + c.words.join(u' ')).toStdString());
+        QStringList words = c.words;
+        words.prepend(QStringLiteral("--cli"));
+        QProcess process;
+        process.setWorkingDirectory(dir.path());
+        process.setProcessEnvironment(Environment(c.locale));
+        process.start(QStringLiteral(KVT_PROGRAM), words);
+        ASSERT_TRUE(process.waitForStarted(10000));
+        const TProgramRun run = FinishProgram(process);
+        EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.said))) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+    EXPECT_FALSE(QFileInfo::exists(fresh));
 }
