@@ -15,7 +15,7 @@ BUILD_DIR=${BUILD_DIR:-build}
 PACKAGE_DIR=${PACKAGE_DIR:-$BUILD_DIR-deb}
 flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
 # The about box shows the build's date (__DATE__), which -Wdate-time warns of: the release's date
-# stands for it, as Debian's reproducible builds do, so the package comes out the same each time.
+# stands for it, as in Debian's reproducible builds, not the day the package is built.
 SOURCE_DATE_EPOCH=$(date -u -d "$(sed -n 's/^set(KVT_RELEASE_DATE \(.*\))$/\1/p' CMakeLists.txt)" +%s)
 export SOURCE_DATE_EPOCH
 # Configured once; a tree configured with other flags (another dpkg) is configured again.
