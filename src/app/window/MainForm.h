@@ -11,6 +11,7 @@
 #include "core/session/OperationHost.h"
 #include "core/session/ReplyData.h"
 #include "core/text/TextDef.h"
+#include "views/commission/CommissionChoices.h"
 #include "views/config/ConfigSteps.h"
 #include "views/config/PageHost.h"
 #include "widgets/MessageDlg.h"
@@ -300,6 +301,8 @@ private:
     void SetControlsEnabled(bool enabled);
     void ReadActionExecute();
     void CommissionActionExecute();
+    // The Commissioning dialog's choices, from one opening to the next.
+    TCommissionChoices commissionChoices;
     void WriteActionExecute();
     void StopActionExecute();
     void ComBtnClick();

@@ -308,8 +308,10 @@ int TMainForm::ShowMessageBox(const QString& caption, const QString& text, int k
 void TMainForm::CommissionActionExecute() {
     if (running) return;
     TCommissionDialog dialog(session, Journal(), this);
+    dialog.SetChoices(commissionChoices);
     ScaleDialog(&dialog);
     dialog.exec();
+    commissionChoices = dialog.Choices();
 }
 
 void TMainForm::ReadActionExecute() {

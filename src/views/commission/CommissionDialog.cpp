@@ -125,7 +125,9 @@ TCommissionDialog::TCommissionDialog(const TModuleSession& window, TJournalWrite
     RowGrid->setWordWrap(false);
     RowGrid->verticalHeader()->hide();
     RowGrid->horizontalHeader()->setStretchLastSection(true);
-    RowGrid->setMinimumSize(560, 120);
+    // Small enough that the dialog, scaled up for a small step, still fits an 800 px screen:
+    // WidenToRows gives the columns the room they need where the screen has it.
+    RowGrid->setMinimumSize(360, 120);
 
     Progress = new QProgressBar(this);
     Progress->setObjectName(QStringLiteral("Progress"));
@@ -214,6 +216,31 @@ void TCommissionDialog::AddPort(const QString& name, bool checked) {
     if (found.isEmpty() || checked) item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
 }
 
+TCommissionChoices TCommissionDialog::Choices() const {
+    TCommissionChoices choices;
+    choices.ports = CheckedPorts();
+    choices.templatePath = TemplateEdit->text();
+    choices.listPath = ListEdit->text();
+    choices.matchKey = MatchBox->currentData().toString();
+    choices.verify = VerifyBox->isChecked();
+    return choices;
+}
+
+void TCommissionDialog::SetChoices(const TCommissionChoices& choices) {
+    if (!choices.ports.isEmpty()) {
+        for (int i = 0; i < PortList->count(); ++i)
+            PortList->item(i)->setCheckState(Qt::Unchecked);
+        for (const QString& port : choices.ports)
+            AddPort(port, true);
+    }
+    TemplateEdit->setText(choices.templatePath);
+    ListEdit->setText(choices.listPath);
+    if (!choices.listPath.isEmpty()) FillMatchKeys();
+    const int match = MatchBox->findData(choices.matchKey);
+    MatchBox->setCurrentIndex(match >= 0 ? match : 0);
+    VerifyBox->setChecked(choices.verify);
+}
+
 QStringList TCommissionDialog::CheckedPorts() const {
     QStringList ports;
     for (int i = 0; i < PortList->count(); ++i)
@@ -268,7 +295,9 @@ void TCommissionDialog::ShowRow(int row) {
     for (int c = 0; c < RowGrid->columnCount(); ++c)
         if (QTableWidgetItem* cell = RowGrid->item(row, c))
             cell->setBackground(colour.isValid() ? QBrush(colour) : QBrush());
-    // A state grows from "waiting" to a failure's reason: its column follows.
+    // A state grows from "waiting" to a failure's reason, and the probe is known only once a
+    // module is on it: both columns follow.
+    RowGrid->resizeColumnToContents(stateColumn - 1);
     RowGrid->resizeColumnToContents(stateColumn);
     WidenToRows();
     if (status.state != TRowState::Waiting) RowGrid->scrollToItem(item);

@@ -7,6 +7,7 @@
 
 #include "core/commission/CommissionRound.h"
 #include "core/session/ModuleSession.h"
+#include "views/commission/CommissionChoices.h"
 
 #include <QDialog>
 #include <memory>
@@ -54,6 +55,11 @@ public:
     QProgressBar* Progress = nullptr;
     QLabel* CountLabel = nullptr;
     QLabel* LineLabel = nullptr;
+
+    // The probes, template, list, matching key and verification chosen; SetChoices ticks the
+    // ports given (adding those the system does not list) and reads the list's keys again.
+    TCommissionChoices Choices() const;
+    void SetChoices(const TCommissionChoices& choices);
 
     // What the round's session uses: tests shorten the look for a module.
     TCommissionRound& Round() { return *round; }

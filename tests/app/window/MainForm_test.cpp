@@ -12,6 +12,7 @@
 #include "support/FormFixture.h"
 #include "support/FrameBytes.h"
 #include "views/archives/StateDialog.h"
+#include "views/commission/CommissionDialog.h"
 #include "views/config/BatteryPage.h"
 #include "views/config/CountersPage.h"
 #include "views/config/DevicePage.h"
@@ -21,15 +22,18 @@
 #include "widgets/PageControl.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -323,6 +327,69 @@ TEST_F(MainFormTest, CommissioningIsOnTheToolBarAndEachCommandHasItsOwnIcon) {
                       actions[j]->icon().pixmap(20, 20).toImage())
                 << actions[i]->objectName().toStdString() << " "
                 << actions[j]->objectName().toStdString();
+}
+
+// The Commissioning dialog opens again as it was left (its probes, template, list, matching key
+// and verification) and no wider each time.
+TEST_F(MainFormTest, TheCommissioningDialogOpensAgainAsItWasLeftAndNoWider) {
+    TMainForm& f = Form();
+    f.show();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString list = dir.filePath(QStringLiteral("list.csv"));
+    {
+        QFile file(list);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Device/Setting/NetAdr,Device/Setting/UserID\n11,one\n");
+    }
+    const QString own = f.portSettings.portName;
+    const QString added = QStringLiteral("/dev/kvt-no-such-probe");
+    QList<int> widths;
+    const auto open = [&](const std::function<void(TCommissionDialog&)>& act) {
+        QTimer::singleShot(0, &f, [&] {
+            auto* dialog = qobject_cast<TCommissionDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) {
+                ADD_FAILURE() << "no Commissioning dialog";
+                if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+                return;
+            }
+            act(*dialog);
+            widths << dialog->width();
+            dialog->CloseBtn->click();
+        });
+        f.CommissionAction->trigger();
+    };
+    const auto ticked = [](const TCommissionDialog& dialog) {
+        QStringList names;
+        for (int i = 0; i < dialog.PortList->count(); ++i)
+            if (dialog.PortList->item(i)->checkState() == Qt::Checked)
+                names << dialog.PortList->item(i)->text();
+        return names;
+    };
+    open([&](TCommissionDialog& dialog) {
+        EXPECT_EQ(ticked(dialog), QStringList{own});
+        dialog.PortEdit->setText(added);
+        dialog.AddPortBtn->click();
+        dialog.PortList->findItems(own, Qt::MatchExactly).first()->setCheckState(Qt::Unchecked);
+        dialog.TemplateEdit->setText(dir.filePath(QStringLiteral("template.cfg")));
+        dialog.ListEdit->setText(list);
+        emit dialog.ListEdit->editingFinished();
+        dialog.MatchBox->setCurrentIndex(
+            dialog.MatchBox->findData(QStringLiteral("Device/Setting/NetAdr")));
+        dialog.VerifyBox->setChecked(false);
+    });
+    for (int opening = 2; opening <= 3; ++opening)
+        open([&](TCommissionDialog& dialog) {
+            EXPECT_EQ(ticked(dialog), QStringList{added}) << opening;
+            EXPECT_EQ(dialog.TemplateEdit->text(), dir.filePath(QStringLiteral("template.cfg")));
+            EXPECT_EQ(dialog.ListEdit->text(), list);
+            EXPECT_EQ(dialog.MatchBox->currentData().toString(),
+                      QStringLiteral("Device/Setting/NetAdr"));
+            EXPECT_FALSE(dialog.VerifyBox->isChecked());
+        });
+    ASSERT_EQ(widths.size(), 3);
+    EXPECT_EQ(widths[1], widths[0]);
+    EXPECT_EQ(widths[2], widths[0]);
 }
 
 TEST_F(MainFormTest, StopDuringAnExchangeEndsYellowAborted) {

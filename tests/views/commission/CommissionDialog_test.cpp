@@ -69,6 +69,9 @@ TEST_F(CommissionDialogTest, ShortRoundShowsEachRowsStateTheCountAndTheProgress)
     EXPECT_EQ(dialog->RowGrid->columnCount(), 5); // line, the two keys, probe, state
     EXPECT_EQ(StateText(*dialog, 0), QStringLiteral("10000001: verified"));
     EXPECT_EQ(dialog->RowGrid->item(0, 3)->text(), window.portSettings.portName);
+    // The probe is known only once a module is on it; its column shows it whole then.
+    EXPECT_GE(dialog->RowGrid->columnWidth(3),
+              dialog->RowGrid->fontMetrics().horizontalAdvance(window.portSettings.portName));
     EXPECT_EQ(StateText(*dialog, 2), QStringLiteral("10000003: verified"));
     EXPECT_EQ(dialog->CountLabel->text(), QStringLiteral("3 of 3 done"));
     EXPECT_EQ(dialog->Progress->value(), 3);
@@ -198,6 +201,35 @@ TEST_F(CommissionDialogTest, AJournalThatCannotBeReadStopsAListOfAddressesUntilT
     dialog.StartBtn->click();
     EXPECT_EQ(dialog.CountLabel->text(), QStringLiteral("3 of 3 done"));
     EXPECT_EQ(StateText(dialog, 2), QStringLiteral("10000003: verified"));
+}
+
+// The choices one dialog was left with, given to the next: a port the system does not list comes
+// back ticked, the window's own unticked, and the list's keys are offered again.
+TEST_F(CommissionDialogTest, ChoicesGoToTheNextDialog) {
+    auto first = NewDialog();
+    first->PortEdit->setText(QStringLiteral("/dev/kvt-no-such-probe"));
+    first->AddPortBtn->click();
+    first->PortList->findItems(window.portSettings.portName, Qt::MatchExactly)
+        .first()
+        ->setCheckState(Qt::Unchecked);
+    emit first->ListEdit->editingFinished();
+    first->MatchBox->setCurrentIndex(
+        first->MatchBox->findData(QStringLiteral("Device/Setting/UserID")));
+    first->VerifyBox->setChecked(false);
+    const TCommissionChoices choices = first->Choices();
+
+    TCommissionDialog next(window, nullptr);
+    next.SetChoices(choices);
+    QStringList ticked;
+    for (int i = 0; i < next.PortList->count(); ++i)
+        if (next.PortList->item(i)->checkState() == Qt::Checked)
+            ticked << next.PortList->item(i)->text();
+    EXPECT_EQ(ticked, QStringList{QStringLiteral("/dev/kvt-no-such-probe")});
+    EXPECT_EQ(next.TemplateEdit->text(), Path("template.cfg"));
+    EXPECT_EQ(next.ListEdit->text(), Path("list.csv"));
+    EXPECT_EQ(next.MatchBox->currentData().toString(), QStringLiteral("Device/Setting/UserID"));
+    EXPECT_FALSE(next.VerifyBox->isChecked());
+    EXPECT_FALSE(next.IgnoreJournalBox->isChecked());
 }
 
 // A long list is checked on a thread of its own: the window's events keep flowing meanwhile. The
