@@ -50,6 +50,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -61,6 +62,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
@@ -76,6 +78,59 @@
 #include <future>
 
 namespace {
+
+// The information line: a long message wraps onto more lines. As one line it widened the window
+// past the screen, and the next start came back at that size. Its height follows its text here
+// rather than through the layouts (a height for each width would reach the window's own size
+// and the size it keeps between scale steps).
+class TInfoLine : public QLabel {
+public:
+    explicit TInfoLine(QWidget* parent) : QLabel(parent) {
+        setWordWrap(true);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+    void Show(const QString& text) {
+        setText(text);
+        Refit();
+    }
+    QSize sizeHint() const override {
+        return QSize(20 * fontMetrics().averageCharWidth(), Needed());
+    }
+    QSize minimumSizeHint() const override { return QSize(0, Needed()); }
+    // A label sets its height-for-width flag anew with each text; the bar is to see none.
+    bool hasHeightForWidth() const override { return false; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        Refit();
+    }
+
+private:
+    // One line, or as many as the text takes at the width it has; a width before the bar is laid
+    // out (a sliver) would ask for a column of lines and set the window's size.
+    int Needed() const {
+        const int line = fontMetrics().lineSpacing() + 2 * frameWidth() + contentsMargins().top() +
+                         contentsMargins().bottom();
+        if (!isVisible()) return line;
+        // Beside the traffic indicator the line takes the status bar's width; until the bar is
+        // laid out, that is what it will have.
+        const QWidget* bar = parentWidget();
+        const int room =
+            bar && width() < bar->width() / 2 ? bar->width() - 2 * bar->height() : width();
+        return std::max(line, heightForWidth(room));
+    }
+    // The status bar sets its height from its widgets' when asked to lay itself out.
+    void Refit() {
+        const int now = Needed();
+        if (now == needed) return;
+        needed = now;
+        updateGeometry();
+        if (QWidget* bar = parentWidget())
+            QCoreApplication::postEvent(bar, new QEvent(QEvent::LayoutRequest));
+    }
+    int needed = 0;
+};
 
 constexpr char kProductTitle[] = "NB-IoT module configurator - KVT NB-IoT";
 
@@ -268,7 +323,8 @@ void TMainForm::OpenJournal(const TMainFormOptions& options) {
 void TMainForm::ShowJournalNotice(const TJournalNotice& notice) {
     const QString line = JournalNoticeText(notice);
     const QString shown = InfoPanel->text();
-    InfoPanel->setText(shown.isEmpty() ? line : shown + QLatin1Char('\n') + line);
+    static_cast<TInfoLine*>(InfoPanel)->Show(shown.isEmpty() ? line
+                                                             : shown + QLatin1Char('\n') + line);
 }
 
 void TMainForm::LoadQtTranslations(const QString& code) {
@@ -314,16 +370,12 @@ void TMainForm::BuildControls() {
     RxTxPanel->setAlignment(Qt::AlignCenter);
     RxTxPanel->setFrameShape(QFrame::Panel);
     RxTxPanel->setFrameShadow(QFrame::Sunken);
-    InfoPanel = new QLabel(status);
+    InfoPanel = new TInfoLine(status);
     InfoPanel->setObjectName(QStringLiteral("InfoPanel"));
     InfoPanel->setAutoFillBackground(true);
     InfoPanel->setFrameShape(QFrame::Panel);
     InfoPanel->setFrameShadow(QFrame::Sunken);
     InfoPanel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // A long message wraps onto more lines: as one line it widened the window past the screen,
-    // and the next start came back at that size.
-    InfoPanel->setWordWrap(true);
-    InfoPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     status->addWidget(RxTxPanel);
     status->addWidget(InfoPanel, 1);
     status->setSizeGripEnabled(true);
@@ -742,7 +794,7 @@ void TMainForm::ResetConfigButtonFonts() {
 }
 
 void TMainForm::ApplyTexts() {
-    InfoPanel->setText(Tr(kMainFormHelpTipsPanelCaption));
+    static_cast<TInfoLine*>(InfoPanel)->Show(Tr(kMainFormHelpTipsPanelCaption));
     SetHint(ExitAction, Tr(kMainFormExitActionHint));
     SetHint(ReadAction, Tr(kMainFormReadActionHint));
     CommissionAction->setText(Tr(kCommissionActionCaption));
@@ -811,7 +863,7 @@ void TMainForm::ShowInfo(const QString& text, const QColor& colour) {
     QPalette palette = InfoPanel->palette();
     palette.setColor(QPalette::Window, colour);
     InfoPanel->setPalette(palette);
-    InfoPanel->setText(text);
+    static_cast<TInfoLine*>(InfoPanel)->Show(text);
 }
 
 void TMainForm::SetScale(int value) {
@@ -923,7 +975,19 @@ void TMainForm::ReadWindowSettings() {
     QSize size(w.width, w.height);
     if (!HasWindowGeometry(*settings)) size = size.expandedTo(sizeHint());
     size = size.expandedTo(minimumSize()).boundedTo(AvailableWindowSize(this));
-    setGeometry(w.left, w.top, size.width(), size.height());
+    // Moved in as far as it must to lie on the screen whole (at 8, 8 a window as wide as the
+    // screen hid its right edge and the pages' Write buttons).
+    QPoint place(w.left, w.top);
+    const QScreen* shown = QGuiApplication::screenAt(QPoint(w.left + size.width() / 2, w.top));
+    if (!shown) shown = screen();
+    if (shown) {
+        const QRect area = shown->availableGeometry();
+        place.setX(std::clamp(place.x(), area.left(),
+                              std::max(area.left(), area.right() + 1 - size.width())));
+        place.setY(std::clamp(place.y(), area.top(),
+                              std::max(area.top(), area.bottom() + 1 - size.height())));
+    }
+    setGeometry(place.x(), place.y(), size.width(), size.height());
     normalGeometry = geometry();
     if (w.state == 2)
         setWindowState(Qt::WindowMinimized);

@@ -162,18 +162,20 @@ void TProtocolPage::BuildSettingGroup() {
     grid->addWidget(ManufacturerEdit, row++, 1);
     grid->addWidget(cbDevice, row, 0);
     grid->addWidget(DeviceCodeComboBox, row++, 1);
+    // Each "Use in the configuration" box under its edit: beside it, the page needed more than
+    // a 1024-pixel screen's width in Russian.
     grid->addWidget(cbSerialNumber, row, 0);
-    grid->addWidget(SerialNumberEdit, row, 1);
-    grid->addWidget(cbUseSerialNumber, row++, 2);
+    grid->addWidget(SerialNumberEdit, row++, 1);
+    grid->addWidget(cbUseSerialNumber, row++, 1);
     grid->addWidget(cbNetAddr, row, 0);
-    grid->addWidget(NetAddrEdit, row, 1);
-    grid->addWidget(cbUseNetAddr, row++, 2);
+    grid->addWidget(NetAddrEdit, row++, 1);
+    grid->addWidget(cbUseNetAddr, row++, 1);
     grid->addWidget(cbPassword, row, 0);
     grid->addWidget(PasswordEdit, row++, 1);
     grid->addWidget(cbCipher, row, 0);
     grid->addWidget(CipherComboBox, row++, 1);
     grid->addWidget(CipherKeyLabel, row, 0);
-    grid->addWidget(CipherKeyEdit, row++, 1, 1, 2);
+    grid->addWidget(CipherKeyEdit, row++, 1);
     grid->addWidget(cbFullDataSend, row++, 0, 1, 2);
     grid->addWidget(ScramblingLabel, row, 0);
     grid->addWidget(ScramblingComboBox, row++, 1);
@@ -182,7 +184,7 @@ void TProtocolPage::BuildSettingGroup() {
     grid->addWidget(OperatorCodeLabel, row, 0);
     grid->addWidget(OperatorCodeEdit, row++, 1);
     grid->addWidget(OperatorAPNLabel, row, 0);
-    grid->addWidget(OperatorAPNEdit, row++, 1, 1, 2);
+    grid->addWidget(OperatorAPNEdit, row++, 1);
     grid->addWidget(ServerTypeLabel, row, 0);
     grid->addWidget(ServerTypeComboBox, row++, 1);
     grid->addWidget(ClientPortLabel, row, 0);

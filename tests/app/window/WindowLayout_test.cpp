@@ -8,6 +8,8 @@
 #include "support/FormFixture.h"
 #include "views/traffic/TrafficPanel.h"
 
+#include <QButtonGroup>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
@@ -151,7 +153,9 @@ TEST_F(WindowLayoutTest, ALongMessageWrapsInsteadOfWideningTheWindow) {
     message += QStringLiteral("\" cannot be held by the module (allowed: Latin letters, digits, "
                               "dots and hyphens, at most 99 characters)");
     f.ShowInfo(message, Qt::red);
-    QApplication::processEvents();
+    // The status bar, then the window, lay themselves out anew.
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
     EXPECT_EQ(f.width(), width);
     EXPECT_LE(f.minimumWidth(), minimum);
     EXPECT_LE(f.width(), f.screen()->availableGeometry().width());
@@ -192,6 +196,53 @@ TEST_F(WindowLayoutTest, ALongFileNameInTheValuesNoteIsShownWhole) {
             if (!text.contains(QPoint(x / ratio, y / ratio))) return;
         }
     EXPECT_GT(inked, 0);
+}
+
+// On a 1024-pixel screen every page fits beside the page list, its Write button whole, with no
+// horizontal scroll bar: in each language, the page's least width and what the window puts
+// beside it (the page list, frames, a vertical scroll bar) within 1024 pixels.
+TEST_F(WindowLayoutTest, EveryPageFitsA1024PixelWideScreenInEachLanguage) {
+    options.languageFolder = SourceLanguageFolder();
+    for (const char* language : {"English", "Русский"}) {
+        SCOPED_TRACE(language);
+        form.reset();
+        QFile settings(options.settingsPath);
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<doc "
+                                      "app=\"kvt-nbiot\" id=\"setting\" ver=\"1.0\"><Language>%1"
+                                      "</Language></doc>\n")
+                           .arg(QString::fromUtf8(language))
+                           .toUtf8());
+        settings.close();
+        TMainForm& f = Form();
+        f.show();
+        QApplication::processEvents();
+        auto* scroll = qobject_cast<QScrollArea*>(f.PageScroll);
+        ASSERT_NE(scroll, nullptr);
+        for (QAbstractButton* button : f.ConfigButtons->buttons()) {
+            button->click();
+            QApplication::processEvents();
+            const int beside = f.width() - scroll->viewport()->width() +
+                               scroll->verticalScrollBar()->sizeHint().width();
+            const int page = scroll->widget()->minimumSizeHint().width();
+            EXPECT_LE(page + beside, 1024) << button->text().toStdString();
+        }
+        f.close();
+    }
+}
+
+// A window kept partly off the screen (a larger screen before, or the first start's 8, 8 with a
+// window as wide as the screen) comes back whole on it.
+TEST_F(WindowLayoutTest, AWindowKeptPastTheScreensEdgeComesBackOnIt) {
+    QFile settings(options.settingsPath);
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<doc app=\"kvt-nbiot\" "
+                   "id=\"setting\" ver=\"1.0\"><MainForm Left=\"500\" Top=\"400\" "
+                   "Width=\"700\" Height=\"500\"/></doc>\n");
+    settings.close();
+    TMainForm& f = Form();
+    const QRect screen = f.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(f.geometry())) << f.geometry().x() << "," << f.geometry().y();
 }
 
 } // namespace
