@@ -6,6 +6,7 @@
 #include "views/config/PageHost.h"
 #include "views/config/PageWidgets.h"
 #include "views/config/PageWrite.h"
+#include "widgets/FieldWidth.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -92,7 +93,22 @@ TCountersPage::TCountersPage(TPageHost& host, QWidget* parent) : QWidget(parent)
         {cbCounters, TField::CountersSet},
     });
     connect(CountersBtn, &QPushButton::clicked, this, [this] { CountersBtnClick(true); });
+    // The difference a read showed no longer holds once a counter is typed anew; the module
+    // keeps counter 1 minus counter 2 (32-bit) for what a write sends.
+    for (QLineEdit* counter : {Counter1Edit, Counter2Edit})
+        connect(counter, &QLineEdit::textEdited, this, [this] { CounterTyped(); });
+    // As wide as the difference it shows, whatever the window leaves the page.
+    connect(DifferenceEdit, &QLineEdit::textChanged, this, [this] { WidenToFit(DifferenceEdit); });
     ApplyTexts();
+}
+
+void TCountersPage::CounterTyped() {
+    bool ok1 = false;
+    bool ok2 = false;
+    const uint32_t counter1 = Counter1Edit->text().toUInt(&ok1);
+    const uint32_t counter2 = Counter2Edit->text().toUInt(&ok2);
+    DifferenceEdit->setText(ok1 && ok2 ? QString::number(uint32_t(counter1 - counter2))
+                                       : QString());
 }
 
 void TCountersPage::ApplyTexts() {

@@ -25,6 +25,10 @@ public:
     void ShowData();
     void TakeData();
 
+    // A counter typed: the difference shown becomes what the module will keep with it, empty
+    // while either counter is not a number.
+    void CounterTyped();
+
     // Counter 2's maximum and pulse weight take counter 1's texts and are disabled.
     void MirrorCounter1();
     void MirrorMax1();

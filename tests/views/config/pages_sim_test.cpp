@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -237,6 +238,41 @@ TEST_F(PagesSimTest, AWholeWriteOfATimeBehindThePcClockAsksFirst) {
             }));
         }
     }
+}
+
+// A counter typed anew shows the difference the module keeps with it, the one a read of the
+// written counters gives back; while a counter is not a number, none.
+TEST_F(PagesSimTest, TheDifferenceFollowsTypedCountersAsTheModuleKeepsIt) {
+    sim::InstallConfigItems(simulator.Model(), "1.04");
+    TMainForm& f = Form();
+    TCountersPage& page = *f.countersPage;
+    const auto type = [](QLineEdit* edit, const QString& text) {
+        edit->clear();
+        edit->setFocus();
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(edit, &press);
+        }
+    };
+    type(page.Counter1Edit, QStringLiteral("1000"));
+    type(page.Counter2Edit, QStringLiteral("2000"));
+    const QString typed = page.DifferenceEdit->text();
+    EXPECT_EQ(typed, QStringLiteral("4294966296")); // 1000 - 2000 in 32 bits
+    page.cbCounters->setChecked(true);
+    page.CountersBtn->click();
+    ASSERT_EQ(f.LastResult(), 0) << Info().toStdString();
+    page.DifferenceEdit->clear();
+    f.RunOperation(OpReadConfig);
+    ASSERT_EQ(f.LastResult(), 0) << Info().toStdString();
+    EXPECT_EQ(page.DifferenceEdit->text(), typed);
+
+    page.Counter2Edit->selectAll();
+    QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QApplication::sendEvent(page.Counter2Edit, &erase);
+    ASSERT_EQ(page.Counter2Edit->text(), QString());
+    EXPECT_EQ(page.DifferenceEdit->text(), QString());
+    type(page.Counter2Edit, QStringLiteral("250"));
+    EXPECT_EQ(page.DifferenceEdit->text(), QStringLiteral("750"));
 }
 
 TEST_F(PagesSimTest, CountersWriteBelow103WritesCounterOneAndMirrorsIt) {
