@@ -15,6 +15,9 @@
 
 namespace {
 
+// The button ends the polling and closes the dialog: nothing is undone, so it is not "Cancel".
+inline constexpr TextDef kStateFormCloseBtnCaption{"StateForm/CloseBtnCaption", "Close"};
+
 QLabel* Fixed(QWidget* parent, const QString& text) {
     return new QLabel(text, parent);
 }
@@ -196,7 +199,7 @@ void TStateDialog::ApplyTexts() {
     Battery2Label->setText(TrColon(kMainFormBattery2LabelCaption));
     ResetBtn->setText(Tr(kStateFormResetBtnCaption));
     SendBtn->setText(Tr(kStateFormSendBtnCaption));
-    CancelBtn->setText(Tr(kCommonBtnCancelText));
+    CancelBtn->setText(Tr(kStateFormCloseBtnCaption));
     Battery1HourEdit->setToolTip(Tr(kMainFormBattery1HourEditHint));
     Battery2HourEdit->setToolTip(Tr(kMainFormBattery2HourEditHint));
     Battery1MaxEdit->setToolTip(Tr(kMainFormBattery1MaxEditHint));

@@ -88,6 +88,8 @@ TEST_F(StatusTest, ShortStatusShowsWhatItReachesAndEachPollIsWhole) {
     status->SetBatteries({0, 500, -3, 100000, 12, 7});
 
     const int refreshes = RunStatus([](TStateDialog& d, int n) {
+        // Closing ends the polling and undoes nothing.
+        EXPECT_EQ(d.CancelBtn->text(), QStringLiteral("Close"));
         if (n < 2) return true;
         EXPECT_EQ(d.CurTimeEdit->text(), "05-03-2024 14:07:09");
         EXPECT_EQ(d.AlarmEdit->text(), "05-03-2024 15:30:00");
