@@ -342,9 +342,15 @@ void TMainForm::WriteActionExecute() {
     } else if (page == AccTabSheet) {
         archiveSelector = AccTab()->ActiveTag();
         RunOperation(OpClearAcc);
+        // The grids no longer show records the module has cleared.
+        if (lastResult == 0)
+            for (int kind = 1; kind <= 3; ++kind)
+                AccTab()->ShowRecord(kind, 0);
     } else if (page == EventsTabSheet) {
         archiveSelector = EventsTab()->ActiveTag();
+        const bool clear = archiveSelector != 3; // else the mask is written
         RunOperation(OpEventMaskOrClear);
+        if (lastResult == 0 && clear) EventsTab()->ShowArchiveRecord(0);
     }
 }
 

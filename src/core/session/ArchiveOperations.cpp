@@ -122,7 +122,15 @@ int ReadAcc(TModuleSession& session) {
 // Declining the question clears nothing, and the result says so.
 int ClearAcc(TModuleSession& session) {
     if (session.Request(UiAskClearAcc) != 1) return Cancelled;
-    return ClearArchives(session, {kAccArchiveP[0], kAccArchiveP[1], kAccArchiveP[2]});
+    const int r = ClearArchives(session, {kAccArchiveP[0], kAccArchiveP[1], kAccArchiveP[2]});
+    // The records read before are no longer the module's.
+    if (r == 0) {
+        for (auto& records : session.archive.acc)
+            records.clear();
+        for (auto& payloads : session.archive.accBytes)
+            payloads.clear();
+    }
+    return r;
 }
 
 int ReadEvents(TModuleSession& session) {
@@ -145,5 +153,7 @@ int ReadEvents(TModuleSession& session) {
 int EventMaskOrClear(TModuleSession& session) {
     if (session.archiveSelector == 3) return WriteEventMask(session);
     if (session.Request(UiAskClearEvents) != 1) return Cancelled;
-    return ClearArchives(session, {kEventSummaryP, kEventArchiveP});
+    const int r = ClearArchives(session, {kEventSummaryP, kEventArchiveP});
+    if (r == 0) session.archive.eventArchive.clear();
+    return r;
 }

@@ -89,6 +89,32 @@ protected:
     std::unique_ptr<sim::TArchiveItems> archives;
 };
 
+// A clear the module took empties the grids at once: the records shown before are gone from it.
+TEST_F(ArchiveOpsTest, AClearEmptiesTheGridsOfWhatWasCleared) {
+    archives->SetAccArchive(sim::kDailyArchive, AccRecords(3));
+    archives->SetEventArchive({{7, false, {}, 1}, {8, false, {}, 2}});
+    TAccumulationsTab& acc = *Form().AccTab();
+    ReadAcc(acc.AccDayTabSheet);
+    ASSERT_EQ(acc.sgAccDay->rowCount(), 4);
+    TEventsTab& events = *Form().EventsTab();
+    ReadEvents(events.EventArcTabSheet);
+    ASSERT_EQ(events.sgEventArc->rowCount(), 3);
+
+    ModalAnswerer answerer([](QWidget* d) { static_cast<QDialog*>(d)->done(6); });
+    WriteOn(Form().AccTabSheet, acc.AccDayTabSheet, acc.AccPageControl);
+    ASSERT_EQ(Form().LastResult(), 0) << Info().toStdString();
+    EXPECT_EQ(acc.sgAccDay->rowCount(), 2);
+    EXPECT_EQ(Cell(acc.sgAccDay, 1, 0), "");
+    EXPECT_EQ(Cell(acc.sgAccDay, 1, 1), "");
+    // The event archive stays until its own clear.
+    EXPECT_EQ(events.sgEventArc->rowCount(), 3);
+
+    WriteOn(Form().EventsTabSheet, events.EventArcTabSheet, events.EventPageControl);
+    ASSERT_EQ(Form().LastResult(), 0) << Info().toStdString();
+    EXPECT_EQ(events.sgEventArc->rowCount(), 2);
+    EXPECT_EQ(Cell(events.sgEventArc, 1, 1), "");
+}
+
 TEST_F(ArchiveOpsTest, DailyReadStopsAtStatus3AndTheWeightFlagPicksFunctionAndFormat) {
     archives->SetAccArchive(sim::kDailyArchive, AccRecords(5));
     TAccumulationsTab& tab = *Form().AccTab();
