@@ -92,6 +92,8 @@ TPreparedRound TCommissionRound::Check(TRoundSetup setup, TJournalWriter* journa
     prepared.journalGapReason = std::move(checker.journalGapReason);
     prepared.rows = std::move(checker.rows);
     prepared.doneSerials = std::move(checker.doneSerials);
+    prepared.journalHeld = checker.journalHeld;
+    prepared.heldRows = std::move(checker.heldRows);
     return prepared;
 }
 
@@ -109,8 +111,14 @@ bool TCommissionRound::Install(TPreparedRound prepared) {
     journalGapReason = std::move(prepared.journalGapReason);
     rows = std::move(prepared.rows);
     doneSerials = std::move(prepared.doneSerials);
+    journalHeld = prepared.journalHeld;
+    heldRows = std::move(prepared.heldRows);
     busySerials.clear();
-    rowOfSerial.clear();
+    // A kept row's module takes its own row as one that failed in this round would.
+    rowOfSerial = heldRows;
+    rowsHeld.clear();
+    for (const int row : std::as_const(heldRows))
+        rowsHeld.insert(row);
     probesFailed = 0;
     stopRequested = false;
     timedOut = false;
@@ -124,6 +132,8 @@ bool TCommissionRound::PrepareHere(const TRoundSetup& roundSetup) {
     doneSerials.clear();
     busySerials.clear();
     rowOfSerial.clear();
+    heldRows.clear();
+    rowsHeld.clear();
     probesFailed = 0;
     stopRequested = false;
 
@@ -132,6 +142,7 @@ bool TCommissionRound::PrepareHere(const TRoundSetup& roundSetup) {
     journalGapReason.clear();
     refusedForJournal = false;
     journalDone = 0;
+    journalHeld = 0;
     timedOut = false;
     // The template is kept as read now: a file changed during the round changes nothing.
     QFile templateFile(setup.templatePath);
@@ -371,10 +382,18 @@ void TCommissionRound::MarkJournalDone() {
                                      [](const QString& value) { return !value.isEmpty(); });
         if (!any) continue;
         for (const bool verified : {true, false}) {
-            if (!verified && setup.verify) break;
             const auto found = writes.find(RowDigest(row, verified));
             if (found == writes.end() || found->isEmpty()) continue;
             const auto [before, after] = found->takeFirst();
+            if (!verified && setup.verify) {
+                // Written, not read back: not done for this round, but the row's identity is in
+                // that module. Kept for it, so that it is read back there or nowhere.
+                for (const QString& serial : {before, after})
+                    if (!serial.isEmpty()) heldRows.insert(serial, int(r));
+                rows[r].serial = before;
+                ++journalHeld;
+                break;
+            }
             rows[r].state = TRowState::DoneBefore;
             rows[r].serial = before;
             // Known as a module done in this run would be: by either serial number.
@@ -472,6 +491,12 @@ int TCommissionRound::NextWaitingRow() const {
     return -1;
 }
 
+int TCommissionRound::NextFreeRow() const {
+    for (qsizetype r = 0; r < rows.size(); ++r)
+        if (rows[r].state == TRowState::Waiting && !rowsHeld.contains(int(r))) return int(r);
+    return -1;
+}
+
 int TCommissionRound::RowMatching(const QString& value) const {
     for (qsizetype r = 0; r < list.rows.size(); ++r)
         if (SameRoundText(list.rows[r].values.at(list.matchColumn), value)) return int(r);
@@ -488,6 +513,9 @@ int TCommissionRound::Run() {
     if (journalDone > 0)
         Say(Tr(kCommissionJournalDoneText)
                 .arg(QString::number(journalDone), QString::number(list.rows.size())));
+    if (journalHeld > 0)
+        Say(Tr(kCommissionJournalHeldText)
+                .arg(QString::number(journalHeld), QString::number(list.rows.size())));
     RunProbes();
     const TRoundSummary summary = Summary();
     if (stopRequested) Say(Tr(kCommissionStoppedText));

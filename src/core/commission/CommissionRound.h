@@ -11,7 +11,9 @@
 // that gives no value never counts as done before. Each such record keeps the module's identity
 // before the write (the record's own) and after it (beside the digest). A module already done,
 // in this run or in an earlier one, is recognised by either serial number, or by its match
-// value, and never written twice.
+// value, and never written twice. A round that verifies takes a write not read back for no row
+// done, yet its module holds the row's identity: the row is kept for that module, which gets it
+// again, written and read back, and no other module is given it.
 
 #include "core/commission/ModuleList.h"
 #include "core/files/ConfigCompare.h"
@@ -97,6 +99,8 @@ struct TPreparedRound {
     QString journalGapReason;
     QList<TRowStatus> rows;
     QSet<QString> doneSerials;
+    int journalHeld = 0;
+    QHash<QString, int> heldRows;
 };
 
 class TCommissionRound {
@@ -199,8 +203,9 @@ private:
     // Runs `tell` on the thread that runs the round: at once there, queued from a probe's.
     void Tell(std::function<void()> tell);
 
-    // Under the lock.
+    // Under the lock. A row waiting, kept for its module or not; one a new module may take.
     int NextWaitingRow() const;
+    int NextFreeRow() const;
     int RowMatching(const QString& value) const;
     TRoundSummary SummaryLocked() const;
 
@@ -222,6 +227,7 @@ private:
     QByteArray templateText;
     QByteArray templateDigest; // the template's values, stretched: see DigestTemplate
     int journalDone = 0;       // rows the journal showed as done before
+    int journalHeld = 0;       // rows kept for the modules written without a read-back before
     bool journalGap = false;   // the journal may not show every row done
     bool refusedForJournal = false;
     QString journalGapReason; // why
@@ -234,6 +240,10 @@ private:
     QSet<QString> doneSerials;
     QSet<QString> busySerials;
     QHash<QString, int> rowOfSerial;
+    // A verifying round's rows that an earlier write not read back gave a module, by that
+    // module's serial numbers (before and after it): no other module takes them.
+    QHash<QString, int> heldRows;
+    QSet<int> rowsHeld;
     QList<QEventLoop*> pauses;
     int probesFailed = 0;
     std::atomic<bool> stopRequested{false};

@@ -51,6 +51,9 @@ inline constexpr TextDef kCommissionNoRowText{"Commission/NoRowText",
                                               "No row of the list has %1 = \"%2\""};
 inline constexpr TextDef kCommissionJournalDoneText{
     "Commission/JournalDoneText", "%1 of %2 rows are done already, as the journal shows"};
+inline constexpr TextDef kCommissionJournalHeldText{
+    "Commission/JournalHeldText",
+    "%1 of %2 rows were written before without a read-back: each waits for its own module"};
 inline constexpr TextDef kCommissionJournalUnreadText{
     "Commission/JournalUnreadText",
     "The journal cannot be read (%1): no row counts as done before, and every module is written"};

@@ -235,7 +235,7 @@ void TRoundProbe::Run() {
             } else if (round.list.matchColumn < 0) {
                 // A module that failed in this round takes its own row again.
                 const auto own = round.rowOfSerial.constFind(serial);
-                row = own != round.rowOfSerial.constEnd() ? *own : round.NextWaitingRow();
+                row = own != round.rowOfSerial.constEnd() ? *own : round.NextFreeRow();
                 if (row < 0) take = TTake::NoRow;
             }
             if (take == TTake::Row) {

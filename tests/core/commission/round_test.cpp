@@ -313,6 +313,73 @@ TEST_F(RoundTest, ARestartedRoundKnowsTheModuleItGaveASerialNumber) {
         EXPECT_EQ(writes[m - 1].serialNumber.toStdString(), stack->SerialOf(m));
 }
 
+// A round without verification stopped with its second module on the probe, started again with
+// verification: the first row was written without a read-back into module 1, which is gone. The
+// module on the probe gets its own row again, read back this time; the first row waits for its
+// module and goes to no other.
+TEST_F(RoundTest, AVerifyingRoundKeepsARowWrittenWithoutAReadBackForItsModule) {
+    sim::TStackOptions options;
+    options.modules = 3;
+    // Module 2 stays on the probe from the first run into the second.
+    options.quietBeforeRemoval = std::chrono::milliseconds(3000);
+    options.absence = std::chrono::milliseconds(120);
+    stack = std::make_unique<sim::TModuleStack>(simulator.Model(), options);
+    const QString list = WriteFile("list.csv", "Device/Setting/SerialNumber,Device/Setting/NetAdr\n"
+                                               "20000001,11\n"
+                                               "20000002,12\n"
+                                               "20000003,13\n");
+    {
+        TJournalWriter journal(journalLocation, Path("spool"));
+        auto round = NewRound(&journal);
+        TCommissionRound* r = round.get();
+        const QString second =
+            QStringLiteral("Take module %1 ").arg(QString::fromStdString(stack->SerialOf(2)));
+        round->onLine = [this, r, second](const QString& line) {
+            lines << line;
+            if (line.startsWith(second)) r->Stop();
+        };
+        ASSERT_TRUE(round->Prepare(Setup(list, "", false))) << round->Error().toStdString();
+        EXPECT_EQ(round->Run(), 1);
+        EXPECT_EQ(round->Summary().done, 2) << lines.join(QLatin1Char('\n')).toStdString();
+        ASSERT_TRUE(journal.WaitIdle(10000));
+    }
+    ASSERT_EQ(stack->Removed(), 1) << "module 2 is on the probe as the second run begins";
+    ASSERT_EQ(HeldText(1, 18), "20000001");
+    lines.clear();
+    {
+        TJournalWriter journal(journalLocation, Path("spool"));
+        auto round = NewRound(&journal);
+        TCommissionRound* r = round.get();
+        int finished = 0;
+        // Modules 2 and 3 are all the stack has left.
+        round->onModuleDone = [r, &finished](int) {
+            if (++finished == 2) r->Stop();
+        };
+        ASSERT_TRUE(round->Prepare(Setup(list))) << round->Error().toStdString();
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(round->Row(row).state, TRowState::Waiting) << "row " << row + 1;
+        EXPECT_EQ(round->Run(), 1) << lines.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(round->Row(0).state, TRowState::Waiting);
+        EXPECT_EQ(round->Row(1).state, TRowState::Verified);
+        EXPECT_EQ(round->Row(2).state, TRowState::Verified);
+        ASSERT_TRUE(journal.WaitIdle(10000));
+    }
+    for (int m = 1; m <= 3; ++m) {
+        EXPECT_EQ(HeldText(m, 18), "2000000" + std::to_string(m)) << "module " << m;
+        EXPECT_EQ(HeldByte(m, 21), 10 + m) << "module " << m;
+    }
+    // Module 2 written twice, the second time read back; each write with the serial number the
+    // module held before it.
+    const QList<TJournalRecord> writes = Records(OpWriteConfig);
+    ASSERT_EQ(writes.size(), 4);
+    const std::vector<std::string> before = {stack->SerialOf(1), stack->SerialOf(2), "20000002",
+                                             stack->SerialOf(3)};
+    for (int w = 0; w < 4; ++w) {
+        EXPECT_EQ(writes[w].resultCode, 0) << "write " << w + 1;
+        EXPECT_EQ(writes[w].serialNumber.toStdString(), before[size_t(w)]) << "write " << w + 1;
+    }
+}
+
 // A round stopped while another program held the journal: its writes wait in the spool. The
 // next run, the journal free again, takes them as the journal's: the module still on the probe
 // is known by the serial number it was given, and no serial number goes to two modules.
