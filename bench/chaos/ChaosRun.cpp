@@ -1195,12 +1195,17 @@ public:
         verify = random.Chance(50);
 
         const int rounds = random.Between(3, 7);
+        // A round that verifies keeps a row written without a read-back for the module that
+        // holds it, which a stack never puts on again once it was taken off: the last round
+        // verifies only when every round before it did, or it could not end the list.
+        bool allVerified = true;
         for (int step = 1; step <= rounds && Ok() && !PastDeadline(); ++step) {
             TRoundPlan plan = Plan(probes);
             if (step == rounds) {
                 plan = {}; // the last round undisturbed: it has to end the list
-                plan.verify = verify;
+                plan.verify = verify && allVerified;
             }
+            allVerified = allVerified && plan.verify;
             outcome.steps << QStringLiteral("%1. %2").arg(step).arg(PlanText(plan));
             if (env.verbose) std::fprintf(stderr, "  %s\n", qPrintable(outcome.steps.last()));
             Execute(step, plan, step == rounds);
@@ -1246,9 +1251,9 @@ private:
 
     TRoundPlan Plan(int probeCount) {
         TRoundPlan p;
-        // Started again the same way: a round that verifies rightly takes no unverified write
-        // for done.
-        p.verify = verify;
+        // Started again with or without verification: a module written without a read-back keeps
+        // its row in a round that verifies.
+        p.verify = random.Chance(50);
         p.faultProbe = random.Between(0, probeCount - 1);
         p.line = PlanLineFault(random, false);
         // A damaged journal is the harness's own loss of the done rows: rounds would rightly
