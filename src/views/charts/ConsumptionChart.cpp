@@ -161,6 +161,43 @@ int PeriodLabelStep(const TAccSeries& series, const QFont& font, int width) {
     return std::max(1, (n + fitting - 1) / fitting);
 }
 
+QString FittedChartTitle(const QString& title, const QFont& font, int width) {
+    QFont bold = font;
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    // The chart's own margins on either side of its title.
+    const int room = width - 4 * metrics.height();
+    if (metrics.horizontalAdvance(title) <= room) return title;
+    QStringList lines;
+    QString line;
+    const auto place = [&](const QString& part, const QString& joint) {
+        const QString longer = line.isEmpty() ? part : line + joint + part;
+        if (line.isEmpty() || metrics.horizontalAdvance(longer) <= room) {
+            line = longer;
+            return;
+        }
+        lines << line;
+        line = part;
+    };
+    for (const QString& part : title.split(QStringLiteral(" - "))) {
+        if (metrics.horizontalAdvance(part) <= room || !part.contains(u' ')) {
+            place(part, QStringLiteral(" - "));
+            continue;
+        }
+        // A part wider than the chart goes word by word, on a line of its own.
+        if (!line.isEmpty()) lines << line;
+        line.clear();
+        for (const QString& word : part.split(u' '))
+            place(word, QStringLiteral(" "));
+        lines << line;
+        line.clear();
+    }
+    if (!line.isEmpty()) lines << line;
+    for (QString& each : lines)
+        each = each.toHtmlEscaped();
+    return lines.join(QStringLiteral("<br>"));
+}
+
 QChart* NewConsumptionChart(const TAccSeries& series, const QString& title, const QFont& font,
                             int labelStep) {
     auto* chart = new QChart;

@@ -19,6 +19,11 @@ QColor AccFellColor();
 // `font` do not run into each other on a chart `width` pixels wide.
 int PeriodLabelStep(const TAccSeries& series, const QFont& font, int width);
 
+// The title as a chart `width` pixels wide shows it whole in `font` (bold): as it is where it fits,
+// else broken into lines at its " - " separators (and, where a part alone is too wide, at its
+// blanks), as rich text. A chart elides a title wider than itself.
+QString FittedChartTitle(const QString& title, const QFont& font, int width);
+
 // A new chart of the series under `title`, every text in `font` and in the current language.
 // The caller owns it.
 QChart* NewConsumptionChart(const TAccSeries& series, const QString& title, const QFont& font,

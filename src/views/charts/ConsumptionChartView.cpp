@@ -35,14 +35,17 @@ void TConsumptionChartView::changeEvent(QEvent* event) {
 
 void TConsumptionChartView::resizeEvent(QResizeEvent* event) {
     QChartView::resizeEvent(event);
-    if (PeriodLabelStep(series, font(), width()) != labelStep) Rebuild();
+    if (PeriodLabelStep(series, font(), width()) != labelStep ||
+        FittedChartTitle(title, font(), width()) != shownTitle)
+        Rebuild();
 }
 
 void TConsumptionChartView::Rebuild() {
     hint.clear();
     labelStep = PeriodLabelStep(series, font(), width());
+    shownTitle = FittedChartTitle(title, font(), width());
     QChart* old = chart();
-    setChart(NewConsumptionChart(series, title, font(), labelStep));
+    setChart(NewConsumptionChart(series, shownTitle, font(), labelStep));
     delete old;
     for (QAbstractSeries* one : chart()->series()) {
         auto* bars = qobject_cast<QBarSeries*>(one);

@@ -31,6 +31,7 @@ private:
 
     TAccSeries series;
     QString title;
+    QString shownTitle; // as fitted to the view's width
     QString hint;
     int labelStep = 0;
 };

@@ -203,4 +203,33 @@ TEST_F(ChartsTest, SaveWritesTheChartAsPngAndSvgOnAnAccumulationSubTab) {
     EXPECT_TRUE(report.read(2) == QByteArray("\xFF\xFE", 2));
 }
 
+// A title wider than its chart comes in lines, each as wide as the chart allows and together
+// every word of it; one that fits stays as it is. (A chart elided "... - module 000...".)
+TEST(ChartTitle, ATitleWiderThanItsChartComesInLines) {
+    const QFont font = QApplication::font();
+    QFont bold = font;
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const QString title = QString::fromUtf8(
+        "Накопления - Месячный ([v] С весом импульса) - модуль 00000001 - 01-05-2024 … "
+        "01-12-2026");
+    const int wide = metrics.horizontalAdvance(title) + 8 * metrics.height();
+    EXPECT_EQ(FittedChartTitle(title, font, wide), title);
+    for (const int width : {500, 320}) {
+        SCOPED_TRACE(width);
+        const QString fitted = FittedChartTitle(title, font, width);
+        const QStringList lines = fitted.split(QStringLiteral("<br>"));
+        EXPECT_GT(lines.size(), 1);
+        for (const QString& line : lines)
+            EXPECT_LE(metrics.horizontalAdvance(line), width) << line.toStdString();
+        const auto words = [](QString text) {
+            text.replace(QStringLiteral("<br>"), QStringLiteral(" "));
+            QStringList all = text.split(u' ', Qt::SkipEmptyParts);
+            all.removeAll(QStringLiteral("-"));
+            return all;
+        };
+        EXPECT_EQ(words(fitted), words(title)) << fitted.toStdString();
+    }
+}
+
 } // namespace
