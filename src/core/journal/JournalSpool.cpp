@@ -147,24 +147,22 @@ bool TJournalSpool::Drain(const std::function<bool(const QList<TJournalRecord>&)
                           const QSet<QString>& own) {
     error.clear();
     setAside = 0;
-    if (!QFile::exists(FilePath())) return true;
+    // Read without the lock: the file is only ever appended to or replaced whole, so a line
+    // being appended is at worst cut short here, and skipped; it stays for the next drain.
     QList<TJournalRecord> records;
-    {
-        QLockFile lock(LockPath());
-        if (!Lock(lock)) return false;
-        QFile file(FilePath());
+    QFile file(FilePath());
+    if (!file.open(QIODevice::ReadOnly)) {
         if (!file.exists()) return true;
-        if (!file.open(QIODevice::ReadOnly)) {
-            error = file.errorString();
-            return false;
-        }
-        while (!file.atEnd()) {
-            const QByteArray line = file.readLine().trimmed();
-            if (line.isEmpty()) continue;
-            TJournalRecord record = RecordOfJsonLine(line);
-            if (!record.uid.isEmpty() && !own.contains(record.uid)) records << std::move(record);
-        }
+        error = file.errorString();
+        return false;
     }
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        if (line.isEmpty()) continue;
+        TJournalRecord record = RecordOfJsonLine(line);
+        if (!record.uid.isEmpty() && !own.contains(record.uid)) records << std::move(record);
+    }
+    file.close();
     // The journal may keep this waiting for long: the lock is not held meanwhile.
     if (!store(records)) return false;
     QSet<QString> taken = own;

@@ -197,16 +197,17 @@ void TJournalWriter::Finish(int timeoutMs) {
 
 void TJournalWriter::Submit(TJournalRecord record) {
     TShared& s = *shared;
-    bool stopping = false;
+    bool waits = false;
     {
         const std::lock_guard lock(s.mutex);
-        stopping = s.stopping;
+        waits = s.busy && !s.stopping;
     }
     // On disk before anything waits on the journal: a process killed while the journal keeps
-    // it waiting loses nothing submitted. The spool's lock is held only briefly; when it stays
-    // held, the thread spools the record before it tries the journal.
+    // the thread waiting loses nothing submitted. An idle thread spools the record itself
+    // before it tries the journal. The spool's lock is held only briefly; when it stays held,
+    // the thread spools the record with its next batch.
     bool spooled = false;
-    if (!stopping) {
+    if (waits) {
         TJournalSpool spool(s.spoolFolder, s.location.Key());
         const auto giveUpAt = TShared::TClock::now() + std::chrono::milliseconds(kSubmitSpoolMs);
         spool.SetGiveUp([giveUpAt] { return TShared::TClock::now() >= giveUpAt; });
