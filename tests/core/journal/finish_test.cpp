@@ -13,6 +13,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSet>
 #include <QThread>
 #include <future>
 #include <gtest/gtest.h>
@@ -147,6 +151,75 @@ TEST_F(JournalFinishTest, ARecordNeitherTookAtTheEndIsToldAsLost) {
     // Named as the platform writes paths (backslashes on Windows).
     EXPECT_TRUE(text.contains(QDir::toNativeSeparators(Path("spool/pending"))))
         << text.toStdString();
+}
+
+// A writer killed while a server that went silent keeps it waiting loses nothing it had
+// submitted: each record is in the spool, and once the server answers again a later writer puts
+// each into the journal exactly once.
+TEST_F(JournalFinishTest, AWriterKilledWhileTheServerIsSilentLosesNothingSubmitted) {
+    TTestJournal journal(TBackend::Postgres);
+    if (!journal.Ready()) {
+        if (!TTestJournal::PostgresRequired()) GTEST_SKIP() << journal.SkipReason().constData();
+        FAIL() << journal.SkipReason().constData();
+    }
+    ASSERT_TRUE(journal.location.host.startsWith(u'/')) << "the test server listens on a socket";
+    TSilentProxy proxy(
+        QStringLiteral("%1/.s.PGSQL.%2").arg(journal.location.host).arg(journal.location.port),
+        "INSERT INTO journal_records");
+    ASSERT_NE(proxy.Port(), 0);
+    TJournalLocation through = journal.location;
+    through.host = QStringLiteral("127.0.0.1");
+    through.port = proxy.Port();
+    const QString spool = Path("spool");
+    QProcess writer;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KVT_SPOOL"), spool);
+    writer.setProcessEnvironment(environment);
+    writer.start(QStringLiteral(KVT_JOURNAL_WRITER),
+                 {through.Display(), QStringLiteral("6"), QStringLiteral("KILLED"),
+                  QStringLiteral("--say-each")});
+    QStringList submitted;
+    bool all = false;
+    while (!all && writer.waitForReadyRead(60000)) {
+        while (writer.canReadLine()) {
+            const QString line = QString::fromUtf8(writer.readLine().trimmed());
+            if (line == QLatin1String("submitted"))
+                all = true;
+            else
+                submitted << line;
+        }
+    }
+    ASSERT_TRUE(all) << writer.readAllStandardError().toStdString();
+    ASSERT_EQ(submitted.size(), 6);
+    ASSERT_TRUE(proxy.Silenced()) << "the writer never waited on the server";
+    writer.kill();
+    ASSERT_TRUE(writer.waitForFinished(30000));
+
+    // The spool, as its file holds it, has every one.
+    QSet<QString> spooled;
+    QFile file(QDir(spool).filePath(through.Key() + QStringLiteral(".jsonl")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    while (!file.atEnd()) {
+        const auto uid =
+            QJsonDocument::fromJson(file.readLine()).object().value(QStringLiteral("uid"));
+        if (uid.isString()) spooled.insert(uid.toString());
+    }
+    file.close();
+    for (const QString& uid : std::as_const(submitted))
+        EXPECT_TRUE(spooled.contains(uid)) << uid.toStdString();
+
+    proxy.Release();
+    {
+        TJournalWriter next(through, spool);
+        next.Submit(SampleRecord(kStart, QStringLiteral("SN1")));
+        ASSERT_TRUE(next.WaitIdle(60000));
+        EXPECT_TRUE(next.TakeNotices().isEmpty());
+    }
+    for (const QString& uid : std::as_const(submitted))
+        EXPECT_EQ(journal.RecordCount(QStringLiteral("WHERE uid = '%1'").arg(uid)), 1)
+            << uid.toStdString();
+    EXPECT_EQ(journal.RecordCount(), 1 + submitted.size());
+    EXPECT_FALSE(file.exists());
 }
 
 // The journal's server through a loopback proxy that goes silent at the record's INSERT: the
