@@ -46,6 +46,10 @@ TCountersPage::TCountersPage(TPageHost& host, QWidget* parent) : QWidget(parent)
     DifferenceEdit = MakeEdit(CountersPanel, "DifferenceEdit", true);
     grid->addWidget(DifferenceLabel, 0, 3);
     grid->addWidget(DifferenceEdit, 0, 4);
+    // Room for the widest difference (ten digits, one to spare for the steps' rounding) however
+    // narrow the window leaves the page: its column has nothing else to widen it.
+    DifferenceEdit->setMinimumWidth(
+        EditWidthForText(DifferenceEdit, QStringLiteral("44294967295")));
 
     MaxCounterLabel = new QLabel(CountersPanel);
     MaxCounter1Edit = digits("MaxCounter1Edit");
@@ -97,8 +101,6 @@ TCountersPage::TCountersPage(TPageHost& host, QWidget* parent) : QWidget(parent)
     // keeps counter 1 minus counter 2 (32-bit) for what a write sends.
     for (QLineEdit* counter : {Counter1Edit, Counter2Edit})
         connect(counter, &QLineEdit::textEdited, this, [this] { CounterTyped(); });
-    // As wide as the difference it shows, whatever the window leaves the page.
-    connect(DifferenceEdit, &QLineEdit::textChanged, this, [this] { WidenToFit(DifferenceEdit); });
     ApplyTexts();
 }
 
