@@ -197,22 +197,23 @@ void TJournalWriter::Finish(int timeoutMs) {
 
 void TJournalWriter::Submit(TJournalRecord record) {
     TShared& s = *shared;
-    bool waits = false;
+    // On disk before anything waits on the journal: a process killed while the journal keeps
+    // the thread waiting loses nothing submitted. An idle thread takes the record with its next
+    // batch, which it spools before it tries the journal; a busy one may be waiting already, so
+    // the record is spooled here. The spool's lock is held only briefly; when it stays held,
+    // the thread spools the record with its next batch.
     {
         const std::lock_guard lock(s.mutex);
-        waits = s.busy && !s.stopping;
+        if (!s.busy || s.stopping) {
+            s.queue << TShared::TQueued{std::move(record), false};
+            s.wake.notify_all();
+            return;
+        }
     }
-    // On disk before anything waits on the journal: a process killed while the journal keeps
-    // the thread waiting loses nothing submitted. An idle thread spools the record itself
-    // before it tries the journal. The spool's lock is held only briefly; when it stays held,
-    // the thread spools the record with its next batch.
-    bool spooled = false;
-    if (waits) {
-        TJournalSpool spool(s.spoolFolder, s.location.Key());
-        const auto giveUpAt = TShared::TClock::now() + std::chrono::milliseconds(kSubmitSpoolMs);
-        spool.SetGiveUp([giveUpAt] { return TShared::TClock::now() >= giveUpAt; });
-        spooled = spool.Append({record});
-    }
+    TJournalSpool spool(s.spoolFolder, s.location.Key());
+    const auto giveUpAt = TShared::TClock::now() + std::chrono::milliseconds(kSubmitSpoolMs);
+    spool.SetGiveUp([giveUpAt] { return TShared::TClock::now() >= giveUpAt; });
+    const bool spooled = spool.Append({record});
     {
         const std::lock_guard lock(s.mutex);
         s.queue << TShared::TQueued{std::move(record), spooled};
