@@ -190,6 +190,17 @@ void TCommissionRound::KeepNote(const QString& roundDigest, const QString& seria
                    TFileAccess::OwnerOnly);
 }
 
+bool TCommissionRound::RowGivesIdentity(const TListRow& row) const {
+    for (qsizetype c = 0; c < list.keys.size(); ++c) {
+        const QString& key = list.keys.at(c);
+        if (int(c) != list.matchColumn && !row.values.at(c).isEmpty() &&
+            (key == QLatin1String("Device/Setting/SerialNumber") ||
+             key == QLatin1String("Device/Setting/NetAdr")))
+            return true;
+    }
+    return false;
+}
+
 bool TCommissionRound::GivesIdentity() const {
     for (qsizetype c = 0; c < list.keys.size(); ++c) {
         const QString& key = list.keys.at(c);
@@ -315,21 +326,30 @@ QString TCommissionRound::RowDigest(const TListRow& row, bool verified) const {
 }
 
 // Rows the journal shows as done: each successful write recorded with a row's digest marks one
-// row that has it. A journal that cannot be read marks none, and says so.
+// row that has it. A failed write that may have changed the module's identity keeps its row for
+// that module. A journal that cannot be read marks none, and says so.
 void TCommissionRound::MarkJournalDone() {
     if (journal == nullptr || journal->Location().IsOff()) return;
     const bool idle = journal->WaitIdle(kJournalWaitMs);
     QString missing;
     const std::unique_ptr<TJournalDatabase> store = NewJournalDatabase(&missing);
-    std::optional<QHash<QString, QStringList>> digests;
-    if (store && store->Open(journal->Location())) digests = store->RoundDigests();
-    if (!digests) {
+    std::optional<QList<TRoundWriteRecord>> records;
+    if (store && store->Open(journal->Location())) records = store->RoundDigests();
+    if (!records) {
         journalGap = true;
         journalGapReason = store ? store->Error() : missing;
         warning = Tr(kCommissionJournalUnreadText).arg(journalGapReason);
         return;
     }
     store->Close();
+    QHash<QString, QStringList> digests;
+    QList<TRoundWriteRecord> failed;
+    for (const TRoundWriteRecord& record : std::as_const(*records)) {
+        if (record.failed)
+            failed.append(record);
+        else
+            digests[record.roundDigest] << record.serialNumber;
+    }
     // What waits in the spool is the journal's too: a round stopped while the journal was busy
     // left its writes there. Looked at only, and left for the writer.
     TJournalSpool spool(spoolFolder.isEmpty() ? DefaultJournalSpoolFolder() : spoolFolder,
@@ -337,9 +357,13 @@ void TCommissionRound::MarkJournalDone() {
     bool spoolSeen = false;
     const bool spoolRead = spool.Drain([&](const QList<TJournalRecord>& records) {
         spoolSeen = true;
-        for (const TJournalRecord& record : records)
-            if (record.resultCode == 0 && !record.roundDigest.isEmpty())
-                (*digests)[record.roundDigest] << record.serialNumber;
+        for (const TJournalRecord& record : records) {
+            if (record.roundDigest.isEmpty()) continue;
+            if (record.resultCode == 0)
+                digests[record.roundDigest] << record.serialNumber;
+            else
+                failed.append({record.roundDigest, record.serialNumber, record.netAddress, true});
+        }
         return false;
     });
     // The notes of identities given whose write neither shows: the process ended before its
@@ -352,7 +376,7 @@ void TCommissionRound::MarkJournalDone() {
         const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
         file.close();
         if (lines.size() < 2 || lines.at(0).isEmpty()) continue;
-        QStringList& serials = (*digests)[lines.at(0)];
+        QStringList& serials = digests[lines.at(0)];
         if (serials.contains(lines.at(1)))
             QFile::remove(notes.filePath(name));
         else
@@ -370,28 +394,37 @@ void TCommissionRound::MarkJournalDone() {
     }
     // Each write by its digest: the serial number before it and the one the module holds since.
     QHash<QString, QList<std::pair<QString, QString>>> writes;
-    for (auto it = digests->cbegin(); it != digests->cend(); ++it) {
+    for (auto it = digests.cbegin(); it != digests.cend(); ++it) {
         const TRoundWrite write = RoundWriteOf(it.key());
         for (const QString& before : it.value())
             writes[write.digest].append(
                 {before, write.identityKnown ? write.serialNumber : QString()});
     }
+    QHash<QString, QList<TRoundWriteRecord>> failedWrites;
+    for (const TRoundWriteRecord& record : std::as_const(failed))
+        failedWrites[RoundWriteOf(record.roundDigest).digest].append(record);
+    // The row's module holds its identity now: no other module is given the row.
+    const auto hold = [this](qsizetype r, const QString& before, const QString& after) {
+        for (const QString& serial : {before, after})
+            if (!serial.isEmpty()) heldRows.insert(serial, int(r));
+        rows[r].serial = before;
+        ++journalHeld;
+    };
     for (qsizetype r = 0; r < list.rows.size(); ++r) {
         const TListRow& row = list.rows.at(r);
         const bool any = std::any_of(row.values.cbegin(), row.values.cend(),
                                      [](const QString& value) { return !value.isEmpty(); });
         if (!any) continue;
+        bool marked = false;
         for (const bool verified : {true, false}) {
             const auto found = writes.find(RowDigest(row, verified));
             if (found == writes.end() || found->isEmpty()) continue;
             const auto [before, after] = found->takeFirst();
+            marked = true;
             if (!verified && setup.verify) {
                 // Written, not read back: not done for this round, but the row's identity is in
                 // that module. Kept for it, so that it is read back there or nowhere.
-                for (const QString& serial : {before, after})
-                    if (!serial.isEmpty()) heldRows.insert(serial, int(r));
-                rows[r].serial = before;
-                ++journalHeld;
+                hold(r, before, after);
                 break;
             }
             rows[r].state = TRowState::DoneBefore;
@@ -400,6 +433,23 @@ void TCommissionRound::MarkJournalDone() {
             for (const QString& serial : {before, after})
                 if (!serial.isEmpty()) doneSerials.insert(serial);
             ++journalDone;
+            break;
+        }
+        if (marked) continue;
+        // A write that failed once it was sent (its read-back differed or was cut off) may have
+        // landed: kept for its module when the identity it recorded after differs from the one
+        // before, or, where that is not known, when the row gives one.
+        for (const bool verified : {true, false}) {
+            const auto found = failedWrites.find(RowDigest(row, verified));
+            if (found == failedWrites.end() || found->isEmpty()) continue;
+            const TRoundWriteRecord record = found->takeFirst();
+            const TRoundWrite write = RoundWriteOf(record.roundDigest);
+            const bool changed = write.identityKnown && !write.serialNumber.isEmpty()
+                                     ? write.serialNumber != record.serialNumber ||
+                                           write.netAddress != record.netAddress
+                                     : RowGivesIdentity(row);
+            if (!changed) continue;
+            hold(r, record.serialNumber, write.identityKnown ? write.serialNumber : QString());
             break;
         }
     }

@@ -191,8 +191,9 @@ private:
     void DigestTemplate();
     QString RowDigest(const TListRow& row, bool verified) const;
     void MarkJournalDone();
-    // A row gives a serial number or a network address.
+    // A row, or this one, gives a serial number or a network address.
     bool GivesIdentity() const;
+    bool RowGivesIdentity(const TListRow& row) const;
     // The notes of identities given (see spoolFolder): one file each, the write's round digest
     // text and the serial number before it.
     QString NotesFolder() const;

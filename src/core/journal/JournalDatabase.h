@@ -33,7 +33,7 @@ public:
     virtual std::optional<TJournalRecord> Record(qint64 id) = 0;
     virtual std::optional<qint64> Count(const TJournalFilter& filter) = 0;
     virtual std::optional<qint64> LastId() = 0;
-    virtual std::optional<QHash<QString, QStringList>> RoundDigests() = 0;
+    virtual std::optional<QList<TRoundWriteRecord>> RoundDigests() = 0;
     virtual void SetGiveUp(std::function<bool()> giveUp) = 0;
     virtual void Interrupt() = 0;
     virtual const QString& Error() const = 0;

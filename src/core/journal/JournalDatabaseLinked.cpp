@@ -24,9 +24,7 @@ public:
         return store.Count(filter);
     }
     std::optional<qint64> LastId() override { return store.LastId(); }
-    std::optional<QHash<QString, QStringList>> RoundDigests() override {
-        return store.RoundDigests();
-    }
+    std::optional<QList<TRoundWriteRecord>> RoundDigests() override { return store.RoundDigests(); }
     void SetGiveUp(std::function<bool()> giveUp) override { store.SetGiveUp(std::move(giveUp)); }
     void Interrupt() override { store.Interrupt(); }
     const QString& Error() const override { return store.Error(); }

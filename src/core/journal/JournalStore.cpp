@@ -836,21 +836,22 @@ std::optional<TJournalRecord> TJournalStore::Record(qint64 id) {
     return record;
 }
 
-std::optional<QHash<QString, QStringList>> TJournalStore::RoundDigests() {
+std::optional<QList<TRoundWriteRecord>> TJournalStore::RoundDigests() {
     if (!open) {
         if (error.isEmpty()) error = QStringLiteral("the journal is not open");
         return std::nullopt;
     }
-    if (schemaVersion < 2) return QHash<QString, QStringList>();
+    if (schemaVersion < 2) return QList<TRoundWriteRecord>();
     QSqlQuery q(QSqlDatabase::database(connection, false));
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT round_digest, serial_number FROM journal_records "
-                               "WHERE result_code = 0 AND round_digest <> '' "
+    if (!q.exec(QStringLiteral("SELECT round_digest, serial_number, net_address, result_code "
+                               "FROM journal_records WHERE round_digest <> '' "
                                "ORDER BY started_ms, id")))
         return Failed(q.lastError()), std::nullopt;
-    QHash<QString, QStringList> digests;
+    QList<TRoundWriteRecord> digests;
     while (q.next())
-        digests[q.value(0).toString()] << q.value(1).toString();
+        digests.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                        q.value(3).toInt() != 0});
     if (q.lastError().isValid()) return Failed(q.lastError()), std::nullopt;
     return digests;
 }

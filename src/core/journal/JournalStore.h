@@ -42,6 +42,16 @@ struct TJournalFilter {
     qint64 lastId = 0;
 };
 
+// A round's write as the journal keeps it: the digest text, the identity the module held before
+// it (the record's own), and whether the operation failed (its write may have landed all the
+// same).
+struct TRoundWriteRecord {
+    QString roundDigest;
+    QString serialNumber;
+    QString netAddress;
+    bool failed = false;
+};
+
 class TJournalStore {
 public:
     TJournalStore();
@@ -72,9 +82,9 @@ public:
     std::optional<qint64> LastId();
     // One whole record; nullopt when it is missing or the journal cannot be read.
     std::optional<TJournalRecord> Record(qint64 id);
-    // The round digests of the successful records that carry one, each with the serial number of
-    // every such record, oldest first; nullopt when the journal cannot be read.
-    std::optional<QHash<QString, QStringList>> RoundDigests();
+    // The records that carry a round digest, oldest first, failed ones marked; nullopt when the
+    // journal cannot be read.
+    std::optional<QList<TRoundWriteRecord>> RoundDigests();
 
     // Asked while a journal that another process holds busy is waited for: true ends the wait
     // (the call fails as busy). Empty: the wait runs its course.

@@ -380,6 +380,53 @@ TEST_F(RoundTest, AVerifyingRoundKeepsARowWrittenWithoutAReadBackForItsModule) {
     }
 }
 
+// A verifying round whose second module keeps its old address: the write gave it the row's serial
+// number and still failed, and the round was stopped as it was taken off. The next run gives that
+// row to no other module: the third module, first on the probe, takes the third row.
+TEST_F(RoundTest, AFailedWriteThatChangedTheIdentityKeepsItsRowForItsModule) {
+    StartStack(3);
+    stack->KeepOldValue(2, 21, 0);
+    const QString list = WriteFile("list.csv", "Device/Setting/SerialNumber,Device/Setting/NetAdr\n"
+                                               "20000001,11\n"
+                                               "20000002,12\n"
+                                               "20000003,13\n");
+    {
+        TJournalWriter journal(journalLocation, Path("spool"));
+        auto round = NewRound(&journal);
+        TCommissionRound* r = round.get();
+        const QString second =
+            QStringLiteral("Take module %1 ").arg(QString::fromStdString(stack->SerialOf(2)));
+        round->onLine = [this, r, second](const QString& line) {
+            lines << line;
+            if (line.startsWith(second)) r->Stop();
+        };
+        ASSERT_TRUE(round->Prepare(Setup(list))) << round->Error().toStdString();
+        EXPECT_EQ(round->Run(), 1);
+        ASSERT_EQ(round->Row(1).state, TRowState::Failed)
+            << lines.join(QLatin1Char('\n')).toStdString();
+        ASSERT_TRUE(journal.WaitIdle(10000));
+    }
+    ASSERT_TRUE(stack->WaitRemoved(2, std::chrono::seconds(5)));
+    ASSERT_EQ(HeldText(2, 18), "20000002") << "the failed write changed module 2's serial number";
+    ASSERT_EQ(Records(OpWriteConfig).size(), 2);
+    EXPECT_EQ(Records(OpWriteConfig)[1].resultCode, VerificationFailed);
+    lines.clear();
+    {
+        TJournalWriter journal(journalLocation, Path("spool"));
+        auto round = NewRound(&journal);
+        TCommissionRound* r = round.get();
+        round->onModuleDone = [r](int) { r->Stop(); };
+        ASSERT_TRUE(round->Prepare(Setup(list))) << round->Error().toStdString();
+        EXPECT_EQ(round->Row(0).state, TRowState::DoneBefore);
+        EXPECT_EQ(round->Row(1).state, TRowState::Waiting);
+        round->Run();
+        ASSERT_TRUE(journal.WaitIdle(10000));
+    }
+    EXPECT_EQ(stack->Current(), 3) << lines.join(QLatin1Char('\n')).toStdString();
+    for (int m = 1; m <= 3; ++m)
+        EXPECT_EQ(HeldText(m, 18), "2000000" + std::to_string(m)) << "module " << m;
+}
+
 // A round stopped while another program held the journal: its writes wait in the spool. The
 // next run, the journal free again, takes them as the journal's: the module still on the probe
 // is known by the serial number it was given, and no serial number goes to two modules.
