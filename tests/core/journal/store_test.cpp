@@ -242,6 +242,34 @@ TEST_P(JournalStoreTest, AJournalThatCannotBeWrittenKeepsTheRecordForTheNextWrit
     EXPECT_EQ(all->at(1).uid, first.uid);
 }
 
+// A restarted round reads its writes back: every record with a round digest, oldest first, the
+// failed ones marked, each with the identity the module held before it.
+TEST_P(JournalStoreTest, RoundWritesComeBackFailedOnesMarked) {
+    KVT_NEED_JOURNAL(journal);
+    TJournalStore store;
+    ASSERT_TRUE(store.Open(journal.location)) << store.Error().toStdString();
+    TJournalRecord written = SampleRecord(kStart + 2000, QStringLiteral("10000001"), 1);
+    written.roundDigest = QStringLiteral("aa;20000001;11");
+    TJournalRecord failed = SampleRecord(kStart + 1000, QStringLiteral("10000002"), 1, -7);
+    failed.roundDigest = QStringLiteral("bb;20000002;12");
+    failed.netAddress = QStringLiteral("2");
+    const TJournalRecord plain = SampleRecord(kStart + 3000, QStringLiteral("10000003"), 1);
+    const TJournalRecord plainFailed = SampleRecord(kStart, QStringLiteral("10000004"), 1, -7);
+    ASSERT_TRUE(store.Add({written, failed, plain, plainFailed})) << store.Error().toStdString();
+
+    const auto writes = store.RoundDigests();
+    ASSERT_TRUE(writes.has_value()) << store.Error().toStdString();
+    ASSERT_EQ(writes->size(), 2);
+    EXPECT_EQ(writes->at(0).roundDigest, QStringLiteral("bb;20000002;12"));
+    EXPECT_EQ(writes->at(0).serialNumber, QStringLiteral("10000002"));
+    EXPECT_EQ(writes->at(0).netAddress, QStringLiteral("2"));
+    EXPECT_TRUE(writes->at(0).failed);
+    EXPECT_EQ(writes->at(1).roundDigest, QStringLiteral("aa;20000001;11"));
+    EXPECT_EQ(writes->at(1).serialNumber, QStringLiteral("10000001"));
+    EXPECT_EQ(writes->at(1).netAddress, QStringLiteral("7"));
+    EXPECT_FALSE(writes->at(1).failed);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, JournalStoreTest,
                          ::testing::Values(TBackend::Sqlite, TBackend::Postgres),
                          [](const auto& info) { return std::string(BackendName(info.param)); });
