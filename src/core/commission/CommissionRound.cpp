@@ -93,6 +93,7 @@ TPreparedRound TCommissionRound::Check(TRoundSetup setup, TJournalWriter* journa
     prepared.rows = std::move(checker.rows);
     prepared.doneSerials = std::move(checker.doneSerials);
     prepared.journalHeld = checker.journalHeld;
+    prepared.journalHeldFailed = checker.journalHeldFailed;
     prepared.heldRows = std::move(checker.heldRows);
     return prepared;
 }
@@ -112,6 +113,7 @@ bool TCommissionRound::Install(TPreparedRound prepared) {
     rows = std::move(prepared.rows);
     doneSerials = std::move(prepared.doneSerials);
     journalHeld = prepared.journalHeld;
+    journalHeldFailed = prepared.journalHeldFailed;
     heldRows = std::move(prepared.heldRows);
     busySerials.clear();
     // A kept row's module takes its own row as one that failed in this round would.
@@ -143,6 +145,7 @@ bool TCommissionRound::PrepareHere(const TRoundSetup& roundSetup) {
     refusedForJournal = false;
     journalDone = 0;
     journalHeld = 0;
+    journalHeldFailed = 0;
     timedOut = false;
     // The template is kept as read now: a file changed during the round changes nothing.
     QFile templateFile(setup.templatePath);
@@ -404,11 +407,11 @@ void TCommissionRound::MarkJournalDone() {
     for (const TRoundWriteRecord& record : std::as_const(failed))
         failedWrites[RoundWriteOf(record.roundDigest).digest].append(record);
     // The row's module holds its identity now: no other module is given the row.
-    const auto hold = [this](qsizetype r, const QString& before, const QString& after) {
+    const auto hold = [this](qsizetype r, const QString& before, const QString& after, int& count) {
         for (const QString& serial : {before, after})
             if (!serial.isEmpty()) heldRows.insert(serial, int(r));
         rows[r].serial = before;
-        ++journalHeld;
+        ++count;
     };
     for (qsizetype r = 0; r < list.rows.size(); ++r) {
         const TListRow& row = list.rows.at(r);
@@ -424,7 +427,7 @@ void TCommissionRound::MarkJournalDone() {
             if (!verified && setup.verify) {
                 // Written, not read back: not done for this round, but the row's identity is in
                 // that module. Kept for it, so that it is read back there or nowhere.
-                hold(r, before, after);
+                hold(r, before, after, journalHeld);
                 break;
             }
             rows[r].state = TRowState::DoneBefore;
@@ -449,7 +452,8 @@ void TCommissionRound::MarkJournalDone() {
                                            write.netAddress != record.netAddress
                                      : RowGivesIdentity(row);
             if (!changed) continue;
-            hold(r, record.serialNumber, write.identityKnown ? write.serialNumber : QString());
+            hold(r, record.serialNumber, write.identityKnown ? write.serialNumber : QString(),
+                 journalHeldFailed);
             break;
         }
     }
@@ -566,6 +570,9 @@ int TCommissionRound::Run() {
     if (journalHeld > 0)
         Say(Tr(kCommissionJournalHeldText)
                 .arg(QString::number(journalHeld), QString::number(list.rows.size())));
+    if (journalHeldFailed > 0)
+        Say(Tr(kCommissionJournalHeldFailedText)
+                .arg(QString::number(journalHeldFailed), QString::number(list.rows.size())));
     RunProbes();
     const TRoundSummary summary = Summary();
     if (stopRequested) Say(Tr(kCommissionStoppedText));

@@ -100,6 +100,7 @@ struct TPreparedRound {
     QList<TRowStatus> rows;
     QSet<QString> doneSerials;
     int journalHeld = 0;
+    int journalHeldFailed = 0;
     QHash<QString, int> heldRows;
 };
 
@@ -229,6 +230,7 @@ private:
     QByteArray templateDigest; // the template's values, stretched: see DigestTemplate
     int journalDone = 0;       // rows the journal showed as done before
     int journalHeld = 0;       // rows kept for the modules written without a read-back before
+    int journalHeldFailed = 0; // rows kept for the modules a failed write may have changed
     bool journalGap = false;   // the journal may not show every row done
     bool refusedForJournal = false;
     QString journalGapReason; // why

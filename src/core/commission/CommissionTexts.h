@@ -54,6 +54,9 @@ inline constexpr TextDef kCommissionJournalDoneText{
 inline constexpr TextDef kCommissionJournalHeldText{
     "Commission/JournalHeldText",
     "%1 of %2 rows were written before without a read-back: each waits for its own module"};
+inline constexpr TextDef kCommissionJournalHeldFailedText{
+    "Commission/JournalHeldFailedText",
+    "%1 of %2 rows were written before by a write that failed: each waits for its own module"};
 inline constexpr TextDef kCommissionJournalUnreadText{
     "Commission/JournalUnreadText",
     "The journal cannot be read (%1): no row counts as done before, and every module is written"};

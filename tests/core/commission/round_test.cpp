@@ -422,6 +422,9 @@ TEST_F(RoundTest, AFailedWriteThatChangedTheIdentityKeepsItsRowForItsModule) {
         round->Run();
         ASSERT_TRUE(journal.WaitIdle(10000));
     }
+    EXPECT_TRUE(lines.contains(QStringLiteral(
+        "1 of 3 rows were written before by a write that failed: each waits for its own module")))
+        << lines.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(stack->Current(), 3) << lines.join(QLatin1Char('\n')).toStdString();
     for (int m = 1; m <= 3; ++m)
         EXPECT_EQ(HeldText(m, 18), "2000000" + std::to_string(m)) << "module " << m;
