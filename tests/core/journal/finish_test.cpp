@@ -4,7 +4,9 @@
 // can be written again, or told as lost at the end, never told as kept.
 
 #include "LockedJournal.h"
+#ifndef Q_OS_WIN
 #include "SilentProxy.h"
+#endif
 #include "TestJournal.h"
 #include "core/journal/JournalSpool.h"
 #include "core/journal/JournalStore.h"
@@ -153,6 +155,8 @@ TEST_F(JournalFinishTest, ARecordNeitherTookAtTheEndIsToldAsLost) {
         << text.toStdString();
 }
 
+// The silent server's cases: a PostgreSQL journal is the Linux build's only.
+#ifndef Q_OS_WIN
 // A writer killed while a server that went silent keeps it waiting loses nothing it had
 // submitted: each record is in the spool, and once the server answers again a later writer puts
 // each into the journal exactly once.
@@ -364,5 +368,7 @@ TEST_F(JournalFinishTest, FinishLeavesAConnectionThatCannotBeEndedToItself) {
     QThread::msleep(200);
     EXPECT_EQ(TJournalSpool(spool, through.Key()).Count(), 1);
 }
+
+#endif
 
 } // namespace

@@ -1,7 +1,9 @@
 // Journal names: the forms a server's address takes, the names that are refused, and a
 // password that never shows in what the program says.
 
+#ifndef Q_OS_WIN
 #include "SilentProxy.h"
+#endif
 #include "TestJournal.h"
 #include "core/journal/JournalLocation.h"
 #include "core/journal/JournalSpool.h"
@@ -219,6 +221,7 @@ TEST(JournalNameTest, APercentEncodedSocketFolderReachesTheServer) {
     EXPECT_EQ(store.Find({})->size(), 1);
 }
 
+#ifndef Q_OS_WIN // a PostgreSQL journal is the Linux build's only
 // "sslmode=require" against the test server, which has no TLS, reached over TCP (libpq never
 // uses TLS on a Unix socket): the connection is refused, the record waits in the spool and the
 // user is told why; never written in clear. The same name without it writes, through the same
@@ -268,5 +271,7 @@ TEST(JournalNameTest, RequiredTlsThatTheServerLacksKeepsTheRecordOutOfTheJournal
     ASSERT_TRUE(store.Add({SampleRecord(1'780'000'001'000LL, QStringLiteral("SN2"))}));
     EXPECT_EQ(journal.RecordCount(), 1);
 }
+
+#endif
 
 } // namespace
