@@ -5,6 +5,8 @@
 // closing anything. Release closes them all and forwards again: the server is back, and the
 // client's next connection reaches it.
 
+#include "core/journal/JournalLocation.h"
+
 #include <QByteArray>
 #include <QString>
 #include <arpa/inet.h>
@@ -167,3 +169,15 @@ private:
     std::vector<TPair> pairs;
     std::thread thread;
 };
+
+// The socket file of the test server `location` names (it listens on a Unix socket).
+inline QString ServerSocket(const TJournalLocation& location) {
+    return QStringLiteral("%1/.s.PGSQL.%2").arg(location.host).arg(location.port);
+}
+
+// `location`'s journal reached through `proxy`, over loopback TCP.
+inline TJournalLocation Through(TJournalLocation location, const TSilentProxy& proxy) {
+    location.host = QStringLiteral("127.0.0.1");
+    location.port = proxy.Port();
+    return location;
+}

@@ -532,13 +532,9 @@ TEST_P(JournalCliTest, SigtermEndsTheProgramWhileTheJournalsServerIsSilent) {
     if (GetParam() != TBackend::Postgres) GTEST_SKIP() << "a server's journal";
     KVT_NEED_JOURNAL(journal);
     ASSERT_TRUE(journal.location.host.startsWith(u'/')) << "the test server listens on a socket";
-    TSilentProxy proxy(
-        QStringLiteral("%1/.s.PGSQL.%2").arg(journal.location.host).arg(journal.location.port),
-        "INSERT INTO journal_records");
+    TSilentProxy proxy(ServerSocket(journal.location), "INSERT INTO journal_records");
     ASSERT_NE(proxy.Port(), 0);
-    TJournalLocation through = journal.location;
-    through.host = QStringLiteral("127.0.0.1");
-    through.port = proxy.Port();
+    TJournalLocation through = Through(journal.location, proxy);
     journalName = through.Display();
     QProcess* program =
         Start({QStringLiteral("read-config"), QStringLiteral("--out"), Path("a.cfg")});

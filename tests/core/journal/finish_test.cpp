@@ -167,13 +167,9 @@ TEST_F(JournalFinishTest, AWriterKilledWhileTheServerIsSilentLosesNothingSubmitt
         FAIL() << journal.SkipReason().constData();
     }
     ASSERT_TRUE(journal.location.host.startsWith(u'/')) << "the test server listens on a socket";
-    TSilentProxy proxy(
-        QStringLiteral("%1/.s.PGSQL.%2").arg(journal.location.host).arg(journal.location.port),
-        "INSERT INTO journal_records");
+    TSilentProxy proxy(ServerSocket(journal.location), "INSERT INTO journal_records");
     ASSERT_NE(proxy.Port(), 0);
-    TJournalLocation through = journal.location;
-    through.host = QStringLiteral("127.0.0.1");
-    through.port = proxy.Port();
+    TJournalLocation through = Through(journal.location, proxy);
     const QString spool = Path("spool");
     QProcess writer;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -237,13 +233,9 @@ TEST_F(JournalFinishTest, AServerGoneSilentMidStatementLeavesTheRecordInTheSpool
         FAIL() << journal.SkipReason().constData();
     }
     ASSERT_TRUE(journal.location.host.startsWith(u'/')) << "the test server listens on a socket";
-    TSilentProxy proxy(
-        QStringLiteral("%1/.s.PGSQL.%2").arg(journal.location.host).arg(journal.location.port),
-        "INSERT INTO journal_records");
+    TSilentProxy proxy(ServerSocket(journal.location), "INSERT INTO journal_records");
     ASSERT_NE(proxy.Port(), 0);
-    TJournalLocation through = journal.location;
-    through.host = QStringLiteral("127.0.0.1");
-    through.port = proxy.Port();
+    TJournalLocation through = Through(journal.location, proxy);
     const QString spool = Path("spool");
     TJournalRecord record = SampleRecord(kStart, QStringLiteral("SN1"));
     record.operationName = QStringLiteral("Read config");
@@ -295,13 +287,9 @@ TEST_F(JournalFinishTest, AnExchangeWithASilentServerEndsAtItsDeadline) {
         FAIL() << journal.SkipReason().constData();
     }
     ASSERT_TRUE(journal.location.host.startsWith(u'/')) << "the test server listens on a socket";
-    TSilentProxy proxy(
-        QStringLiteral("%1/.s.PGSQL.%2").arg(journal.location.host).arg(journal.location.port),
-        "INSERT INTO journal_records");
+    TSilentProxy proxy(ServerSocket(journal.location), "INSERT INTO journal_records");
     ASSERT_NE(proxy.Port(), 0);
-    TJournalLocation through = journal.location;
-    through.host = QStringLiteral("127.0.0.1");
-    through.port = proxy.Port();
+    TJournalLocation through = Through(journal.location, proxy);
     const QString spool = Path("spool");
     TJournalWriter writer(through, spool);
     writer.Submit(SampleRecord(kStart, QStringLiteral("SN1")));
@@ -335,13 +323,9 @@ TEST_F(JournalFinishTest, FinishLeavesAConnectionThatCannotBeEndedToItself) {
         FAIL() << journal.SkipReason().constData();
     }
     ASSERT_TRUE(journal.location.host.startsWith(u'/')) << "the test server listens on a socket";
-    TSilentProxy proxy(
-        QStringLiteral("%1/.s.PGSQL.%2").arg(journal.location.host).arg(journal.location.port),
-        QByteArray());
+    TSilentProxy proxy(ServerSocket(journal.location), QByteArray());
     ASSERT_NE(proxy.Port(), 0);
-    TJournalLocation through = journal.location;
-    through.host = QStringLiteral("127.0.0.1");
-    through.port = proxy.Port();
+    TJournalLocation through = Through(journal.location, proxy);
     through.options = {{QStringLiteral("connect_timeout"), QStringLiteral("120")}};
     const QString spool = Path("spool");
     auto writer = std::make_unique<TJournalWriter>(through, spool);

@@ -233,9 +233,7 @@ TEST(JournalNameTest, RequiredTlsThatTheServerLacksKeepsTheRecordOutOfTheJournal
         FAIL() << journal.SkipReason().constData();
     }
     ASSERT_TRUE(journal.location.host.startsWith(u'/')) << "the test server listens on a socket";
-    TSilentProxy proxy(
-        QStringLiteral("%1/.s.PGSQL.%2").arg(journal.location.host).arg(journal.location.port),
-        "never sent");
+    TSilentProxy proxy(ServerSocket(journal.location), "never sent");
     ASSERT_NE(proxy.Port(), 0);
     const QString address = QStringLiteral("postgresql://%1@127.0.0.1:%2/%3")
                                 .arg(journal.location.user)
