@@ -30,13 +30,10 @@ class TCNumbers {
 public:
     TCNumbers() {
 #ifndef Q_OS_WIN
-        if (const locale_t base = ::duplocale(::uselocale(locale_t(nullptr)))) {
-            own = ::newlocale(LC_NUMERIC_MASK, "C", base);
-            if (own == locale_t(nullptr))
-                ::freelocale(base);
-            else
-                previous = ::uselocale(own);
-        }
+        // A plain C locale of its own: glibc's newlocale over a copy of a mixed locale leaks
+        // the composite name it builds, and the writer needs nothing of the user's locale.
+        own = ::newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+        if (own != locale_t(nullptr)) previous = ::uselocale(own);
 #else
         previousMode = _configthreadlocale(_ENABLE_PER_THREAD_LOCALE);
         const char* current = std::setlocale(LC_NUMERIC, nullptr);
