@@ -307,6 +307,9 @@ int TMainForm::ShowMessageBox(const QString& caption, const QString& text, int k
 // The round runs on a session of its own; the window's operations wait until the dialog closes.
 void TMainForm::CommissionActionExecute() {
     if (running) return;
+    // The dialog lists the ports itself: the first start's scan ends first, as for the port
+    // dialog (the system's device list is not to be read from two threads at once).
+    TakePortProposal();
     TCommissionDialog dialog(session, Journal(), this);
     dialog.SetChoices(commissionChoices);
     ScaleDialog(&dialog);
